@@ -14,7 +14,8 @@
 #include "client/app/battle/battle_entries.hpp"
 #include "client/app/battle/battle_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/hud/battle/battle_root.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
@@ -72,15 +73,15 @@ std::uint64_t millis_since(kemu::base::SteadyTime start, kemu::base::SteadyTime 
 void BattleFeature::leave_game() { list = {}; }
 
 void BattleFeature::ensure_prefs() {
-    if (!client.character || list.prefs_owner == client.character) return;
-    std::tie(list.filters, list.hide_filters) = hb::parse_battle_prefs(client.char_blob_load("battle").value_or(""));
-    list.prefs_owner = client.character;
+    if (!core.character || list.prefs_owner == core.character) return;
+    std::tie(list.filters, list.hide_filters) = hb::parse_battle_prefs(core.char_blob_load("battle").value_or(""));
+    list.prefs_owner = core.character;
 }
 
 void BattleFeature::edit_prefs(const std::function<void(State&)>& change) {
     ensure_prefs();
     change(list);
-    if (auto saved = client.char_blob_save("battle", hb::battle_prefs_blob(list.filters, list.hide_filters)); !saved) {
+    if (auto saved = core.char_blob_save("battle", hb::battle_prefs_blob(list.filters, list.hide_filters)); !saved) {
         spdlog::error("battle list: saving the prefs failed e={}", saved.error().message());
     }
 }
@@ -95,9 +96,9 @@ void BattleFeature::set_order(std::uint8_t order) {
 
 std::optional<ListSource> BattleFeature::list_source() {
     // The frame's copy when a frame was built, else the latest world update (a key fired before any frame).
-    const auto& game = client.scene.game ? client.scene.game : client.game;
-    if (!client.in_world || !game || !game->world || game->world->tile_count() == 0) return std::nullopt;
-    const auto now = client.clock.now();
+    const auto& game = core.scene.game ? core.scene.game : core.game;
+    if (!core.in_world || !game || !game->world || game->world->tile_count() == 0) return std::nullopt;
+    const auto now = core.clock.now();
     if (!list.clock_start) list.clock_start = now;
     return ListSource{game, list.filters, millis_since(*list.clock_start, now)};
 }
@@ -147,11 +148,12 @@ void BattleFeature::refresh_list() {
     }
     // The stored scroll offset stays inside the rows.
     const auto kind = dock::DockKind::panel(dock::battle_panel);
-    const auto index = client.dock_index_of(kind);
-    const auto frame = client.dock_item_frame(kind);
+    auto& dock_feature = core.feature<dock::DockFeature>();
+    const auto index = dock_feature.dock_index_of(kind);
+    const auto frame = dock_feature.dock_item_frame(kind);
     if (!index || !frame) return;
-    float& scroll = client.dock_feature->dock.items[*index].scroll;
-    const float top = hb::max_scroll(list.entries.size(), frame->frame.h / client.dock_ui_scale(), list.hide_filters);
+    float& scroll = dock_feature.dock.items[*index].scroll;
+    const float top = hb::max_scroll(list.entries.size(), frame->frame.h / dock_feature.dock_ui_scale(), list.hide_filters);
     scroll = std::max(0.0f, std::min(scroll, top));
 }
 
@@ -166,7 +168,7 @@ std::vector<std::uint32_t> BattleFeature::monster_ids() {
 
 bool BattleFeature::greet_npc(std::uint32_t creature) {
     if (!hb::is_npc(creature)) return false;
-    const auto* game = client.scene.game.get();
+    const auto* game = core.scene.game.get();
     if (game == nullptr || !game->world || game->world->tile_count() == 0) return true;
     const auto player = game->world->centre;
     const auto at = game->world->find_tile([&](kemu::game::world::Position p, const kemu::game::world::TileView& tile) {
@@ -177,8 +179,8 @@ bool BattleFeature::greet_npc(std::uint32_t creature) {
         });
     });
     if (!at || std::abs(int{at->x} - int{player.x}) > 3 || std::abs(int{at->y} - int{player.y}) > 3) return true;
-    client.chat_feature->panel.open_channel_tab(9, "NPCs");
-    client.send_game_command(net::cmd::SayChannelTo{9, "hi", creature});
+    core.feature<chat::ChatFeature>().panel.open_channel_tab(9, "NPCs");
+    core.send_game_command(net::cmd::SayChannelTo{9, "hi", creature});
     return true;
 }
 
@@ -214,28 +216,30 @@ kemu::ui::tree::Element BattleFeature::body(const hud::dock_panel::PanelKey& key
     body.count = list.entries.size();
     body.hide_filters = list.hide_filters;
     body.filter_shown = [](kemu::ui::AppRef a, std::size_t i) {
-        return a.get<ClientApp>().battle->list.filters.*hb::FILTERS[i].field == 0;
+        return a.get<BattleFeature>().list.filters.*hb::FILTERS[i].field == 0;
     };
     body.rows = [](kemu::ui::AppRef a, std::size_t i) -> std::optional<hb::RowSnapshot> {
-        const auto& app = a.get<ClientApp>();
-        if (i >= app.battle->list.entries.size()) return std::nullopt;
-        const auto& e = app.battle->list.entries[i];
-        const std::uint8_t mark = app.attack_target == e.id ? 1 : app.follow_target == e.id ? 2 : 0;
+        const auto& entries = a.get<BattleFeature>().list.entries;
+        if (i >= entries.size()) return std::nullopt;
+        const auto& e = entries[i];
+        const auto& session = a.get<Core>();
+        const std::uint8_t mark = session.attack_target == e.id ? 1 : session.follow_target == e.id ? 2 : 0;
         return hb::RowSnapshot{e.name, e.distance, e.health, e.skull, e.shield, mark};
     };
     return hb::battle_root(body);
 }
 
 void BattleFeature::open_sort_menu() {
-    const auto sort = client.with_ui([](ClientApp&, kemu::ui::tree::Ui& tree) { return tree.rect("hud/battle/sort"); });
+    const auto sort = core.with_ui([](kemu::ui::tree::Ui& tree) { return tree.rect("hud/battle/sort"); });
     if (!sort || !*sort) return;
     const auto& r = **sort;
-    client.open_context_menu_rows(::vandel::windows::context_menu::battle_sort_menu_entries(), r.x, r.y + r.h);
+    core.feature<context_menu::ContextMenuFeature>().open_context_menu_rows(
+        ::vandel::windows::context_menu::battle_sort_menu_entries(), r.x, r.y + r.h);
 }
 
 void BattleFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
     namespace ku = kemu::ui;
-    frame.count = [](ku::AppRef a) { return std::to_string(a.get<ClientApp>().battle->list.entries.size()); };
+    frame.count = [](ku::AppRef a) { return std::to_string(a.get<BattleFeature>().list.entries.size()); };
     frame.count_tone = 2;
     ::vandel::ui_host::PanelMsg msg;
     msg.kind = ::vandel::ui_host::PanelMsg::Kind::OpenBattleSortMenu;
@@ -247,7 +251,7 @@ void BattleFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
 }
 
 void BattleFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
-    auto& hits = client.dock_feature->battle_row_hits;
+    auto& hits = core.feature<dock::DockFeature>().battle_row_hits;
     const auto before = std::exchange(hits, {});
     if (!tree.is_open("hud/battle")) return;
     std::vector<std::uint32_t> ids;

@@ -25,9 +25,9 @@ struct PanelKey;
 
 namespace vandel::app::battle {
 
-class BattleFeature final : public AppFeature {
+class BattleFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The ages and numbers belong to the session; the record is read again on return.
     void leave_game() override;

@@ -9,7 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/charlist/charlist_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
@@ -93,36 +93,36 @@ namespace vandel::app::charlist {
 
 void CharListFeature::play_selected() {
     if (selected >= characters.size()) return;
-    auto& form = client.login->form;
+    auto& form = core.feature<login::LoginFeature>().form;
     // An entry already under way is not started twice (a double click followed by Enter, say).
     if (form.connecting) return;
     const auto entry = characters[selected];
 
     // 1. A character is in the world: back to it, or log it out and enter the chosen one afterwards.
-    if (client.in_world) {
-        client.set_screen(Screen::InGame);
-        if (entry.name == client.character_name) return;
-        client.switch_target.reset();
-        client.logout_to_login = false;
-        if (client.net) client.net->send(net::cmd::Logout{});
-        client.logout_pending = true;
-        client.switch_target = session::SwitchTarget{entry.name, client.clock.now()};
+    if (core.in_world) {
+        core.set_screen(Screen::InGame);
+        if (entry.name == core.character_name) return;
+        core.switch_target.reset();
+        core.logout_to_login = false;
+        if (core.net) core.net->send(net::cmd::Logout{});
+        core.logout_pending = true;
+        core.switch_target = session::SwitchTarget{entry.name, core.clock.now()};
         return;
     }
-    const auto& relogin = client.relogin;
+    const auto& relogin = core.relogin;
     if (!relogin) return;
 
     // 2. After an entry was sent once, the list may be stale: log in again and enter when it arrives.
-    if (client.needs_relogin) {
-        client.pending_character = entry.name;
-        client.pending_identity = persist::CharacterKey{entry.world, entry.name};
+    if (core.needs_relogin) {
+        core.pending_character = entry.name;
+        core.pending_identity = persist::CharacterKey{entry.world, entry.name};
         if (relogin->with_code) {
             // A one-time code is never sent twice: the player types a fresh one on the login form, and the
             // list that login brings enters this character.
             form.connecting = false;
             form.focus = 2;
             form.error = login::fresh_code_text;
-            client.set_screen(Screen::Login);
+            core.set_screen(Screen::Login);
             return;
         }
         form.error.reset();
@@ -131,38 +131,39 @@ void CharListFeature::play_selected() {
         const auto address = login::server_address(form);
         if (!address) {
             form.connecting = false;
-            client.pending_character.reset();
+            core.pending_character.reset();
             form.error = login::bad_server_text;
             return;
         }
-        if (client.net) client.net->send(net::cmd::Login{relogin->account, *address, relogin->password});
+        if (core.net) core.net->send(net::cmd::Login{relogin->account, *address, relogin->password});
         return;
     }
 
     // 3. A direct entry with the list as it came.
     auto destination = entry_destination(entry);
     if (!destination) return;
-    client.pending_identity = persist::CharacterKey{entry.world, entry.name};
+    core.pending_identity = persist::CharacterKey{entry.world, entry.name};
     form.error.reset();
     form.connecting = true;
     form.connect_step = login::ConnectStep::World;
-    if (!client.net) return;
+    if (!core.net) return;
     // Only a preselection hint for the next list: a failed write does not stop the entry.
     (void)persist::save_blob_to(persist::client_blob_path_in(persist::config_dir(), "last_used_character"),
                                 last_used_record(entry));
-    client.net->send(net::cmd::EnterWorld{relogin->account, std::move(destination->first),
-                                          std::move(destination->second), entry.name, relogin->password});
-    client.needs_relogin = true;
+    core.net->send(net::cmd::EnterWorld{relogin->account, std::move(destination->first),
+                                        std::move(destination->second), entry.name, relogin->password});
+    core.needs_relogin = true;
 }
 
 void CharListFeature::escape() {
-    if (client.in_world) {
-        client.set_screen(Screen::InGame);
+    if (core.in_world) {
+        core.set_screen(Screen::InGame);
         return;
     }
-    client.set_screen(Screen::Login);
-    auto& form = client.login->form;
-    login::forget_unremembered(form, client.login->state.editors);
+    core.set_screen(Screen::Login);
+    auto& login_feature = core.feature<login::LoginFeature>();
+    auto& form = login_feature.form;
+    login::forget_unremembered(form, login_feature.state.editors);
     form.connecting = false;
     characters.clear();
     selected = 0;
@@ -170,7 +171,7 @@ void CharListFeature::escape() {
 }
 
 void CharListFeature::row_clicked(std::size_t index) {
-    const auto now = client.input_time();
+    const auto now = core.input_time();
     const bool second_click = last_row_click && last_row_click->second == index &&
                               std::chrono::duration_cast<std::chrono::milliseconds>(now - last_row_click->first) <=
                                   double_click_max;
@@ -185,21 +186,21 @@ void CharListFeature::row_clicked(std::size_t index) {
 }
 
 void CharListFeature::scroll(std::int32_t delta) {
-    auto& state = client.login->state;
+    auto& state = core.feature<login::LoginFeature>().state;
     state.char_scroll = scrolled(state.char_scroll, delta, characters.size());
 }
 
 void CharListFeature::keep_selection_visible() {
-    auto& state = client.login->state;
+    auto& state = core.feature<login::LoginFeature>().state;
     const bool moved = state.selection_seen != selected;
     state.selection_seen = selected;
     state.char_scroll = scroll_to_show(state.char_scroll, selected, moved, characters.size());
 }
 
 void CharListFeature::tick_waiting_list() {
-    auto& waiting = client.login->state.waiting;
-    if (client.screen == Screen::InGame || !waiting) return;
-    if (client.clock.now() < waiting->until) return;
+    auto& waiting = core.feature<login::LoginFeature>().state.waiting;
+    if (core.screen == Screen::InGame || !waiting) return;
+    if (core.clock.now() < waiting->until) return;
     waiting.reset();
     play_selected();
 }

@@ -16,9 +16,9 @@
 
 namespace vandel::app::charlist {
 
-class CharListFeature final : public AppFeature {
+class CharListFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
     void play_selected();

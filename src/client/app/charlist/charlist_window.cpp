@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "client/app/charlist/charlist_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
+#include "client/ui_host/msg.hpp"
 #include "client/windows/rule_violations.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/button.hpp"
@@ -46,7 +46,7 @@ Element row_of(const CharRowCells& row, const std::string& key) {
     const std::size_t index = row.index;
     return kw::list::ListRow::make()
         .keyed(key)
-        .selected([index](const ClientApp& app) { return app.charlist->selected == index; })
+        .selected([index](const CharListFeature& list) { return list.selected == index; })
         .on_click(ui_host::session(M::ClickCharacter{index}))
         .child(Label::of(Text::literal(row.name)).tone(Tone::White).text_size(10).width(Size::fill()).keyed("name"))
         .child(Label::of(Text::literal(row.world))
@@ -59,8 +59,8 @@ Element row_of(const CharRowCells& row, const std::string& key) {
 Element list_area(std::vector<CharRowCells> rows, float top) {
     const std::size_t count = rows.size();
     Element well(ku::tree::Common{},
-                 std::make_unique<CharWell>(kw::bound<CharWell::Pair>([count](const ClientApp& app) {
-                     return CharWell::Pair{app.login->state.char_scroll, count};
+                 std::make_unique<CharWell>(kw::bound<CharWell::Pair>([count](const login::LoginFeature& login) {
+                     return CharWell::Pair{login.state.char_scroll, count};
                  })));
     well.common.layout.left = to_parent(Edge::Left, 16);
     well.common.layout.right = to_parent(Edge::Right, 16);
@@ -91,9 +91,9 @@ Element list_area(std::vector<CharRowCells> rows, float top) {
                                   .width(Size::fixed(world_column_width))
                                   .keyed("world")))
             .child([&] {
-                Element rows_switch = kw::switch_::Switch::bound<ClientApp>(
-                    [](const ClientApp& app) { return app.login->state.char_scroll; },
-                    [shared](const ClientApp& app) { return char_rows_shown(*shared, app.login->state.char_scroll); });
+                Element rows_switch = kw::switch_::Switch::bound<login::LoginFeature>(
+                    [](const login::LoginFeature& login) { return login.state.char_scroll; },
+                    [shared](const login::LoginFeature& login) { return char_rows_shown(*shared, login.state.char_scroll); });
                 rows_switch.common.layout.width = Size::fill();
                 return rows_switch;
             }()));

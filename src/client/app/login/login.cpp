@@ -13,7 +13,7 @@
 #include "base/assets_dir.hpp"
 #include "base/text.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/store/site.hpp"
 #include "client/app/update_gate/update_gate.hpp"
@@ -316,14 +316,14 @@ namespace vandel::app::login {
 
 using kemu::base::Secret;
 
-LoginFeature::LoginFeature(ClientApp& client)
-    : AppFeature(client),
-      form(LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir(), client.settings.default_account,
-                                   client.settings.default_password)) {}
+LoginFeature::LoginFeature(Core& core)
+    : CoreFeature(core),
+      form(LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir(), core.settings.default_account,
+                                   core.settings.default_password)) {}
 
 void LoginFeature::submit() {
     // 1. Nothing while the asset files are missing or the update gate is up.
-    if (state.asset_error || client.update_box_up()) return;
+    if (state.asset_error || core.feature<update_gate::UpdateGateFeature>().box_up()) return;
     form.browser_opened_at.reset();
 
     // 2. The form's checks, each stopping the submission with its text.
@@ -338,7 +338,7 @@ void LoginFeature::submit() {
         return;
     }
     const std::string code(kemu::base::trim(form.two_factor.expose()));
-    const std::string device = client.services.device_id ? client.services.device_id() : std::string();
+    const std::string device = core.services.device_id ? core.services.device_id() : std::string();
     if (device.empty()) {
         // Without the device id the server would see a different login than the player asked for.
         spdlog::error("login: the system's random source failed; the login was not sent");
@@ -348,17 +348,17 @@ void LoginFeature::submit() {
     Secret sent = login_password_text(form.password, code, device);
 
     // 3. What the submission leaves behind: a code is used once, and a later entry logs in with what was sent.
-    client.pending_two_factor = code.empty() ? std::nullopt : std::optional<Secret>(Secret(code));
+    core.pending_two_factor = code.empty() ? std::nullopt : std::optional<Secret>(Secret(code));
     form.two_factor.clear();
     state.editors[2].reset();
     form.error.reset();
     form.connecting = true;
     form.connect_step = ConnectStep::Account;
-    client.relogin = session::Relogin{*account, sent, !code.empty()};
+    core.relogin = session::Relogin{*account, sent, !code.empty()};
 
-    if (client.net) client.net->send(net::cmd::Login{*account, *address, std::move(sent)});
+    if (core.net) core.net->send(net::cmd::Login{*account, *address, std::move(sent)});
     // The world comes next: the driver's code for its draws is made while the login goes on.
-    if (client.renderer) client.renderer->prepare_world_draws();
+    if (core.renderer) core.renderer->prepare_world_draws();
 }
 
 namespace {
@@ -388,8 +388,8 @@ std::optional<std::string> LoginFeature::field_key(kemu::platform::Key key, kemu
 
     // A paste takes what typing would: the code field only its digits.
     std::optional<std::string> paste;
-    if (key == Key::V && ctrl_only && client.services.clipboard_text) {
-        if (auto pasted = client.services.clipboard_text()) paste = typeable(field, *pasted);
+    if (key == Key::V && ctrl_only && core.services.clipboard_text) {
+        if (auto pasted = core.services.clipboard_text()) paste = typeable(field, *pasted);
     }
     std::string text = field_text(form, field);
     const std::string before = text;
@@ -434,9 +434,11 @@ void LoginFeature::on_failed(const std::string& reason) {
         state.editors[2].reset();
         form.focus = 2;
     }
-    if (update_gate::is_refusal(reason)) client.update_gate->refused_too_old = true;
+    if (update_gate::is_refusal(reason)) core.feature<update_gate::UpdateGateFeature>().refused_too_old = true;
     form.error = reason;
-    if (step == ConnectStep::Account || client.charlist->characters.empty()) client.set_screen(Screen::Login);
+    if (step == ConnectStep::Account || core.feature<charlist::CharListFeature>().characters.empty()) {
+        core.set_screen(Screen::Login);
+    }
 }
 
 void LoginFeature::toggle_remember(std::uint8_t box) {
@@ -450,12 +452,12 @@ void LoginFeature::cancel() {
     }
     form.connecting = false;
     form.error.reset();
-    client.pending_character.reset();
-    client.pending_identity.reset();
-    if (client.net) {
+    core.pending_character.reset();
+    core.pending_identity.reset();
+    if (core.net) {
         // Results of the cancelled attempt that are still on their way are dropped until Cancelled arrives.
-        client.net->stale_results = true;
-        client.net->send(net::cmd::Cancel{});
+        core.net->stale_results = true;
+        core.net->send(net::cmd::Cancel{});
     }
 }
 

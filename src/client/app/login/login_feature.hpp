@@ -15,11 +15,11 @@
 
 namespace vandel::app::login {
 
-class LoginFeature final : public AppFeature {
+class LoginFeature final : public CoreFeature {
 public:
     // The form as its files give it at start (server.cfg, credentials.cfg, update.cfg's site), with the
     // settings' default login when no credentials are saved.
-    explicit LoginFeature(ClientApp& client);
+    explicit LoginFeature(Core& core);
 
     // Checks the form and asks the network thread to log in (Enter, the login button).
     void submit();

@@ -7,8 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
+#include "client/ui_host/msg.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
@@ -68,10 +69,10 @@ B centred_above(B b, float above) {
 
 // The line under the form: the message in its tone, or nothing.
 Element message_switch() {
-    Element line = kw::switch_::Switch::bound<ClientApp>(
-        [](const ClientApp& app) { return app.login->form.message(app.clock.now()); },
-        [](const ClientApp& app) -> Element {
-            const auto message = app.login->form.message(app.clock.now());
+    Element line = kw::switch_::Switch::bound<Core>(
+        [](const Core& core) { return core.feature<LoginFeature>().form.message(core.clock.now()); },
+        [](const Core& core) -> Element {
+            const auto message = core.feature<LoginFeature>().form.message(core.clock.now());
             if (!message) return kw::flex::Column{};
             // As wide as the form: a text too long for it at a large text size ends in an ellipsis (its
             // tooltip shows it whole) instead of running out of the panel.
@@ -90,10 +91,10 @@ Element message_switch() {
 
 // The two site links, or an empty line as tall as they are so that nothing below moves.
 Element link_switch() {
-    return kw::switch_::Switch::bound<ClientApp>(
-        [](const ClientApp& app) { return app.login->form.site.has_value(); },
-        [](const ClientApp& app) -> Element {
-            if (!app.login->form.site) return kw::flex::Column{}.height(Size::fixed(ku::scale::TextSize{12}.px()));
+    return kw::switch_::Switch::bound<LoginFeature>(
+        [](const LoginFeature& login) { return login.form.site.has_value(); },
+        [](const LoginFeature& login) -> Element {
+            if (!login.form.site) return kw::flex::Column{}.height(Size::fixed(ku::scale::TextSize{12}.px()));
             return kw::flex::Row{}
                 .width(Size::fill())
                 .justify(ku::layout::Justify::SpaceBetween)
@@ -107,9 +108,9 @@ Element link_switch() {
 Element buttons_row() {
     kw::button::Button visit =
         kw::button::Button::toggle("visit_website", visit_website_text,
-                                   [](const ClientApp& app) {
-                                       const auto& at = app.login->form.browser_opened_at;
-                                       return at && app.clock.now() - *at < site_pressed_for;
+                                   [](const Core& core) {
+                                       const auto& at = core.feature<LoginFeature>().form.browser_opened_at;
+                                       return at && core.clock.now() - *at < site_pressed_for;
                                    })
             .on_click(ui_host::session(M::OpenSite{}))
             .button_height(30)
@@ -118,8 +119,8 @@ Element buttons_row() {
         kw::button::Button::label(log_in_text, ui_host::session(M::SubmitLogin{}))
             .named("log_in")
             .style(kw::button::ButtonStyle::Primary)
-            .disabled([](const ClientApp& app) {
-                return app.login->form.connecting || app.login->state.asset_error.has_value();
+            .disabled([](const LoginFeature& login) {
+                return login.form.connecting || login.state.asset_error.has_value();
             })
             .button_height(30)
             .min_w(140);
@@ -156,12 +157,12 @@ Element form_column() {
         }())
         .child(message_switch())
         .child(spacer(12))
-        .child(Check::make<ClientApp>("remember_account", save_account_text,
-                                      [](const ClientApp& app) { return app.login->form.remember.save_account; })
+        .child(Check::make<LoginFeature>("remember_account", save_account_text,
+                                      [](const LoginFeature& login) { return login.form.remember.save_account; })
                    .on_click(ui_host::session(M::ToggleRemember{0})))
         .child(spacer(6))
-        .child(Check::make<ClientApp>("remember_password", save_password_text,
-                                      [](const ClientApp& app) { return app.login->form.remember.save_password; })
+        .child(Check::make<LoginFeature>("remember_password", save_password_text,
+                                      [](const LoginFeature& login) { return login.form.remember.save_password; })
                    .on_click(ui_host::session(M::ToggleRemember{1})))
         .child(spacer(16))
         .child(buttons_row())
@@ -171,8 +172,8 @@ Element form_column() {
         .child(kw::flex::Row{}
                    .width(Size::fill())
                    .justify(ku::layout::Justify::Center)
-                   .child(Label::bound([](const ClientApp& app) {
-                              return Text::literal(app.login->form.version_label);
+                   .child(Label::bound([](const LoginFeature& login) {
+                              return Text::literal(login.form.version_label);
                           })
                               .tone(Tone::Muted)
                               .text_size(10)
@@ -203,9 +204,9 @@ Element login_panel() {
 
 // What the connection is doing, as the status bar says it: nothing while no attempt is under way. (The
 // form never holds a connection of its own, so there is no standing "online" to report.)
-std::optional<ku::strings::Str> connection_state(const ClientApp& app) {
-    if (!app.login->form.connecting) return std::nullopt;
-    return app.login->form.connect_step == ConnectStep::World ? entering_text : connecting_text;
+std::optional<ku::strings::Str> connection_state(const LoginFeature& login) {
+    if (!login.form.connecting) return std::nullopt;
+    return login.form.connect_step == ConnectStep::World ? entering_text : connecting_text;
 }
 
 Element status_bar() {
@@ -214,10 +215,10 @@ Element status_bar() {
     bar.common.layout.left = to_parent(Edge::Left);
     bar.common.layout.right = to_parent(Edge::Right);
     bar.common.layout.bottom = to_parent(Edge::Bottom);
-    auto state = kw::switch_::Switch::bound<ClientApp>(
-        [](const ClientApp& app) { return connection_state(app); },
-        [](const ClientApp& app) -> Element {
-            const auto text = connection_state(app);
+    auto state = kw::switch_::Switch::bound<LoginFeature>(
+        [](const LoginFeature& login) { return connection_state(login); },
+        [](const LoginFeature& login) -> Element {
+            const auto text = connection_state(login);
             if (!text) return kw::flex::Row{};
             return kw::flex::Row{}
                 .align(ku::layout::Align::Center)
@@ -233,8 +234,8 @@ Element status_bar() {
             .top(to_parent(Edge::Top, 10))
             .align(ku::layout::Align::Center)
             .child(std::move(state))
-            .child(Label::bound([](const ClientApp& app) {
-                       const auto& form = app.login->form;
+            .child(Label::bound([](const LoginFeature& login) {
+                       const auto& form = login.form;
                        return Text::literal(fmt::format("{}:{}", form.server_host, form.server_port));
                    })
                        .tone(Tone::Muted)
@@ -299,8 +300,8 @@ void StatusBar::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
 }
 
 Element login_art() {
-    return Element(ku::tree::Common{}, std::make_unique<LoginArt>(kw::bound<bool>([](const ClientApp& app) {
-                       return app.renderer && app.renderer->has_background();
+    return Element(ku::tree::Common{}, std::make_unique<LoginArt>(kw::bound<bool>([](const Core& core) {
+                       return core.renderer && core.renderer->has_background();
                    })));
 }
 
@@ -314,15 +315,15 @@ std::uint8_t error_marks(const std::optional<std::string>& error) {
 
 kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
     using Selection = kw::field::Selection;
-    auto text_of = [index](const ClientApp& app) -> const std::string& {
-        const auto& form = app.login->form;
+    auto text_of = [index](const LoginFeature& login) -> const std::string& {
+        const auto& form = login.form;
         return index == 0 ? form.account : index == 1 ? form.password.expose() : form.two_factor.expose();
     };
     // The focused field shows its editor's selection and caret; a field not edited yet has its caret at the end.
-    auto caret = kw::bound<std::optional<Selection>>([index, text_of](const ClientApp& app) -> std::optional<Selection> {
-        if (app.login->form.focus != index) return std::nullopt;
-        const std::string& text = text_of(app);
-        const auto& editor = app.login->state.editors[index];
+    auto caret = kw::bound<std::optional<Selection>>([index, text_of](const LoginFeature& login) -> std::optional<Selection> {
+        if (login.form.focus != index) return std::nullopt;
+        const std::string& text = text_of(login);
+        const auto& editor = login.state.editors[index];
         if (!editor) return Selection{text.size(), text.size()};
         const std::size_t caret = editor->cursor(text);
         const auto range = editor->selection(text);
@@ -333,8 +334,8 @@ kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
         .keyed(key)
         .text(kw::bound<std::string>(text_of))
         .edited_by_app(std::move(caret), ui_host::session(M::FocusLoginField{index}))
-        .invalid(kw::bound<bool>([index](const ClientApp& app) {
-            return (error_marks(app.login->form.error) >> index & 1) != 0;
+        .invalid(kw::bound<bool>([index](const LoginFeature& login) {
+            return (error_marks(login.form.error) >> index & 1) != 0;
         }))
         .with_layout([] {
             ku::layout::Layout l;

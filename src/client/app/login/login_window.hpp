@@ -1,8 +1,9 @@
 #pragma once
 // The login window: the full-screen backdrop with the product title, the centred login panel with the form,
 // and the status bar along the bottom edge. Built once when the Login screen opens it; everything that changes
-// (field texts, caret, error marks, boxes, buttons, the message line) is bound to ClientApp and re-read every
-// frame. Also the widgets the character list shares with it and `widget_key`. Runs on the UI thread.
+// (field texts, caret, error marks, boxes, buttons, the message line) is bound to the login feature (or to the
+// core, where the clock or the renderer decides) and re-read every frame. Also the widgets the character list
+// shares with it and `widget_key`. Runs on the UI thread.
 
 #include <cstdint>
 #include <string>

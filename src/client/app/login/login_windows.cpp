@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/login/entry_windows.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/net/event.hpp"
@@ -144,14 +144,16 @@ kemu::ui::tree::RootSpec waiting_root(std::string_view message, const kemu::ui::
             .child(std::move(text.column))
             .child(Column{}.height(Size::fixed(12)))
             .child(w::bar::Bar::of(
-                       [](const ClientApp& app) { return waiting_progress(app.login->state.waiting, app.clock.now()); },
+                       [](const Core& core) {
+                           return waiting_progress(core.feature<LoginFeature>().state.waiting, core.clock.now());
+                       },
                        w::bar::BarColour::Green)
                        .keyed("bar")
                        .width(Size::fill(1)))
             .child(Column{}.height(Size::fixed(6)))
-            .child(Label::bound([](const ClientApp& app) {
-                       const auto& waiting = app.login->state.waiting;
-                       return Text::literal(waiting ? waiting->time_text(app.clock.now()) : std::string());
+            .child(Label::bound([](const Core& core) {
+                       const auto& waiting = core.feature<LoginFeature>().state.waiting;
+                       return Text::literal(waiting ? waiting->time_text(core.clock.now()) : std::string());
                    })
                        .keyed("countdown")
                        .text_size(text_size)

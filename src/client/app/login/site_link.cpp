@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/store/site.hpp"
 
@@ -13,13 +13,13 @@ void LoginFeature::open_site_page_with(std::string_view path) {
         // Nothing to open: the login screen says so instead of ignoring the click.
         spdlog::info("login: no web site is configured; nothing opened");
         form.browser_launched = false;
-        form.browser_opened_at = client.clock.now();
+        form.browser_opened_at = core.clock.now();
         form.opened_url.reset();
         return;
     }
     const std::string address = store::site_page(*form.site, path);
-    form.browser_launched = store::open_in_browser(client.services, address);
-    form.browser_opened_at = client.clock.now();
+    form.browser_launched = store::open_in_browser(core.services, address);
+    form.browser_opened_at = core.clock.now();
     form.opened_url = path.empty() ? std::nullopt : std::optional<std::string>(address);
 }
 

@@ -1,10 +1,9 @@
 // The market in the client: its window's messages and its keys reach the market's state here, its commands
 // go to the network thread, and leaving drops the market at once. UI thread only.
 
-#include "client/app/client_app.hpp"
-
 #include <spdlog/spdlog.h>
 
+#include "client/app/core.hpp"
 #include "client/app/market/market_entries.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/windows/item_sprites.hpp"
@@ -40,13 +39,13 @@ namespace {
 
 // A refusal of the market stands on the status line in red.
 
-Outlet market_outlet(ClientApp& app) {
-    return {[&app](net::NetCommand command) {
-                if (app.send_game_command(std::move(command))) return true;
-                app.status_message(app::walk::not_sent_text);
+Outlet market_outlet(Core& core) {
+    return {[&core](net::NetCommand command) {
+                if (core.send_game_command(std::move(command))) return true;
+                core.status_message(app::walk::not_sent_text);
                 return false;
             },
-            [&app](std::string_view refusal) { app.status_message(refusal, ::vandel::chat::StatusTone::Refusal); }};
+            [&core](std::string_view refusal) { core.status_message(refusal, ::vandel::chat::StatusTone::Refusal); }};
 }
 
 }  // namespace
@@ -58,13 +57,13 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
     }
     state.open_frame();
     sync_root(false);
-    const kemu::ui::AppRef app_ref(std::as_const(client));
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    const kemu::ui::AppRef app_ref(std::as_const(core));
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         if (!tree.is_open(root_name)) return;
         tree.frame_root(root_name, app_ref, now);
-        if (app.things && app.sprites && app.renderer) {
-            windows::ClientSprites painter(*app.things, *app.sprites, windows::containers::torch_none);
-            kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+        if (core.things && core.sprites && core.renderer) {
+            windows::ClientSprites painter(*core.things, *core.sprites, windows::containers::torch_none);
+            kemu::ui::paint::RendererCanvas canvas(*core.renderer);
             tree.paint_root(root_name, canvas, painter);
         }
     });
@@ -87,17 +86,17 @@ bool MarketFeature::modal_open(std::uint8_t) const { return state.window_key.has
 
 bool MarketFeature::window_open() const { return open(); }
 
-bool MarketFeature::open() const { return client.game && client.game->trade->market; }
+bool MarketFeature::open() const { return core.game && core.game->trade->market; }
 
 void MarketFeature::apply(const ::vandel::ui_host::MarketMsg& msg) {
-    if (!client.game || !client.game->trade->market) return;
-    if (state.apply(msg, *client.game->trade->market, market_outlet(client)) == After::Leave) leave();
+    if (!core.game || !core.game->trade->market) return;
+    if (state.apply(msg, *core.game->trade->market, market_outlet(core)) == After::Leave) leave();
 }
 
 void MarketFeature::leave() {
     // Told to the server when it can be; the market goes from the copy at once, without waiting for its answer.
-    client.send_game_command(net::cmd::MarketLeave{});
-    client.change_ui_game([](kemu::game::GameState& game) { game.trade.edit().market.reset(); });
+    core.send_game_command(net::cmd::MarketLeave{});
+    core.change_ui_game([](kemu::game::GameState& game) { game.trade.edit().market.reset(); });
     state.seen = false;
     spdlog::info("market: left");
 }

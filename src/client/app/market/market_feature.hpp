@@ -10,9 +10,9 @@
 
 namespace vandel::app::market {
 
-class MarketFeature final : public AppFeature {
+class MarketFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // Each frame of an open market: its first frame starts the window from the defaults, then the window is
     // kept in step and painted with the item painter.

@@ -4,14 +4,16 @@
 // highlighted rows, the browser's scroll) is read by bound callbacks. `sync_market_root` opens, rebuilds and
 // closes it. UI thread only.
 
-#include "client/app/client_app.hpp"
-
 #include <spdlog/spdlog.h>
 
 #include <fmt/format.h>
 
+// keyed_root.hpp's memo templates are written for the whole application, which it must see before them.
+#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/market/market_feature.hpp"
+#include "client/ui_host/msg.hpp"
 #include "client/windows/market/market_widgets.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
@@ -98,9 +100,11 @@ namespace {
 ku::Msg send(ui_host::MarketMsg msg) { return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{msg}}); }
 ku::Msg send(Kind kind) { return send(ui_host::MarketMsg::of(kind)); }
 
-const wm::MarketUi& ui_of(const ClientApp& app) { return app.market->state.ui; }
-const kemu::game::MarketState* market_of(const ClientApp& app) {
-    return app.game && app.game->trade->market ? &*app.game->trade->market : nullptr;
+// The window's bindings read the application's core: the market's choices are its feature's, the market itself
+// is the game state's.
+const wm::MarketUi& ui_of(const Core& core) { return core.feature<MarketFeature>().state.ui; }
+const kemu::game::MarketState* market_of(const Core& core) {
+    return core.game && core.game->trade->market ? &*core.game->trade->market : nullptr;
 }
 
 // An element whose top-left corner is pinned at (x, y) of its parent, keeping its own size.
@@ -136,9 +140,9 @@ Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amoun
 // The caret at the end of a field's text while that field has the focus.
 kw::field::Field app_field(std::string (*read)(const wm::MarketUi&), std::uint8_t focus) {
     return kw::field::Field{}
-        .text(kw::bound<std::string>([read](const ClientApp& a) { return read(ui_of(a)); }))
+        .text(kw::bound<std::string>([read](const Core& a) { return read(ui_of(a)); }))
         .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
-                           [read, focus](const ClientApp& a) -> std::optional<kw::field::Selection> {
+                           [read, focus](const Core& a) -> std::optional<kw::field::Selection> {
                                if (ui_of(a).focus != focus) return std::nullopt;
                                const std::size_t end = read(ui_of(a)).size();
                                return kw::field::Selection{end, end};
@@ -155,8 +159,8 @@ Element item_picture(std::uint16_t id, std::uint8_t count) {
 
 // ---- Item browser (view 0, left column)
 
-Element browse_rows(const ClientApp& app) {
-    const wm::BrowseView view = wm::browse_view(ui_of(app));
+Element browse_rows(const Core& core) {
+    const wm::BrowseView view = wm::browse_view(ui_of(core));
     auto column = kw::flex::Column{};
     for (std::size_t k = 0; k < view.items.size(); ++k) {
         const auto [id, count] = view.items[k];
@@ -164,7 +168,7 @@ Element browse_rows(const ClientApp& app) {
         auto row = kw::list::ListRow::tall()
                        .gap(6)
                        .on_click(send(ui_host::MarketMsg{Kind::Browse, 0, id}))
-                       .selected([id](const ClientApp& a) {
+                       .selected([id](const Core& a) {
                            const auto* m = market_of(a);
                            return m && m->browsed_item == id;
                        })
@@ -183,14 +187,14 @@ void browse_pane(kw::flex::Column& body) {
     std::vector<Text> categories;
     for (const auto name : wm::category_names) categories.push_back(Text::literal(std::string(name)));
     auto category = kw::select::Select::make("category", std::move(categories), std::nullopt, false, {})
-                        .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).category; })
+                        .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).category; })
                         .on_pick([](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::Category, i)); });
     body = std::move(body).child(kw::placed(std::move(category), 0, 26, wm::browse_width, 20));
 
     auto hands = kw::select::Select::make("slot", {Text(Str{383}), Text(Str{384}), Text(Str{385})}, std::nullopt,
                                           false, {})
-                     .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).hands; })
-                     .disabled<ClientApp>([](const ClientApp& a) {
+                     .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).hands; })
+                     .disabled<Core>([](const Core& a) {
                          const std::size_t c = ui_of(a).category;
                          return c < wm::first_weapon_category || c > wm::last_weapon_category;
                      })
@@ -198,14 +202,14 @@ void browse_pane(kw::flex::Column& body) {
     body = std::move(body).child(kw::placed(std::move(hands), 0, 50, wm::browse_width, 20));
 
     // The browser has no level or vocation filter: these stay unticked and disabled.
-    const auto never = [](const ClientApp&) { return false; };
-    const auto always = [](const ClientApp&) { return true; };
-    body = std::move(body).child(pin(kw::check::Check::make<ClientApp>("level", Str{380}, never).disabled<ClientApp>(always), 0, 78));
+    const auto never = [](const Core&) { return false; };
+    const auto always = [](const Core&) { return true; };
+    body = std::move(body).child(pin(kw::check::Check::make<Core>("level", Str{380}, never).disabled<Core>(always), 0, 78));
     body = std::move(body).child(
-        pin(kw::check::Check::make<ClientApp>("vocation", Str{381}, never).disabled<ClientApp>(always), 56, 78));
+        pin(kw::check::Check::make<Core>("vocation", Str{381}, never).disabled<Core>(always), 56, 78));
     auto requirement = kw::select::Select::make("requirement", {Text(Str{382})}, std::nullopt, false, {})
-                           .selected<ClientApp>([](const ClientApp&) -> std::optional<std::size_t> { return 0; })
-                           .disabled<ClientApp>(always);
+                           .selected<Core>([](const Core&) -> std::optional<std::size_t> { return 0; })
+                           .disabled<Core>(always);
     // At 126 and 80 wide, or after a wider "Vocation" and narrower, its right edge kept at the column's.
     Element requirement_el = kw::placed(std::move(requirement), 126, 74, 80, 20);
     requirement_el.common.layout.width = Size::automatic();
@@ -213,12 +217,12 @@ void browse_pane(kw::flex::Column& body) {
     requirement_el.common.layout.not_before_x = ku::layout::Anchor{"vocation", 4, kw::Edge::Right};
     body = std::move(body).child(std::move(requirement_el));
 
-    auto depot = kw::button::Button::toggle("depot_only", Text(Str{49}), [](const ClientApp& a) { return ui_of(a).depot_only; })
+    auto depot = kw::button::Button::toggle("depot_only", Text(Str{49}), [](const Core& a) { return ui_of(a).depot_only; })
                      .on_click(send(Kind::DepotOnly));
     body = std::move(body).child(kw::placed(std::move(depot), 0, 98, wm::browse_width, 16));
 
     wm::BrowseWell well;
-    well.scroll = kw::bound<wm::BrowseScroll>([](const ClientApp& a) {
+    well.scroll = kw::bound<wm::BrowseScroll>([](const Core& a) {
         const std::size_t n = ui_of(a).browse_items.size();
         return wm::BrowseScroll{std::clamp(ui_of(a).browse_scroll, 0.0f, wm::browse_max_scroll(n)), wm::browse_view_height,
                                 static_cast<float>(n) * wm::browse_row_height};
@@ -228,14 +232,14 @@ void browse_pane(kw::flex::Column& body) {
     Element list = Element::make(std::move(well)).named("list");
     list.common.clip = true;
     list.common.children.push_back(
-        kw::switch_::Switch::bound<ClientApp>([](const ClientApp& a) { return wm::browse_view(ui_of(a)); }, browse_rows));
+        kw::switch_::Switch::bound<Core>([](const Core& a) { return wm::browse_view(ui_of(a)); }, browse_rows));
     body = std::move(body).child(kw::placed(std::move(list), 0, 120, wm::browse_width, wm::browse_view_height));
 
     auto search = app_field([](const wm::MarketUi& u) { return u.search_text; }, 3)
                       .search(send(Kind::ClearSearch))
                       .named("search");
     body = std::move(body).child(kw::placed(std::move(search), 0, 454, 154, 20));
-    auto all = kw::button::Button::toggle("all", Text(Str{50}), [](const ClientApp&) { return false; })
+    auto all = kw::button::Button::toggle("all", Text(Str{50}), [](const Core&) { return false; })
                    .on_click(send(Kind::ClearSearchAndFocus))
                    .button_height(20);
     body = std::move(body).child(kw::placed(std::move(all), 158, 454, 48, 20));
@@ -288,7 +292,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
     }
 
     auto list = kw::list::List::keyed(
-                    [rows = std::move(rows)](const ClientApp&) { return rows; },
+                    [rows = std::move(rows)](const Core&) { return rows; },
                     [](const wm::OfferRow& r) { return fmt::format("{}-{}", r.time, r.counter); },
                     [cols](wm::OfferRow r) {
                         const std::pair id{r.time, r.counter};
@@ -302,7 +306,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
                         return kw::list::ListRow::make()
                             .gap(6)
                             .width(Size::fill(1))
-                            .selected([id](const ClientApp& a) { return ui_of(a).selected == id; })
+                            .selected([id](const Core& a) { return ui_of(a).selected == id; })
                             .on_click(send(ui_host::MarketMsg{Kind::Select, 0, id.second, id.first}))
                             .child(std::move(player).width(Size::fill(1)).named("player"))
                             .child(cell("amount", std::move(r.amount), cols.amount))
@@ -353,7 +357,7 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
     for (std::size_t i = 0; i < rows.size(); ++i) entries.push_back({std::move(rows[i]), i});
     auto list =
         kw::list::List::keyed(
-            [entries = std::move(entries)](const ClientApp&) { return entries; },
+            [entries = std::move(entries)](const Core&) { return entries; },
             [history](const Entry& e) {
                 return history ? std::to_string(e.position) : fmt::format("{}-{}", e.row.time, e.row.counter);
             },
@@ -386,7 +390,7 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
                 }
                 const std::pair id{r.time, r.counter};
                 return std::move(row)
-                    .selected([id](const ClientApp& a) { return ui_of(a).selected == id; })
+                    .selected([id](const Core& a) { return ui_of(a).selected == id; })
                     .on_click(send(ui_host::MarketMsg{Kind::Select, 0, id.second, id.first}));
             })
             .row_height(own_row)
@@ -414,7 +418,7 @@ void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Measures&
     auto cancel = kw::button::Button::label(Text(Str{54}), send(Kind::CancelSelected))
                       .named("cancel")
                       .style(kw::button::ButtonStyle::Danger)
-                      .disabled([](const ClientApp& a) {
+                      .disabled([](const Core& a) {
                           const auto* m = market_of(a);
                           return !m || !wm::own_offer_selected(ui_of(a), *m);
                       });
@@ -455,7 +459,7 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
     }
     Element subtabs = kw::tabs::Tabs::make(
         "subtabs", {kw::tabs::Page::of(Str{355}), kw::tabs::Page::of(Str{356}), kw::tabs::Page::of(Str{357})},
-        [](const ClientApp& a) { return ui_of(a).detail_tab; },
+        [](const Core& a) { return ui_of(a).detail_tab; },
         [](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::DetailTab, i)); });
     subtabs.common.layout.right = kw::to_parent(kw::Edge::Right, 0);
     subtabs.common.layout.top = kw::to_parent(kw::Edge::Top, 34);
@@ -471,13 +475,13 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
                    .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 214, 70))
                    .child(beside_book(kw::button::Button::label(Text(Str{51}), send(Kind::BuySelected))
                                           .named("buy_now")
-                                          .disabled([side](const ClientApp&) { return side != 1; }),
+                                          .disabled([side](const Core&) { return side != 1; }),
                                       "sell_offers", 68))
                    .child(pin(book("sell_offers", 1, key.sell_rows, key.sort[0] != 0, key.sort[1], cols), 214, 88))
                    .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 214, 226))
                    .child(beside_book(kw::button::Button::label(Text(Str{52}), send(Kind::SellSelected))
                                           .named("sell_now")
-                                          .disabled([side](const ClientApp&) { return side != 0; }),
+                                          .disabled([side](const Core&) { return side != 0; }),
                                       "buy_offers", 224))
                    .child(pin(book("buy_offers", 0, key.buy_rows, key.sort[2] != 0, key.sort[3], cols), 214, 244));
     }
@@ -493,7 +497,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                .child(pin(text(Text(Str{377}), 10, 2).named("amount_caption"), 390, captions))
                .child(pin(text(Text(Str{378}), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, captions));
     auto kind = kw::select::Select::make("type", {Text(Str{386}), Text(Str{387})}, std::nullopt, false, {})
-                    .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
+                    .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
                     .on_pick([](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::OfferKind, i)); });
     auto price = app_field([](const wm::MarketUi& u) { return u.price_text; }, 1)
                      .align(kw::field::FieldAlign::Right)
@@ -501,25 +505,25 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
     auto amount = app_field([](const wm::MarketUi& u) { return u.amount_text; }, 2)
                       .align(kw::field::FieldAlign::Right)
                       .named("amount");
-    auto total = kw::label::Label::bound([](const ClientApp& a) { return gold(wm::offer_total(ui_of(a))); })
+    auto total = kw::label::Label::bound([](const Core& a) { return gold(wm::offer_total(ui_of(a))); })
                      .text_size(10)
                      .tone(Tone::Bright)
                      .right_aligned()
                      .min_w(100)
                      .named("total");
-    auto anonymous = kw::check::Check::make<ClientApp>("anonymous", Str{373}, [](const ClientApp& a) { return ui_of(a).anonymous; })
+    auto anonymous = kw::check::Check::make<Core>("anonymous", Str{373}, [](const Core& a) { return ui_of(a).anonymous; })
                          .on_click(send(Kind::Anonymous));
     auto fee = kw::flex::Row{}
                    .named("fee")
                    .gap(2)
                    .child(text(Text(Str{379}), 10, 2).named("caption"))
-                   .child(kw::label::Label::bound([](const ClientApp& a) { return gold(wm::market_fee(ui_of(a))); })
+                   .child(kw::label::Label::bound([](const Core& a) { return gold(wm::market_fee(ui_of(a))); })
                               .text_size(10)
                               .tone(Tone::Bright)
                               .named("value"));
     auto create = kw::button::Button::label(Text(Str{53}), send(Kind::Create))
                       .named("create")
-                      .disabled([](const ClientApp& a) {
+                      .disabled([](const Core& a) {
                           const auto* m = market_of(a);
                           const bool stackable = m && m->browsed_item && kemu::game::catalog::stackable(*m->browsed_item);
                           return wm::impossible_offer(ui_of(a), stackable);
@@ -541,7 +545,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
 void top_row(kw::flex::Column& body) {
     Element tabs = kw::tabs::Tabs::make(
         "tabs", {kw::tabs::Page::of(Str{352}), kw::tabs::Page::of(Str{353}), kw::tabs::Page::of(Str{354})},
-        [](const ClientApp& a) { return ui_of(a).view; },
+        [](const Core& a) { return ui_of(a).view; },
         [](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::View, i)); });
     auto balance = kw::flex::Row{}
                        .named("balance")
@@ -549,7 +553,7 @@ void top_row(kw::flex::Column& body) {
                        .right(kw::to_parent(kw::Edge::Right, 0))
                        .top(kw::to_parent(kw::Edge::Top, 4))
                        .child(text(Text(Str{358}), 10, 0).named("caption"))
-                       .child(kw::label::Label::bound([](const ClientApp& a) {
+                       .child(kw::label::Label::bound([](const Core& a) {
                                   const auto* m = market_of(a);
                                   return gold(m ? m->balance : 0);
                               })
@@ -600,11 +604,11 @@ ku::tree::RootSpec market_root(const wm::MarketKey& key, const Measures& cols) {
 
 void MarketFeature::sync_root(bool inert) {
     // Only over a world on screen: while a reconnect runs the band paints no market, so no window of it stays.
-    const bool shown = client.screen == Screen::InGame && client.in_world;
-    const auto& game = client.game;
+    const bool shown = core.screen == Screen::InGame && core.in_world;
+    const auto& game = core.game;
     const kemu::game::MarketState* open = shown && game && game->trade->market ? &*game->trade->market : nullptr;
     std::optional<wm::MarketKey> key;
-    if (open) key = wm::market_key(state.ui, *open, wm::unix_now(client.clock.wall_now()));
+    if (open) key = wm::market_key(state.ui, *open, wm::unix_now(core.clock.wall_now()));
     state.refresh_browse_items(key ? open : nullptr);
 
     const auto close_all = [](kemu::ui::tree::Ui& tree) {
@@ -613,17 +617,17 @@ void MarketFeature::sync_root(bool inert) {
     };
     if (!key) {
         // Nothing to close without a tree; a window closed by other means is closed with its menus too.
-        if (client.ui.state != ui_host::UiSlot::State::Ready) {
+        if (core.ui.state != ui_host::UiSlot::State::Ready) {
             state.window_key.reset();
             return;
         }
-        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        core.with_ui([&](kemu::ui::tree::Ui& tree) {
             if (state.window_key || tree.is_open(root_name)) close_all(tree);
             state.window_key.reset();
         });
         return;
     }
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         // Keys and typed text pass the window to the market's keys (MarketFeature::keys), which stand
         // in the fixed order of the windows' keys. A new text size measures the window anew.
         const Measures cols = measures_for(tree.metrics);
@@ -634,7 +638,7 @@ void MarketFeature::sync_root(bool inert) {
         tree.open(market_root(*key, cols));
         state.window_measures = cols;
         tree.set_inert(root_name, inert);
-        tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         state.window_key = std::move(key);
         const auto& k = *state.window_key;
         // What was built and where its page tabs lie, for whoever drives the window from outside.

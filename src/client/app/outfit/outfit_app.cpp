@@ -2,11 +2,10 @@
 // and the keys, applied into one set-outfit command, and the character's presets kept in their record;
 // ClientApp's names for them forward to the feature. UI thread only.
 
-#include "client/app/client_app.hpp"
-
 #include <spdlog/spdlog.h>
 
 #include "base/unicode_space.hpp"
+#include "client/app/core.hpp"
 #include "client/app/outfit/outfit_entries.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -84,9 +83,9 @@ void OutfitFeature::leave_game() { dialog.reset(); }
 
 void OutfitFeature::show(const kemu::game::OutfitWindow& window) {
     if (dialog) {
-        dialog->rebuild(window, client.clock.now());
+        dialog->rebuild(window, core.clock.now());
     } else {
-        dialog = windows::outfit::OutfitDialogState::from_window(window, client.clock.now());
+        dialog = windows::outfit::OutfitDialogState::from_window(window, core.clock.now());
     }
 }
 
@@ -97,7 +96,7 @@ void OutfitFeature::apply() {
     const auto look = closed->chosen_look();
     net::cmd::SetOutfit command{look.look_type, look.colours[0], look.colours[1], look.colours[2], look.colours[3],
                                 look.addons,    look.mount,      look.extra_1,    look.extra_2,    look.extra_name};
-    if (!client.send_game_command(std::move(command))) {
+    if (!core.send_game_command(std::move(command))) {
         spdlog::debug("outfit: not connected, the look was not sent");
         return;
     }
@@ -209,15 +208,15 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
 }
 
 void OutfitFeature::ensure_presets() {
-    if (!client.character || m_presets_for == client.character) return;
-    const auto text = client.char_blob_load("outfit_presets");
+    if (!core.character || m_presets_for == core.character) return;
+    const auto text = core.char_blob_load("outfit_presets");
     preset_list = text ? windows::outfit::parse_outfit_presets(*text) : std::vector<windows::outfit::OutfitPreset>{};
-    m_presets_for = client.character;
+    m_presets_for = core.character;
 }
 
 void OutfitFeature::save_presets() {
     if (dialog) dialog->presets = preset_list;
-    if (const auto saved = client.char_blob_save("outfit_presets", windows::outfit::outfit_presets_blob(preset_list)); !saved) {
+    if (const auto saved = core.char_blob_save("outfit_presets", windows::outfit::outfit_presets_blob(preset_list)); !saved) {
         spdlog::error("outfit presets: saving failed e={}", saved.error().message());
     }
 }

@@ -15,9 +15,9 @@
 
 namespace vandel::app::outfit {
 
-class OutfitFeature final : public AppFeature {
+class OutfitFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The update's outfit windows open the dialog once its messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;

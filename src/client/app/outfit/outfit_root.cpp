@@ -42,6 +42,8 @@ using ku::layout::Size;
 using ku::strings::Text;
 using Kind = ui_host::OutfitMsg::Kind;
 using Element = ku::tree::Element;
+using app::Core;
+using app::outfit::OutfitFeature;
 
 constexpr std::string_view outfit_root_name = ui_host::roots::outfit;
 constexpr std::size_t palette_size = 133, palette_columns = 19;
@@ -50,7 +52,7 @@ ku::Msg outfit_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::OutfitMsg{kind, arg, index}}});
 }
 
-const wo::OutfitDialogState* dialog_of(const ClientApp& app) { return app.outfit->dialog ? &*app.outfit->dialog : nullptr; }
+const wo::OutfitDialogState* dialog_of(const OutfitFeature& outfit) { return outfit.dialog ? &*outfit.dialog : nullptr; }
 
 // An outfit picture: drawn by the painter from its code, ringed by `selected`, sending `message` on a click.
 Element picture(std::string_view key, std::uint32_t code, std::optional<ku::Msg> message,
@@ -79,13 +81,13 @@ Element sized(Element e, float w, float h) {
 }
 
 Element addon_check(std::string_view name, ku::strings::Str label, std::uint8_t bit, float x) {
-    return at(kw::check::Check::make<ClientApp>(name, label,
-                                                [bit](const ClientApp& app) {
-                                                    const auto* d = dialog_of(app);
+    return at(kw::check::Check::make<OutfitFeature>(name, label,
+                                                [bit](const OutfitFeature& outfit) {
+                                                    const auto* d = dialog_of(outfit);
                                                     return d && (d->addons & bit) != 0;
                                                 })
-                  .disabled<ClientApp>([bit](const ClientApp& app) {
-                      const auto* d = dialog_of(app);
+                  .disabled<OutfitFeature>([bit](const OutfitFeature& outfit) {
+                      const auto* d = dialog_of(outfit);
                       return !d || d->selected_outfit >= d->outfits.size() || (d->outfits[d->selected_outfit].addons & bit) == 0;
                   })
                   .on_click(outfit_msg(Kind::ToggleAddon, bit)),
@@ -102,33 +104,33 @@ Element left_column() {
                                  .keyed("right")
                                  .tooltip_key(Text(ku::strings::Str{120})))
                       .named("rotate");
-    auto facing = kw::label::Label::bound([](const ClientApp& app) {
-                      const auto* d = dialog_of(app);
+    auto facing = kw::label::Label::bound([](const OutfitFeature& outfit) {
+                      const auto* d = dialog_of(outfit);
                       return Text(wo::facing_text(d ? d->facing : 2));
                   }).keyed("facing");
-    auto floor = kw::check::Check::make<ClientApp>("show_floor", 287, [](const ClientApp& app) {
-                     const auto* d = dialog_of(app);
+    auto floor = kw::check::Check::make<OutfitFeature>("show_floor", 287, [](const OutfitFeature& outfit) {
+                     const auto* d = dialog_of(outfit);
                      return d && d->show_floor;
                  }).on_click(outfit_msg(Kind::TogglePreviewFloor));
-    auto animate = kw::check::Check::make<ClientApp>("animate", 288, [](const ClientApp& app) {
-                       const auto* d = dialog_of(app);
+    auto animate = kw::check::Check::make<OutfitFeature>("animate", 288, [](const OutfitFeature& outfit) {
+                       const auto* d = dialog_of(outfit);
                        return d && d->animate;
                    }).on_click(outfit_msg(Kind::TogglePreviewAnimation));
     std::vector<kw::tabs::Page> regions;
     for (const ku::strings::Str s : {291, 292, 293, 294}) regions.push_back(kw::tabs::Page::of(Text(s)));
     auto region = kw::tabs::Tabs::make(
         "region", std::move(regions),
-        [](const ClientApp& app) { return dialog_of(app) ? static_cast<std::int64_t>(dialog_of(app)->region) : 0; },
+        [](const OutfitFeature& outfit) { return dialog_of(outfit) ? static_cast<std::int64_t>(dialog_of(outfit)->region) : 0; },
         [](std::size_t page) { return outfit_msg(Kind::SelectColourRegion, static_cast<std::uint8_t>(page)); });
     std::vector<kw::grid::CellFace> faces;
     for (std::size_t i = 0; i < palette_size; ++i) {
         const auto [r, g, b] = kemu::dat::spr::outfit_color(static_cast<std::uint8_t>(i));
         faces.emplace_back(ku::tokens::Srgb8{r, g, b, 255});
     }
-    auto palette = kw::grid::Grid::make<ClientApp>(
+    auto palette = kw::grid::Grid::make<OutfitFeature>(
         "palette", kw::grid::CellStyle::Flat, palette_columns, std::move(faces), 13,
-        [](const ClientApp& app) -> std::optional<std::size_t> {
-            const auto* d = dialog_of(app);
+        [](const OutfitFeature& outfit) -> std::optional<std::size_t> {
+            const auto* d = dialog_of(outfit);
             if (!d) return std::nullopt;
             return d->region_colour();
         },
@@ -152,15 +154,15 @@ Element left_column() {
 
 // The app-edited text field at (x, 24): its text and caret (at the end) from the dialog.
 Element app_field(std::string_view name, float x, float width, bool rename) {
-    const auto text = [rename](const ClientApp& app) -> std::string {
-        const auto* d = dialog_of(app);
+    const auto text = [rename](const OutfitFeature& outfit) -> std::string {
+        const auto* d = dialog_of(outfit);
         if (!d) return {};
         return rename ? d->rename.value_or("") : d->search;
     };
     auto field = kw::field::Field{}
                      .text(kw::bound<std::string>(text))
-                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([text](const ClientApp& app) {
-                                        const auto end = text(app).size();
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([text](const OutfitFeature& outfit) {
+                                        const auto end = text(outfit).size();
                                         return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
                                     }),
                                     outfit_msg(Kind::OutfitTextEdited))
@@ -174,16 +176,16 @@ Element presets_list(const wo::OutfitKey& key) {
     auto column = kw::flex::Column{}.named("presets");
     for (std::size_t k = 0; k < key.shown.size(); ++k) {
         const std::size_t index = key.shown[k];
-        auto name = kw::label::Label::bound([index](const ClientApp& app) {
-                        const auto* d = dialog_of(app);
+        auto name = kw::label::Label::bound([index](const OutfitFeature& outfit) {
+                        const auto* d = dialog_of(outfit);
                         return Text::literal(d && index < d->presets.size() ? d->presets[index].name : std::string());
                     })
                         .text_size(10)
                         .keyed("name");
         auto row = kw::list::ListRow::tall()
                        .on_click(outfit_msg(Kind::WearPreset, 0, index))
-                       .selected([index](const ClientApp& app) {
-                           const auto* d = dialog_of(app);
+                       .selected([index](const OutfitFeature& outfit) {
+                           const auto* d = dialog_of(outfit);
                            return d && d->selected_preset == index;
                        })
                        .child(kw::placed(picture("picture", wo::preset_picture | static_cast<std::uint32_t>(index), std::nullopt), 0, 0, 34, 34))
@@ -199,16 +201,16 @@ Element outfits_list(const wo::OutfitKey& key) {
     auto column = kw::flex::Column{}.named("outfits");
     for (std::size_t k = 0; k < key.shown.size(); ++k) {
         const std::size_t index = key.shown[k];
-        auto name = kw::label::Label::bound([index](const ClientApp& app) {
-                        const auto* d = dialog_of(app);
+        auto name = kw::label::Label::bound([index](const OutfitFeature& outfit) {
+                        const auto* d = dialog_of(outfit);
                         return Text::literal(d && index < d->outfits.size() ? d->outfits[index].name : std::string());
                     }).text_size(10);
         if (index == key.selected_outfit) name = std::move(name).tone(kw::label::Tone::Gold);
         auto cell = kw::flex::Column{}
                         .child(kw::placed(picture("picture", wo::outfit_picture | static_cast<std::uint32_t>(index),
                                                   outfit_msg(Kind::SelectOutfit, 0, index),
-                                                  kw::bound<bool>([index](const ClientApp& app) {
-                                                      const auto* d = dialog_of(app);
+                                                  kw::bound<bool>([index](const OutfitFeature& outfit) {
+                                                      const auto* d = dialog_of(outfit);
                                                       return d && d->selected_outfit == index;
                                                   })),
                                           27, 4, 66, 66))
@@ -223,7 +225,7 @@ Element outfits_list(const wo::OutfitKey& key) {
 std::vector<Element> right_column(const wo::OutfitKey& key) {
     std::vector<kw::tabs::Page> pages{kw::tabs::Page::of(Text(ku::strings::Str{295})), kw::tabs::Page::of(Text(ku::strings::Str{296}))};
     auto pane = kw::tabs::Tabs::make(
-        "pane", std::move(pages), [](const ClientApp& app) { return dialog_of(app) && dialog_of(app)->presets_page ? 1 : 0; },
+        "pane", std::move(pages), [](const OutfitFeature& outfit) { return dialog_of(outfit) && dialog_of(outfit)->presets_page ? 1 : 0; },
         [](std::size_t page) { return outfit_msg(Kind::ShowPresets, static_cast<std::uint8_t>(page)); });
     std::vector<Element> children;
     children.push_back(at(std::move(pane), 259, 0));
@@ -244,13 +246,13 @@ std::vector<Element> right_column(const wo::OutfitKey& key) {
     wo::OutfitWell well(outfit_msg(Kind::ScrollOutfitList, 1), outfit_msg(Kind::ScrollOutfitList, 0));
     if (key.presets_page) {
         const std::size_t count = key.preset_count;
-        well.scroll = kw::bound<wo::ScrollTriple>([count](const ClientApp& app) {
-            const std::size_t first = dialog_of(app) ? std::min(count > 5 ? count - 5 : 0, dialog_of(app)->preset_scroll) : 0;
+        well.scroll = kw::bound<wo::ScrollTriple>([count](const OutfitFeature& outfit) {
+            const std::size_t first = dialog_of(outfit) ? std::min(count > 5 ? count - 5 : 0, dialog_of(outfit)->preset_scroll) : 0;
             return wo::ScrollTriple{first, 5, count};
         });
     } else {
-        well.scroll = kw::bound<wo::ScrollTriple>([](const ClientApp& app) {
-            const auto* d = dialog_of(app);
+        well.scroll = kw::bound<wo::ScrollTriple>([](const OutfitFeature& outfit) {
+            const auto* d = dialog_of(outfit);
             if (!d) return wo::ScrollTriple{0, 2, 0};
             const std::size_t n = d->visible_outfits().size(), rows = n - n / 2;
             return wo::ScrollTriple{std::min(rows > 2 ? rows - 2 : 0, d->outfit_scroll), 2, rows};
@@ -286,14 +288,14 @@ ku::tree::RootSpec outfit_root(const wo::OutfitKey& key) {
 }
 
 // The first ground item on the player's own square, for the preview's floor.
-std::optional<std::uint16_t> floor_under_player(const ClientApp& app) {
-    if (!app.game || !app.game->world || !app.things) return std::nullopt;
-    const auto* tile = app.game->world->tile(app.game->world->centre);
+std::optional<std::uint16_t> floor_under_player(const Core& core) {
+    if (!core.game || !core.game->world || !core.things) return std::nullopt;
+    const auto* tile = core.game->world->tile(core.game->world->centre);
     if (!tile) return std::nullopt;
     for (const auto& thing : *tile) {
         const auto* item = std::get_if<kemu::game::world::Item>(&thing);
         if (!item) continue;
-        const auto* type = app.things->get(kemu::dat::ThingCategory::Item, item->id);
+        const auto* type = core.things->get(kemu::dat::ThingCategory::Item, item->id);
         if (type && type->has_flag(kemu::dat::flag::ground)) return item->id;
     }
     return std::nullopt;
@@ -307,13 +309,14 @@ namespace vandel::app::outfit {
 
 void OutfitFeature::sync_root() {
     std::optional<wo::OutfitKey> key;
-    if (dialog && client.screen == Screen::InGame) key = wo::outfit_key(*dialog);
+    if (dialog && core.screen == Screen::InGame) key = wo::outfit_key(*dialog);
     const bool rebuilt = key && key != m_root_key;
-    dialogs::sync_keyed_root(client, outfit_root_name, key, m_root_key,
+    // The memo rule of dialogs/keyed_root.hpp is written for the whole application, which this core is part of.
+    dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), outfit_root_name, key, m_root_key,
                              [](ClientApp&, const wo::OutfitKey& k) { return outfit_root(k); });
     if (!rebuilt) return;
     // Where the window's controls stand, for whoever drives the window from outside.
-    client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         const auto at = [&](const std::string& path, bool corner = false) {
             const auto r = tree.rect(path);
             if (!r) return std::string("-1,-1");
@@ -329,14 +332,14 @@ void OutfitFeature::sync_root() {
 }
 
 void OutfitFeature::paint_root(kemu::base::SteadyTime now) {
-    const kemu::ui::AppRef app_ref(std::as_const(client));
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    const kemu::ui::AppRef app_ref(std::as_const(core));
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         if (!tree.is_open(outfit_root_name) || !dialog) return;
         tree.frame_root(outfit_root_name, app_ref, now);
-        if (!app.things || !app.sprites || !app.renderer) return;
-        windows::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
-        wo::OutfitPainter painter(items, *app.things, *app.sprites, *dialog, floor_under_player(app), now);
-        kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+        if (!core.things || !core.sprites || !core.renderer) return;
+        windows::ClientSprites items(*core.things, *core.sprites, windows::containers::torch_none);
+        wo::OutfitPainter painter(items, *core.things, *core.sprites, *dialog, floor_under_player(core), now);
+        kemu::ui::paint::RendererCanvas canvas(*core.renderer);
         tree.paint_root(outfit_root_name, canvas, painter);
     });
 }

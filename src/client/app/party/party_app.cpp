@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/party/party_entries.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/party/party_panel.hpp"
 #include "game/game_state.hpp"
@@ -55,15 +56,16 @@ struct Fnv {
 }  // namespace
 
 void PartyFeature::refresh_panel() {
-    view = std::make_shared<hp::PartyView>(hp::party_view(client.in_world ? client.scene.game.get() : nullptr));
+    view = std::make_shared<hp::PartyView>(hp::party_view(core.in_world ? core.scene.game.get() : nullptr));
     layout.reset();
+    auto& dock_feature = core.feature<dock::DockFeature>();
     const auto kind = dock::DockKind::panel(dock::party_panel);
-    const auto index = client.dock_index_of(kind);
-    const auto frame = client.dock_item_frame(kind);
-    if (!client.in_world || !index || !frame || !(frame->frame.h > 0) || !client.dock_kind_visible(kind)) return;
-    const float available = std::max(frame->frame.h / client.dock_ui_scale() - 22 - 2, 0.0f);
+    const auto index = dock_feature.dock_index_of(kind);
+    const auto frame = dock_feature.dock_item_frame(kind);
+    if (!core.in_world || !index || !frame || !(frame->frame.h > 0) || !dock_feature.dock_kind_visible(kind)) return;
+    const float available = std::max(frame->frame.h / dock_feature.dock_ui_scale() - 22 - 2, 0.0f);
     const float content = hp::party_layout(*view, available, 0).content;
-    float& scroll = client.dock_feature->dock.items[*index].scroll;
+    float& scroll = dock_feature.dock.items[*index].scroll;
     scroll = std::min(std::max(content - available, 0.0f), std::max(scroll, 0.0f));
     layout = std::make_shared<hp::PartyLayout>(hp::party_layout(*view, available, scroll));
 }
@@ -94,7 +96,7 @@ kemu::ui::tree::Element PartyFeature::body(const hud::dock_panel::PanelKey& key)
     body.height = key.frame.h;
     body.scroll = key.scroll;
     if (layout) body.layout = *layout;
-    body.view = [](kemu::ui::AppRef a) { return a.get<ClientApp>().party->view.get(); };
+    body.view = [](kemu::ui::AppRef a) { return a.get<PartyFeature>().view.get(); };
     return hp::party_root(body);
 }
 
@@ -108,12 +110,13 @@ void PartyFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
 }
 
 void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
-    client.dock_feature->party_invite_hits.clear();
-    client.dock_feature->party_rows_rect.reset();
+    auto& dock_feature = core.feature<dock::DockFeature>();
+    dock_feature.party_invite_hits.clear();
+    dock_feature.party_rows_rect.reset();
     if (!tree.is_open("hud/party") || !layout) return;
     const auto rows = tree.rect("hud/party/body/rows");
     if (!rows) return;
-    client.dock_feature->party_rows_rect = rows;
+    dock_feature.party_rows_rect = rows;
     for (std::size_t i = 0; i < layout->rows.size(); ++i) {
         const auto& row = layout->rows[i];
         if (row.kind != hp::RowKind::Invitation || !view || row.a >= view->sections.size()) continue;
@@ -121,14 +124,16 @@ void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
         if (!join) continue;
         const bool inside = join->x >= rows->x && join->y >= rows->y && join->x + join->w <= rows->x + rows->w &&
                             join->y + join->h <= rows->y + rows->h;
-        if (inside) client.dock_feature->party_invite_hits.push_back({*join, view->sections[row.a].leader_id});
+        if (inside) dock_feature.party_invite_hits.push_back({*join, view->sections[row.a].leader_id});
     }
 }
 
 bool PartyFeature::click_join(float x, float y) {
-    for (const auto& [rect, leader] : client.dock_feature->party_invite_hits) {
+    for (const auto& [rect, leader] : core.feature<dock::DockFeature>().party_invite_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
-        if (!client.send_game_command(net::cmd::JoinParty{leader})) client.show_walk_failure(walk::not_sent_text);
+        if (!core.send_game_command(net::cmd::JoinParty{leader})) {
+            core.feature<walk::WalkFeature>().show_walk_failure(walk::not_sent_text);
+        }
         return true;
     }
     return false;
@@ -139,7 +144,7 @@ std::vector<std::string> PartyFeature::invite_lines() const {
 }
 
 std::vector<hp::RingArrow> PartyFeature::ring_arrows() const {
-    const auto* game = client.in_world ? client.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
     if (game == nullptr || !game->world) return {};
     return hp::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
 }

@@ -23,9 +23,9 @@ struct PanelKey;
 
 namespace vandel::app::party {
 
-class PartyFeature final : public AppFeature {
+class PartyFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // Each frame before the panel roots: the view, and in the game world with the panel shown, its layout with
     // the scroll kept inside the rows.

@@ -3,10 +3,11 @@
 // character and their texts kept fresh with paced requests of the tracker's own; ClientApp's names for them
 // forward to the feature. UI thread only.
 
-#include "client/app/client_app.hpp"
+#include <algorithm>
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/core.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_entries.hpp"
@@ -91,7 +92,7 @@ ku::tree::RootSpec quest_log_root(const std::vector<wl::QuestRow>& rows) {
             const std::uint16_t id = rows[i].id;
             auto row = kw::list::ListRow::make()
                            .on_click(quest_msg(Kind::ClickQuest, id))
-                           .selected([id](const ClientApp& app) { return app.quests->windows.selected_quest == id; })
+                           .selected([id](const QuestsFeature& quests) { return quests.windows.selected_quest == id; })
                            .child(kw::placed(kw::label::Label::of(Text::literal(rows[i].name)).keyed("name"), 4, 1, 200, 14))
                            .keyed(std::uint64_t{id});
             if (rows[i].completed) {
@@ -116,17 +117,17 @@ ku::tree::RootSpec quest_log_root(const std::vector<wl::QuestRow>& rows) {
                       .button(kw::flex::Row{}.width(Size::fill(1)))
                       .button(kw::button::Button::label(Text(ku::strings::Str{635}), quest_msg(Kind::OpenQuest))
                                   .keyed("show")
-                                  .disabled([empty](const ClientApp&) { return empty; }));
+                                  .disabled([empty](const QuestsFeature&) { return empty; }));
     return kw::window::Window::root(std::move(window));
 }
 
-const kemu::game::QuestLine* shown_line(const ClientApp& app) {
-    return app.quests->windows.line ? &*app.quests->windows.line : nullptr;
+const kemu::game::QuestLine* shown_line(const QuestsFeature& quests) {
+    return quests.windows.line ? &*quests.windows.line : nullptr;
 }
 
-std::optional<std::size_t> shown_mission(const ClientApp& app) {
-    const auto* line = shown_line(app);
-    const auto& m = app.quests->windows.selected_mission;
+std::optional<std::size_t> shown_mission(const QuestsFeature& quests) {
+    const auto* line = shown_line(quests);
+    const auto& m = quests.windows.selected_mission;
     return line && m && *m < line->missions.size() ? m : std::nullopt;
 }
 
@@ -136,33 +137,33 @@ ku::tree::RootSpec quest_line_root(const wl::QuestLineKey& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto row = kw::list::ListRow::make()
                        .on_click(quest_msg(Kind::SelectMission, 0, i))
-                       .selected([i](const ClientApp& app) { return app.quests->windows.selected_mission == i; })
+                       .selected([i](const QuestsFeature& quests) { return quests.windows.selected_mission == i; })
                        .child(kw::placed(kw::label::Label::of(Text::literal(names[i])), 4, 1, 200, 14))
                        .keyed(std::uint64_t{i});
         list = std::move(list).child(kw::placed(Element(std::move(row)), 0, 16.0f * static_cast<float>(i), 210, 16));
     }
-    auto track = kw::check::Check::make<ClientApp>("track", 639,
-                                                   [](const ClientApp& app) {
-                                                       const auto m = shown_mission(app);
-                                                       return m && app.quests->tracker.tracked.contains(
-                                                                       mission_id(shown_line(app)->quest_id, *m));
-                                                   })
-                     .disabled<ClientApp>([](const ClientApp& app) { return !shown_mission(app); })
+    auto track = kw::check::Check::make<QuestsFeature>("track", 639,
+                                                       [](const QuestsFeature& quests) {
+                                                           const auto m = shown_mission(quests);
+                                                           return m && quests.tracker.tracked.contains(
+                                                                           mission_id(shown_line(quests)->quest_id, *m));
+                                                       })
+                     .disabled<QuestsFeature>([](const QuestsFeature& quests) { return !shown_mission(quests); })
                      .on_click(quest_msg(Kind::ToggleTrack));
     auto body = kw::flex::Column{}
                     .height(Size::fixed(192))
                     .child(kw::placed(Element(std::move(list)), 0, 0, 210, 192))
                     .child(kw::placed(std::move(track), 222, 0, 246, 16))
-                    .child(kw::placed(kw::label::Label::bound([](const ClientApp& app) {
-                                          const auto m = shown_mission(app);
-                                          return Text::literal(m ? shown_line(app)->missions[*m].first : std::string());
+                    .child(kw::placed(kw::label::Label::bound([](const QuestsFeature& quests) {
+                                          const auto m = shown_mission(quests);
+                                          return Text::literal(m ? shown_line(quests)->missions[*m].first : std::string());
                                       })
                                           .bold()
                                           .keyed("mission"),
                                       222, 25, description_width, 14));
     for (std::size_t i = 0; i < shown_description_lines; ++i) {
-        body = std::move(body).child(kw::placed(kw::label::Label::bound([i](const ClientApp& app) {
-                                                    const auto& lines = app.quests->windows.mission_lines;
+        body = std::move(body).child(kw::placed(kw::label::Label::bound([i](const QuestsFeature& quests) {
+                                                    const auto& lines = quests.windows.mission_lines;
                                                     return Text::literal(i < lines.size() ? lines[i] : std::string());
                                                 }).keyed("desc" + std::to_string(i)),
                                                 222, 41 + 16 * static_cast<float>(i), description_width, 14));
@@ -226,17 +227,17 @@ void QuestsFeature::apply_line(const kemu::game::QuestLine& line) {
 
 void QuestsFeature::toggle_log() {
     if (open()) return windows.close_both();
-    if (client.net) client.send_game_command(net::cmd::RequestQuestLog{});
+    if (core.net) core.send_game_command(net::cmd::RequestQuestLog{});
 }
 
 void QuestsFeature::request_line(std::uint16_t quest) {
-    if (client.net) client.send_game_command(net::cmd::RequestQuestLine{quest});
-    windows.line_request = std::pair{quest, client.clock.now()};
+    if (core.net) core.send_game_command(net::cmd::RequestQuestLine{quest});
+    windows.line_request = std::pair{quest, core.clock.now()};
 }
 
 void QuestsFeature::apply(const QuestMsg& msg) {
     auto& w = windows;
-    const auto now = client.input_time();
+    const auto now = core.input_time();
     switch (msg.kind) {
         case Kind::ClickQuest:
             if (!w.log_open) return;
@@ -274,10 +275,10 @@ void QuestsFeature::apply(const QuestMsg& msg) {
             if (now_tracked && hidden) {
                 tracker.hidden = false;
                 sync_tracker_dock();
-                client.fit_docked_in(dock::DockKind::panel(dock::quest_tracker_panel));
+                core.feature<dock::DockFeature>().fit_docked_in(dock::DockKind::panel(dock::quest_tracker_panel));
             }
             spdlog::info("quests: tracking quest={} mission={} on={}", w.line->quest_id, *w.selected_mission + 1, now_tracked);
-            if (const auto saved = client.char_blob_save("questtracker", qt::encode_tracked_quests(tracker.tracked)); !saved) {
+            if (const auto saved = core.char_blob_save("questtracker", qt::encode_tracked_quests(tracker.tracked)); !saved) {
                 spdlog::error("quest tracker: saving the tracked missions failed e={}", saved.error().message());
             }
             return;
@@ -315,7 +316,7 @@ void QuestsFeature::sync_windows(bool inert) {
         for (const auto& m : w.line->missions) line_key->push_back(m.first);
     }
     if (!log_key && !line_key && !w.log_key && !w.line_key) return;
-    client.with_ui([&](ClientApp&, ku::tree::Ui& tree) {
+    core.with_ui([&](ku::tree::Ui& tree) {
         w.mission_lines.clear();
         if (line_key && w.selected_mission && *w.selected_mission < w.line->missions.size()) {
             w.mission_lines = tree.metrics.wrap(w.line->missions[*w.selected_mission].second, ku::scale::TextSize{10}.px(),
@@ -324,8 +325,8 @@ void QuestsFeature::sync_windows(bool inert) {
         }
     });
     const bool blocked =
-        client.modal_dialog_feature->dialog.has_value() || client.quit_dialog.mode.has_value() || client.dead;
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        core.feature<dialogs::ModalDialogFeature>().dialog.has_value() || core.quit_dialog.mode.has_value() || core.dead;
+    core.with_ui([&](ku::tree::Ui& tree) {
         // Each root is built again only when what gives it structure changed, or when it was closed.
         const auto keep = [&](std::string_view name, const auto& key, auto& memo, auto&& build) {
             if (!key) {
@@ -335,7 +336,7 @@ void QuestsFeature::sync_windows(bool inert) {
             }
             if (!memo || *memo != *key || !tree.is_open(name)) {
                 tree.open(build(*key));
-                tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
+                tree.frame_root(name, ku::AppRef(std::as_const(core)), core.clock.now());
                 memo = key;
                 if (const auto r = tree.rect(name)) spdlog::info("quests: window shown root={} x={} y={}", name, r->x, r->y);
             }
@@ -347,18 +348,19 @@ void QuestsFeature::sync_windows(bool inert) {
 }
 
 void QuestsFeature::ensure_tracker() {
-    const auto& character = client.character;
+    const auto& character = core.character;
     if (!character || tracker.identity == character) return;
-    const auto text = client.char_blob_load("questtracker");
+    const auto text = core.char_blob_load("questtracker");
     tracker = qt::QuestTrackerState{};
     tracker.identity = character;
     if (text) tracker.tracked = qt::decode_tracked_quests(*text);
 }
 
 void QuestsFeature::sync_tracker_dock() {
-    auto& items = client.dock_feature->dock.items;
+    auto& dock_feature = core.feature<dock::DockFeature>();
+    auto& items = dock_feature.dock.items;
     const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
-    const auto index = client.dock_index_of(kind);
+    const auto index = dock_feature.dock_index_of(kind);
     if (tracker.tracked.empty()) {
         if (index) items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index));
         return;
@@ -367,32 +369,33 @@ void QuestsFeature::sync_tracker_dock() {
     // At the bottom of the first right column.
     dock::DockItem item;
     item.kind = kind;
-    item.column = client.dock_feature->dock.left;
-    item.order = dock::next_free_order(client.dock_feature->dock, item.column);
+    item.column = dock_feature.dock.left;
+    item.order = dock::next_free_order(dock_feature.dock, item.column);
     item.height = 60;
     items.push_back(item);
-    client.fit_docked_in(kind);
+    dock_feature.fit_docked_in(kind);
 }
 
 void QuestsFeature::toggle_tracker_shown() {
     ensure_tracker();
+    auto& dock_feature = core.feature<dock::DockFeature>();
     const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
-    if (client.dock_kind_visible(kind)) {
+    if (dock_feature.dock_kind_visible(kind)) {
         tracker.hidden = true;
         return;
     }
     tracker.hidden = false;
     sync_tracker_dock();
-    if (client.dock_index_of(kind)) client.fit_docked_in(kind);
+    if (dock_feature.dock_index_of(kind)) dock_feature.fit_docked_in(kind);
 }
 
 void QuestsFeature::pace_tracker(kemu::base::SteadyTime now) {
-    if (client.screen != Screen::InGame || !client.net || tracker.tracked.empty()) return;
+    if (core.screen != Screen::InGame || !core.net || tracker.tracked.empty()) return;
     std::erase_if(tracker.in_flight, [&](const auto& entry) { return now - entry.second >= qt::request_wait; });
     auto& w = windows;
     if (w.line_request && now - w.line_request->second >= wl::quest_line_wait) w.line_request.reset();
     if (w.line_request || w.log_open || w.line_open) return;
-    for (const std::uint16_t quest : tracker.due_requests(now)) client.send_game_command(net::cmd::RequestQuestLine{quest});
+    for (const std::uint16_t quest : tracker.due_requests(now)) core.send_game_command(net::cmd::RequestQuestLine{quest});
 }
 
 }  // namespace vandel::app::quests

@@ -16,9 +16,9 @@
 
 namespace vandel::app::quests {
 
-class QuestsFeature final : public AppFeature {
+class QuestsFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The log and a quest line that the world update brings, once its messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;

@@ -38,10 +38,10 @@ namespace {
 constexpr std::string_view root_name = "shop";
 
 // The shop's commands go out while connected; offline the player is told and the shop stays as it was.
-Send sender(ClientApp& app) {
-    return [&app](net::NetCommand command) {
-        if (app.send_game_command(std::move(command))) return true;
-        app.status_message(app::walk::not_sent_text);
+Send sender(Core& core) {
+    return [&core](net::NetCommand command) {
+        if (core.send_game_command(std::move(command))) return true;
+        core.status_message(app::walk::not_sent_text);
         return false;
     };
 }
@@ -50,28 +50,30 @@ Send sender(ClientApp& app) {
 
 void ShopFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
 
-bool ShopFeature::covers_world(float x, float y) { return client.root_under(root_name, x, y); }
+bool ShopFeature::covers_world(float x, float y) { return core.root_under(root_name, x, y); }
 
 bool ShopFeature::window_open() const { return present(); }
 
-World ShopFeature::world() const { return {client.game.get(), client.things.get()}; }
+World ShopFeature::world() const { return {core.game.get(), core.things.get()}; }
 
 bool ShopFeature::present() const { return ShopUi::present(world()); }
 
 bool ShopFeature::on_screen() const { return present() && state.memo.has_value(); }
 
 void ShopFeature::sync_root(bool inert) {
-    const auto key = state.sync(world(), client.screen == Screen::InGame, client.clock.now(), sender(client));
+    const auto key = state.sync(world(), core.screen == Screen::InGame, core.clock.now(), sender(core));
     const windows::shop::FaceFn face = [](kemu::ui::AppRef app) -> const windows::shop::ShopFace& {
-        return app.get<ClientApp>().shop->state.face;
+        return app.get<ShopFeature>().state.face;
     };
-    const bool built = dialogs::sync_keyed_root(client, root_name, key, state.memo, [&](ClientApp& app, const windows::shop::ShopKey& k) {
+    // The memo rule of dialogs/keyed_root.hpp is written for the whole application, which this core is part of.
+    const bool built = dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), root_name, key, state.memo,
+                                                [&](ClientApp& app, const windows::shop::ShopKey& k) {
         return windows::shop::shop_root(k, face, windows::shop::shop_header(app.ui.tree->metrics));
     });
     if (!key) state.memo.reset();
     if (built) {
         // Where the window's parts lie, for whoever drives the window from outside.
-        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        core.with_ui([&](kemu::ui::tree::Ui& tree) {
             const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, root_name, part); };
             spdlog::info("shop: shown sell={} actionable={} tabs={} list={} action={} backpack={} sell_all={} "
                          "sell_all_delay={}",
@@ -79,30 +81,30 @@ void ShopFeature::sync_root(bool inert) {
                          at("sell_all_delay"));
         });
     }
-    if (state.memo) client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.set_inert(root_name, inert); });
+    if (state.memo) core.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(root_name, inert); });
 }
 
 void ShopFeature::apply(const ::vandel::ui_host::ShopMsg& msg) {
-    auto done = state.apply(world(), msg, client.clock.now(), sender(client));
-    if (done.status) client.status_message(*done.status);
+    auto done = state.apply(world(), msg, core.clock.now(), sender(core));
+    if (done.status) core.status_message(*done.status);
     if (done.close) close();
 }
 
 void ShopFeature::close() {
     // Offline the shop stays: the server was not told that it closed.
-    if (!state.close(sender(client))) return;
-    if (client.game && (client.game->trade->shop || client.game->trade->shop_goods)) {
-        client.change_ui_game([](kemu::game::GameState& game) {
+    if (!state.close(sender(core))) return;
+    if (core.game && (core.game->trade->shop || core.game->trade->shop_goods)) {
+        core.change_ui_game([](kemu::game::GameState& game) {
             game.trade.edit().shop.reset();
             game.trade.edit().shop_goods.reset();
         });
     }
 }
 
-void ShopFeature::send_trade() { state.send_trade(world(), sender(client)); }
+void ShopFeature::send_trade() { state.send_trade(world(), sender(core)); }
 
 void ShopFeature::sell_all(bool paced, kemu::base::SteadyTime now) {
-    state.sell_all(world(), paced, now, sender(client));
+    state.sell_all(world(), paced, now, sender(core));
 }
 
 }  // namespace vandel::app::shop

@@ -11,9 +11,9 @@
 
 namespace vandel::app::shop {
 
-class ShopFeature final : public AppFeature {
+class ShopFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     // Its window stands over the map: no world tooltip shows through it.

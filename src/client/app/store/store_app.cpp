@@ -1,7 +1,7 @@
 // The store's entries: the feature's own, each handing the controller what it needs, and ClientApp's names for
 // them, each a one-line forward to the feature. UI thread.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/store/store_entries.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/store/store_ui.hpp"
@@ -43,7 +43,7 @@ void StoreFeature::band_step(kemu::base::SteadyTime now) {
 
 void StoreFeature::sync_roots(const SyncPass&) { sync_root(); }
 
-bool StoreFeature::covers_world(float x, float y) { return window.open && client.root_under(root_name, x, y); }
+bool StoreFeature::covers_world(float x, float y) { return window.open && core.root_under(root_name, x, y); }
 
 bool StoreFeature::window_open() const { return window.open; }
 
@@ -51,23 +51,23 @@ void StoreFeature::leave_game() { window.close(); }
 
 void StoreFeature::logged_out() { window.forget_account(); }
 
-std::optional<Form> StoreFeature::auth() const { return window.auth(client.services); }
+std::optional<Form> StoreFeature::auth() const { return window.auth(core.services); }
 
-void StoreFeature::toggle() { window.toggle(client.services); }
+void StoreFeature::toggle() { window.toggle(core.services); }
 
-void StoreFeature::buy(const StoreOffer& offer) { window.buy(client.services, offer); }
+void StoreFeature::buy(const StoreOffer& offer) { window.buy(core.services, offer); }
 
 void StoreFeature::open_session(const std::string& site, const std::string& account,
                                 const kemu::base::Secret& password, const kemu::base::Secret& code) {
-    window.open_session(client.services, site, account, password, code);
+    window.open_session(core.services, site, account, password, code);
 }
 
 void StoreFeature::poll() {
     // A purchase that may have gone through unseen: the Store Inbox shows what arrived.
-    if (window.poll(client.services).ask_inbox) client.send_game_command(net::cmd::OpenStoreInbox{});
+    if (window.poll(core.services).ask_inbox) core.send_game_command(net::cmd::OpenStoreInbox{});
 }
 
-void StoreFeature::apply(const ui_host::StoreMsg& msg) { window.apply(client.services, msg); }
+void StoreFeature::apply(const ui_host::StoreMsg& msg) { window.apply(core.services, msg); }
 
 void StoreFeature::show_inbox() { window.show_inbox(); }
 

@@ -13,9 +13,9 @@
 
 namespace vandel::app::store {
 
-class StoreFeature final : public AppFeature {
+class StoreFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // While open, its workers' answers are taken, then its window kept in step and painted with its own
     // painter.

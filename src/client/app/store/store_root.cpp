@@ -3,7 +3,9 @@
 // painter. What changes often (coins, status, the account line, the selection, the panel) follows the store
 // through bindings and the panel's switch, never through the keys. UI thread only.
 
+// keyed_root.hpp's memo templates are written for the whole application, which it must see before them.
 #include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/store/store_feature.hpp"
 
 #include <cmath>
@@ -86,22 +88,22 @@ kw::label::Label label(Text text, std::int8_t size, Tone tone) {
 std::string resolved(const Text& text) { return text.resolve().str(); }
 
 // Seconds since the epoch on the wall clock; 0 before it.
-std::int64_t wall_seconds(const ClientApp& app) {
-    const auto since = std::chrono::duration_cast<std::chrono::seconds>(app.clock.wall_now().time_since_epoch()).count();
+std::int64_t wall_seconds(const Core& core) {
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(core.clock.wall_now().time_since_epoch()).count();
     return std::max<std::int64_t>(since, 0);
 }
 
 // ---- The window's parts.
 
 Element coin_line() {
-    auto caption = kw::label::Label::bound([](const ClientApp& app) {
-                       const auto& s = app.store->window;
+    auto caption = kw::label::Label::bound([](const StoreFeature& store) {
+                       const auto& s = store.window;
                        return Text(s.coins || s.credentials ? ku::strings::Str{332} : ku::strings::Str{333});
                    })
                        .text_size(12)
                        .tone(Tone::Normal)
                        .keyed("caption");
-    auto value = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(coin_value_text(app.store->window)); })
+    auto value = kw::label::Label::bound([](const StoreFeature& store) { return Text::literal(coin_value_text(store.window)); })
                      .text_size(12)
                      .tone(Tone::Amber)
                      .keyed("value");
@@ -114,7 +116,7 @@ Element coin_line() {
 // The account's line at the right end: the VIP days, else the free account (one of the two is empty), each as
 // wide as its text, the VIP line outermost.
 Element account_label(std::string_view name, bool vip) {
-    Element e = kw::label::Label::bound([vip](const ClientApp& app) { return account_line(app, vip); })
+    Element e = kw::label::Label::bound([vip](const Core& core) { return account_line(core, vip); })
                     .text_size(12)
                     .tone(vip ? Tone::Green : Tone::Bright)
                     .keyed(name);
@@ -140,8 +142,8 @@ Element list_row(std::size_t i, const StoreRow& row) {
         .width(Size::fill(1))
         .height(Size::fixed(row_height))
         .on_click(store_msg(Kind::SelectStoreGroup, i))
-        .selected([i, group = row.name](const ClientApp& app) {
-            const auto& selected = app.store->window.group;
+        .selected([i, group = row.name](const StoreFeature& store) {
+            const auto& selected = store.window.group;
             return selected ? *selected == group : i == 0;
         })
         .child(store_pic(row_picture | static_cast<std::uint32_t>(i)))
@@ -153,7 +155,7 @@ Element list_row(std::size_t i, const StoreRow& row) {
 Element product_list(const std::vector<StoreRow>& rows, float list_width) {
     std::vector<std::pair<std::size_t, StoreRow>> items;
     for (std::size_t i = 0; i < rows.size(); ++i) items.emplace_back(i, rows[i]);
-    Element list = kw::list::List::keyed([items](const ClientApp&) { return items; },
+    Element list = kw::list::List::keyed([items](const StoreFeature&) { return items; },
                                          [](const std::pair<std::size_t, StoreRow>& item) { return item.first; },
                                          [](std::pair<std::size_t, StoreRow> item) { return list_row(item.first, item.second); })
                        .row_height(row_height)
@@ -166,10 +168,10 @@ Element list_notice(Element notice, float list_width) {
 }
 
 Element product_box(float list_width) {
-    auto view = kw::switch_::Switch::bound<ClientApp>(
-        [](const ClientApp& app) { return app.store->window.panel; },
-        [](const ClientApp& app) -> Element {
-            if (app.store->window.panel) return store_panel(*app.store->window.panel);
+    auto view = kw::switch_::Switch::bound<StoreFeature>(
+        [](const StoreFeature& store) { return store.window.panel; },
+        [](const StoreFeature& store) -> Element {
+            if (store.window.panel) return store_panel(*store.window.panel);
             return kw::flex::Column{}.width(Size::fill(1)).height(Size::fill(1));
         });
     view.common.layout.width = Size::fill(1);
@@ -370,7 +372,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
     std::vector<kw::tabs::Page> pages;
     for (ku::strings::Str s = 326; s <= 331; ++s) pages.push_back(kw::tabs::Page::of(Text(s)));
     auto tabs = kw::tabs::Tabs::make(
-        "tabs", std::move(pages), [](const ClientApp& app) { return static_cast<std::int64_t>(app.store->window.tab); },
+        "tabs", std::move(pages), [](const StoreFeature& store) { return static_cast<std::int64_t>(store.window.tab); },
         [](std::size_t page) { return store_msg(Kind::SelectStoreTab, page); });
 
     auto body = kw::flex::Column{}
@@ -388,7 +390,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
         body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342})), key.list_width));
     }
 
-    auto status = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(status_text(app.store->window)); })
+    auto status = kw::label::Label::bound([](const StoreFeature& store) { return Text::literal(status_text(store.window)); })
                       .text_size(10)
                       .tone(Tone::Normal)
                       .width(Size::fill(1))
@@ -473,8 +475,8 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     return root;
 }
 
-Text account_line(const ClientApp& app, bool vip) {
-    return account_text(app.store->window.vip_until, wall_seconds(app), vip);
+Text account_line(const Core& core, bool vip) {
+    return account_text(core.feature<StoreFeature>().window.vip_until, wall_seconds(core), vip);
 }
 
 }  // namespace vandel::app::store
@@ -506,18 +508,18 @@ void log_store_shown(const Ui& tree, std::size_t rows) {
 void app::store::StoreFeature::sync_root() {
     // 1. The window is wanted on the game screen while the store is open.
     std::optional<st::StoreKey> wanted;
-    if (client.screen == Screen::InGame && window.open) wanted = st::store_key(window);
-    if (wanted) client.with_ui([&](ClientApp&, Ui& tree) { wanted->list_width = st::list_width_for(*wanted, tree.metrics); });
+    if (core.screen == Screen::InGame && window.open) wanted = st::store_key(window);
+    if (wanted) core.with_ui([&](Ui& tree) { wanted->list_width = st::list_width_for(*wanted, tree.metrics); });
     // 2. The one-per-character items the character holds follow the game state.
     if (wanted) {
-        window.owned = client.game && client.game->belongings->owned_items ? *client.game->belongings->owned_items
+        window.owned = core.game && core.game->belongings->owned_items ? *core.game->belongings->owned_items
                                                                            : std::vector<std::uint16_t>{};
-    } else if (client.ui.state == ui_host::UiSlot::State::Absent || client.ui.state == ui_host::UiSlot::State::Disabled) {
+    } else if (core.ui.state == ui_host::UiSlot::State::Absent || core.ui.state == ui_host::UiSlot::State::Disabled) {
         return;
     }
-    client.with_ui([&](ClientApp& app, Ui& tree) {
+    core.with_ui([&](Ui& tree) {
         auto& s = window;
-        const kemu::ui::AppRef app_ref(std::as_const(app));
+        const kemu::ui::AppRef app_ref(std::as_const(core));
         // 3. The window, built again only when its key changed or it was closed by other means.
         bool built = false;
         if (!wanted) {
@@ -541,7 +543,7 @@ void app::store::StoreFeature::sync_root() {
         // 5. Bound and laid out at once; the dialog is centred on where the window now stands.
         std::optional<kemu::graphics::Rect> rect;
         if (wanted) {
-            tree.frame_root(st::root_name, app_ref, app.clock.now());
+            tree.frame_root(st::root_name, app_ref, core.clock.now());
             rect = tree.logical_rect(st::root_name);
             if (built || panel_changed) {
                 const auto* rows = std::get_if<std::vector<st::StoreRow>>(&wanted->list);
@@ -564,7 +566,7 @@ void app::store::StoreFeature::sync_root() {
             s.confirm_memo.reset();
         } else if (!s.confirm_memo || !(*s.confirm_memo == *confirm) || !tree.is_open(st::confirm_name)) {
             tree.open(st::confirm_root(*confirm));
-            tree.frame_root(st::confirm_name, app_ref, app.clock.now());
+            tree.frame_root(st::confirm_name, app_ref, core.clock.now());
             s.confirm_memo = std::move(confirm);
             spdlog::info("store: confirm shown buy={} cancel={}", app::dialogs::part_rect_text(tree, st::confirm_name, "buy"),
                          app::dialogs::part_rect_text(tree, st::confirm_name, "cancel"));
@@ -573,22 +575,22 @@ void app::store::StoreFeature::sync_root() {
 }
 
 void app::store::StoreFeature::paint_root(kemu::base::SteadyTime now) {
-    if (!window.open || client.ui.state != ui_host::UiSlot::State::Ready) return;
-    client.with_ui([&](ClientApp& app, Ui& tree) {
+    if (!window.open || core.ui.state != ui_host::UiSlot::State::Ready) return;
+    core.with_ui([&](Ui& tree) {
         if (!tree.is_open(st::root_name)) return;
         // 1. What the pictures show: each product's first entry, the selected entry, the player's own look.
         std::vector<st::StoreOffer> heads;
         for (auto& g : window.groups()) heads.push_back(std::move(g.offers.front()));
         std::optional<st::StoreOffer> selected;
         if (auto offer = window.selected_offer()) selected = std::move(offer->second);
-        const auto own = app.game ? st::own_outfit(*app.game) : std::nullopt;
+        const auto own = core.game ? st::own_outfit(*core.game) : std::nullopt;
         // 2. Bound and laid out again, so the paint shows this frame's state.
-        tree.frame_root(st::root_name, kemu::ui::AppRef(std::as_const(app)), now);
+        tree.frame_root(st::root_name, kemu::ui::AppRef(std::as_const(core)), now);
         // 3. Painted only with everything its pictures need.
-        if (!app.things || !app.sprites || !app.renderer) return;
-        windows::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
-        st::StorePainter painter(items, *app.things, *app.sprites, std::move(heads), std::move(selected), own);
-        kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+        if (!core.things || !core.sprites || !core.renderer) return;
+        windows::ClientSprites items(*core.things, *core.sprites, windows::containers::torch_none);
+        st::StorePainter painter(items, *core.things, *core.sprites, std::move(heads), std::move(selected), own);
+        kemu::ui::paint::RendererCanvas canvas(*core.renderer);
         tree.paint_root(st::root_name, canvas, painter);
     });
 }

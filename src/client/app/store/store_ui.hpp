@@ -14,8 +14,8 @@
 namespace kemu::ui::text {
 class TextMetrics;
 }
-namespace vandel {
-class ClientApp;
+namespace vandel::app {
+class Core;
 }
 
 namespace vandel::app::store {
@@ -37,7 +37,7 @@ kemu::ui::strings::Text coins(std::uint32_t n, bool from);
 // two shows text. Saturating: no end time near the 64-bit limits overflows.
 kemu::ui::strings::Text account_text(std::optional<std::int64_t> vip_until, std::int64_t now, bool vip);
 // The account line of the store window now, by the application's wall clock.
-kemu::ui::strings::Text account_line(const ClientApp& app, bool vip);
+kemu::ui::strings::Text account_line(const Core& core, bool vip);
 
 // The confirmation dialog of an entry at a balance: its state, its lines and its size.
 struct ConfirmLayout {

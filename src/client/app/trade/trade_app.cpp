@@ -32,26 +32,28 @@ constexpr std::string_view trade_root_name = "trade";
 
 void TradeFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
 
-bool TradeFeature::covers_world(float x, float y) { return client.root_under(trade_root_name, x, y); }
+bool TradeFeature::covers_world(float x, float y) { return core.root_under(trade_root_name, x, y); }
 
 bool TradeFeature::window_open() const {
-    return client.game && (client.game->trade->own_trade || client.game->trade->counter_trade);
+    return core.game && (core.game->trade->own_trade || core.game->trade->counter_trade);
 }
 
 void TradeFeature::sync_root(bool inert) {
-    const auto* game = client.game.get();
-    const auto key = TradeUi::key_for(game, client.things.get(), client.screen == Screen::InGame);
+    const auto* game = core.game.get();
+    const auto key = TradeUi::key_for(game, core.things.get(), core.screen == Screen::InGame);
     state.clamp_scrolls(game, key.has_value());
     const bool was_open = state.memo.has_value();
     const windows::trade::ScrollFn scroll = [](kemu::ui::AppRef app, std::uint8_t side) {
-        return app.get<ClientApp>().trade->state.scroll(side);
+        return app.get<TradeFeature>().state.scroll(side);
     };
-    const bool built = dialogs::sync_keyed_root(client, trade_root_name, key, state.memo, [&](ClientApp&, const windows::trade::TradeKey& k) {
+    // The memo rule of dialogs/keyed_root.hpp is written for the whole application, which this core is part of.
+    const bool built = dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), trade_root_name, key, state.memo,
+                                                [&](ClientApp&, const windows::trade::TradeKey& k) {
         return windows::trade::trade_root(k, scroll);
     });
     if (!key) state.memo.reset();
     if (built) {
-        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        core.with_ui([&](kemu::ui::tree::Ui& tree) {
             const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, trade_root_name, part); };
             spdlog::info("trade: shown own={} counter={} own_well={} counter_well={} accept={} reject={}",
                          key->own.items.size(), key->counter ? static_cast<int>(key->counter->items.size()) : -1,
@@ -59,17 +61,17 @@ void TradeFeature::sync_root(bool inert) {
         });
     }
     if (was_open && !state.memo) spdlog::info("trade: closed");
-    if (state.memo) client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.set_inert(trade_root_name, inert); });
+    if (state.memo) core.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(trade_root_name, inert); });
 }
 
-bool TradeFeature::on_screen() const { return TradeUi::running(client.game.get()) && state.memo.has_value(); }
+bool TradeFeature::on_screen() const { return TradeUi::running(core.game.get()) && state.memo.has_value(); }
 
 void TradeFeature::apply(const ::vandel::ui_host::TradeMsg& msg) {
-    auto command = state.apply(client.game.get(), msg);
+    auto command = state.apply(core.game.get(), msg);
     if (!command) return;
     const bool accept = std::holds_alternative<net::cmd::AcceptTrade>(*command);
-    if (!client.send_game_command(std::move(*command))) {
-        client.status_message(app::walk::not_sent_text);
+    if (!core.send_game_command(std::move(*command))) {
+        core.status_message(app::walk::not_sent_text);
         return;
     }
     if (accept) state.accepted = state.memo;

@@ -8,9 +8,9 @@
 
 namespace vandel::app::trade {
 
-class TradeFeature final : public AppFeature {
+class TradeFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     // Its window stands over the map: no world tooltip shows through it.

@@ -8,7 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/curl/curl_global.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/update_gate/update_gate.hpp"
@@ -92,8 +92,8 @@ UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds tim
 namespace vandel::app::update_gate {
 
 void UpdateGateFeature::start_check_with(UpdateFetch fetch) {
-    const auto now = client.clock.now();
-    const auto& site = client.login->form.site;
+    const auto now = core.clock.now();
+    const auto& site = core.feature<login::LoginFeature>().form.site;
     if (!site || check || !check_due(last_check, now)) return;
     last_check = now;
     auto [answer_tx, answer_rx] = net::make_channel<UpdateAnswer>();
@@ -103,8 +103,8 @@ void UpdateGateFeature::start_check_with(UpdateFetch fetch) {
     auto work = [fetch = std::move(fetch), site = *site, answer_tx = std::move(answer_tx)] {
         answer_tx.send(fetch(site));
     };
-    const auto started = client.services.start_thread
-                             ? client.services.start_thread(std::move(work))
+    const auto started = core.services.start_thread
+                             ? core.services.start_thread(std::move(work))
                              : std::expected<void, std::string>(std::unexpect, "no threads");
     if (!started) {
         // Without a thread there is no check this time; the next one is due after the usual interval.

@@ -11,7 +11,7 @@
 
 #include "base/assets_dir.hpp"
 #include "base/text.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/version.hpp"
@@ -79,7 +79,7 @@ bool launch_launcher(const Services& services, const fs::path& path) {
 namespace vandel::app::update_gate {
 
 bool UpdateGateFeature::box_up() const {
-    if (client.screen != Screen::Login) return false;
+    if (core.screen != Screen::Login) return false;
     if (refused_too_old) return true;
     if (!latest_version) return false;
     // A site that publishes an older version raises the gate too: only this build's own version keeps it down.

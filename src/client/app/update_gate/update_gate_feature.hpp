@@ -14,9 +14,9 @@
 
 namespace vandel::app::update_gate {
 
-class UpdateGateFeature final : public AppFeature {
+class UpdateGateFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The gate stands in front of the form (login screen only): the server refused this client as too old, or
     // the site publishes a version other than this build's.

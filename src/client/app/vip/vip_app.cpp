@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
 #include "client/hud/vip/vip_root.hpp"
@@ -66,14 +68,14 @@ constexpr auto double_click = std::chrono::milliseconds(399);
 }  // namespace
 
 void VipFeature::ensure_prefs() {
-    if (!client.character || list.loaded == client.character) return;
-    std::tie(list.hide_offline, list.sort) = hv::parse_vip_prefs(client.char_blob_load("vip").value_or(""));
-    list.markers = hv::parse_vip_info(client.char_blob_load("vipinfo").value_or(""));
-    list.loaded = client.character;
+    if (!core.character || list.loaded == core.character) return;
+    std::tie(list.hide_offline, list.sort) = hv::parse_vip_prefs(core.char_blob_load("vip").value_or(""));
+    list.markers = hv::parse_vip_info(core.char_blob_load("vipinfo").value_or(""));
+    list.loaded = core.character;
 }
 
 void VipFeature::save_prefs() {
-    if (auto saved = client.char_blob_save("vip", hv::vip_prefs_blob(list.hide_offline, list.sort)); !saved) {
+    if (auto saved = core.char_blob_save("vip", hv::vip_prefs_blob(list.hide_offline, list.sort)); !saved) {
         spdlog::error("VIP list: saving the prefs failed e={}", saved.error().message());
     }
 }
@@ -92,13 +94,13 @@ void VipFeature::set_hide_offline(bool hide) {
 
 void VipFeature::refresh_rows() {
     ensure_prefs();
-    const auto* game = client.scene.game.get();
+    const auto* game = core.scene.game.get();
     if (game == nullptr) {
         list.rows.clear();
         return;
     }
     // 1. Going offline is noticed as a change from the last frame.
-    const auto now = client.clock.now();
+    const auto now = core.clock.now();
     for (const auto& e : game->social->vip) {
         const bool online = hv::is_online(e);
         const auto previous = list.last_online.find(e.id);
@@ -113,12 +115,13 @@ void VipFeature::refresh_rows() {
     }
     // 3. The scroll offset stays inside the rows.
     const auto kind = dock::DockKind::panel(dock::vip_panel);
-    const auto index = client.dock_index_of(kind);
-    const auto frame = client.dock_item_frame(kind);
+    auto& dock_feature = core.feature<dock::DockFeature>();
+    const auto index = dock_feature.dock_index_of(kind);
+    const auto frame = dock_feature.dock_item_frame(kind);
     if (!index || !frame || !(frame->frame.h > 0)) return;
     const float content = static_cast<float>(list.rows.size()) * hv::row_height;
-    const float view = hv::view_height(frame->frame.h / client.dock_ui_scale());
-    float& scroll = client.dock_feature->dock.items[*index].scroll;
+    const float view = hv::view_height(frame->frame.h / dock_feature.dock_ui_scale());
+    float& scroll = dock_feature.dock.items[*index].scroll;
     scroll = std::min(std::max(content - view, 0.0f), std::max(scroll, 0.0f));
 }
 
@@ -131,7 +134,7 @@ kemu::ui::tree::Element VipFeature::body(const hud::dock_panel::PanelKey& key) c
     body.scroll = key.scroll;
     body.count = list.rows.size();
     body.rows = [](kemu::ui::AppRef a, std::size_t i) -> std::optional<hv::VipRow> {
-        const auto& rows = a.get<ClientApp>().vip->list.rows;
+        const auto& rows = a.get<VipFeature>().list.rows;
         if (i >= rows.size()) return std::nullopt;
         return rows[i];
     };
@@ -141,7 +144,7 @@ kemu::ui::tree::Element VipFeature::body(const hud::dock_panel::PanelKey& key) c
 void VipFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
     namespace ku = kemu::ui;
     frame.count = [](ku::AppRef a) {
-        const auto* game = a.get<ClientApp>().scene.game.get();
+        const auto* game = a.get<Core>().scene.game.get();
         if (game == nullptr) return std::string("0/0");
         const auto online = std::ranges::count_if(game->social->vip, [](const auto& e) { return hv::is_online(e); });
         return std::to_string(online) + "/" + std::to_string(game->social->vip.size());
@@ -156,17 +159,18 @@ void VipFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
 }
 
 void VipFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
-    client.dock_feature->vip_row_hits.clear();
+    auto& hits = core.feature<dock::DockFeature>().vip_row_hits;
+    hits.clear();
     list.panel_rect.reset();
     if (!tree.is_open("hud/vip")) return;
     list.panel_rect = tree.rect("hud/vip/body");
     std::vector<std::uint32_t> ids;
     for (const auto& row : list.rows) ids.push_back(row.id);
-    client.dock_feature->vip_row_hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
+    hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
 }
 
 std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
-    for (const auto& [rect, id] : client.dock_feature->vip_row_hits) {
+    for (const auto& [rect, id] : core.feature<dock::DockFeature>().vip_row_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
         if (const auto marker = list.markers.find(id); marker != list.markers.end() && !marker->second.description.empty()) {
             return marker->second.description;
@@ -175,7 +179,7 @@ std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
         if (row == list.rows.end()) return std::nullopt;
         const auto gone = list.went_offline_at.find(id);
         std::optional<std::chrono::nanoseconds> since;
-        if (gone != list.went_offline_at.end()) since = client.clock.now() - gone->second;
+        if (gone != list.went_offline_at.end()) since = core.clock.now() - gone->second;
         return hv::vip_status_line(row->online, since);
     }
     return std::nullopt;
@@ -189,47 +193,47 @@ void VipFeature::set_marker(std::uint32_t id, std::string_view description, std:
     } else {
         list.markers[id] = {std::string(text), static_cast<std::uint8_t>(icon > 10 ? 0 : icon)};
     }
-    if (auto saved = client.char_blob_save("vipinfo", hv::vip_info_blob(list.markers)); !saved) {
+    if (auto saved = core.char_blob_save("vipinfo", hv::vip_info_blob(list.markers)); !saved) {
         spdlog::error("VIP list: saving the markers failed e={}", saved.error().message());
     }
 }
 
 void VipFeature::remove(std::uint32_t id) {
-    const auto* game = client.scene.game.get();
+    const auto* game = core.scene.game.get();
     // Offline nothing changes and no undo is offered: the removal never reached the server.
-    if (!client.net) {
-        client.show_walk_failure(walk::not_sent_text);
+    if (!core.net) {
+        core.feature<walk::WalkFeature>().show_walk_failure(walk::not_sent_text);
         return;
     }
     if (game != nullptr) {
         if (const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id); e != game->social->vip.end()) {
-            client.offer_undo(dialogs::RemovedVip{e->name});
+            core.feature<dialogs::UndoFeature>().offer(dialogs::RemovedVip{e->name});
         }
     }
-    client.send_game_command(net::cmd::RemoveVip{id});
+    core.send_game_command(net::cmd::RemoveVip{id});
     remove_row(id);
 }
 
 void VipFeature::remove_row(std::uint32_t id) {
-    client.change_ui_game([&](kemu::game::GameState& state) { std::erase_if(state.social.edit().vip, [&](const auto& e) { return e.id == id; }); });
+    core.change_ui_game([&](kemu::game::GameState& state) { std::erase_if(state.social.edit().vip, [&](const auto& e) { return e.id == id; }); });
 }
 
 void VipFeature::open_conversation(std::uint32_t id) {
-    const auto* game = client.scene.game.get();
+    const auto* game = core.scene.game.get();
     if (game == nullptr) return;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     if (e == game->social->vip.end()) return;
-    if (!client.net) {
-        client.show_walk_failure(walk::not_sent_text);
+    if (!core.net) {
+        core.feature<walk::WalkFeature>().show_walk_failure(walk::not_sent_text);
         return;
     }
-    client.send_game_command(net::cmd::OpenPrivateChannel{e->name});
+    core.send_game_command(net::cmd::OpenPrivateChannel{e->name});
 }
 
 bool VipFeature::click_row(float x, float y) {
-    for (const auto& [rect, id] : client.dock_feature->vip_row_hits) {
+    for (const auto& [rect, id] : core.feature<dock::DockFeature>().vip_row_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
-        const auto now = client.input_time();
+        const auto now = core.input_time();
         if (list.last_click && list.last_click->second == id && now - list.last_click->first <= double_click) {
             list.last_click.reset();
             open_conversation(id);

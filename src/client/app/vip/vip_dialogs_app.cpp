@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ using ku::strings::Text;
 using kemu::platform::Key;
 using AddMsg = ui_host::DialogMsg::VipAdd;
 using EditMsg = ui_host::DialogMsg::VipEdit;
+using app::vip::VipFeature;
 
 constexpr std::string_view vip_add_root_name = ui_host::roots::vip_add;
 constexpr std::string_view vip_edit_root_name = ui_host::roots::vip_edit;
@@ -48,8 +50,8 @@ ku::Msg edit_msg(EditMsg::Kind kind, std::uint8_t icon = 0) {
 }
 
 // The add field's caret: the editor's caret and, with a selection, its other end.
-std::optional<kw::field::Selection> vip_add_caret(const ClientApp& app) {
-    const auto& dialog = app.vip->add_dialog;
+std::optional<kw::field::Selection> vip_add_caret(const VipFeature& vip) {
+    const auto& dialog = vip.add_dialog;
     if (!dialog) return std::nullopt;
     const auto& d = *dialog;
     const auto caret = d.field.cursor(d.name);
@@ -62,13 +64,13 @@ std::optional<kw::field::Selection> vip_add_caret(const ClientApp& app) {
 
 ku::tree::RootSpec vip_add_root(bool refused) {
     auto field = kw::field::Field{}
-                     .text(kw::bound<std::string>([](const ClientApp& app) {
-                         const auto& dialog = app.vip->add_dialog;
+                     .text(kw::bound<std::string>([](const VipFeature& vip) {
+                         const auto& dialog = vip.add_dialog;
                          return dialog ? dialog->name : std::string();
                      }))
                      .max_chars(app::vip::max_vip_name)
-                     .notice_source(kw::bound<std::optional<Text>>([](const ClientApp& app) -> std::optional<Text> {
-                         const auto& dialog = app.vip->add_dialog;
+                     .notice_source(kw::bound<std::optional<Text>>([](const VipFeature& vip) -> std::optional<Text> {
+                         const auto& dialog = vip.add_dialog;
                          if (!dialog || !dialog->error) return std::nullopt;
                          return Text::literal(*dialog->error);
                      }))
@@ -92,8 +94,8 @@ ku::tree::RootSpec vip_add_root(bool refused) {
 }
 
 // Offline when the VIP list is absent or does not hold the id.
-bool vip_offline(const ClientApp& app, std::uint32_t id) {
-    const auto* game = app.scene.game.get();
+bool vip_offline(const app::Core& core, std::uint32_t id) {
+    const auto* game = core.scene.game.get();
     if (game == nullptr) return true;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     return e == game->social->vip.end() || !hud::vip::is_online(*e);
@@ -103,8 +105,8 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
     const auto muted = [](Text text, std::string_view key) {
         return kw::label::Label::of(std::move(text)).text_size(10).tone(kw::label::Tone::Muted).keyed(key);
     };
-    auto dot = kw::marks::Dot::bound([id](const ClientApp& app) {
-                   return vip_offline(app, id) ? kw::marks::DOT_RED : kw::marks::DOT_GREEN;
+    auto dot = kw::marks::Dot::bound([id](const app::Core& core) {
+                   return vip_offline(core, id) ? kw::marks::DOT_RED : kw::marks::DOT_GREEN;
                }).keyed("dot");
     dot.common.layout.width = Size::fixed(8);
     dot.common.layout.height = Size::fixed(8);
@@ -116,20 +118,20 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
                                .style(kemu::graphics::FontStyle::Oblique)
                                .tone(kw::label::Tone::White)
                                .keyed("name"))
-                    .child(kw::label::Label::bound([id](const ClientApp& app) {
-                               return Text(Str{static_cast<std::uint16_t>(vip_offline(app, id) ? 474 : 473)});
+                    .child(kw::label::Label::bound([id](const app::Core& core) {
+                               return Text(Str{static_cast<std::uint16_t>(vip_offline(core, id) ? 474 : 473)});
                            })
                                .text_size(10)
                                .tone(kw::label::Tone::Muted)
                                .keyed("status"));
     auto description = kw::field::Field{}
-                           .text(kw::bound<std::string>([](const ClientApp& app) {
-                               const auto& dialog = app.vip->edit_dialog;
+                           .text(kw::bound<std::string>([](const VipFeature& vip) {
+                               const auto& dialog = vip.edit_dialog;
                                return dialog ? dialog->description : std::string();
                            }))
                            .max_chars(app::vip::max_vip_description)
-                           .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) {
-                                              const auto& dialog = app.vip->edit_dialog;
+                           .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const VipFeature& vip) {
+                                              const auto& dialog = vip.edit_dialog;
                                               if (!dialog) return std::optional<kw::field::Selection>();
                                               const auto end = dialog->description.size();
                                               return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
@@ -143,10 +145,10 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
     for (const auto& icon : icons) {
         faces.push_back(icon ? kw::picture::Pic{std::make_shared<const ku::art::PixelArt>(*icon)} : kw::picture::Pic{});
     }
-    auto grid = kw::grid::Grid::make<ClientApp>(
+    auto grid = kw::grid::Grid::make<VipFeature>(
         "marker", kw::grid::CellStyle::Raised, 11, std::move(faces), 20,
-        [](const ClientApp& app) -> std::optional<std::size_t> {
-            const auto& dialog = app.vip->edit_dialog;
+        [](const VipFeature& vip) -> std::optional<std::size_t> {
+            const auto& dialog = vip.edit_dialog;
             if (!dialog) return std::nullopt;
             return dialog->marker;
         },
@@ -231,7 +233,7 @@ void VipFeature::merge_world(const kemu::game::GameState& next, MergeStage stage
         if (message.type != 23) continue;
         auto pending = std::exchange(pending_add, std::nullopt);
         if (!pending) continue;
-        if (client.clock.now() - pending->sent > refusal_window) continue;
+        if (core.clock.now() - pending->sent > refusal_window) continue;
         if (!is_vip_refusal(message.text)) {
             pending_add = std::move(pending);
             continue;
@@ -264,12 +266,12 @@ bool VipFeature::add(std::string_view name) {
     const auto clean = kemu::base::trim(name);
     if (clean.empty()) return false;
     // Offline the name stays where it was typed and nothing is remembered.
-    if (!client.net) {
-        client.show_walk_failure(walk::not_sent_text);
+    if (!core.net) {
+        core.feature<walk::WalkFeature>().show_walk_failure(walk::not_sent_text);
         return false;
     }
-    client.send_game_command(net::cmd::AddVip{std::string(clean)});
-    pending_add = PendingVipAdd{std::string(clean), client.clock.now()};
+    core.send_game_command(net::cmd::AddVip{std::string(clean)});
+    pending_add = PendingVipAdd{std::string(clean), core.clock.now()};
     return true;
 }
 
@@ -288,7 +290,7 @@ void VipFeature::commit_add() {
 
 void VipFeature::open_edit(std::uint32_t id) {
     if (edit_dialog) return;
-    const auto* game = client.scene.game.get();
+    const auto* game = core.scene.game.get();
     if (game == nullptr) return;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     if (e == game->social->vip.end()) return;
@@ -309,14 +311,15 @@ void VipFeature::commit_edit() {
 void VipFeature::sync_add_root() {
     std::optional<bool> key;
     if (add_dialog) key = add_dialog->error.has_value();
-    dialogs::sync_keyed_root(client, vip_add_root_name, key, add_root_key,
+    // The memo rule of dialogs/keyed_root.hpp is written for the whole application, which this core is part of.
+    dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), vip_add_root_name, key, add_root_key,
                              [](ClientApp&, bool refused) { return vip_add_root(refused); });
 }
 
 void VipFeature::sync_edit_root() {
     std::optional<std::pair<std::string, std::uint32_t>> key;
     if (edit_dialog) key = std::pair{edit_dialog->name, edit_dialog->vip_id};
-    dialogs::sync_keyed_root(client, vip_edit_root_name, key, edit_root_key,
+    dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), vip_edit_root_name, key, edit_root_key,
                              [](ClientApp& app, const auto& k) { return vip_edit_root(k.first, k.second, app.vip_icons); });
 }
 
@@ -333,9 +336,9 @@ void VipFeature::sync_edit_root() {
             if (key->code == Key::Enter) return commit_add(), TakerResult::Taken;
             if (key->code == Key::Escape) return cancel_add(), TakerResult::Taken;
             std::optional<std::string> paste;
-            if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt) paste = client.clipboard_text();
+            if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt) paste = core.clipboard_text();
             const auto outcome = d.field.handle_key(d.name, key->code, key->modifiers, paste);
-            if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
+            if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
         } else {
             return TakerResult::NotTaken;
         }

@@ -28,9 +28,9 @@ struct PanelKey;
 
 namespace vandel::app::vip {
 
-class VipFeature final : public AppFeature {
+class VipFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // A refused addition reopens the add dialog with the server's reason, within 3 s of sending it.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
