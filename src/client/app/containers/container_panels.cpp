@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "game/game_state.hpp"
 
@@ -39,8 +39,9 @@ std::vector<OpenContainer> open_containers(const kemu::game::GameState* game) {
 }  // namespace
 
 void app::containers::ContainersFeature::sync_container_panels() {
-    const auto now = client.batch_time.value_or(client.clock.now());
-    auto& dock = client.dock_feature->dock;
+    const auto now = core.batch_time.value_or(core.clock.now());
+    auto& docked = core.feature<app::dock::DockFeature>();
+    auto& dock = docked.dock;
 
     // 1. The first world update after entering starts the grace time.
     if (dock.fit_suspended) {
@@ -50,7 +51,7 @@ void app::containers::ContainersFeature::sync_container_panels() {
     const bool in_grace = dock.fit_deadline && now <= *dock.fit_deadline;
 
     // 2-3. Windows of containers that closed go; the others keep their order.
-    const auto open = open_containers(client.game.get());
+    const auto open = open_containers(core.game.get());
     const auto is_open = [&](std::uint64_t id) {
         return std::ranges::any_of(open, [&](const OpenContainer& c) { return c.id == id; });
     };
@@ -60,7 +61,7 @@ void app::containers::ContainersFeature::sync_container_panels() {
     std::erase_if(dock.container_opened_at, [&](const auto& entry) { return !is_open(entry.first); });
     std::erase_if(state.closing, [&](std::uint8_t id) { return !is_open(id); });
     std::erase_if(state.pending_seeks, [&](const auto& entry) { return !is_open(entry.first); });
-    client.prune_hidden();
+    docked.prune_hidden();
 
     // 4. Every open container has a window: an existing one is never taller than a full page; a new one
     //    takes its saved place during the grace time, else the place below its source or the configured one.
@@ -80,10 +81,10 @@ void app::containers::ContainersFeature::sync_container_panels() {
         if (record != pending.end()) {
             const auto saved = *record;
             pending.erase(record);
-            client.place_saved_container(kind, saved, dock::natural_container_height(c.page_size, c.paged));
+            docked.place_saved_container(kind, saved, dock::natural_container_height(c.page_size, c.paged));
         } else {
             if (!in_grace) pending.clear();
-            client.place_new_container(kind, c.has_parent, dock::natural_container_height(c.page_size, c.paged));
+            docked.place_new_container(kind, c.has_parent, dock::natural_container_height(c.page_size, c.paged));
         }
         placed.push_back(kind);
     }
@@ -93,8 +94,8 @@ void app::containers::ContainersFeature::sync_container_panels() {
 
     // 6-7. The new windows are fitted into their columns, and the layout is saved.
     for (const auto kind : placed) dock.container_opened_at[static_cast<std::uint8_t>(kind.number)] = now;
-    for (const auto kind : placed) client.fit_docked_in(kind);
-    client.persist_dock();
+    for (const auto kind : placed) docked.fit_docked_in(kind);
+    docked.persist_dock();
 
     // 8. A container shown from another first index (a page change) starts its window at the top.
     std::erase_if(dock.container_pages, [&](const auto& entry) { return !is_open(entry.first); });

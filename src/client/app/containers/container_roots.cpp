@@ -2,15 +2,15 @@
 // rebuilt only when the key changed, and the hit geometry of the frame is read back from the laid-out roots.
 // UI thread only.
 
-#include "client/app/client_app.hpp"
-
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/windows/containers/container_view.hpp"
@@ -67,8 +67,8 @@ ku::Msg container_msg(ui_host::PanelMsg::Kind kind, std::uint8_t id, bool flag =
     return ui_host::UiMsg{msg};
 }
 
-const kemu::game::ContainerState* shown_container(const ClientApp& app, std::uint8_t id) {
-    const auto* game = app.scene.game.get();
+const kemu::game::ContainerState* shown_container(const app::Core& core, std::uint8_t id) {
+    const auto* game = core.scene.game.get();
     if (game == nullptr) return nullptr;
     const auto found = std::ranges::find(game->windows->containers, id, &kemu::game::ContainerState::id);
     return found == game->windows->containers.end() ? nullptr : &*found;
@@ -93,10 +93,10 @@ struct FlashRing final : ku::tree::Widget {
     bool on = false;
     std::string_view kind() const override { return "ring"; }
     std::uint8_t bind(ku::AppRef app) override {
-        const auto& client = app.get<ClientApp>();
-        const auto opened = client.dock_feature->dock.container_opened_at.find(id);
-        const bool now = opened != client.dock_feature->dock.container_opened_at.end() &&
-                         client.clock.now() - opened->second < std::chrono::milliseconds(static_cast<int>(flash_time_ms));
+        const auto& opened_at = app.get<app::dock::DockFeature>().dock.container_opened_at;
+        const auto opened = opened_at.find(id);
+        const bool now = opened != opened_at.end() && app.get<app::Core>().clock.now() - opened->second <
+                                                          std::chrono::milliseconds(static_cast<int>(flash_time_ms));
         const bool changed = now != on;
         on = now;
         return changed ? ku::bind::REPAINT : ku::bind::UNCHANGED;
@@ -112,16 +112,17 @@ struct FlashRing final : ku::tree::Widget {
 };
 
 // The picture state of one cell: the item with its count, a torch of the store inbox recoloured, the drop ring.
-kw::slot::SlotState slot_state(const ClientApp& app, std::uint8_t id, std::uint32_t slot) {
+kw::slot::SlotState slot_state(const app::Core& core, std::uint8_t id, std::uint32_t slot) {
     kw::slot::SlotState state;
-    state.marked = app.containers->state.drop_slot_hover == std::pair{id, static_cast<std::uint8_t>(slot)};
-    const auto* open = shown_container(app, id);
+    state.marked = core.feature<app::containers::ContainersFeature>().state.drop_slot_hover ==
+                   std::pair{id, static_cast<std::uint8_t>(slot)};
+    const auto* open = shown_container(core, id);
     if (open == nullptr || slot >= open->items.size()) return state;
     const auto [item, count] = open->items[slot];
     const bool torch = open->name == store_inbox_name && std::ranges::find(recolourable_torches, item) != recolourable_torches.end();
     state.item = std::uint64_t{item} | std::uint64_t{count} << 16 | std::uint64_t{torch ? 1u : 0u} << 32;
-    const bool counted = app.things && (kemu::game::item_has_flag(*app.things, item, kemu::dat::flag::stackable) ||
-                                        kemu::game::item_has_flag(*app.things, item, kemu::dat::flag::chargeable));
+    const bool counted = core.things && (kemu::game::item_has_flag(*core.things, item, kemu::dat::flag::stackable) ||
+                                         kemu::game::item_has_flag(*core.things, item, kemu::dat::flag::chargeable));
     state.hide_count = !counted;
     return state;
 }
@@ -141,7 +142,7 @@ ku::tree::Element pager_arrow(std::string_view name, bool next, bool enabled, st
     auto picture = cv::pager_art(next, enabled);
     auto button = (picture ? kw::button::Button::art(std::move(*picture), std::move(msg))
                            : kw::button::Button::label(ku::strings::Text::literal(next ? ">" : "<"), std::move(msg)))
-                      .disabled([enabled](const ClientApp&) { return !enabled; })
+                      .disabled([enabled](const app::Core&) { return !enabled; })
                       .keyed(name)
                       .tooltip_key(ku::strings::Text(tip))
                       .width(Size::fixed(pager_arrow_side))
@@ -162,9 +163,9 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     panel.collapsed = key.collapsed;
     panel.grip = true;
     panel.grip_active = [kind = panel.kind](ku::AppRef a) {
-        const auto& app = a.get<ClientApp>();
-        return app.dock_feature->dock.resize == kind ||
-               app.dock_resize_at(app.pointer.first, app.pointer.second) == kind;
+        const auto& docked = a.get<app::dock::DockFeature>();
+        const auto& pointer = a.get<app::Core>().pointer;
+        return docked.dock.resize == kind || docked.dock_resize_at(pointer.first, pointer.second) == kind;
     };
     if (key.has_parent) {
         panel.title_button = kw::title_button::TitleButton::make("up", kw::title_button::TitleGlyph::Up, ku::strings::Str{125})
@@ -183,7 +184,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     for (std::uint32_t i = 0; i < key.slot_count; ++i) {
         const Rect cell = cell_in_grid(key, i);
         if (cell.y + cv::cell_pitch <= 0 || cell.y >= key.viewport) continue;
-        auto slot = kw::slot::Slot::bound([id, i](const ClientApp& app) { return slot_state(app, id, i); })
+        auto slot = kw::slot::Slot::bound([id, i](const app::Core& core) { return slot_state(core, id, i); })
                         .keyed(std::uint64_t{i})
                         .left(kw::to_parent(kw::Edge::Left, cell.x))
                         .top(kw::to_parent(kw::Edge::Top, cell.y));
@@ -241,15 +242,16 @@ Rect scaled(const Rect& r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s
 }  // namespace
 
 void app::containers::ContainersFeature::draw_container_windows(kemu::base::SteadyTime now) {
-    const float s = client.dock_ui_scale();
+    auto& docked = core.feature<app::dock::DockFeature>();
+    const float s = docked.dock_ui_scale();
     // 1. The keys of the docked, open containers, in dock order; scroll offsets are clamped here.
     std::vector<cv::ContainerKey> keys;
-    if (client.screen == Screen::InGame && client.in_world && client.live_panels.containers) {
-        for (auto& item : client.dock_feature->dock.items) {
+    if (core.screen == Screen::InGame && core.in_world && core.live_panels.containers) {
+        for (auto& item : docked.dock.items) {
             if (!item.kind.is_container()) continue;
             const auto id = static_cast<std::uint8_t>(item.kind.number);
-            const auto* open = shown_container(client, id);
-            const auto frame = open ? client.dock_item_frame(item.kind) : std::nullopt;
+            const auto* open = shown_container(core, id);
+            const auto frame = open ? docked.dock_item_frame(item.kind) : std::nullopt;
             if (!frame) continue;
             const bool paged = cv::is_paged(*open);
             const auto fit = cv::fit_grid(open->capacity, paged, item.collapsed, frame->frame.h / s, item.scroll);
@@ -278,9 +280,9 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
 
     // 2. Roots follow their keys; gone containers close theirs.
     std::vector<std::uint8_t> shown;
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
-        const ku::AppRef ref(std::as_const(app));
-        auto& memo = app.containers->state.memo;
+    core.with_ui([&](ku::tree::Ui& tree) {
+        const ku::AppRef ref(std::as_const(core));
+        auto& memo = state.memo;
         for (auto it = memo.begin(); it != memo.end();) {
             if (std::ranges::none_of(keys, [&](const auto& k) { return k.container_id == it->first; })) {
                 tree.close(root_id(it->first));
@@ -312,15 +314,15 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
             shown.push_back(key.container_id);
         }
         // Each window is painted clipped to the part of its column it stands in.
-        if (!app.renderer) return;
-        windows::ItemPainter painter(app.things.get(), app.sprites.get(), app.torch_value(now));
-        ku::paint::RendererCanvas canvas(*app.renderer);
+        if (!core.renderer) return;
+        windows::ItemPainter painter(core.things.get(), core.sprites.get(), torch_value(now));
+        ku::paint::RendererCanvas canvas(*core.renderer);
         // The windows take their band's layer; what the pass draws after them keeps the layer it had.
         const auto layer = canvas.layer();
         for (const auto& key : keys) {
-            app.renderer->push_clip(scaled(key.clip, s));
+            core.renderer->push_clip(scaled(key.clip, s));
             tree.paint_root(root_id(key.container_id), canvas, painter.get());
-            app.renderer->pop_clip();
+            core.renderer->pop_clip();
         }
         canvas.set_layer(layer);
     });
@@ -337,10 +339,10 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
                      window->rect.y, window->rect.w, window->rect.h, centre(cells.front()),
                      centre(cells.size() > 4 ? cells[4] : app::containers::no_rect), centre(window->next));
     }
-    if (client.item_drag && client.pointer_dragging) {
-        if (const auto* window = app::containers::topmost_window_at(windows, client.drag_pointer.first, client.drag_pointer.second)) {
+    if (core.item_drag && core.pointer_dragging) {
+        if (const auto* window = app::containers::topmost_window_at(windows, core.drag_pointer.first, core.drag_pointer.second)) {
             for (std::size_t i = 0; i < window->slots.size() && i <= 255; ++i) {
-                if (app::containers::contains(window->slots[i], client.drag_pointer.first, client.drag_pointer.second)) {
+                if (app::containers::contains(window->slots[i], core.drag_pointer.first, core.drag_pointer.second)) {
                     state.drop_slot_hover = {window->container_id, static_cast<std::uint8_t>(i)};
                 }
             }
@@ -349,7 +351,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
 }
 
 std::uint32_t app::containers::ContainersFeature::torch_value(kemu::base::SteadyTime now) const {
-    const auto* game = client.scene.game.get();
+    const auto* game = core.scene.game.get();
     if (game == nullptr || !game->belongings->torch_color) return cv::torch_none;
     return cv::torch_flame(*game->belongings->torch_color, std::chrono::duration<double>(now.time_since_epoch()).count());
 }
@@ -357,9 +359,10 @@ std::uint32_t app::containers::ContainersFeature::torch_value(kemu::base::Steady
 void app::containers::ContainersFeature::tree_container_windows() {
     // The rectangles come from the tree as it was laid out for painting, so a click lands on what is drawn.
     windows.clear();
-    if (client.ui.state != ui_host::UiSlot::State::Ready) return;
-    const ku::tree::Ui& tree = *client.ui.tree;
-    const float s = client.dock_ui_scale();
+    if (core.ui.state != ui_host::UiSlot::State::Ready) return;
+    const ku::tree::Ui& tree = *core.ui.tree;
+    const auto& docked = core.feature<app::dock::DockFeature>();
+    const float s = docked.dock_ui_scale();
     std::string path;
     const auto laid_out = [&](std::string_view suffix) {
         const auto at = path.size();
@@ -368,12 +371,12 @@ void app::containers::ContainersFeature::tree_container_windows() {
         path.resize(at);
         return r;
     };
-    for (const auto& item : client.dock_feature->dock.items) {
+    for (const auto& item : docked.dock.items) {
         if (!item.kind.is_container()) continue;
         const auto id = static_cast<std::uint8_t>(item.kind.number);
         const auto held = state.memo.find(id);
-        const auto* open = shown_container(client, id);
-        if (held == state.memo.end() || open == nullptr || !client.dock_item_frame(item.kind)) continue;
+        const auto* open = shown_container(core, id);
+        if (held == state.memo.end() || open == nullptr || !docked.dock_item_frame(item.kind)) continue;
         const auto& key = held->second;
         path = root_id(id) + "/window";
         const auto window = laid_out("");

@@ -2,13 +2,15 @@
 // parent, collapsing, and the click and wheel routing over the windows the last frame drew. Every change of a
 // container goes to the server; the windows follow the world updates it sends back. UI thread only.
 
-#include "client/app/client_app.hpp"
-
 #include <algorithm>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
+#include "client/app/dialogs/loot_help_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/containers/container_view.hpp"
 #include "game/game_state.hpp"
@@ -44,7 +46,7 @@ const kemu::game::ContainerState* open_container(const kemu::game::GameState* ga
 }  // namespace
 
 std::uint8_t app::containers::ContainersFeature::next_container_id() const {
-    const auto* game = client.scene.game.get();
+    const auto* game = core.scene.game.get();
     if (game == nullptr) return 0;
     for (std::uint8_t id = 0; id < 16; ++id) {
         if (open_container(game, id) == nullptr) return id;
@@ -53,21 +55,24 @@ std::uint8_t app::containers::ContainersFeature::next_container_id() const {
 }
 
 void app::containers::ContainersFeature::use_container_slot(std::uint8_t container, std::uint8_t slot) {
-    const auto* open = open_container(client.in_world ? client.scene.game.get() : nullptr, container);
+    const auto* open = open_container(core.in_world ? core.scene.game.get() : nullptr, container);
     const auto at = cv::slot_location(container, slot);
     if (open == nullptr || !at || slot >= open->items.size()) return;
     const std::uint16_t item = open->items[slot].first;
-    if (client.things && kemu::game::item_has_flag(*client.things, item, kemu::dat::flag::multi_use)) {
-        return client.start_crosshair(*at, 0, item, app::map_pick::crosshair_use_with);
+    if (core.things && kemu::game::item_has_flag(*core.things, item, kemu::dat::flag::multi_use)) {
+        auto& map_pick = core.feature<app::map_pick::MapPickFeature>();
+        return map_pick.start_crosshair(*at, 0, item, app::map_pick::crosshair_use_with);
     }
     // A container inside opens in this window; anything else into a new one.
     const std::uint8_t target =
-        client.things && kemu::game::item_has_flag(*client.things, item, kemu::dat::flag::container) ? container : next_container_id();
-    if (!client.send_game_command(net::cmd::UseItem{*at, item, 0, target})) client.show_walk_failure(app::walk::not_sent_text);
+        core.things && kemu::game::item_has_flag(*core.things, item, kemu::dat::flag::container) ? container : next_container_id();
+    if (!core.send_game_command(net::cmd::UseItem{*at, item, 0, target})) {
+        core.feature<app::walk::WalkFeature>().show_walk_failure(app::walk::not_sent_text);
+    }
 }
 
 void app::containers::ContainersFeature::seek_container(std::uint8_t container, std::uint16_t index) {
-    const auto* open = open_container(client.scene.game.get(), container);
+    const auto* open = open_container(core.scene.game.get(), container);
     if (open == nullptr) return;
     const auto first = cv::page_first(index, open->capacity);
     if (!first || *first == open->first_index || *first >= open->total) return;
@@ -76,46 +81,49 @@ void app::containers::ContainersFeature::seek_container(std::uint8_t container, 
         return;
     }
     // Offline nothing is sent, so nothing is remembered either.
-    if (client.send_game_command(net::cmd::SeekInContainer{container, *first})) state.pending_seeks[container] = *first;
+    if (core.send_game_command(net::cmd::SeekInContainer{container, *first})) state.pending_seeks[container] = *first;
 }
 
 void app::containers::ContainersFeature::page_container(std::uint8_t container, int step) {
-    const auto* open = open_container(client.scene.game.get(), container);
+    const auto* open = open_container(core.scene.game.get(), container);
     if (open == nullptr) return;
     seek_container(container, step < 0 ? cv::previous_page_index(open->first_index, open->capacity)
                                        : cv::next_page_index(open->first_index, open->capacity));
 }
 
 void app::containers::ContainersFeature::close_container(std::uint8_t container) {
-    client.send_game_command(net::cmd::CloseContainer{container});
+    core.send_game_command(net::cmd::CloseContainer{container});
     // The window goes at once; the world updates before the server's close do not bring it back.
-    if (open_container(client.scene.game.get(), container) != nullptr) state.closing.insert(container);
-    std::erase_if(client.dock_feature->dock.items,
+    if (open_container(core.scene.game.get(), container) != nullptr) state.closing.insert(container);
+    auto& docked = core.feature<app::dock::DockFeature>();
+    std::erase_if(docked.dock.items,
                   [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(container); });
-    client.prune_hidden();
+    docked.prune_hidden();
 }
 
 void app::containers::ContainersFeature::open_parent_container(std::uint8_t container) {
-    client.send_game_command(net::cmd::OpenParentContainer{container});
+    core.send_game_command(net::cmd::OpenParentContainer{container});
 }
 
 void app::containers::ContainersFeature::toggle_container_collapsed(std::uint8_t container) {
     const auto kind = dock::DockKind::container(container);
-    const auto index = client.dock_index_of(kind);
+    auto& docked = core.feature<app::dock::DockFeature>();
+    const auto index = docked.dock_index_of(kind);
     if (!index) return;
-    auto& item = client.dock_feature->dock.items[*index];
+    auto& item = docked.dock.items[*index];
     item.collapsed = !item.collapsed;
-    if (!item.collapsed) client.fit_docked_in(kind);
-    client.persist_dock();
+    if (!item.collapsed) docked.fit_docked_in(kind);
+    docked.persist_dock();
 }
 
 std::pair<float, float> app::containers::ContainersFeature::container_scroll_extent(std::uint8_t container) const {
     const auto kind = dock::DockKind::container(container);
-    const auto index = client.dock_index_of(kind);
-    const auto frame = client.dock_item_frame(kind);
-    const auto* open = open_container(client.scene.game.get(), container);
+    const auto& docked = core.feature<app::dock::DockFeature>();
+    const auto index = docked.dock_index_of(kind);
+    const auto frame = docked.dock_item_frame(kind);
+    const auto* open = open_container(core.scene.game.get(), container);
     if (!index || !frame || open == nullptr) return {0.0f, 0.0f};
-    const auto& item = client.dock_feature->dock.items[*index];
+    const auto& item = docked.dock.items[*index];
     return {item.scroll, cv::max_scroll(open->capacity, cv::is_paged(*open), item.collapsed, frame->frame.h)};
 }
 
@@ -128,7 +136,7 @@ bool app::containers::ContainersFeature::container_window_click_as(float x, floa
     const auto cell = std::ranges::find_if(record.slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
     if (cell == record.slots.end()) use = false;
     // 3. The window's buttons.
-    const auto* open = open_container(client.scene.game.get(), record.container_id);
+    const auto* open = open_container(core.scene.game.get(), record.container_id);
     if (app::containers::contains(record.parent, x, y)) {
         open_parent_container(record.container_id);
         return true;
@@ -152,11 +160,12 @@ bool app::containers::ContainersFeature::wheel_container_window(float x, float y
     const auto* window = app::containers::topmost_window_at(windows, x, y);
     if (window == nullptr) return false;
     const std::uint8_t id = window->container_id;
-    const auto* open = open_container(client.scene.game.get(), id);
-    const auto index = client.dock_index_of(dock::DockKind::container(id));
+    const auto* open = open_container(core.scene.game.get(), id);
+    auto& docked = core.feature<app::dock::DockFeature>();
+    const auto index = docked.dock_index_of(dock::DockKind::container(id));
     if (app::containers::contains(window->title, x, y) || step == 0.0f || open == nullptr || !index) return true;
     const auto [offset, most] = container_scroll_extent(id);
-    auto& scroll = client.dock_feature->dock.items[*index].scroll;
+    auto& scroll = docked.dock.items[*index].scroll;
     const bool more_after = open->first_index + open->items.size() < open->total;
     // The next HUD pass clamps the offset into its range.
     if (step > 0) {
@@ -178,8 +187,8 @@ bool app::containers::ContainersFeature::apply_container_msg(const ui_host::Pane
         case Kind::CloseContainer: close_container(id); return true;
         case Kind::ContainerUp: open_parent_container(id); return true;
         case Kind::ContainerPage: page_container(id, msg.flag ? -1 : 1); return true;
-        case Kind::ToggleLootHelp: client.toggle_loot_help(); return true;
-        case Kind::CloseLootHelp: client.close_loot_help(); return true;
+        case Kind::ToggleLootHelp: core.feature<app::dialogs::LootHelpFeature>().toggle(); return true;
+        case Kind::CloseLootHelp: core.feature<app::dialogs::LootHelpFeature>().close(); return true;
         default: return false;
     }
 }

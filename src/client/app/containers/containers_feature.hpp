@@ -2,7 +2,8 @@
 // The container windows as a feature of the application: the open containers' docked windows, kept in step with
 // the newest world copy and drawn by the HUD pass, their pages, seeks and closings waiting for the server (`State`),
 // the hit geometry of each window as laid out (`ContainerWindowUi`), and what a click, the wheel or a panel message
-// does on them. ClientApp's container entries forward here (containers_entries.hpp). UI thread only.
+// does on them. It reaches the core and the dock, which docks the windows, through their own types; ClientApp's
+// container entries forward here (containers_entries.hpp). UI thread only.
 
 #include <cstdint>
 #include <utility>
@@ -15,9 +16,9 @@
 
 namespace vandel::app::containers {
 
-class ContainersFeature final : public AppFeature {
+class ContainersFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // After a batch of network events with a world update: container windows follow the open containers of the
     // newest world copy, new ones at a saved, source-adjacent or configured place; then the dock is saved

@@ -3,15 +3,18 @@
 
 #include <algorithm>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"
 
 namespace vandel::app::dock {
 
 bool DockFeature::cols_fit(std::uint64_t left, std::uint64_t right) const {
-    if (!client.renderer) return true;
-    return client.window_size().first >= kemu::graphics::hud_min_width(left, right, client.hud_strips());
+    if (!core.renderer) return true;
+    const auto strips = core.feature<hud_frame::HudFrameFeature>().hud_strips();
+    return core.window_size().first >= kemu::graphics::hud_min_width(left, right, strips);
 }
 
 void DockFeature::change_col(bool left_side, bool grow) {
@@ -51,7 +54,7 @@ void DockFeature::change_col(bool left_side, bool grow) {
 }
 
 void DockFeature::adjust_cols(bool left_side, bool add) {
-    if (!client.renderer) return;
+    if (!core.renderer) return;
     const std::uint64_t count = left_side ? dock.left : dock.right;
     if (add) {
         if (count >= 2 || !cols_fit(dock.left + (left_side ? 1 : 0), dock.right + (left_side ? 0 : 1))) return;

@@ -4,7 +4,8 @@
 // changes; the geometry the layout engine is fed and the fitting that keeps the columns in the window; what the
 // mouse does on the dock; and the side-panel roots with their bodies, which each panel's own feature brings.
 // The core calls it through ClientApp's dock entries (dock_entries.hpp) at fixed points of the frame, the input
-// path and the session; it has none of the host's hooks. UI thread only.
+// path and the session; it has none of the host's hooks. It reaches the core, and the features whose panels and
+// windows it docks, through their own types. UI thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,9 +44,9 @@ namespace vandel::app::dock {
 // this namespace is found first from there, so it lets those names through.
 using namespace ::vandel::dock;
 
-class DockFeature final : public AppFeature {
+class DockFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // ---- Restore, container windows and saving (world_stay.cpp, dock_state.cpp)
     // Entering the world: the character's dock file gives the column counts, the fixed panels' places and
@@ -135,7 +136,7 @@ public:
     // root keeps its press, the dock takes the rest of what lands on it; drags carried by the dock root's
     // grips follow the pointer too but leave the event to the root.
     ::vandel::input::TakerResult route_dock_pointer(const kemu::platform::InputEvent& event);
-    // Ends a dock drag as a drop at the record's `drag_pointer`, ends resizes, saves.
+    // Ends a dock drag as a drop at the core's `drag_pointer`, ends resizes, saves.
     void left_up_dock_drop();
     // The outline of where the dragged floating item would land, in logical units.
     std::optional<kemu::graphics::Rect> dock_drop_slot_logical() const;
@@ -153,7 +154,7 @@ public:
     std::optional<std::pair<kemu::graphics::Layer, float>> panel_root_band(std::string_view root) const;
     std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>
     paint_panel_roots() const;
-    // The battle, VIP and party rows as laid out, and the record's creature hits of the HUD panels from them.
+    // The battle, VIP and party rows as laid out, and the core's creature hits of the HUD panels from them.
     void refresh_panel_hits();
     // Scrolls a panel's list by wheel notches (22 px a notch for the battle list, 30 for the others).
     void scroll_dock_panel(std::uint64_t panel, float delta);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/dock/dock_root.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
@@ -30,14 +32,14 @@ bool floating_grip(std::uint64_t panel) {
 }  // namespace
 
 float DockFeature::dock_ui_scale() const {
-    const float s = client.ui.tree ? client.ui.tree->scale : 1.0f;
+    const float s = core.ui.tree ? core.ui.tree->scale : 1.0f;
     return s > 0 ? s : 1.0f;
 }
 
 std::optional<dock::DockKey> DockFeature::dock_key() const {
-    if (client.screen != Screen::InGame || !client.in_world || !client.renderer) return std::nullopt;
+    if (core.screen != Screen::InGame || !core.in_world || !core.renderer) return std::nullopt;
     const float s = dock_ui_scale();
-    const auto [w, h] = client.window_size();
+    const auto [w, h] = core.window_size();
     dock::DockKey key;
     key.width = w / s;
     key.height = h / s;
@@ -56,7 +58,7 @@ std::optional<dock::DockKey> DockFeature::dock_key() const {
     key.grips.insert(key.grips.end(), floating.begin(), floating.end());
 
     // A 12 px button centred in the gap between the game view and each side's innermost column.
-    const auto layout = client.hud(w, h);
+    const auto layout = core.feature<hud_frame::HudFrameFeature>().hud(w, h);
     const auto& m = layout.map;
     const auto inner_left = layout.left_column(dock.left == 0 ? 0 : dock.left - 1);
     const auto inner_right = layout.right_column(dock.right == 0 ? 0 : dock.right - 1);
@@ -77,10 +79,10 @@ void DockFeature::sync_dock_root(kemu::ui::tree::Ui& tree) {
             dock_root_key.reset();
         } else if (!dock_root_key || *dock_root_key != *key || !tree.is_open("hud/dock")) {
             auto element = dock::dock_root(
-                *key, [](kemu::ui::AppRef app) { return app.get<ClientApp>().dock_feature->dock_drop_slot_logical(); },
-                [](kemu::ui::AppRef app) { return app.get<ClientApp>().dock_feature->dock.drag.has_value(); });
-            hud::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(client)), "hud/dock",
-                                             std::move(element), {0, 0, key->width, key->height}, client.clock.now());
+                *key, [](kemu::ui::AppRef app) { return app.get<DockFeature>().dock_drop_slot_logical(); },
+                [](kemu::ui::AppRef app) { return app.get<DockFeature>().dock.drag.has_value(); });
+            hud::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(core)), "hud/dock",
+                                             std::move(element), {0, 0, key->width, key->height}, core.clock.now());
             dock_root_key = std::move(key);
         }
     }

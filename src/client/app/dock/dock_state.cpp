@@ -5,7 +5,7 @@
 #include <functional>
 #include <tuple>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/dock/saved_dock.hpp"
 #include "client/persist/dock.hpp"
@@ -13,7 +13,7 @@
 namespace vandel::app::dock {
 
 bool DockFeature::dock_waiting() const {
-    return dock.fit_suspended || (dock.fit_deadline && client.clock.now() <= *dock.fit_deadline);
+    return dock.fit_suspended || (dock.fit_deadline && core.clock.now() <= *dock.fit_deadline);
 }
 
 void DockFeature::place_restored(std::size_t index, dock::Placement placement) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -169,8 +169,8 @@ void DockFeature::give_room_back() {
 
 void DockFeature::dock_frame_step() {
     // 1. Nothing while the dock waits, without a renderer or in a window too small to hold anything.
-    const auto [w, h] = client.window_size();
-    if (dock_waiting() || !client.renderer || w < 2 || h < 2) return;
+    const auto [w, h] = core.window_size();
+    if (dock_waiting() || !core.renderer || w < 2 || h < 2) return;
     prune_hidden();
 
     // 3. Columns go while the counts do not fit, the innermost right one first; 4. else wanted columns come

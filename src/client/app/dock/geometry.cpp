@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
+#include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"
 
 namespace vandel::app::dock {
@@ -19,10 +21,10 @@ constexpr float big_slot_min = 120, column_left_below_big_slot = 160, big_slot_g
 bool paged(const kemu::game::ContainerState& c) { return c.capacity < c.total; }
 
 // Whether the player wants the kind shown (its panel switched on, its content there), placed or not.
-bool kind_wanted(const ClientApp& app, dock::DockKind kind) {
-    const auto& game = app.game;
-    if (kind.is_container()) return app.live_panels.containers;
-    const auto& p = app.live_panels;
+bool kind_wanted(const Core& core, dock::DockKind kind) {
+    const auto& game = core.game;
+    if (kind.is_container()) return core.live_panels.containers;
+    const auto& p = core.live_panels;
     switch (kind.number) {
         case dock::skills_panel: return p.skills;
         case dock::vip_panel: return p.vip;
@@ -34,7 +36,10 @@ bool kind_wanted(const ClientApp& app, dock::DockKind kind) {
                    !game->invitations_to(game->player_id).empty();
         }
         case dock::trade_panel: return game && (game->trade->own_trade || game->trade->counter_trade);
-        case dock::quest_tracker_panel: return !app.quests->tracker.tracked.empty() && !app.quests->tracker.hidden;
+        case dock::quest_tracker_panel: {
+            const auto& tracker = core.feature<quests::QuestsFeature>().tracker;
+            return !tracker.tracked.empty() && !tracker.hidden;
+        }
         case dock::map_view_panel: return p.minimap;
         case dock::equipment_panel: return p.equipment;
         case dock::loot_panel: return p.loot;
@@ -48,9 +53,9 @@ bool kind_wanted(const ClientApp& app, dock::DockKind kind) {
 
 std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> DockFeature::canonical_cols() const {
     std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> out;
-    if (!client.renderer) return out;
-    const auto [w, h] = client.window_size();
-    const auto layout = client.hud(w, h);
+    if (!core.renderer) return out;
+    const auto [w, h] = core.window_size();
+    const auto layout = core.feature<hud_frame::HudFrameFeature>().hud(w, h);
     const auto left_slot = extra_big_side_rect(true), right_slot = extra_big_side_rect(false);
     for (std::uint64_t i = 0; i < dock.left + dock.right; ++i) {
         const bool left_side = i < dock.left;
@@ -63,15 +68,15 @@ std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> DockFeature::ca
 }
 
 std::optional<kemu::graphics::Rect> DockFeature::extra_big_side_rect(bool left_side) const {
-    if (!client.renderer || !(client.settings.extra_big & (left_side ? 1 : 2))) return std::nullopt;
-    const auto [w, h] = client.window_size();
-    const auto layout = client.hud(w, h);
+    if (!core.renderer || !(core.settings.extra_big & (left_side ? 1 : 2))) return std::nullopt;
+    const auto [w, h] = core.window_size();
+    const auto layout = core.feature<hud_frame::HudFrameFeature>().hud(w, h);
     const std::uint64_t count = left_side ? dock.left : dock.right;
     const std::uint64_t n = count == 0 ? 0 : count - 1;
     const auto c0 = left_side ? layout.left_column(0) : layout.right_column(0);
     const auto cn = left_side ? layout.left_column(n) : layout.right_column(n);
     const float x = std::min(c0.x, cn.x);
-    const float setting = left_side ? client.settings.extra_big_left_h : client.settings.extra_big_h;
+    const float setting = left_side ? core.settings.extra_big_left_h : core.settings.extra_big_h;
     const float most = std::max(c0.h - column_left_below_big_slot, big_slot_min);
     return kemu::graphics::Rect{x, c0.y, std::max(c0.x + c0.w, cn.x + cn.w) - x,
                                 std::max(big_slot_min, std::min(setting, most))};
@@ -82,14 +87,14 @@ std::optional<std::size_t> DockFeature::dock_index_of(dock::DockKind kind) const
 bool DockFeature::dock_kind_visible(dock::DockKind kind) const {
     const auto index = dock_index_of(kind);
     if (index && dock.items[*index].column >= dock::unplaced_column) return false;
-    return kind_wanted(client, kind);
+    return kind_wanted(core, kind);
 }
 
 
 float DockFeature::dock_min_height(const dock::DockItem& item) const {
     if (!item.kind.is_container()) return dock::panel_minimum_height(item.kind.number);
-    if (client.game) {
-        for (const auto& c : client.game->windows->containers) {
+    if (core.game) {
+        for (const auto& c : core.game->windows->containers) {
             if (c.id == item.kind.number && paged(c)) return 80;
         }
     }
@@ -100,7 +105,7 @@ std::vector<dock::DockItem> DockFeature::laid_out_dock_items() const {
     std::vector<dock::DockItem> items = dock.items;
     for (auto& item : items) {
         // The item is at hand: its column says whether it is placed, without looking its kind up again.
-        if (item.column >= dock::unplaced_column || !kind_wanted(client, item.kind)) {
+        if (item.column >= dock::unplaced_column || !kind_wanted(core, item.kind)) {
             item.height = 0;
             item.collapsed = false;
         } else if (item.kind == dock::minimap_kind && dock::in_big_slot(item.column)) {

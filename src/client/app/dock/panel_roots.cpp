@@ -7,8 +7,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/battle/battle_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
+#include "client/app/party/party_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "ui/tree.hpp"
 
@@ -57,11 +62,14 @@ bool has_grip(std::uint64_t panel, bool in_big_slot) {
 
 void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     const float s = dock_ui_scale();
-    const ku::AppRef app(std::as_const(client));
+    // The bodies come from the panels' own features, and some of their bindings read the whole application
+    // (`get<ClientApp>()`), which the core does not answer for: the roots are framed with the application the
+    // core is part of.
+    const ku::AppRef app(static_cast<const ClientApp&>(core));
     bool changed = false;
-    if (client.screen == Screen::InGame && client.in_world) client.refresh_battle_list();
-    client.refresh_vip_rows();
-    client.refresh_party_panel();
+    if (core.screen == Screen::InGame && core.in_world) core.feature<battle::BattleFeature>().refresh_list();
+    core.feature<vip::VipFeature>().refresh_rows();
+    core.feature<party::PartyFeature>().refresh_panel();
 
     // 1. Each root follows its key: present while the panel is shown with a frame of some height.
     for (std::size_t i = 0; i < std::size(panel_roots); ++i) {
@@ -69,7 +77,7 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
         const auto kind = dock::DockKind::panel(root.panel);
         std::optional<PanelKey> key;
         const auto index = dock_index_of(kind);
-        if (client.screen == Screen::InGame && client.in_world && index && dock_kind_visible(kind)) {
+        if (core.screen == Screen::InGame && core.in_world && index && dock_kind_visible(kind)) {
             const auto frame = dock_item_frame(kind);
             if (frame && frame->frame.h > 0) {
                 const auto& item = dock.items[*index];
@@ -94,16 +102,16 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 panel.grip = k.grip;
                 panel.no_collapse = k.no_collapse;
                 panel.body = panel_body(k);
-                client.decorate_panel(k, panel);
+                core.feature<panels::PanelsFeature>().decorate_panel(k, panel);
                 decorate_panel_frame(panel);
                 panel.grip_active = [kind = panel.kind](ku::AppRef a) {
-                    const auto& app = a.get<ClientApp>();
-                    return app.dock_feature->dock.resize == kind ||
-                           app.dock_resize_at(app.pointer.first, app.pointer.second) == kind;
+                    const auto& feature = a.get<DockFeature>();
+                    const auto& pointer = a.get<Core>().pointer;
+                    return feature.dock.resize == kind || feature.dock_resize_at(pointer.first, pointer.second) == kind;
                 };
                 return std::pair{std::move(panel).element(), k.frame};
             },
-            client.clock.now());
+            core.clock.now());
         // Where a panel landed, once per rebuild (the live tests find panels by it).
         if (rebuilt && key) {
             const auto& f = key->frame;
@@ -142,10 +150,10 @@ DockFeature::paint_panel_roots() const {
 void DockFeature::refresh_panel_hits() {
     // The battle, VIP and party rows and Join buttons as laid out; none while the tree is not there. The
     // battle rows are compared with the last frame's (their log line is written on a change only).
-    const bool laid_out = client.with_ui([](ClientApp& a, kemu::ui::tree::Ui& tree) {
-        a.refresh_battle_hits(tree);
-        a.refresh_vip_hits(tree);
-        a.refresh_party_hits(tree);
+    const bool laid_out = core.with_ui([&](kemu::ui::tree::Ui& tree) {
+        core.feature<battle::BattleFeature>().refresh_hits(tree);
+        core.feature<vip::VipFeature>().refresh_hits(tree);
+        core.feature<party::PartyFeature>().refresh_hits(tree);
     });
     if (!laid_out) {
         battle_row_hits.clear();
@@ -153,7 +161,7 @@ void DockFeature::refresh_panel_hits() {
         party_invite_hits.clear();
         party_rows_rect.reset();
     }
-    client.panel_hits = battle_row_hits;
+    core.panel_hits = battle_row_hits;
 }
 
 void DockFeature::scroll_dock_panel(std::uint64_t panel, float delta) {

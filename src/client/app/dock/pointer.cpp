@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
@@ -48,7 +48,7 @@ void DockFeature::toggle_collapsed(dock::DockKind kind) {
 }
 
 void DockFeature::close_dock_panel(std::uint64_t panel) {
-    auto& p = client.live_panels;
+    auto& p = core.live_panels;
     bool* flag = nullptr;
     switch (panel) {
         case dock::skills_panel: flag = &p.skills; break;
@@ -61,18 +61,18 @@ void DockFeature::close_dock_panel(std::uint64_t panel) {
         case dock::bestiary_tracker_panel: flag = &p.bestiary_tracker; break;
         case dock::vitals_panel: flag = &p.vitals; break;
         case dock::trade_panel:
-            if (client.game && (client.game->trade->own_trade || client.game->trade->counter_trade)) {
-                client.send_game_command(net::cmd::RejectTrade{});
+            if (core.game && (core.game->trade->own_trade || core.game->trade->counter_trade)) {
+                core.send_game_command(net::cmd::RejectTrade{});
             }
             return;
-        case dock::quest_tracker_panel: client.quests->tracker.hidden = true; return;
+        case dock::quest_tracker_panel: core.feature<quests::QuestsFeature>().tracker.hidden = true; return;
         default: return;
     }
     // A close only ever switches a panel off.
     if (!*flag) return;
     *flag = false;
-    client.settings.panels = client.live_panels;
-    client.save_settings();
+    core.settings.panels = core.live_panels;
+    core.save_settings();
 }
 
 bool DockFeature::dock_left_press(float x, float y) {
@@ -86,7 +86,7 @@ bool DockFeature::dock_left_press(float x, float y) {
     // 2. A close button: a container window closes, a panel switches off.
     if (const auto kind = dock_close_at(x, y)) {
         if (kind->is_container()) {
-            client.send_game_command(net::cmd::CloseContainer{static_cast<std::uint8_t>(kind->number)});
+            core.send_game_command(net::cmd::CloseContainer{static_cast<std::uint8_t>(kind->number)});
             if (const auto index = dock_index_of(*kind)) dock.items.erase(dock.items.begin() + *index);
             persist_dock();
         } else {
@@ -108,7 +108,7 @@ bool DockFeature::dock_left_press(float x, float y) {
     //      strip (the battle list's sort, the VIP list's add, the loot help) keeps its press.
     if (const auto kind = dock_item_at_title(x, y)) {
         bool on_button = false;
-        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        core.with_ui([&](kemu::ui::tree::Ui& tree) {
             const auto path = tree.hit(x, y);
             on_button = path && path->text().starts_with("hud/") && std::ranges::count(path->text(), '/') == 2;
         });
@@ -119,7 +119,7 @@ bool DockFeature::dock_left_press(float x, float y) {
         dock.drag = *kind;
         dock.drag_origin = dock.items[*index].floating;
         dock.drag_offset = {x - frame->frame.x, y - frame->frame.y};
-        client.drag_pointer = {x, y};
+        core.drag_pointer = {x, y};
         dock.items[*index].floating = std::pair{frame->frame.x, frame->frame.y};
         return true;
     }
@@ -129,7 +129,7 @@ bool DockFeature::dock_left_press(float x, float y) {
 
 bool DockFeature::dock_left_move(float x, float y) {
     if (!dock.drag && !dock.resize && !dock.big_slot_resize) return false;
-    client.drag_pointer = {x, y};
+    core.drag_pointer = {x, y};
 
     // 1. The dragged item follows the pointer.
     if (dock.drag) {
@@ -144,7 +144,7 @@ bool DockFeature::dock_left_move(float x, float y) {
         const bool left_side = *dock.big_slot_resize;
         if (const auto slot = extra_big_side_rect(left_side)) {
             const float height = std::round(std::max(big_slot_lo, std::min(y - slot->y, big_slot_hi)));
-            (left_side ? client.settings.extra_big_left_h : client.settings.extra_big_h) =
+            (left_side ? core.settings.extra_big_left_h : core.settings.extra_big_h) =
                 static_cast<std::uint16_t>(height);
         }
         return true;
@@ -185,8 +185,8 @@ bool DockFeature::dock_left_move(float x, float y) {
     }
     float height = std::max(y - fy, min_drag_height);
     if (limit) height = std::min(height, *limit);
-    if (kind.is_container() && client.game) {
-        for (const auto& c : client.game->windows->containers) {
+    if (kind.is_container() && core.game) {
+        for (const auto& c : core.game->windows->containers) {
             if (c.id == kind.number) {
                 height = std::min(height, dock::natural_container_height(c.capacity, c.capacity < c.total));
             }
@@ -202,7 +202,7 @@ bool DockFeature::dock_left_move(float x, float y) {
 void DockFeature::left_up_dock_drop() {
     // 1. A dragged item lands in a Big Slot, a column, or stays floating where it was let go.
     if (const auto kind = std::exchange(dock.drag, std::nullopt); kind && dock_index_of(*kind)) {
-        const auto [px, py] = client.drag_pointer;
+        const auto [px, py] = core.drag_pointer;
         std::optional<bool> side;
         for (const bool left_side : {true, false}) {
             if (const auto slot = extra_big_side_rect(left_side); slot && contains(*slot, px, py)) {
@@ -230,7 +230,7 @@ void DockFeature::left_up_dock_drop() {
             dock.items[index].floating.reset();
             dock.items[index].sized_by_user = false;
         } else if (side) {
-            client.status_message(refusal_for(*kind));
+            core.status_message(refusal_for(*kind));
             keep_floating_at_frame();
         } else {
             const auto [rects, tops] = canonical_cols();
@@ -246,13 +246,13 @@ void DockFeature::left_up_dock_drop() {
     }
     // 2. Every drag ends; a Big Slot's height is saved with the settings.
     dock.resize.reset();
-    if (std::exchange(dock.big_slot_resize, std::nullopt)) client.save_settings();
+    if (std::exchange(dock.big_slot_resize, std::nullopt)) core.save_settings();
     persist_dock();
 }
 
 bool DockFeature::dock_left_release(float x, float y) {
     if (!dock.drag && !dock.resize && !dock.big_slot_resize) return false;
-    client.drag_pointer = {x, y};
+    core.drag_pointer = {x, y};
     left_up_dock_drop();
     return true;
 }
@@ -264,7 +264,7 @@ void DockFeature::cancel_dock_drags() {
         if (const auto index = dock_index_of(*kind)) dock.items[*index].floating = dock.drag_origin;
     }
     dock.resize.reset();
-    if (std::exchange(dock.big_slot_resize, std::nullopt)) client.save_settings();
+    if (std::exchange(dock.big_slot_resize, std::nullopt)) core.save_settings();
     if (running) persist_dock();
 }
 
@@ -272,15 +272,15 @@ void DockFeature::cancel_dock_drags() {
     namespace in = kemu::platform::input;
     using ::vandel::input::TakerResult;
     // Without a world (a reconnect keeps the game screen) nothing is docked to press.
-    if (!client.in_world) return TakerResult::NotTaken;
-    const auto [x, y] = client.routing.pointer_pos;
+    if (!core.in_world) return TakerResult::NotTaken;
+    const auto [x, y] = core.routing.pointer_pos;
     const auto dock_result = [&](bool taken) {
         if (!taken) return TakerResult::NotTaken;
         // A drag the dock root's grip carries leaves the event to the root as well.
-        return client.routing.base_press ? TakerResult::NotTaken : TakerResult::Taken;
+        return core.routing.base_press ? TakerResult::NotTaken : TakerResult::Taken;
     };
     if (const auto* moved = std::get_if<in::MouseMoved>(&event)) {
-        return dock_result(client.routing.left_held && dock_left_move(moved->x, moved->y));
+        return dock_result(core.routing.left_held && dock_left_move(moved->x, moved->y));
     }
     const auto* button = std::get_if<in::MouseButton>(&event);
     if (!button || button->button.kind != kemu::platform::MouseButton::Kind::Left) return TakerResult::NotTaken;
@@ -301,7 +301,7 @@ std::optional<Rect> DockFeature::dock_drop_slot_logical() const {
     if (!index || !dock.items[*index].floating) return std::nullopt;
     const auto [rects, tops] = canonical_cols();
     auto items = laid_out_dock_items();
-    const auto target = dock::drop_target(client.pointer.first, client.pointer.second, dock_layout(), rects, items);
+    const auto target = dock::drop_target(core.pointer.first, core.pointer.second, dock_layout(), rects, items);
     if (!target) return std::nullopt;
     dock::renumber_for_insert(items, *index, target->first, target->second);
     items[*index].floating.reset();
@@ -329,7 +329,7 @@ void DockFeature::apply_dock_message(const ::vandel::ui_host::HudDock& msg) {
                 const auto index = *dock_index_of(kind);
                 dock.drag = kind;
                 dock.drag_origin = dock.items[index].floating;
-                dock.drag_offset = {client.pointer.first - frame->frame.x, client.pointer.second - frame->frame.y};
+                dock.drag_offset = {core.pointer.first - frame->frame.x, core.pointer.second - frame->frame.y};
                 dock.items[index].floating = std::pair{frame->frame.x, frame->frame.y};
             } else if constexpr (std::is_same_v<M, ::vandel::ui_host::HudDock::EndPanelDrag>) {
                 if (const auto kind = std::exchange(dock.drag, std::nullopt)) {
@@ -337,7 +337,7 @@ void DockFeature::apply_dock_message(const ::vandel::ui_host::HudDock& msg) {
                 }
                 persist_dock();
             } else {
-                client.drag_pointer = client.pointer;
+                core.drag_pointer = core.pointer;
                 left_up_dock_drop();
             }
         },

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "graphics/renderer.hpp"
 
@@ -57,9 +57,9 @@ std::optional<dock::ItemFrame> DockFeature::dock_item_frame(dock::DockKind kind)
 
     // A floating item stays in the window. The lower bound wins where the window is narrower than a column,
     // so the clamp never inverts.
-    if (!client.renderer) return std::nullopt;
+    if (!core.renderer) return std::nullopt;
     auto [x, y] = *item.floating;
-    const auto [w, h] = client.window_size();
+    const auto [w, h] = core.window_size();
     if (w >= 2 && h >= 2) {
         x = std::max(0.0f, std::min(x, w - column_width));
         y = std::max(0.0f, std::min(y, h - title_height));
@@ -149,7 +149,8 @@ std::optional<dock::DockKind> DockFeature::dock_resize_at(float x, float y) cons
 }
 
 std::optional<std::uint64_t> DockFeature::floating_panel_at(float x, float y) const {
-    for (auto it = client.containers->windows.rbegin(); it != client.containers->windows.rend(); ++it) {
+    const auto& windows = core.feature<containers::ContainersFeature>().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (holds_point(it->rect, x, y)) return std::nullopt;
     }
     for (const auto kind : dock_items_topmost()) {

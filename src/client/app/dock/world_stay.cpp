@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/persist/dock.hpp"
 #include "client/persist/paths.hpp"
@@ -58,7 +58,7 @@ void DockFeature::restore_dock(const persist::CharacterKey& who) {
         if (!index) continue;
         if (const auto record = saved_panel(number); record != loaded.panels.end()) {
             place_restored(*index, dock::map_saved_column(dock, record->column, record->floating.has_value(),
-                                                          client.settings.extra_big));
+                                                          core.settings.extra_big));
             auto& item = dock.items[*index];
             item.order = record->order;
             item.height = record->height;
@@ -128,7 +128,7 @@ void DockFeature::place_saved_container(dock::DockKind kind, const dock::SavedDo
         }
     }
     const auto placement =
-        dock::map_saved_column(dock, record.column, record.floating.has_value(), client.settings.extra_big);
+        dock::map_saved_column(dock, record.column, record.floating.has_value(), core.settings.extra_big);
 
     // The items of the same place: those docked in that column, or those hidden waiting for it.
     const auto is_peer = [&](const dock::DockItem& item) {
@@ -188,7 +188,7 @@ void DockFeature::place_new_container(dock::DockKind kind, bool has_parent, floa
             item.order = dock::next_free_order(dock, item.column);
         }
     } else {
-        item.column = dock::container_panel_column(client.settings.container_panel, dock.left, dock.right);
+        item.column = dock::container_panel_column(core.settings.container_panel, dock.left, dock.right);
         item.order = dock::next_free_order(dock, item.column);
     }
     dock.items.push_back(item);
@@ -204,9 +204,9 @@ void DockFeature::leave_dock() {
     dock.container_opened_at.clear();
     dock.container_pages.clear();
     dock.new_window_source.reset();
-    client.containers->state.pending_seeks.clear();
-    client.containers->state.closing.clear();
-    client.containers->state.drop_slot_hover.reset();
+    core.feature<containers::ContainersFeature>().state.pending_seeks.clear();
+    core.feature<containers::ContainersFeature>().state.closing.clear();
+    core.feature<containers::ContainersFeature>().state.drop_slot_hover.reset();
     dock.saved.pending_docks.clear();
     dock.fit_suspended = false;
     // Outside the world nothing is saved: the file keeps the windows that were open for the next entry.

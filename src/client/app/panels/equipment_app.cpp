@@ -1,7 +1,10 @@
 // The equipment and vitals panels on the application side: the bodies with their bound values, the slot
 // under a point, and the condition bits they show. UI thread only.
 
-#include "client/app/client_app.hpp"
+#include <algorithm>
+
+#include "client/app/core.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
@@ -44,13 +47,13 @@ ku::Msg panel_msg(::vandel::ui_host::PanelMsg::Kind kind) {
     return ::vandel::ui_host::UiMsg{msg};
 }
 
-const ClientApp& record_of(ku::AppRef app) { return app.get<ClientApp>(); }
+const Core& core_of(ku::AppRef app) { return app.get<Core>(); }
 
 // What slot `slot` shows: the first inventory entry of that slot number, when it holds an item; a torch the
 // player's own creature is lit by shows its lit form.
-kw::slot::SlotState slot_state(const ClientApp& app, std::uint8_t slot) {
+kw::slot::SlotState slot_state(const Core& core, std::uint8_t slot) {
     kw::slot::SlotState state;
-    const auto* game = app.game.get();
+    const auto* game = core.game.get();
     if (!game) return state;
     const auto entry = std::ranges::find(game->belongings->inventory, slot, &kemu::game::InventorySlot::slot);
     if (entry == game->belongings->inventory.end() || !entry->item) return state;
@@ -67,8 +70,8 @@ kw::slot::SlotState slot_state(const ClientApp& app, std::uint8_t slot) {
 
 std::optional<kemu::graphics::Rect> PanelsFeature::shown_panel_frame(std::uint64_t panel) const {
     const auto kind = dock::DockKind::panel(panel);
-    if (!client.in_world || !client.dock_kind_visible(kind)) return std::nullopt;
-    const auto frame = client.dock_item_frame(kind);
+    if (!core.in_world || !core.feature<dock::DockFeature>().dock_kind_visible(kind)) return std::nullopt;
+    const auto frame = core.feature<dock::DockFeature>().dock_item_frame(kind);
     if (!frame) return std::nullopt;
     return frame->frame;
 }
@@ -80,7 +83,7 @@ std::optional<std::uint8_t> PanelsFeature::equipment_slot_at(float x, float y) c
 }
 
 std::uint16_t PanelsFeature::condition_bits() const {
-    return client.game ? hud::equipment::condition_bits(*client.game) : 0;
+    return core.game ? hud::equipment::condition_bits(*core.game) : 0;
 }
 
 ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey& key) const {
@@ -95,7 +98,7 @@ ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey&
         // The pointer routing looks at, uses and drags the items: the slot shows them and lets presses through.
         auto slot = kw::slot::Slot::of({}).named(cell.name).hit(ku::input::PassThrough);
         slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from(
-            [number = cell.slot](ku::AppRef app) { return slot_state(record_of(app), number); });
+            [number = cell.slot](ku::AppRef app) { return slot_state(core_of(app), number); });
         slots.common.children.push_back(kw::placed(std::move(slot), eq::slot_left + eq::slot_pitch * cell.column,
                                            eq::slot_pitch * cell.row, eq::slot_side, eq::slot_side));
     }
@@ -104,7 +107,7 @@ ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey&
         eq::StatCell cell;
         cell.label = ku::strings::Text(static_cast<ku::strings::Str>(label));
         cell.value = ku::bind::Prop<std::string>::from([soul](ku::AppRef app) {
-            const auto* game = record_of(app).game.get();
+            const auto* game = core_of(app).game.get();
             if (!game || !game->stats) return std::string{};
             return ku::format::amount(soul ? game->stats->soul : game->stats->capacity);
         });
@@ -119,7 +122,7 @@ ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey&
         button.index = i;
         button.art = eq::combat_art()[i];
         button.active = ku::bind::Prop<std::uint8_t>::from([i](ku::AppRef app) {
-            const auto& modes = record_of(app).combat_modes;
+            const auto& modes = core_of(app).combat_modes;
             return static_cast<std::uint8_t>(eq::combat_active(i, modes.fight, modes.chase, modes.secure));
         });
         combat.common.children.push_back(
@@ -156,7 +159,7 @@ ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey&
     ku::tree::Element inbox = kw::placed(kw::button::Button::label(ku::strings::Text(32), panel_msg(Kind::OpenStoreInbox))
                                      .named("store_inbox"),
                                  10 + half, 178, half, 16);
-    auto marker = kw::new_marker::NewMarker::dot([](const ClientApp& app) { return app.store->window.inbox_hint; })
+    auto marker = kw::new_marker::NewMarker::dot([](const store::StoreFeature& store) { return store.window.inbox_hint; })
                       .named("new")
                       .tooltip_key(ku::strings::Text(169));
     ku::tree::Element mark = std::move(marker);
@@ -175,7 +178,7 @@ ku::tree::Element PanelsFeature::vitals_body(const hud::dock_panel::PanelKey& ke
     body.common.layout.height = Size::fill();
     for (const bool mana : {false, true}) {
         const auto pair = [mana](ku::AppRef app) {
-            const auto* game = record_of(app).game.get();
+            const auto* game = core_of(app).game.get();
             return eq::vital_pair(game && game->stats ? &*game->stats : nullptr, mana);
         };
         auto bar = kw::bar::Bar::fixed(0, mana ? kw::bar::BarColour::Blue : kw::bar::BarColour::Red)

@@ -3,10 +3,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "game/game_state.hpp"
@@ -24,7 +26,7 @@ namespace lp = hud::loot_panel;
 using ku::layout::Edge;
 using ku::layout::Size;
 
-const kemu::game::GameState* game_of(ku::AppRef app) { return app.get<ClientApp>().game.get(); }
+const kemu::game::GameState* game_of(ku::AppRef app) { return app.get<Core>().game.get(); }
 
 }  // namespace
 
@@ -98,11 +100,12 @@ void PanelsFeature::decorate_panel(const hud::dock_panel::PanelKey& key, hud::do
 }
 
 std::optional<std::uint8_t> PanelsFeature::loot_drop_category(float x, float y) const {
-    if (!client.live_panels.loot || !client.in_world) return std::nullopt;
+    if (!core.live_panels.loot || !core.in_world) return std::nullopt;
     // A container window over the panel hides the pouches beneath it, and so does another floating panel.
-    if (app::containers::point_in_any(client.containers->windows, x, y)) return std::nullopt;
-    if (const auto floating = client.floating_panel_at(x, y); floating && *floating != dock::loot_panel) return std::nullopt;
-    const auto frame = client.header_panel_rect(dock::loot_panel);
+    if (app::containers::point_in_any(core.feature<containers::ContainersFeature>().windows, x, y)) return std::nullopt;
+    const auto& docked = core.feature<dock::DockFeature>();
+    if (const auto floating = docked.floating_panel_at(x, y); floating && *floating != dock::loot_panel) return std::nullopt;
+    const auto frame = docked.header_panel_rect(dock::loot_panel);
     if (!frame) return std::nullopt;
     const auto category = lp::pouch_at(*frame, x, y);
     if (category == lp::no_category) return std::nullopt;
@@ -113,9 +116,11 @@ bool PanelsFeature::click_loot_pouch(bool right, float x, float y) {
     const auto category = loot_drop_category(x, y);
     if (!category) return false;
     // The click ends here, whether or not anything is sent.
-    if (!right && !client.settings.left_click_use) return true;
-    if (!client.game || !lp::available(*client.game)) return true;
-    if (!client.send_game_command(net::cmd::OpenLootContainer{*category})) client.show_walk_failure(app::walk::not_sent_text);
+    if (!right && !core.settings.left_click_use) return true;
+    if (!core.game || !lp::available(*core.game)) return true;
+    if (!core.send_game_command(net::cmd::OpenLootContainer{*category})) {
+        core.feature<walk::WalkFeature>().show_walk_failure(app::walk::not_sent_text);
+    }
     return true;
 }
 

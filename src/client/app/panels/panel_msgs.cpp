@@ -2,43 +2,51 @@
 // and the trackers. A panel or row that does not exist makes its message do nothing; offline the commands are
 // not sent. UI thread only.
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::panels {
 
 void PanelsFeature::apply_panel_message(const ::vandel::ui_host::PanelMsg& msg) {
     using Kind = ::vandel::ui_host::PanelMsg::Kind;
+    auto& docked = core.feature<dock::DockFeature>();
+    auto& walking = core.feature<walk::WalkFeature>();
     switch (msg.kind) {
-        case Kind::TogglePanelCollapsed: return client.toggle_collapsed(dock::DockKind::panel(msg.value));
-        case Kind::ClosePanel: return client.close_dock_panel(msg.value);
+        case Kind::TogglePanelCollapsed: return docked.toggle_collapsed(dock::DockKind::panel(msg.value));
+        case Kind::ClosePanel: return docked.close_dock_panel(msg.value);
         case Kind::ToggleSkillRow: {
             const auto id = hud::skills::SkillRowId::unpack(msg.value);
             if (std::ranges::find(skill_rows, id, &hud::skills::SkillRow::id) == skill_rows.end()) return;
             if (!hidden_skill_bars.erase(id)) hidden_skill_bars.insert(id);
             return;
         }
-        case Kind::ScrollSkills: return client.scroll_dock_panel(dock::skills_panel, msg.delta);
+        case Kind::ScrollSkills: return docked.scroll_dock_panel(dock::skills_panel, msg.delta);
         case Kind::PressCombatButton: return press_combat_button(msg.value);
         case Kind::StopActions:
             // Stop walking first; then the targets and the walk end (stop_actions says when nothing was sent).
-            client.send_game_command(net::cmd::StopWalk{});
+            core.send_game_command(net::cmd::StopWalk{});
             return stop_actions();
         case Kind::RequestOutfit:
-            if (!client.send_game_command(net::cmd::RequestOutfit{})) client.show_walk_failure(app::walk::not_sent_text);
+            if (!core.send_game_command(net::cmd::RequestOutfit{})) walking.show_walk_failure(app::walk::not_sent_text);
             return;
-        case Kind::ToggleStore: return client.toggle_store();
+        case Kind::ToggleStore: return core.feature<store::StoreFeature>().toggle();
         case Kind::OpenStoreInbox:
-            if (!client.send_game_command(net::cmd::OpenStoreInbox{})) return client.show_walk_failure(app::walk::not_sent_text);
-            client.store->window.inbox_hint = false;
+            if (!core.send_game_command(net::cmd::OpenStoreInbox{})) return walking.show_walk_failure(app::walk::not_sent_text);
+            core.feature<store::StoreFeature>().window.inbox_hint = false;
             return;
-        case Kind::ScrollPanel: return client.scroll_dock_panel(msg.value, msg.delta);
-        case Kind::OpenBestiaryFromTracker: return client.open_cyclopedia_bestiary();
+        case Kind::ScrollPanel: return docked.scroll_dock_panel(msg.value, msg.delta);
+        case Kind::OpenBestiaryFromTracker:
+            return core.feature<cyclopedia::CyclopediaFeature>().open_cyclopedia_bestiary();
         default:
             // The containers, the loot help, the battle list, the map view and the VIP list take theirs first.
             spdlog::debug("ui: panel message not handled kind={}", static_cast<int>(msg.kind));

@@ -1,7 +1,8 @@
 // What the band tooltip asks of the skills, equipment, vitals and loot panels: the text under the pointer
 // and how long the pointer must rest before it shows. UI thread only.
 
-#include "client/app/client_app.hpp"
+#include "client/app/chat/chat_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/hud/equipment/condition_strip.hpp"
@@ -20,18 +21,19 @@ constexpr auto long_dwell = std::chrono::milliseconds(500), short_dwell = std::c
 bool inside(const kemu::graphics::Rect& r, float x, float y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
 
 // The tooltip of the skill row under the point, when its bar shows.
-std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const ClientApp& app, float x, float y) {
+std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const Core& core, float x, float y) {
+    const auto& docked = core.feature<dock::DockFeature>();
     const auto frame = panels.shown_panel_frame(dock::skills_panel);
-    const auto index = app.dock_index_of(dock::skills_kind);
-    if (!frame || !index || app.dock_feature->dock.items[*index].collapsed || !app.game || !app.game->world) {
+    const auto index = docked.dock_index_of(dock::skills_kind);
+    if (!frame || !index || docked.dock.items[*index].collapsed || !core.game || !core.game->world) {
         return std::nullopt;
     }
     const kemu::graphics::Rect band{frame->x + 2, frame->y + 22, std::max(0.0f, frame->w - 4), std::max(0.0f, frame->h - 24)};
     if (!inside(band, x, y)) return std::nullopt;
-    const float scroll = app.dock_feature->dock.items[*index].scroll;
+    const float scroll = docked.dock.items[*index].scroll;
     const auto rects = hud::skills::row_rects(
         hud::skills::row_layout(panels.skill_rows, panels.hidden_skill_bars, band.x, band.y - scroll, band.w,
-                                hud::skills::RowMetrics::of(app.ui.tree.get())),
+                                hud::skills::RowMetrics::of(core.ui.tree.get())),
         band.y, band.y + band.h);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].h <= 0 || !inside(rects[i], x, y)) continue;
@@ -45,8 +47,8 @@ std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const Cli
 }  // namespace
 
 std::optional<std::string> PanelsFeature::panel_tooltip_at(float x, float y) const {
-    if (auto text = skills_tooltip(*this, client, x, y)) return text;
-    const auto& game = client.game;
+    if (auto text = skills_tooltip(*this, core, x, y)) return text;
+    const auto& game = core.game;
     // The equipment panel's conditions, then the vitals bars.
     if (const auto frame = shown_panel_frame(dock::equipment_panel)) {
         if (const auto text = hud::equipment::condition_text_at(*frame, condition_bits(), x, y)) return std::string(*text);
@@ -65,7 +67,8 @@ std::chrono::milliseconds PanelsFeature::hover_dwell_at(float x, float y) const 
         frame && hud::equipment::condition_text_at(*frame, condition_bits(), x, y)) {
         return long_dwell;
     }
-    if (client.say_mode_tooltip_at(x, y) || client.chat_toggle_tooltip_at(x, y)) return long_dwell;
+    const auto& chat = core.feature<chat::ChatFeature>();
+    if (chat.say_mode_tooltip_at(x, y) || chat.chat_toggle_tooltip_at(x, y)) return long_dwell;
     return short_dwell;
 }
 

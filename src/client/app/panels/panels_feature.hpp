@@ -3,8 +3,8 @@
 // their bound values, their tooltips and the points they answer for (a slot, a pouch), the skills panel's rows
 // with the experience tracker behind them and the bars the player hid, the condition icons the HUD draws, and what
 // the panels' buttons and messages do (the combat modes, Stop, the outfit and the store). The combat modes
-// themselves are the world merge's, held by the record. ClientApp's panel entries forward here
-// (panels_entries.hpp). UI thread only.
+// themselves are the world merge's, held by the core. It reaches the core, the dock and the other features
+// through their own types; ClientApp's panel entries forward here (panels_entries.hpp). UI thread only.
 
 #include <chrono>
 #include <cstdint>
@@ -29,9 +29,9 @@ struct PanelKey;
 
 namespace vandel::app::panels {
 
-class PanelsFeature final : public AppFeature {
+class PanelsFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // ---- Equipment and vitals (equipment_app.cpp)
     // The screen frame of a shown panel, none while it is switched off or not laid out.

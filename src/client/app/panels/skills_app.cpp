@@ -1,8 +1,11 @@
 // The skills panel on the application side: its body built from the shape of this frame's rows, and the
 // memo value that rebuilds it when that shape changes. UI thread only.
 
-#include "client/app/client_app.hpp"
+#include <algorithm>
+
+#include "client/app/core.hpp"
 #include "client/app/panels/panels_feature.hpp"
+#include "client/hud/dock_panel/keys.hpp"
 #include "client/hud/skills/skills_panel.hpp"
 
 namespace vandel::app::panels {
@@ -32,18 +35,18 @@ std::uint64_t shape_hash(const std::vector<hud::skills::RowShape>& shapes) {
 
 std::uint64_t PanelsFeature::skills_content_key() const {
     // The rows' height at the text size in use is part of their shape: a new text size builds them again.
-    const auto metrics = hud::skills::RowMetrics::of(client.ui.tree.get());
+    const auto metrics = hud::skills::RowMetrics::of(core.ui.tree.get());
     return shape_hash(hud::skills::row_shapes(skill_rows, hidden_skill_bars)) ^ static_cast<std::uint64_t>(metrics.text);
 }
 
 kemu::ui::tree::Element PanelsFeature::skills_body(const hud::dock_panel::PanelKey& key) const {
     return hud::skills::skills_body(hud::skills::row_shapes(skill_rows, hidden_skill_bars), key.frame.w, key.frame.h,
                                     key.scroll, [](kemu::ui::AppRef app, hud::skills::SkillRowId id) {
-                                        const auto& rows = app.get<ClientApp>().panels_feature->skill_rows;
+                                        const auto& rows = app.get<PanelsFeature>().skill_rows;
                                         const auto row = std::ranges::find(rows, id, &hud::skills::SkillRow::id);
                                         return row == rows.end() ? std::nullopt : std::optional(*row);
                                     },
-                                    hud::skills::RowMetrics::of(client.ui.tree.get()));
+                                    hud::skills::RowMetrics::of(core.ui.tree.get()));
 }
 
 }  // namespace vandel::app::panels
