@@ -4,11 +4,11 @@
 // only.
 
 #include <algorithm>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
 #include "client/app/battle/battle_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
@@ -62,10 +62,8 @@ bool has_grip(std::uint64_t panel, bool in_big_slot) {
 
 void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     const float s = dock_ui_scale();
-    // The bodies come from the panels' own features, and some of their bindings read the whole application
-    // (`get<ClientApp>()`), which the core does not answer for: the roots are framed with the application the
-    // core is part of.
-    const ku::AppRef app(static_cast<const ClientApp&>(core));
+    // The bodies come from the panels' own features; their bindings find their feature through the core.
+    const ku::AppRef app(std::as_const(core));
     bool changed = false;
     if (core.screen == Screen::InGame && core.in_world) core.feature<battle::BattleFeature>().refresh_list();
     core.feature<vip::VipFeature>().refresh_rows();
