@@ -4,20 +4,21 @@
 
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/chat/names.hpp"
 
 namespace vandel::app::chat {
 
 void ChatFeature::open_channel_picker() {
     channel_picker.open = true;
-    if (client.send_game_command(net::cmd::RequestChannels{})) panel.picker_requested = true;
+    if (core.send_game_command(net::cmd::RequestChannels{})) panel.picker_requested = true;
 }
 
 void ChatFeature::click_picker_row(std::uint16_t id) {
     if (!channel_picker.open) return;
-    const bool twice = channel_picker.click_row(id, client.input_time());
+    const bool twice = channel_picker.click_row(id, core.input_time());
     spdlog::info("channels: picker row clicked id={} join={}", id, twice);
     if (twice) {
         join_picker_row(id);
@@ -40,22 +41,22 @@ void ChatFeature::join_picker_row(std::uint16_t id) {
         if (panel.own_channel_name) {
             panel.set_active({6, panel.own_channel_id});
         } else {
-            client.send_game_command(net::cmd::CreatePrivateChannel{});
+            core.send_game_command(net::cmd::CreatePrivateChannel{});
         }
         return;
     }
     if (panel.dismissed_gm_channel == id) panel.dismissed_gm_channel.reset();
-    client.send_game_command(net::cmd::OpenChannel{id});
+    core.send_game_command(net::cmd::OpenChannel{id});
 }
 
 void ChatFeature::commit_channel_picker() {
     // Only printable characters reach the server, whatever was pasted into the field.
     const std::string name(kemu::base::trim(kemu::base::strip_control(channel_picker.name)));
     if (!name.empty()) {
-        if (::vandel::chat::names_equal(name, client.character_name)) {
-            client.status_message("You cannot create a private chat channel with yourself.");
+        if (::vandel::chat::names_equal(name, core.character_name)) {
+            core.status_message("You cannot create a private chat channel with yourself.");
         } else {
-            client.send_game_command(net::cmd::OpenPrivateChannel{name});
+            core.send_game_command(net::cmd::OpenPrivateChannel{name});
         }
     } else if (channel_picker.selection) {
         join_picker_row(*channel_picker.selection);
@@ -75,15 +76,15 @@ void ChatFeature::commit_channel_invite() {
 
 // The channel's notes follow only what reached the server.
 void ChatFeature::invite_to_own_channel(std::string_view name) {
-    if (!client.send_game_command(net::cmd::InviteToChannel{kemu::base::strip_control(name)})) {
-        return client.show_walk_failure(app::walk::not_sent_text);
+    if (!core.send_game_command(net::cmd::InviteToChannel{kemu::base::strip_control(name)})) {
+        return core.feature<walk::WalkFeature>().show_walk_failure(app::walk::not_sent_text);
     }
-    panel.note_channel_invite(name, client.clock.now());
+    panel.note_channel_invite(name, core.clock.now());
 }
 
 void ChatFeature::exclude_from_own_channel(std::string_view name) {
-    if (!client.send_game_command(net::cmd::ExcludeFromChannel{kemu::base::strip_control(name)})) {
-        return client.show_walk_failure(app::walk::not_sent_text);
+    if (!core.send_game_command(net::cmd::ExcludeFromChannel{kemu::base::strip_control(name)})) {
+        return core.feature<walk::WalkFeature>().show_walk_failure(app::walk::not_sent_text);
     }
     panel.note_channel_exclude(kemu::base::trim(name));
 }
@@ -94,7 +95,7 @@ void ChatFeature::set_player_ignored(std::string_view name, bool on) {
     } else {
         panel.ignore.remove_ignored(name);
     }
-    if (const auto saved = client.char_blob_save("ignore", panel.ignore.encode()); !saved) {
+    if (const auto saved = core.char_blob_save("ignore", panel.ignore.encode()); !saved) {
         spdlog::error("ignore list: save failed e={}", saved.error().message());
     }
 }

@@ -7,9 +7,11 @@
 
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 
 namespace vandel::app::chat {
 
@@ -46,13 +48,13 @@ ci::SendTarget target_of(const ::vandel::chat::tabs::ChatPanel& panel) {
 }  // namespace
 
 std::vector<std::string> ChatFeature::absorb_chat(const kemu::game::GameState& snapshot) {
-    client.ensure_cyclopedia_tracked();
-    panel.options.tracked_drops = client.cyclopedia_tracked_names();
-    panel.options.info_messages = client.settings.console_info_messages;
-    panel.options.event_messages = client.settings.console_event_messages;
-    panel.options.status_messages = client.settings.console_status_messages;
-    panel.options.show_levels = client.settings.show_levels_in_console;
-    auto tracked = panel.absorb(snapshot, client.clock.now());
+    core.feature<cyclopedia::CyclopediaFeature>().ensure_cyclopedia_tracked();
+    panel.options.tracked_drops = core.feature<cyclopedia::CyclopediaFeature>().cyclopedia_tracked_names();
+    panel.options.info_messages = core.settings.console_info_messages;
+    panel.options.event_messages = core.settings.console_event_messages;
+    panel.options.status_messages = core.settings.console_status_messages;
+    panel.options.show_levels = core.settings.show_levels_in_console;
+    auto tracked = panel.absorb(snapshot, core.clock.now());
     for (const auto& channel : snapshot.opened_channels) {
         spdlog::info("chat: channel opened id={} active={}/{}", channel.id, panel.active.kind, panel.active.id);
     }
@@ -81,8 +83,8 @@ std::vector<::vandel::chat::ScreenMessage> ChatFeature::visible_overlays(kemu::b
 }
 
 void ChatFeature::chat_refusal(std::string_view text) {
-    client.screen_messages.show(::vandel::chat::ScreenZone::StatusLine,
-                                {std::string(text), ::vandel::chat::routing::srgb(245, 94, 94), client.clock.now(),
+    core.screen_messages.show(::vandel::chat::ScreenZone::StatusLine,
+                                {std::string(text), ::vandel::chat::routing::srgb(245, 94, 94), core.clock.now(),
                                  static_cast<std::uint32_t>(::vandel::chat::routing::overlay_duration_ms(text))});
 }
 
@@ -100,7 +102,7 @@ void ChatFeature::send_chat_line(const std::string& line) {
     const auto target = target_of(panel);
     const auto parsed = ci::parse_chat_line(line);
     const auto outgoing = ci::resolve_outgoing(parsed, target, state.say_mode);
-    const std::string me = client.character_name.empty() ? std::string("You") : client.character_name;
+    const std::string me = core.character_name.empty() ? std::string("You") : core.character_name;
     const auto echo = [&](std::string_view text) { return fmt::format("{}: {}", me, text); };
     const auto echo_private = [&](const std::string& partner, std::string_view text) {
         if (const auto* t = std::get_if<ci::target::Private>(&target); t && t->partner == partner) {
@@ -108,40 +110,40 @@ void ChatFeature::send_chat_line(const std::string& line) {
         }
     };
     // 4-6. One command; nothing is sent or echoed without a connection.
-    if (outgoing && client.net) {
+    if (outgoing && core.net) {
         std::visit(
             [&](const auto& out) {
                 using O = std::decay_t<decltype(out)>;
                 if constexpr (std::is_same_v<O, ci::outgoing::Talk>) {
                     if (out.mode == 1) {
-                        client.send_game_command(net::cmd::Say{out.text});
+                        core.send_game_command(net::cmd::Say{out.text});
                     } else {
-                        client.send_game_command(net::cmd::SayAs{out.mode, out.text});
+                        core.send_game_command(net::cmd::SayAs{out.mode, out.text});
                     }
                 } else if constexpr (std::is_same_v<O, ci::outgoing::ChannelTalk>) {
-                    client.send_game_command(net::cmd::SayChannelAs{out.mode, out.channel, out.text});
+                    core.send_game_command(net::cmd::SayChannelAs{out.mode, out.channel, out.text});
                 } else if constexpr (std::is_same_v<O, ci::outgoing::Private>) {
-                    if (client.send_game_command(net::cmd::SayPrivate{out.recipient, out.text})) echo_private(out.recipient, out.text);
+                    if (core.send_game_command(net::cmd::SayPrivate{out.recipient, out.text})) echo_private(out.recipient, out.text);
                 } else {
                     std::visit(
                         [&](const auto& t) {
                             using T = std::decay_t<decltype(t)>;
                             if constexpr (std::is_same_v<T, ci::target::Channel>) {
-                                client.send_game_command(net::cmd::SayChannel{t.id, out.text});
+                                core.send_game_command(net::cmd::SayChannel{t.id, out.text});
                             } else if constexpr (std::is_same_v<T, ci::target::Private>) {
-                                if (client.send_game_command(net::cmd::SayPrivate{t.partner, out.text})) {
+                                if (core.send_game_command(net::cmd::SayPrivate{t.partner, out.text})) {
                                     panel.echo_own_private(echo(out.text));
                                 }
                             } else if constexpr (std::is_same_v<T, ci::target::Report>) {
-                                if (client.send_game_command(net::cmd::ContinueRuleViolation{out.text})) {
+                                if (core.send_game_command(net::cmd::ContinueRuleViolation{out.text})) {
                                     panel.echo_own_rvr_continue(echo(out.text));
                                 }
                             } else if constexpr (std::is_same_v<T, ci::target::RvrChat>) {
-                                if (client.send_game_command(net::cmd::AnswerRuleViolation{t.reporter, out.text})) {
+                                if (core.send_game_command(net::cmd::AnswerRuleViolation{t.reporter, out.text})) {
                                     panel.echo_own_rvr_answer(t.reporter, echo(out.text));
                                 }
                             } else {
-                                client.send_game_command(net::cmd::Say{out.text});
+                                core.send_game_command(net::cmd::Say{out.text});
                             }
                         },
                         target);
@@ -155,7 +157,7 @@ void ChatFeature::send_chat_line(const std::string& line) {
 
 void ChatFeature::close_chat_tab(::vandel::chat::tabs::ChatTab tab) {
     const auto send = [&](net::NetCommand command) {
-        if (client.net) client.send_game_command(std::move(command));
+        if (core.net) core.send_game_command(std::move(command));
     };
     switch (tab.kind) {
         case 2: panel.close_loot_tab(); break;
@@ -197,10 +199,10 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
     const auto m = key->modifiers;
     const bool ctrl_alone = m.ctrl && !m.shift && !m.alt;
     std::optional<std::string> paste;
-    if (ctrl_alone && key->code == Key::V) paste = client.clipboard_text();
+    if (ctrl_alone && key->code == Key::V) paste = core.clipboard_text();
     auto outcome = state.input.handle_key(key->code, m, paste ? std::optional<std::string_view>(*paste) : std::nullopt);
     using Kind = kemu::ui::widgets::field::cursor::KeyOutcome::Kind;
-    if (outcome.kind == Kind::Copied) client.copy_to_clipboard(outcome.copied);
+    if (outcome.kind == Kind::Copied) core.copy_to_clipboard(outcome.copied);
     return outcome.kind != Kind::NotHandled || (ctrl_alone && key->code == Key::A);
 }
 
@@ -224,7 +226,7 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
         if (key->code == Key::C && m.ctrl) {
             auto outcome = line.handle_key(Key::C, m);
             if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) {
-                client.copy_to_clipboard(outcome.copied);
+                core.copy_to_clipboard(outcome.copied);
                 return TakerResult::Taken;
             }
             copy_chat_selection();
@@ -253,10 +255,10 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
         }
         const auto m = key->modifiers;
         std::optional<std::string> paste;
-        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = client.clipboard_text();
+        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = core.clipboard_text();
         auto outcome = panel.invite_caret.handle_key(panel.invite_text, key->code, m,
                                                      paste ? std::optional<std::string_view>(*paste) : std::nullopt);
-        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
+        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
         if (outcome.kind != kemu::ui::widgets::field::cursor::KeyOutcome::NotHandled) return TakerResult::Taken;
     }
     // 16. The line's editing keys while it has the keyboard.
@@ -269,14 +271,14 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
     }
 
     // 18. The line.
-    const bool wasd_in_effect = client.settings.wasd_walking && !console.chat_on;
+    const bool wasd_in_effect = core.settings.wasd_walking && !console.chat_on;
     const auto recall = [&](Key k) {
         if (k == Key::Up) {
             line.recall_older();
         } else {
             line.recall_newer();
         }
-        client.lock_walk_for();
+        core.feature<walk::WalkFeature>().lock_walk_for();
     };
     if (line.open) {
         if (typed) {
@@ -298,7 +300,7 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
                                                            : "Wait for a gamemaster reply.");
                         return TakerResult::Taken;
                     }
-                    if (!client.net) {
+                    if (!core.net) {
                         chat_refusal(app::walk::not_sent_text);
                         return TakerResult::Taken;
                     }
@@ -324,7 +326,8 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
         if (ci::types_text(k, key->modifiers)) return TakerResult::Taken;
         // A key bound to a hotkey line or to a cell with an action closes the line and fires; any other is
         // swallowed.
-        if (client.hotkeys->state.hotkeys.matching(k, key->modifiers) || client.bar_combo_fires_action(k, key->modifiers)) {
+        auto& bound = core.feature<hotkeys::HotkeysFeature>();
+        if (bound.state.hotkeys.matching(k, key->modifiers) || bound.bar_combo_fires_action(k, key->modifiers)) {
             // What was typed stays for when the line opens again.
             line.open = false;
             line.recall.reset();
@@ -334,7 +337,7 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
     }
 
     if (typed) {
-        if (!client.in_world || wasd_in_effect) return TakerResult::NotTaken;
+        if (!core.in_world || wasd_in_effect) return TakerResult::NotTaken;
         line.open = true;
         line.type_char(typed->c);
         return TakerResult::Taken;
@@ -346,7 +349,7 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
         line.open = true;
         return TakerResult::Taken;
     }
-    if (!client.in_world) return TakerResult::NotTaken;
+    if (!core.in_world) return TakerResult::NotTaken;
     if ((k == Key::Up || k == Key::Down) && m.shift) {
         recall(k);
         return TakerResult::Taken;

@@ -40,9 +40,9 @@ struct ContextAction;
 
 namespace vandel::app::chat {
 
-class ChatFeature final : public AppFeature {
+class ChatFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The channel picker's and the Ignore List's roots; for keys and typed text both are inert, so the keys of
     // open windows serve them in their order.

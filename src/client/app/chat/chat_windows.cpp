@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/core.hpp"
+#include "client/app/dialogs/shown_log.hpp"
 #include "ui/tree.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -59,14 +59,14 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     ku::tree::Element list =
         waiting ? ku::tree::Element(kw::state_view::StateView::empty(Str{323}).named("loading"))
                 : ku::tree::Element(
-                      kw::list::List::keyed([](const ClientApp& app) { return app.chat_feature->panel.picker_rows(); },
+                      kw::list::List::keyed([](const ChatFeature& chat) { return chat.panel.picker_rows(); },
                                             [](const Row& row) { return row.first; },
                                             [](Row row) {
                                                 const std::uint16_t id = row.first;
                                                 return std::move(kw::list::ListRow::make()
                                                                      .on_click(picker_msg(PickerMsg::Kind::ClickRow, id))
-                                                                     .selected([id](const ClientApp& app) {
-                                                                         return app.chat_feature->channel_picker.selection == id;
+                                                                     .selected([id](const ChatFeature& chat) {
+                                                                         return chat.channel_picker.selection == id;
                                                                      }))
                                                     .child(kw::label::Label::of(Text::literal(std::move(row.second))).text_size(10));
                                             })
@@ -75,7 +75,7 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     list.common.layout.width = Size::fixed(224);
     list.common.layout.height = Size::fixed(112);
     auto name = kw::field::Field{}
-                    .text(kw::bound<std::string>([](const ClientApp& app) { return app.chat_feature->channel_picker.name; }))
+                    .text(kw::bound<std::string>([](const ChatFeature& chat) { return chat.channel_picker.name; }))
                     .placeholder(Str{628})
                     .on_edit([](const std::string& text) -> std::optional<ku::Msg> {
                         return picker_msg(PickerMsg::Kind::EditName, 0, text);
@@ -94,7 +94,7 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     auto open = kw::button::Button::label(Str{624}, picker_msg(PickerMsg::Kind::Commit))
                     .keyed("open")
                     .style(kw::button::ButtonStyle::Primary);
-    if (waiting) open = std::move(open).disabled([](const ClientApp&) { return true; });
+    if (waiting) open = std::move(open).disabled([](const ChatFeature&) { return true; });
     // As tall as the body needs at the text zoom in use: the list, the hint line and the name row (the field,
     // or its label when the zoom makes that taller), 4 px apart, with the buttons below them.
     const float line = metrics.line_height(ku::scale::TextSize{10}.px());
@@ -115,14 +115,14 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
 
 // ---- The Ignore List window
 
-const ::vandel::chat::comm_window::CommunicationWindow* comm(const ClientApp& app) {
-    const auto& window = app.chat_feature->ignore_window;
+const ::vandel::chat::comm_window::CommunicationWindow* comm(const ChatFeature& chat) {
+    const auto& window = chat.ignore_window;
     return window ? &*window : nullptr;
 }
 
 ku::tree::Element flag_box(std::string_view name, Str label, std::uint8_t flag) {
-    return kw::check::Check::make<ClientApp>(name, label, [flag](const ClientApp& app) {
-               const auto* w = comm(app);
+    return kw::check::Check::make<ChatFeature>(name, label, [flag](const ChatFeature& chat) {
+               const auto* w = comm(chat);
                return w && w->flags[flag];
            })
         .on_click(ignore_msg(IgnoreMsg::Kind::ToggleOption, flag));
@@ -134,8 +134,8 @@ ku::tree::Element list_button(std::string_view name, Str label, IgnoreMsg::Kind 
     return kw::button::Button::label(label, ignore_msg(kind, list))
         .named(name)
         .width(Size::fixed(48))
-        .disabled([list, can](const ClientApp& app) {
-            const auto* w = comm(app);
+        .disabled([list, can](const ChatFeature& chat) {
+            const auto* w = comm(chat);
             return !w || !(w->*can)(list);
         });
 }
@@ -159,9 +159,9 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
     children.push_back(at(flag_box(c.use, c.use_label, c.use_flag), 0, 0));
     children.push_back(at(kw::label::Label::of(c.list_label).text_size(10).tone(kw::label::Tone::Muted).named(c.use_label_key), 0, 18));
     auto rows = kw::list::List::keyed(
-                    [list](const ClientApp& app) {
+                    [list](const ChatFeature& chat) {
                         std::vector<std::pair<std::size_t, std::string>> out;
-                        if (const auto* w = comm(app)) {
+                        if (const auto* w = comm(chat)) {
                             for (std::size_t i = 0; i < w->names(list).size(); ++i) out.emplace_back(i, w->names(list)[i]);
                         }
                         return out;
@@ -171,8 +171,8 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                         const std::size_t i = row.first;
                         return std::move(kw::list::ListRow::make()
                                              .on_click(ignore_msg(IgnoreMsg::Kind::SelectRow, list, i))
-                                             .selected([list, i](const ClientApp& app) {
-                                                 const auto* w = comm(app);
+                                             .selected([list, i](const ChatFeature& chat) {
+                                                 const auto* w = comm(chat);
                                                  return w && w->selection == std::pair{list, i};
                                              }))
                             .child(kw::label::Label::of(Text::literal(std::move(row.second))).text_size(10).padding(6, 0, 0, 0));
@@ -181,14 +181,14 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                     .named(c.list);
     children.push_back(kw::placed(ku::tree::Element(std::move(rows)), 0, 34, 208, 80));
     auto field = kw::field::Field{}
-                     .text(kw::bound<std::string>([list](const ClientApp& app) {
-                         const auto* w = comm(app);
+                     .text(kw::bound<std::string>([list](const ChatFeature& chat) {
+                         const auto* w = comm(chat);
                          return w ? w->text(list) : std::string();
                      }))
                      .placeholder(Str{628})
-                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([list](const ClientApp& app) {
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([list](const ChatFeature& chat) {
                                         std::optional<kw::field::Selection> caret;
-                                        const auto* w = comm(app);
+                                        const auto* w = comm(chat);
                                         if (!w || w->focused != list) return caret;
                                         const auto& f = list == 0 ? w->ignore_caret : w->white_caret;
                                         const std::size_t at = f.cursor(w->text(list));
@@ -233,11 +233,11 @@ ku::tree::RootSpec ignore_list_root() {
 
 void ChatFeature::sync_channels_root(bool inert) {
     auto& picker = channel_picker;
-    if (!picker.open && client.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+    if (!picker.open && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
         picker.key.reset();
         return;
     }
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    core.with_ui([&](ku::tree::Ui& tree) {
         const bool waiting = panel.picker_requested;
         bool build = false;
         if (!picker.open) {
@@ -249,7 +249,7 @@ void ChatFeature::sync_channels_root(bool inert) {
         if (build) {
             tree.close(channels_id);
             tree.open(channels_root(waiting, tree.metrics));
-            tree.frame_root(channels_id, ku::AppRef(std::as_const(app)), app.clock.now());
+            tree.frame_root(channels_id, ku::AppRef(std::as_const(core)), core.clock.now());
             picker.key = waiting;
             app::dialogs::log_window_shown(tree, channels_id);
         }
@@ -258,12 +258,12 @@ void ChatFeature::sync_channels_root(bool inert) {
 }
 
 void ChatFeature::sync_ignore_list_root() {
-    if (!ignore_window && client.ui.state != ::vandel::ui_host::UiSlot::State::Ready) return;
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    if (!ignore_window && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) return;
+    core.with_ui([&](ku::tree::Ui& tree) {
         const bool open = tree.is_open(ignore_list_id);
         if (ignore_window && !open) {
             tree.open(ignore_list_root());
-            tree.frame_root(ignore_list_id, ku::AppRef(std::as_const(app)), app.clock.now());
+            tree.frame_root(ignore_list_id, ku::AppRef(std::as_const(core)), core.clock.now());
         } else if (!ignore_window && open) {
             tree.close(ignore_list_id);
         }
@@ -274,7 +274,7 @@ void ChatFeature::sync_chat_windows(bool inert) {
     sync_channels_root(inert);
     sync_ignore_list_root();
     if (ignore_window) {
-        client.with_ui([&](ClientApp&, ku::tree::Ui& tree) { tree.set_inert(ignore_list_id, inert); });
+        core.with_ui([&](ku::tree::Ui& tree) { tree.set_inert(ignore_list_id, inert); });
     }
 }
 
@@ -329,10 +329,10 @@ TakerResult ChatFeature::chat_window_keys(const kemu::platform::InputEvent& even
         }
         const auto m = key->modifiers;
         std::optional<std::string> paste;
-        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = client.clipboard_text();
+        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = core.clipboard_text();
         auto outcome = w.caret(list).handle_key(w.text(list), key->code, m, paste ? std::optional<std::string_view>(*paste) : std::nullopt);
         using Kind = kemu::ui::widgets::field::cursor::KeyOutcome::Kind;
-        if (outcome.kind == Kind::Copied) client.copy_to_clipboard(outcome.copied);
+        if (outcome.kind == Kind::Copied) core.copy_to_clipboard(outcome.copied);
         return TakerResult::Taken;
     }
     // The picker: Enter commits it and Escape closes it, whatever has the focus.

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/chat/names.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
@@ -21,25 +24,25 @@ bool ChatFeature::chat_rows_menu(float x, float y) {
         const auto& b = r.second;
         return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
     });
-    if (row == rows.end() || client.modal_open_except(255)) return false;
+    if (row == rows.end() || core.modal_open_except(255)) return false;
     const auto& meta = lines.meta.at(static_cast<std::size_t>(row - rows.begin()));
     auto selected = chat_char_selection_text();
     if (!selected && selection.rows) selected = chat_selection_text();
 
     cm::ConsoleLine line;
     line.speaker = meta.speaker;
-    line.own_name = client.character_name;
+    line.own_name = core.character_name;
     line.owns_channel = panel.own_channel_name.has_value();
     line.has_selection = selected.has_value();
     if (meta.speaker) {
         const auto& name = *meta.speaker;
         line.speaker_ignored = std::ranges::any_of(panel.ignore.ignored, [&](const std::string& n) { return ::vandel::chat::names_equal(n, name); });
-        if (client.game) {
-            line.speaker_is_vip = std::ranges::any_of(client.game->social->vip, [&](const auto& v) { return ::vandel::chat::names_equal(v.name, name); });
+        if (core.game) {
+            line.speaker_is_vip = std::ranges::any_of(core.game->social->vip, [&](const auto& v) { return ::vandel::chat::names_equal(v.name, name); });
         }
     }
     state.menu_target = ConsoleMenuTarget{meta.speaker, meta.text, std::move(selected), lines.tab};
-    client.open_context_menu_rows(cm::console_line_menu_entries(line), x, y);
+    core.feature<context_menu::ContextMenuFeature>().open_context_menu_rows(cm::console_line_menu_entries(line), x, y);
     return true;
 }
 
@@ -52,7 +55,7 @@ bool ChatFeature::perform_console_action(const cm::ContextAction& action) {
     const auto sub = static_cast<S>(action.index);
     if (sub <= S::Unignore && name.empty()) return true;
     const auto send = [&](net::NetCommand command) {
-        if (!client.send_game_command(std::move(command))) client.show_walk_failure(app::walk::not_sent_text);
+        if (!core.send_game_command(std::move(command))) core.feature<walk::WalkFeature>().show_walk_failure(app::walk::not_sent_text);
     };
     switch (sub) {
         case S::MessageTo: send(net::cmd::OpenPrivateChannel{name}); break;
@@ -63,17 +66,17 @@ bool ChatFeature::perform_console_action(const cm::ContextAction& action) {
         case S::Unignore: {
             const bool was_ignored = panel.ignore.is_ignored(name);
             set_player_ignored(name, false);
-            if (was_ignored) client.offer_undo(app::dialogs::RemovedIgnored{name});
+            if (was_ignored) core.feature<app::dialogs::UndoFeature>().offer(app::dialogs::RemovedIgnored{name});
             break;
         }
         case S::CopyName:
-            if (target.speaker) client.copy_to_clipboard(*target.speaker);
+            if (target.speaker) core.copy_to_clipboard(*target.speaker);
             break;
         case S::Copy:
-            if (target.selected) client.copy_to_clipboard(*target.selected);
+            if (target.selected) core.copy_to_clipboard(*target.selected);
             break;
         case S::CopyMessage:
-            if (target.message) client.copy_to_clipboard(*target.message);
+            if (target.message) core.copy_to_clipboard(*target.message);
             break;
         case S::SelectAll:
             follow_chat_selection();

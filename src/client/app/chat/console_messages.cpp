@@ -6,7 +6,8 @@
 #include <type_traits>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/chat/console/selection.hpp"
 #include "client/windows/context_menu/rows.hpp"
 
@@ -31,7 +32,7 @@ void ChatFeature::apply_chat_message(const H& msg) {
                 } else {
                     state.input.clear_and_close();
                 }
-                if (const auto saved = client.char_blob_save("chat_on", console.chat_on ? "1" : "0"); !saved) {
+                if (const auto saved = core.char_blob_save("chat_on", console.chat_on ? "1" : "0"); !saved) {
                     spdlog::error("chat mode: saving failed e={}", saved.error().message());
                 }
             } else if constexpr (std::is_same_v<M, H::OpenIgnoreList>) {
@@ -47,7 +48,7 @@ void ChatFeature::apply_chat_message(const H& msg) {
                 auto rows = windows::context_menu::console_tab_menu_entries(m.tab.kind >= 2, m.tab == panel.active);
                 if (rows.empty()) return;
                 state.menu_target = ConsoleMenuTarget{{}, {}, {}, m.tab};
-                client.open_context_menu_rows(std::move(rows), client.pointer.first, client.pointer.second);
+                core.feature<context_menu::ContextMenuFeature>().open_context_menu_rows(std::move(rows), core.pointer.first, core.pointer.second);
             } else if constexpr (std::is_same_v<M, H::CloseTab>) {
                 close_chat_tab(m.tab);
             } else if constexpr (std::is_same_v<M, H::OpenChannelList>) {
@@ -75,16 +76,16 @@ void ChatFeature::apply_chat_message(const H& msg) {
                 // A reporter who has left the list since the choice is still taken: the server decides, and the
                 // conversation opens without the report's first line.
                 std::string text;
-                if (client.game) {
-                    const auto& reports = client.game->reports->rule_violation_reports;
+                if (core.game) {
+                    const auto& reports = core.game->reports->rule_violation_reports;
                     const auto it = std::find_if(reports.begin(), reports.end(),
                                                  [&](const auto& r) { return r.name == reporter; });
                     if (it != reports.end()) text = it->message;
                 }
-                client.send_game_command(net::cmd::ProcessRuleViolation{reporter});
+                core.send_game_command(net::cmd::ProcessRuleViolation{reporter});
                 panel.open_rvr_chat_tab(reporter, std::move(text));
             } else if constexpr (std::is_same_v<M, H::CloseReport>) {
-                if (panel.selected_report) client.send_game_command(net::cmd::CloseRuleViolation{*panel.selected_report});
+                if (panel.selected_report) core.send_game_command(net::cmd::CloseRuleViolation{*panel.selected_report});
             }
             // BlurInput (a press into the input line) has only the common effect.
         },
@@ -111,7 +112,7 @@ void ChatFeature::apply_ignore_window_message(const ::vandel::chat::comm_window:
             } else if constexpr (std::is_same_v<M, W::Save>) {
                 w.save_into(panel.ignore);
                 ignore_window.reset();
-                if (const auto saved = client.char_blob_save("ignore", panel.ignore.encode()); !saved) {
+                if (const auto saved = core.char_blob_save("ignore", panel.ignore.encode()); !saved) {
                     spdlog::error("ignore list: save failed e={}", saved.error().message());
                 }
             } else if constexpr (std::is_same_v<M, W::Cancel>) {

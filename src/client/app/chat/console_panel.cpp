@@ -1,7 +1,10 @@
 // The console panel's memo key from the chat panel, the input line's mode and the HUD's console rectangle.
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
+// The HUD frame's header names its regions' types without their definitions: theirs first.
+#include "graphics/hud_layout.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/chat/console/console_key.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -80,9 +83,9 @@ cc::RvrView rvr_view(const std::vector<kemu::game::RuleViolationReport>& reports
 
 std::optional<cc::ChatKey> ChatFeature::chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
                                                  float vh) const {
-    if (client.screen != Screen::InGame || !client.live_panels.chat) return std::nullopt;
+    if (core.screen != Screen::InGame || !core.live_panels.chat) return std::nullopt;
     namespace tabs_ui = kemu::ui::widgets::tabs;
-    const kemu::graphics::Rect r = client.hud(vw, vh).console;
+    const kemu::graphics::Rect r = core.feature<hud_frame::HudFrameFeature>().hud(vw, vh).console;
     const ChatTab active = panel.active;
     const float px = kemu::ui::scale::TextSize{10}.px();
 
@@ -135,7 +138,7 @@ std::optional<cc::ChatKey> ChatFeature::chat_key(const kemu::ui::text::TextMetri
     // 3. The rule-violation pane replaces the rows on the Rule Violations tab.
     if (active.kind == kRuleViolationsKind) {
         static const std::vector<kemu::game::RuleViolationReport> none;
-        const auto* game = client.game.get();
+        const auto* game = core.game.get();
         key.rvr = rvr_view(game ? game->reports->rule_violation_reports : none, game ? game->pending_reports : 0,
                            panel.selected_report, r.w, r.h, metrics);
     }

@@ -3,7 +3,7 @@
 // HUD pass over the rows. UI thread only.
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/chat/console/console_root.hpp"
 #include "client/windows/containers/container_view.hpp"
 #include "graphics/renderer.hpp"
@@ -16,7 +16,7 @@ namespace {
 namespace cc = ::vandel::chat::console;
 constexpr std::string_view chat_root_id = "hud/chat";
 
-const ChatFeature& of(kemu::ui::AppRef app) { return *app.get<ClientApp>().chat_feature; }
+const ChatFeature& of(kemu::ui::AppRef app) { return app.get<ChatFeature>(); }
 
 // (other end, caret) of a text field's state over its text.
 cc::Caret caret_of(const kemu::ui::widgets::field::cursor::TextField& f, std::string_view text) {
@@ -60,8 +60,8 @@ cc::ConsoleBindings console_bindings() {
 
 void ChatFeature::sync_chat_root(kemu::ui::tree::Ui& tree) {
     // The viewport the frame pass lays the rows out in.
-    const float vw = client.renderer ? static_cast<float>(client.renderer->width()) : 1280.0f;
-    const float vh = client.renderer ? static_cast<float>(client.renderer->height()) : 720.0f;
+    const float vw = core.renderer ? static_cast<float>(core.renderer->width()) : 1280.0f;
+    const float vh = core.renderer ? static_cast<float>(core.renderer->height()) : 720.0f;
     auto key = chat_key(tree.metrics, vw, vh);
     if (!key) {
         tree.close(chat_root_id);
@@ -71,14 +71,14 @@ void ChatFeature::sync_chat_root(kemu::ui::tree::Ui& tree) {
     if (root_key == key && tree.is_open(chat_root_id)) return;
     // Opened over the old tree: a press on a tab or a button held while a line arrives still clicks.
     tree.open(cc::chat_root(*key, console_bindings()));
-    tree.frame_root(chat_root_id, kemu::ui::AppRef(std::as_const(client)), client.clock.now());
+    tree.frame_root(chat_root_id, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
     root_key = std::move(key);
 }
 
 void ChatFeature::draw_chat_selection() {
-    if (!client.renderer) return;
+    if (!core.renderer) return;
     const auto fill = kemu::graphics::Color::from_srgb8(74, 122, 200, 0.35f);
-    for (const auto& rect : chat_selection_rects()) client.renderer->queue_fill(rect, fill);
+    for (const auto& rect : chat_selection_rects()) core.renderer->queue_fill(rect, fill);
 }
 
 }  // namespace vandel::app::chat

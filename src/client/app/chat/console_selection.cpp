@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/chat/console/save_file.hpp"
 #include "client/persist/paths.hpp"
 #include "ui/scale.hpp"
@@ -60,7 +60,7 @@ std::optional<std::string> ChatFeature::chat_char_selection_text() const {
 }
 
 std::vector<kemu::graphics::Rect> ChatFeature::chat_selection_rects() const {
-    return sel::chat_selection_fills(lines.visible, selection, console_measure(client.ui));
+    return sel::chat_selection_fills(lines.visible, selection, console_measure(core.ui));
 }
 
 bool ChatFeature::chat_rows_press(float x, float y) {
@@ -68,7 +68,7 @@ bool ChatFeature::chat_rows_press(float x, float y) {
     const auto row = row_at(lines.visible, x, y);
     if (!row) return false;
     const auto& [text, rect] = lines.visible[*row];
-    selection.press = sel::Point{*row, sel::char_index_at(text, x - rect.x, console_measure(client.ui))};
+    selection.press = sel::Point{*row, sel::char_index_at(text, x - rect.x, console_measure(core.ui))};
     selection.chars.reset();
     follow_chat_selection();
     return true;
@@ -81,7 +81,7 @@ void ChatFeature::chat_rows_drag(float x, float y) {
     if (!row) return;
     const auto& [text, rect] = lines.visible[*row];
     selection.chars =
-        sel::CharSel{*selection.press, {*row, sel::char_index_at(text, x - rect.x, console_measure(client.ui))}};
+        sel::CharSel{*selection.press, {*row, sel::char_index_at(text, x - rect.x, console_measure(core.ui))}};
     selection.rows.reset();
     follow_chat_selection();
 }
@@ -110,7 +110,7 @@ bool ChatFeature::chat_rows_click(float x, float y, bool shift) {
 bool ChatFeature::chat_wheel(float x, float y, float amount) {
     // Only over the rows of the active tab, with no modal window in the way.
     const auto& r = lines.clip;
-    if (!lines.present || lines.tab != panel.active || client.modal_open_except(255)) return false;
+    if (!lines.present || lines.tab != panel.active || core.modal_open_except(255)) return false;
     if (!(x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) return false;
     const std::size_t offset = ::vandel::chat::console::chat_wheel_offset(lines, amount);
     panel.scroll_history(lines.tab, offset, lines.pushed_at_layout);
@@ -123,21 +123,21 @@ void ChatFeature::copy_chat_selection() {
     follow_chat_selection();
     auto text = chat_char_selection_text();
     if (!text) text = chat_selection_text();
-    if (text) client.copy_to_clipboard(*text);
+    if (text) core.copy_to_clipboard(*text);
 }
 
 void ChatFeature::save_chat_tab(::vandel::chat::tabs::ChatTab tab) {
-    if (!client.character) return;
+    if (!core.character) return;
     const auto label = panel.tab_name(tab);
     if (!label) return;
     std::vector<std::string> lines;
     if (const auto* history = panel.history_of(tab)) {
         for (const auto& entry : history->entries) {
-            lines.push_back(::vandel::chat::history::entry_line(entry, client.settings.show_timestamps));
+            lines.push_back(::vandel::chat::history::entry_line(entry, core.settings.show_timestamps));
         }
     }
     const std::string name =
-        ::vandel::chat::console::console_save_file_name(client.character->world, client.character->character, *label);
+        ::vandel::chat::console::console_save_file_name(core.character->world, core.character->character, *label);
     const auto path = (save_dir ? *save_dir : persist::config_dir()) / name;
     const auto saved = [&]() -> std::expected<void, std::error_code> {
         if (const auto e = persist::create_parent_dirs(path)) return std::unexpected(e);
@@ -147,7 +147,7 @@ void ChatFeature::save_chat_tab(::vandel::chat::tabs::ChatTab tab) {
         spdlog::error("save messages: write failed e={}", saved.error().message());
         return;
     }
-    client.status_message(fmt::format("Channel appended to {}", name));
+    core.status_message(fmt::format("Channel appended to {}", name));
 }
 
 }  // namespace vandel::app::chat

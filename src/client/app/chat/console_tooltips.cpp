@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "ui/layout.hpp"
@@ -29,14 +29,14 @@ bool on_widget(const ::vandel::ui_host::UiSlot& slot, std::string_view path, flo
 }  // namespace
 
 std::optional<std::string> ChatFeature::say_mode_tooltip_at(float x, float y) const {
-    if (!on_widget(client.ui, "hud/chat/say_mode", x, y)) return std::nullopt;
+    if (!on_widget(core.ui, "hud/chat/say_mode", x, y)) return std::nullopt;
     // The button's own labels: "Whisper", "Say", "Yell".
     constexpr kemu::ui::strings::Str names[3] = {23, 22, 24};
     return std::string(kemu::ui::strings::en(names[std::min<std::uint8_t>(state.say_mode, 2)]));
 }
 
 std::optional<std::string> ChatFeature::chat_toggle_tooltip_at(float x, float y) const {
-    if (!on_widget(client.ui, "hud/chat/toggle", x, y)) return std::nullopt;
+    if (!on_widget(core.ui, "hud/chat/toggle", x, y)) return std::nullopt;
     return std::string(map_pick::chat_toggle_tooltip);
 }
 

@@ -2,7 +2,7 @@
 // wrapped at the current text zoom, and OK. It keeps no state beyond its root, and counts among the windows open
 // that are not modal. UI thread only.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/loot_help_feature.hpp"
 
 #include <fmt/format.h>
@@ -69,22 +69,22 @@ ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
 }  // namespace
 
 void app::dialogs::LootHelpFeature::toggle() {
-    client.with_ui([](ClientApp& app, ku::tree::Ui& tree) {
+    core.with_ui([&](ku::tree::Ui& tree) {
         if (tree.is_open(loot_help_name)) {
             tree.close(loot_help_name);
             return;
         }
         tree.open(loot_help_root(tree.metrics));
-        tree.frame_root(loot_help_name, ku::AppRef(std::as_const(app)), app.clock.now());
+        tree.frame_root(loot_help_name, ku::AppRef(std::as_const(core)), core.clock.now());
     });
 }
 
 void app::dialogs::LootHelpFeature::close() {
-    client.with_ui([](ClientApp&, ku::tree::Ui& tree) { tree.close(loot_help_name); });
+    core.with_ui([](ku::tree::Ui& tree) { tree.close(loot_help_name); });
 }
 
 bool app::dialogs::LootHelpFeature::window_open() const {
-    return client.ui.state == ::vandel::ui_host::UiSlot::State::Ready && client.ui.tree->is_open(loot_help_name);
+    return core.ui.state == ::vandel::ui_host::UiSlot::State::Ready && core.ui.tree->is_open(loot_help_name);
 }
 
 }  // namespace vandel

@@ -7,9 +7,9 @@
 
 namespace vandel::app::dialogs {
 
-class LootHelpFeature final : public AppFeature {
+class LootHelpFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     bool window_open() const override;
 

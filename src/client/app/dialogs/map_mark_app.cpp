@@ -2,7 +2,7 @@
 // window "map_mark" is rebuilt only for another square; the text and the icon reach it bound. Its keys type
 // the description (at most 100 characters), Enter saves, Escape cancels. UI thread only.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
 #include <fmt/format.h>
@@ -29,6 +29,7 @@ namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
 using MarkMsg = ui_host::DialogMsg::MapMark;
+using app::dialogs::MapMarkFeature;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -50,13 +51,13 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
                    .child(label("Position", "position_label"))
                    .child(label(fmt::format("{}, {}, {}", at.x, at.y, at.z), "position"));
     auto field = kw::field::Field{}
-                     .text(kw::bound<std::string>([](const ClientApp& app) {
-                         const auto& dialog = app.map_mark_feature->dialog;
+                     .text(kw::bound<std::string>([](const MapMarkFeature& marks) {
+                         const auto& dialog = marks.dialog;
                          return dialog ? dialog->text : std::string();
                      }))
                      .max_chars(mapmarks::max_description)
-                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) {
-                                        const auto& dialog = app.map_mark_feature->dialog;
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const MapMarkFeature& marks) {
+                                        const auto& dialog = marks.dialog;
                                         if (!dialog) return std::optional<kw::field::Selection>();
                                         const auto end = dialog->text.size();
                                         return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
@@ -68,10 +69,10 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
     for (const auto& icon : icons.icons) {
         faces.push_back(icon ? kw::picture::Pic{std::make_shared<const ku::art::PixelArt>(*icon)} : kw::picture::Pic{});
     }
-    auto grid = kw::grid::Grid::make<ClientApp>(
+    auto grid = kw::grid::Grid::make<MapMarkFeature>(
         "icon", kw::grid::CellStyle::Raised, 10, std::move(faces), 20,
-        [](const ClientApp& app) -> std::optional<std::size_t> {
-            const auto& dialog = app.map_mark_feature->dialog;
+        [](const MapMarkFeature& marks) -> std::optional<std::size_t> {
+            const auto& dialog = marks.dialog;
             if (!dialog) return std::nullopt;
             return dialog->icon;
         },
@@ -105,8 +106,11 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
 void app::dialogs::MapMarkFeature::sync_root() {
     std::optional<kemu::game::world::Position> key;
     if (dialog) key = dialog->position;
-    app::dialogs::sync_keyed_root(client, map_mark_root_name, key, root_key,
-                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.minimap->mark_icons, app.ui.tree->metrics); });
+    app::dialogs::sync_keyed_root(core, map_mark_root_name, key, root_key,
+                                  [](app::Core& core, const auto& at) {
+                                      return map_mark_root(at, core.feature<app::minimap::MinimapFeature>().mark_icons,
+                                                           core.ui.tree->metrics);
+                                  });
 }
 
 bool app::dialogs::MapMarkFeature::apply(const MarkMsg& msg) {
@@ -151,8 +155,9 @@ input::TakerResult app::dialogs::MapMarkFeature::keys(const kemu::platform::Inpu
 void app::dialogs::MapMarkFeature::commit() {
     auto stored = std::exchange(dialog, std::nullopt);
     if (!stored) return;
-    client.minimap->marks.add(stored->position, stored->icon, stored->text);
-    client.save_map_marks();
+    auto& minimap = core.feature<app::minimap::MinimapFeature>();
+    minimap.marks.add(stored->position, stored->icon, stored->text);
+    minimap.save_map_marks();
 }
 
 }  // namespace vandel

@@ -21,9 +21,9 @@ struct MarkDialog {
     std::uint8_t icon = 0;
 };
 
-class MapMarkFeature final : public AppFeature {
+class MapMarkFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     // While open it is modal and stands over the map.

@@ -3,7 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dialogs/modal_dialog_root.hpp"
 #include "game/game_state.hpp"
@@ -50,8 +50,8 @@ void app::dialogs::ModalDialogFeature::confirm(std::uint8_t button) {
         show(dialog, state, std::move(next));
     }
     // Without a session the dialog closes and nothing is sent.
-    if (!client.net) return;
-    client.net->send(net::cmd::AnswerModalDialog{answered.dialog_id, button, choice_byte(answered)});
+    if (!core.net) return;
+    core.net->send(net::cmd::AnswerModalDialog{answered.dialog_id, button, choice_byte(answered)});
 }
 
 void app::dialogs::ModalDialogFeature::scroll_choices_to_focus() {
@@ -60,7 +60,7 @@ void app::dialogs::ModalDialogFeature::scroll_choices_to_focus() {
 }
 
 void app::dialogs::ModalDialogFeature::choice_clicked(std::size_t index) {
-    const auto now = client.input_time();
+    const auto now = core.input_time();
     const bool second = is_double_click(state.modal_last_click, index, now);
     if (!dialog || index >= dialog->choices.size()) return;
     dialog->selected = index;
@@ -84,11 +84,11 @@ void app::dialogs::ModalDialogFeature::apply(const ::vandel::ui_host::DialogMsg:
 void app::dialogs::ModalDialogFeature::sync_root(bool inert) {
     constexpr std::string_view name = modal_root_name;
     // The tree is not made for a dialog that is not there.
-    if (!dialog && client.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+    if (!dialog && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
         state.modal_key.reset();
         return;
     }
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         if (!dialog) {
             tree.close(name);
             state.modal_key.reset();
@@ -100,7 +100,7 @@ void app::dialogs::ModalDialogFeature::sync_root(bool inert) {
         if (fresh) tree.close(name);
         if (fresh || state.modal_key != next || !tree.is_open(name)) {
             tree.open(modal_dialog_root(next));
-            tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+            tree.frame_root(name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
             state.modal_key = std::move(next);
         }
         dialog->root_opened = true;

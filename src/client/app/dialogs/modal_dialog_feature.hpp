@@ -15,9 +15,9 @@
 
 namespace vandel::app::dialogs {
 
-class ModalDialogFeature final : public AppFeature {
+class ModalDialogFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The update's dialogs arrive once its messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "client/app/client_app.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -55,9 +54,9 @@ kemu::ui::tree::Element prose(const std::vector<std::string>& lines) {
 }
 
 // The choices as (position, text): a row's value is its position, never the choice's id.
-std::vector<std::pair<std::size_t, std::string>> choice_rows(const ClientApp& app) {
+std::vector<std::pair<std::size_t, std::string>> choice_rows(const ModalDialogFeature& modal) {
     std::vector<std::pair<std::size_t, std::string>> rows;
-    const auto& dialog = app.modal_dialog_feature->dialog;
+    const auto& dialog = modal.dialog;
     if (!dialog) return rows;
     rows.reserve(dialog->choices.size());
     for (std::size_t i = 0; i < dialog->choices.size(); ++i) rows.emplace_back(i, dialog->choices[i].second);
@@ -71,14 +70,14 @@ kemu::ui::tree::Element choice_list(std::uint64_t count) {
                [](std::pair<std::size_t, std::string> row) {
                    const std::size_t at = row.first;
                    return std::move(w::list::ListRow::make().on_click(choice_msg(at)).selected(
-                                        [at](const ClientApp& app) {
-                                            const auto& dialog = app.modal_dialog_feature->dialog;
+                                        [at](const ModalDialogFeature& modal) {
+                                            const auto& dialog = modal.dialog;
                                             return dialog && dialog->selected == at;
                                         }))
                        .child(w::label::Label::of(Text::literal(std::move(row.second))).text_size(text_size));
                })
         .row_height(line_height)
-        .scroll_to([](const ClientApp& app) { return app.modal_dialog_feature->state.modal_choice_scroll; })
+        .scroll_to([](const ModalDialogFeature& modal) { return modal.state.modal_choice_scroll; })
         .width(Size::fixed(message_width))
         .height(Size::fixed(shown * line_height))
         .named("choices");

@@ -1,6 +1,6 @@
 #pragma once
 // The server modal dialog's window: its key made from the shown dialog, and the modal root built from that
-// key alone. The selection, the choice texts and the scroll are bound to the application, so the root is
+// key alone. The selection, the choice texts and the scroll are bound to the dialog's feature, so the root is
 // rebuilt only when the key changes.
 
 #include "client/app/dialogs/modal_dialog.hpp"

@@ -30,6 +30,7 @@ using ku::layout::Size;
 using ku::strings::Text;
 using MoveMsg = ui_host::DialogMsg::MoveDialog;
 using Phase = app::dialogs::MoveDialogState::Phase;
+using app::dialogs::MoveDialogFeature;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -39,31 +40,31 @@ ku::Msg move_msg(MoveMsg::Kind kind, std::int32_t amount = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{MoveMsg{kind, amount}}});
 }
 
-std::uint8_t shown_amount(const ClientApp& app) {
-    const auto& dialog = app.move_dialog_feature->dialog;
+std::uint8_t shown_amount(const MoveDialogFeature& move) {
+    const auto& dialog = move.dialog;
     return dialog.open() ? dialog.amount : 1;
 }
 
 ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
     const std::int32_t m = std::max<std::int32_t>(maximum, 1);
-    auto picture = kw::slot::Slot::bound([item](const ClientApp& app) {
+    auto picture = kw::slot::Slot::bound([item](const MoveDialogFeature& move) {
                        kw::slot::SlotState state;
-                       state.item = std::uint64_t{item} | std::uint64_t{shown_amount(app)} << 16;
+                       state.item = std::uint64_t{item} | std::uint64_t{shown_amount(move)} << 16;
                        return state;
                    })
                        .keyed("item")
                        .left(kw::to_parent(kw::Edge::Left, 87))
                        .top(kw::to_parent(kw::Edge::Top, 0));
-    auto slider = kw::slider::Slider::make<ClientApp>("slider", 1, m, [](const ClientApp& app) {
-                      return static_cast<std::int32_t>(shown_amount(app));
+    auto slider = kw::slider::Slider::make<MoveDialogFeature>("slider", 1, m, [](const MoveDialogFeature& move) {
+                      return static_cast<std::int32_t>(shown_amount(move));
                   }).on_change([](std::int32_t v) { return move_msg(MoveMsg::Kind::SetAmount, v); });
     slider.common.layout.width = Size::fixed(138);
     slider.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
     slider.common.layout.top = kw::to_parent(kw::Edge::Top, 46);
     auto field = kw::field::Field{}
-                     .text(kw::bound<std::string>([](const ClientApp& app) { return std::to_string(shown_amount(app)); }))
-                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) {
-                                        const auto end = std::to_string(shown_amount(app)).size();
+                     .text(kw::bound<std::string>([](const MoveDialogFeature& move) { return std::to_string(shown_amount(move)); }))
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const MoveDialogFeature& move) {
+                                        const auto end = std::to_string(shown_amount(move)).size();
                                         return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
                                     }),
                                     move_msg(MoveMsg::Kind::Noop))
@@ -101,8 +102,8 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
 void app::dialogs::MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
 
 void app::dialogs::MoveDialogFeature::confirm() {
-    if (const auto move = dialog.confirm(); move && !client.send_game_command(*move)) {
-        client.status_message(app::walk::not_sent_text);
+    if (const auto move = dialog.confirm(); move && !core.send_game_command(*move)) {
+        core.status_message(app::walk::not_sent_text);
     }
 }
 
@@ -118,8 +119,8 @@ void app::dialogs::MoveDialogFeature::apply(const MoveMsg& msg) {
 void app::dialogs::MoveDialogFeature::sync_root() {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> key;
     if (dialog.open()) key = std::pair{dialog.request.item, dialog.maximum()};
-    app::dialogs::sync_keyed_root(client, move_root_name, key, root_key,
-                                  [](ClientApp&, const auto& k) { return move_root(k.first, k.second); });
+    app::dialogs::sync_keyed_root(core, move_root_name, key, root_key,
+                                  [](app::Core&, const auto& k) { return move_root(k.first, k.second); });
 }
 
 input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::InputEvent& event) {
@@ -141,7 +142,7 @@ input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::I
 
 input::TakerResult app::dialogs::MoveDialogFeature::window_keys(const kemu::platform::InputEvent& event) {
     if (const auto r = keys(event); r != ::vandel::input::TakerResult::NotTaken) return r;
-    return client.text_windows_feature->keys(event);
+    return core.feature<TextWindowsFeature>().keys(event);
 }
 
 bool app::dialogs::MoveDialogFeature::apply_window_msg(const ::vandel::ui_host::DialogMsg& msg) {
@@ -150,13 +151,14 @@ bool app::dialogs::MoveDialogFeature::apply_window_msg(const ::vandel::ui_host::
         return true;
     }
     if (const auto* text = std::get_if<::vandel::ui_host::DialogMsg::TextWindow>(&msg.value)) {
-        client.text_windows_feature->apply(*text);
+        core.feature<TextWindowsFeature>().apply(*text);
         return true;
     }
     if (const auto* mark = std::get_if<::vandel::ui_host::DialogMsg::MapMark>(&msg.value)) {
-        return client.map_mark_feature->apply(*mark);
+        return core.feature<MapMarkFeature>().apply(*mark);
     }
-    return client.apply_vip_undo_report_msg(msg);
+    // The VIP dialogs', the undo banner's and the reports' messages: the application routes them (app/vip).
+    return static_cast<ClientApp&>(core).apply_vip_undo_report_msg(msg);
 }
 
 }  // namespace vandel

@@ -15,9 +15,9 @@
 
 namespace vandel::app::dialogs {
 
-class MoveDialogFeature final : public AppFeature {
+class MoveDialogFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     // While open it is modal and stands over the map.

@@ -1,8 +1,11 @@
+// Where a window just built lies on screen, in the log. UI thread.
+
+#include "client/app/dialogs/shown_log.hpp"
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel::app::dialogs {
 

@@ -2,7 +2,7 @@
 // window messages, their roots (one per window, the active one on top) and the keys of the active window.
 // UI thread only.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
 #include <cmath>
@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/dialogs/shown_log.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "game/game_state.hpp"
@@ -35,6 +35,7 @@ using ku::layout::Size;
 using ku::strings::Text;
 using TextMsg = ui_host::DialogMsg::TextWindow;
 using app::dialogs::TextWindowUi;
+using app::dialogs::TextWindowsFeature;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -58,8 +59,8 @@ ku::Msg text_msg(TextMsg::Kind kind, std::uint64_t key) {
     return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{TextMsg{kind, key}}});
 }
 
-const TextWindowUi* window_with(const ClientApp& app, std::uint64_t key) {
-    for (const auto* w : app.text_windows_feature->queue.in_stack_order()) {
+const TextWindowUi* window_with(const TextWindowsFeature& texts, std::uint64_t key) {
+    for (const auto* w : texts.queue.in_stack_order()) {
         if (w->key == key) return w;
     }
     return nullptr;
@@ -104,16 +105,16 @@ ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
     body = std::move(body).child(std::move(head));
     // The text, bound to this window wherever it waits; the caret only while it is active and editable.
     auto area = kw::text_area::TextArea{}
-                    .text(kw::bound<std::string>([slot](const ClientApp& app) {
-                        const auto* w = window_with(app, slot);
+                    .text(kw::bound<std::string>([slot](const TextWindowsFeature& texts) {
+                        const auto* w = window_with(texts, slot);
                         return w ? w->text : std::string();
                     }))
-                    .wrapped_by_app(kw::bound<kw::text_area::AppEdit::Caret>([slot](const ClientApp& app) {
+                    .wrapped_by_app(kw::bound<kw::text_area::AppEdit::Caret>([slot](const TextWindowsFeature& texts) {
                                         kw::text_area::AppEdit::Caret caret;
-                                        const auto* w = window_with(app, slot);
+                                        const auto* w = window_with(texts, slot);
                                         if (w == nullptr) return caret;
                                         caret.first_row = w->scroll;
-                                        const auto& active = app.text_windows_feature->queue.active;
+                                        const auto& active = texts.queue.active;
                                         if (active && active->key == slot && w->writable) {
                                             const std::size_t at = w->editor.cursor(w->text);
                                             caret.ends = {w->editor.anchor.value_or(at), at};
@@ -161,15 +162,15 @@ void app::dialogs::TextWindowsFeature::open(TextWindowRequest request) {
     if (queue.open(std::move(request))) return;
     // Every open window holds the player's writing: none is dropped for the new one.
     spdlog::warn("text windows: refused, every window holds writing open={}", max_text_windows);
-    client.status_message(too_many_text_windows);
+    core.status_message(too_many_text_windows);
 }
 
 void app::dialogs::TextWindowsFeature::close() { queue.close_active(); }
 
 bool app::dialogs::TextWindowsFeature::send(const TextWindowUi& w) {
-    const bool sent = w.is_list ? client.send_game_command(net::cmd::EditList{w.list_kind, w.window_id, w.text})
-                                : client.send_game_command(net::cmd::EditText{w.window_id, w.text});
-    if (!sent) client.status_message(app::walk::not_sent_text);
+    const bool sent = w.is_list ? core.send_game_command(net::cmd::EditList{w.list_kind, w.window_id, w.text})
+                                : core.send_game_command(net::cmd::EditText{w.window_id, w.text});
+    if (!sent) core.status_message(app::walk::not_sent_text);
     return sent;
 }
 
@@ -178,7 +179,7 @@ void app::dialogs::TextWindowsFeature::apply(const TextMsg& msg) {
         case TextMsg::Kind::Focus: queue.focus(msg.window); return;
         case TextMsg::Kind::Close: (void)queue.take(msg.window); return;
         case TextMsg::Kind::Send: {
-            const auto* w = window_with(client, msg.window);
+            const auto* w = window_with(*this, msg.window);
             if (w == nullptr) return;
             // Offline the window and its text stay where they are.
             if (w->writable && !send(*w)) return;
@@ -191,8 +192,8 @@ void app::dialogs::TextWindowsFeature::apply(const TextMsg& msg) {
 void app::dialogs::TextWindowsFeature::sync_window_roots(bool wheel) {
     auto& tw = queue;
     if (!tw.active && tw.root_keys.empty()) return;
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
-        const ku::AppRef ref(std::as_const(app));
+    core.with_ui([&](ku::tree::Ui& tree) {
+        const ku::AppRef ref(std::as_const(core));
         const float px = ku::scale::TextSize{text_size}.px();
         const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
         // 1-2. Settle each window and build its key, waiting windows first.
@@ -216,7 +217,7 @@ void app::dialogs::TextWindowsFeature::sync_window_roots(bool wheel) {
             tree.open(text_root(entry.second));
             const float step = 24.0f * static_cast<float>(cascades[i]);
             tree.set_offset(name, {step, step});
-            tree.frame_root(name, ref, app.clock.now());
+            tree.frame_root(name, ref, core.clock.now());
             app::dialogs::log_window_shown(tree, name);
         }
         // 5. The active window on top: raised in order only when the stacking differs.
@@ -269,9 +270,9 @@ input::TakerResult app::dialogs::TextWindowsFeature::keys(const kemu::platform::
         return TakerResult::Taken;
     }
     std::optional<std::string> paste;
-    if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = client.clipboard_text();
+    if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = core.clipboard_text();
     const auto outcome = active->editor.handle_key(active->text, key->code, key->modifiers, paste);
-    if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
+    if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
     active->follow_caret = true;
     return TakerResult::Taken;
 }

@@ -12,9 +12,9 @@
 
 namespace vandel::app::dialogs {
 
-class TextWindowsFeature final : public AppFeature {
+class TextWindowsFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // Texts to read or write, then lists to edit, once the update's messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;

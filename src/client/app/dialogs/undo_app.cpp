@@ -2,13 +2,14 @@
 // mark) is offered back for 5 seconds in the banner "undo"; the banner of a removed map mark sits over the
 // map it came from. Only removals that were carried out are offered. UI thread only.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 
 #include <spdlog/spdlog.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/dialogs/shown_log.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/banner.hpp"
@@ -60,49 +61,52 @@ ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPla
 
 }  // namespace
 
-void app::dialogs::UndoFeature::offer(Undone removed) { state.pending = Undo{std::move(removed), client.clock.now()}; }
+void app::dialogs::UndoFeature::offer(Undone removed) { state.pending = Undo{std::move(removed), core.clock.now()}; }
 
 void app::dialogs::UndoFeature::delete_map_mark(const kemu::game::world::Position& at) {
-    auto& marks = client.minimap->marks;
+    auto& minimap = core.feature<app::minimap::MinimapFeature>();
+    auto& marks = minimap.marks;
     const auto mark = std::ranges::find_if(marks.marks, [&](const mapmarks::MapMark& m) {
         return m.x == at.x && m.y == at.y && m.z == at.z;
     });
     if (mark == marks.marks.end()) return;
     RemovedMark removed{mark->description, at, mark->icon};
     if (marks.remove(at) == 0) return;
-    client.save_map_marks();
+    minimap.save_map_marks();
     offer(std::move(removed));
 }
 
 void app::dialogs::UndoFeature::apply(const UndoMsg& msg) {
     // A press counts by when it was made: one made in time acts though a slow frame reads it after the chance.
     auto taken = std::exchange(state.pending, std::nullopt);
-    if (!taken || msg.kind == UndoMsg::Kind::Dismiss || undo_expired(*taken, client.input_time())) return;
+    if (!taken || msg.kind == UndoMsg::Kind::Dismiss || undo_expired(*taken, core.input_time())) return;
     struct Reverse {
-        ClientApp& app;
+        app::Core& core;
         void operator()(const dlg::RemovedVip& v) const {
-            if (app.net) app.send_game_command(net::cmd::AddVip{v.name});
+            if (core.net) core.send_game_command(net::cmd::AddVip{v.name});
         }
         void operator()(const dlg::RemovedIgnored& v) const {
-            if (!app.chat_feature->panel.ignore.is_ignored(v.name)) app.chat_feature->panel.ignore.add_ignored(v.name);
-            if (const auto saved = app.char_blob_save("ignore", app.chat_feature->panel.ignore.encode()); !saved) {
+            auto& ignore = core.feature<app::chat::ChatFeature>().panel.ignore;
+            if (!ignore.is_ignored(v.name)) ignore.add_ignored(v.name);
+            if (const auto saved = core.char_blob_save("ignore", ignore.encode()); !saved) {
                 spdlog::error("ignore list: save failed e={}", saved.error().message());
             }
         }
         void operator()(const dlg::RemovedMark& v) const {
-            app.minimap->marks.add(v.position, v.icon, v.description);
-            if (app.minimap->marks_path) app.save_map_marks();
+            auto& minimap = core.feature<app::minimap::MinimapFeature>();
+            minimap.marks.add(v.position, v.icon, v.description);
+            if (minimap.marks_path) minimap.save_map_marks();
         }
     };
-    std::visit(Reverse{client}, taken->removed);
+    std::visit(Reverse{core}, taken->removed);
 }
 
 void app::dialogs::UndoFeature::sync_root(bool frame) {
     // 1. The chance ends 5 s after the removal, whether or not a banner shows it. Only a frame ends it: the
     //    events read before it may hold a press the player made on the banner in time.
-    if (frame && state.pending && undo_expired(*state.pending, client.clock.now())) state.pending.reset();
+    if (frame && state.pending && undo_expired(*state.pending, core.clock.now())) state.pending.reset();
     if (!state.pending && !state.shown) return;
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         const auto& key = state.pending;
         if (!key) {
             tree.close(undo_root_name);
@@ -112,24 +116,26 @@ void app::dialogs::UndoFeature::sync_root(bool frame) {
         if (key == state.shown && tree.is_open(undo_root_name)) return;
         state.shown = key;
         tree.open(undo_root(*key, std::nullopt));
-        tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         dlg::log_window_shown(tree, undo_root_name);
         // 2. A removed map mark's banner moves over the map: the full map when it is open, else the map view
         //    panel; without either it stays where it opened.
         if (!std::holds_alternative<dlg::RemovedMark>(key->removed)) return;
         float area_w = 0, area_h = 0, left = 0, bottom = 0;
-        if (!app.minimap->view.fullmap_open) {
-            const auto panel = app.header_panel_rect(dock::map_view_panel);
+        const auto& minimap = core.feature<app::minimap::MinimapFeature>();
+        if (!minimap.view.fullmap_open) {
+            const auto& docked = core.feature<app::dock::DockFeature>();
+            const auto panel = docked.header_panel_rect(::vandel::dock::map_view_panel);
             if (!panel) return;
-            const float s = app.dock_ui_scale() > 0 ? app.dock_ui_scale() : 1.0f;
+            const float s = docked.dock_ui_scale() > 0 ? docked.dock_ui_scale() : 1.0f;
             const kemu::graphics::Rect p{panel->x / s, panel->y / s, panel->w / s, panel->h / s};
             area_w = p.w - 16;
             area_h = p.h - 46;
             left = p.x + 8;
             bottom = p.y + p.h - 24;
         } else {
-            if (!app.minimap->view.fullmap_centre && !(app.scene.game && app.scene.game->world)) return;
-            std::tie(area_w, area_h) = app.window_size();
+            if (!minimap.view.fullmap_centre && !(core.scene.game && core.scene.game->world)) return;
+            std::tie(area_w, area_h) = core.window_size();
             bottom = area_h;
         }
         const auto laid = tree.logical_rect(undo_root_name);
@@ -137,7 +143,7 @@ void app::dialogs::UndoFeature::sync_root(bool frame) {
         tree.close(undo_root_name);
         const auto place = dlg::place_over_map(area_w, area_h, left, bottom, laid->w, laid->h);
         tree.open(undo_root(*key, place));
-        tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         dlg::log_window_shown(tree, undo_root_name);
     });
 }

@@ -11,9 +11,9 @@
 
 namespace vandel::app::dialogs {
 
-class UndoFeature final : public AppFeature {
+class UndoFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The frame's pass ends an expired chance; an event's leaves the banner as the player sees it.
     void sync_roots(const SyncPass& pass) override;
