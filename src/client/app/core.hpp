@@ -234,7 +234,7 @@ public:
     // pointer's last position (window pixels) and what a drag carries
     kemu::input::InputMapper mapper;
     kemu::input::WalkPacing walk_pacing;
-    input::RoutingState routing;
+    ::vandel::input::RoutingState routing;
     std::pair<float, float> pointer{0.0f, 0.0f};
     std::optional<app::drag::ItemDragOrigin> item_drag;
     // A spell carried from the spell list: its row in the built-in table.

@@ -2,8 +2,6 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
-// The HUD frame's header names its regions' types without their definitions: theirs first.
-#include "graphics/hud_layout.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/chat/console/console_key.hpp"
 #include "ui/scale.hpp"

@@ -3,7 +3,6 @@
 // rebuilds the root only when the key changed. The modal band paints it with the cyclopedia's painter. UI
 // thread.
 
-#include "client/app/client_app.hpp"
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
@@ -175,9 +174,6 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
         refresh_cyclopedia_hits();
         return;
     }
-    // The confirm dialogs keep their roots by the memo rule of dialogs/keyed_root.hpp, which is written for the
-    // whole application: the core this feature holds is that application's.
-    auto& whole = dynamic_cast<ClientApp&>(core);
     // 3. Rebuilt only when the key changed (or the root went); a rebuild closes the window's pop-up menus.
     core.with_ui([&](ku::tree::Ui& tree) {
         if (!key && !state.window_key) {
@@ -206,8 +202,8 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
         // 4. Inert for the keys it lets pass, and under another window.
         if (tree.is_open(window_root_name)) tree.set_inert(window_root_name, inert || busy);
         state.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
-        ac::charms::sync_charm_confirm(whole, tree, key.has_value());
-        ac::houses::sync_house_confirm(whole, tree, key.has_value());
+        ac::charms::sync_charm_confirm(core, tree, key.has_value());
+        ac::houses::sync_house_confirm(core, tree, key.has_value());
         // 5. The confirm dialogs under another window of the client take nothing either.
         for (const auto dialog : confirm_dialogs) {
             if (tree.is_open(dialog)) tree.set_inert(dialog, other_window);

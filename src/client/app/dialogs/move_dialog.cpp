@@ -1,7 +1,3 @@
-// The core first: it names the routing's state `input::RoutingState` from inside vandel::app, which a
-// vandel::app::input opened before it (as the headers below do) would hide, also for a file after this one in
-// a unity batch.
-#include "client/app/core.hpp"
 #include "client/app/dialogs/move_dialog.hpp"
 
 #include <algorithm>

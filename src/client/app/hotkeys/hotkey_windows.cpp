@@ -10,7 +10,6 @@
 #include <string>
 
 // The keyed-root helpers of the dialogs are templates over the whole record.
-#include "client/app/client_app.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"

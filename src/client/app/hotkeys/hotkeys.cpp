@@ -11,8 +11,6 @@
 #include "client/app/core.hpp"
 #include "client/app/hotkeys/capture_answer.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
-// The in-game frame's feature names the HUD layout without including it.
-#include "graphics/hud_layout.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"

@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 // The keyed-root helpers of the dialogs are templates over the whole record.
-#include "client/app/client_app.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 

@@ -16,10 +16,10 @@ using kemu::ui::widgets::flex::Column;
 using kemu::ui::widgets::label::Label;
 using kemu::ui::widgets::label::Tone;
 
-constexpr kemu::ui::strings::Str text_ok = 15, title_missing_files = 93, text_place_file = 432;
-constexpr float window_width = 420, wrap_width = 408;
+constexpr kemu::ui::strings::Str asset_text_ok = 15, title_missing_files = 93, text_place_file = 432;
+constexpr float asset_window_width = 420, asset_wrap_width = 408;
 constexpr float row_gap = 8, path_gap = 4;
-constexpr std::int8_t text_size = 12;
+constexpr std::int8_t asset_text_size = 12;
 
 constexpr std::string_view lead = "Unable to load ";
 constexpr std::string_view place = " file, please place a valid ";
@@ -67,7 +67,7 @@ std::vector<AssetErrorRow> asset_error_rows(std::string_view text) {
 }
 
 kemu::ui::tree::RootSpec asset_root(std::string_view text, const kemu::ui::text::TextMetrics& metrics) {
-    const float line_px = kemu::ui::scale::TextSize{text_size}.px();
+    const float line_px = kemu::ui::scale::TextSize{asset_text_size}.px();
     Column rows_column = Column{}.keyed("rows").width(Size::fill(1));
     float height = 0;
     const auto rows = asset_error_rows(text);
@@ -76,7 +76,7 @@ kemu::ui::tree::RootSpec asset_root(std::string_view text, const kemu::ui::text:
             rows_column = std::move(rows_column).child(Column{}.height(Size::fixed(row_gap)));
             height += row_gap;
         }
-        ModalBody sentence = modal_lines(metrics.wrap(rows[i].text.resolve().view(), line_px, wrap_width), Tone::Red);
+        ModalBody sentence = modal_lines(metrics.wrap(rows[i].text.resolve().view(), line_px, asset_wrap_width), Tone::Red);
         height += sentence.height;
         Column row = Column{}.keyed(i).width(Size::fill(1)).child(std::move(sentence.column));
         if (rows[i].path) {
@@ -85,7 +85,7 @@ kemu::ui::tree::RootSpec asset_root(std::string_view text, const kemu::ui::text:
                       .child(Label::of(Text::literal(*rows[i].path))
                                  .keyed("path")
                                  .width(Size::fill(1))
-                                 .text_size(text_size)
+                                 .text_size(asset_text_size)
                                  .tone(Tone::Bright)
                                  .height(Size::fixed(line_px)));
             height += line_px + path_gap;
@@ -95,8 +95,8 @@ kemu::ui::tree::RootSpec asset_root(std::string_view text, const kemu::ui::text:
 
     const ui_host::UiMsg dismiss = ui_host::session(ui_host::SessionMsg::DismissAssetError{});
     return login_modal("asset_error", title_missing_files, dismiss, ModalBody{std::move(rows_column), height},
-                       window_width,
-                       kemu::ui::widgets::button::Button::label(Text(text_ok), dismiss)
+                       asset_window_width,
+                       kemu::ui::widgets::button::Button::label(Text(asset_text_ok), dismiss)
                            .named("ok")
                            .style(kemu::ui::widgets::button::ButtonStyle::Primary),
                        "ok");

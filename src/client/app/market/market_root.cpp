@@ -8,8 +8,6 @@
 
 #include <fmt/format.h>
 
-// keyed_root.hpp's memo templates are written for the whole application, which it must see before them.
-#include "client/app/client_app.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/market/market_feature.hpp"

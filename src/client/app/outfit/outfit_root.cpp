@@ -2,7 +2,6 @@
 // presets shown, the selection), kept in step with the dialog every frame, and painted by the modal band with
 // the painter that draws the looks. Everything else follows the dialog through bindings. UI thread only.
 
-#include "client/app/client_app.hpp"
 #include "client/ui_host/window_root_names.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 
@@ -40,7 +39,7 @@ namespace kw = kemu::ui::widgets;
 namespace wo = windows::outfit;
 using ku::layout::Size;
 using ku::strings::Text;
-using Kind = ui_host::OutfitMsg::Kind;
+using OutfitKind = ui_host::OutfitMsg::Kind;
 using Element = ku::tree::Element;
 using app::Core;
 using app::outfit::OutfitFeature;
@@ -48,7 +47,7 @@ using app::outfit::OutfitFeature;
 constexpr std::string_view outfit_root_name = ui_host::roots::outfit;
 constexpr std::size_t palette_size = 133, palette_columns = 19;
 
-ku::Msg outfit_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
+ku::Msg outfit_msg(OutfitKind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::OutfitMsg{kind, arg, index}}});
 }
 
@@ -90,17 +89,17 @@ Element addon_check(std::string_view name, ku::strings::Str label, std::uint8_t 
                       const auto* d = dialog_of(outfit);
                       return !d || d->selected_outfit >= d->outfits.size() || (d->outfits[d->selected_outfit].addons & bit) == 0;
                   })
-                  .on_click(outfit_msg(Kind::ToggleAddon, bit)),
+                  .on_click(outfit_msg(OutfitKind::ToggleAddon, bit)),
               x, 106);
 }
 
 Element left_column() {
     auto rotate = kw::flex::Row{}
-                      .child(kw::button::Button::label(Text::literal("\u2039"), outfit_msg(Kind::RotatePreview, 1))
+                      .child(kw::button::Button::label(Text::literal("\u2039"), outfit_msg(OutfitKind::RotatePreview, 1))
                                  .keyed("left")
                                  .tooltip_key(Text(ku::strings::Str{119})))
                       .child(sized(picture("preview", wo::preview_picture, std::nullopt), 66, 66))
-                      .child(kw::button::Button::label(Text::literal("\u203A"), outfit_msg(Kind::RotatePreview, 255))
+                      .child(kw::button::Button::label(Text::literal("\u203A"), outfit_msg(OutfitKind::RotatePreview, 255))
                                  .keyed("right")
                                  .tooltip_key(Text(ku::strings::Str{120})))
                       .named("rotate");
@@ -111,17 +110,17 @@ Element left_column() {
     auto floor = kw::check::Check::make<OutfitFeature>("show_floor", 287, [](const OutfitFeature& outfit) {
                      const auto* d = dialog_of(outfit);
                      return d && d->show_floor;
-                 }).on_click(outfit_msg(Kind::TogglePreviewFloor));
+                 }).on_click(outfit_msg(OutfitKind::TogglePreviewFloor));
     auto animate = kw::check::Check::make<OutfitFeature>("animate", 288, [](const OutfitFeature& outfit) {
                        const auto* d = dialog_of(outfit);
                        return d && d->animate;
-                   }).on_click(outfit_msg(Kind::TogglePreviewAnimation));
+                   }).on_click(outfit_msg(OutfitKind::TogglePreviewAnimation));
     std::vector<kw::tabs::Page> regions;
     for (const ku::strings::Str s : {291, 292, 293, 294}) regions.push_back(kw::tabs::Page::of(Text(s)));
     auto region = kw::tabs::Tabs::make(
         "region", std::move(regions),
         [](const OutfitFeature& outfit) { return dialog_of(outfit) ? static_cast<std::int64_t>(dialog_of(outfit)->region) : 0; },
-        [](std::size_t page) { return outfit_msg(Kind::SelectColourRegion, static_cast<std::uint8_t>(page)); });
+        [](std::size_t page) { return outfit_msg(OutfitKind::SelectColourRegion, static_cast<std::uint8_t>(page)); });
     std::vector<kw::grid::CellFace> faces;
     for (std::size_t i = 0; i < palette_size; ++i) {
         const auto [r, g, b] = kemu::dat::spr::outfit_color(static_cast<std::uint8_t>(i));
@@ -134,7 +133,7 @@ Element left_column() {
             if (!d) return std::nullopt;
             return d->region_colour();
         },
-        [](std::size_t i) { return outfit_msg(Kind::PickColour, static_cast<std::uint8_t>(i)); });
+        [](std::size_t i) { return outfit_msg(OutfitKind::PickColour, static_cast<std::uint8_t>(i)); });
 
     auto column = kw::flex::Column{}.named("left");
     column.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
@@ -165,7 +164,7 @@ Element app_field(std::string_view name, float x, float width, bool rename) {
                                         const auto end = text(outfit).size();
                                         return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
                                     }),
-                                    outfit_msg(Kind::OutfitTextEdited))
+                                    outfit_msg(OutfitKind::OutfitTextEdited))
                      .named(name);
     if (!rename) field = std::move(field).placeholder(Text(ku::strings::Str{188}));
     Element e = std::move(field);
@@ -183,7 +182,7 @@ Element presets_list(const wo::OutfitKey& key) {
                         .text_size(10)
                         .keyed("name");
         auto row = kw::list::ListRow::tall()
-                       .on_click(outfit_msg(Kind::WearPreset, 0, index))
+                       .on_click(outfit_msg(OutfitKind::WearPreset, 0, index))
                        .selected([index](const OutfitFeature& outfit) {
                            const auto* d = dialog_of(outfit);
                            return d && d->selected_preset == index;
@@ -208,7 +207,7 @@ Element outfits_list(const wo::OutfitKey& key) {
         if (index == key.selected_outfit) name = std::move(name).tone(kw::label::Tone::Gold);
         auto cell = kw::flex::Column{}
                         .child(kw::placed(picture("picture", wo::outfit_picture | static_cast<std::uint32_t>(index),
-                                                  outfit_msg(Kind::SelectOutfit, 0, index),
+                                                  outfit_msg(OutfitKind::SelectOutfit, 0, index),
                                                   kw::bound<bool>([index](const OutfitFeature& outfit) {
                                                       const auto* d = dialog_of(outfit);
                                                       return d && d->selected_outfit == index;
@@ -226,24 +225,24 @@ std::vector<Element> right_column(const wo::OutfitKey& key) {
     std::vector<kw::tabs::Page> pages{kw::tabs::Page::of(Text(ku::strings::Str{295})), kw::tabs::Page::of(Text(ku::strings::Str{296}))};
     auto pane = kw::tabs::Tabs::make(
         "pane", std::move(pages), [](const OutfitFeature& outfit) { return dialog_of(outfit) && dialog_of(outfit)->presets_page ? 1 : 0; },
-        [](std::size_t page) { return outfit_msg(Kind::ShowPresets, static_cast<std::uint8_t>(page)); });
+        [](std::size_t page) { return outfit_msg(OutfitKind::ShowPresets, static_cast<std::uint8_t>(page)); });
     std::vector<Element> children;
     children.push_back(at(std::move(pane), 259, 0));
     if (!key.presets_page) {
         children.push_back(app_field("search", 259, 249, false));
     } else if (!key.renaming) {
-        constexpr std::pair<std::string_view, Kind> buttons[] = {
-            {"new", Kind::NewPreset}, {"rename", Kind::StartPresetRename}, {"save", Kind::OverwritePreset}, {"delete", Kind::DeletePreset}};
+        constexpr std::pair<std::string_view, OutfitKind> buttons[] = {
+            {"new", OutfitKind::NewPreset}, {"rename", OutfitKind::StartPresetRename}, {"save", OutfitKind::OverwritePreset}, {"delete", OutfitKind::DeletePreset}};
         for (std::size_t i = 0; i < 4; ++i) {
             Element b = kw::button::Button::label(Text(static_cast<ku::strings::Str>(1 + i)), outfit_msg(buttons[i].second)).keyed(buttons[i].first);
             children.push_back(at(std::move(b), 259 + 52 * static_cast<float>(i), 25, 48));
         }
     } else {
         children.push_back(app_field("rename_field", 259, 205, true));
-        Element ok = kw::button::Button::label(Text(ku::strings::Str{15}), outfit_msg(Kind::CommitPresetRename)).keyed("rename_ok");
+        Element ok = kw::button::Button::label(Text(ku::strings::Str{15}), outfit_msg(OutfitKind::CommitPresetRename)).keyed("rename_ok");
         children.push_back(at(std::move(ok), 468, 24, 40));
     }
-    wo::OutfitWell well(outfit_msg(Kind::ScrollOutfitList, 1), outfit_msg(Kind::ScrollOutfitList, 0));
+    wo::OutfitWell well(outfit_msg(OutfitKind::ScrollOutfitList, 1), outfit_msg(OutfitKind::ScrollOutfitList, 0));
     if (key.presets_page) {
         const std::size_t count = key.preset_count;
         well.scroll = kw::bound<wo::ScrollTriple>([count](const OutfitFeature& outfit) {
@@ -272,16 +271,16 @@ ku::tree::RootSpec outfit_root(const wo::OutfitKey& key) {
     auto window = kw::window::Window::make(outfit_root_name)
                       .titled(Text(ku::strings::Str{80}))
                       .with_close()
-                      .on_close(outfit_msg(Kind::CloseOutfit))
+                      .on_close(outfit_msg(OutfitKind::CloseOutfit))
                       .width(Size::fixed(520))
                       .height(Size::fixed(300))
                       .with_body(Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), outfit_msg(Kind::CloseOutfit)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{0}), outfit_msg(Kind::ApplyOutfit))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), outfit_msg(OutfitKind::CloseOutfit)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{0}), outfit_msg(OutfitKind::ApplyOutfit))
                                   .keyed("accept")
                                   .style(kw::button::ButtonStyle::Primary));
     auto root = kw::window::Window::root(std::move(window));
-    root.on_close = outfit_msg(Kind::OutfitEscape);
+    root.on_close = outfit_msg(OutfitKind::OutfitEscape);
     // The modal band paints it, with the painter that draws the looks.
     root.host_painted = true;
     return root;
@@ -311,9 +310,8 @@ void OutfitFeature::sync_root() {
     std::optional<wo::OutfitKey> key;
     if (dialog && core.screen == Screen::InGame) key = wo::outfit_key(*dialog);
     const bool rebuilt = key && key != m_root_key;
-    // The memo rule of dialogs/keyed_root.hpp is written for the whole application, which this core is part of.
-    dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), outfit_root_name, key, m_root_key,
-                             [](ClientApp&, const wo::OutfitKey& k) { return outfit_root(k); });
+    dialogs::sync_keyed_root(core, outfit_root_name, key, m_root_key,
+                             [](Core&, const wo::OutfitKey& k) { return outfit_root(k); });
     if (!rebuilt) return;
     // Where the window's controls stand, for whoever drives the window from outside.
     core.with_ui([&](kemu::ui::tree::Ui& tree) {

@@ -5,7 +5,6 @@
 
 #include "client/app/chat/chat_feature.hpp"
 // The keyed-root helpers of the dialogs are templates over the whole record.
-#include "client/app/client_app.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/reports/reports_entries.hpp"

@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/shop/shop_feature.hpp"
@@ -65,9 +64,8 @@ void ShopFeature::sync_root(bool inert) {
     const windows::shop::FaceFn face = [](kemu::ui::AppRef app) -> const windows::shop::ShopFace& {
         return app.get<ShopFeature>().state.face;
     };
-    // The memo rule of dialogs/keyed_root.hpp is written for the whole application, which this core is part of.
-    const bool built = dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), root_name, key, state.memo,
-                                                [&](ClientApp& app, const windows::shop::ShopKey& k) {
+    const bool built = dialogs::sync_keyed_root(core, root_name, key, state.memo,
+                                                [&](Core& app, const windows::shop::ShopKey& k) {
         return windows::shop::shop_root(k, face, windows::shop::shop_header(app.ui.tree->metrics));
     });
     if (!key) state.memo.reset();

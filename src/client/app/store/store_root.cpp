@@ -3,8 +3,6 @@
 // painter. What changes often (coins, status, the account line, the selection, the panel) follows the store
 // through bindings and the panel's switch, never through the keys. UI thread only.
 
-// keyed_root.hpp's memo templates are written for the whole application, which it must see before them.
-#include "client/app/client_app.hpp"
 #include "client/app/core.hpp"
 #include "client/app/store/store_feature.hpp"
 
@@ -17,6 +15,7 @@
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/store/store_painter.hpp"
 #include "client/app/store/store_ui.hpp"
+#include "client/ui_host/msg.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "dat/spr.hpp"

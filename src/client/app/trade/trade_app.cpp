@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
@@ -46,9 +45,8 @@ void TradeFeature::sync_root(bool inert) {
     const windows::trade::ScrollFn scroll = [](kemu::ui::AppRef app, std::uint8_t side) {
         return app.get<TradeFeature>().state.scroll(side);
     };
-    // The memo rule of dialogs/keyed_root.hpp is written for the whole application, which this core is part of.
-    const bool built = dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), trade_root_name, key, state.memo,
-                                                [&](ClientApp&, const windows::trade::TradeKey& k) {
+    const bool built = dialogs::sync_keyed_root(core, trade_root_name, key, state.memo,
+                                                [&](Core&, const windows::trade::TradeKey& k) {
         return windows::trade::trade_root(k, scroll);
     });
     if (!key) state.memo.reset();

@@ -311,16 +311,15 @@ void VipFeature::commit_edit() {
 void VipFeature::sync_add_root() {
     std::optional<bool> key;
     if (add_dialog) key = add_dialog->error.has_value();
-    // The memo rule of dialogs/keyed_root.hpp is written for the whole application, which this core is part of.
-    dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), vip_add_root_name, key, add_root_key,
-                             [](ClientApp&, bool refused) { return vip_add_root(refused); });
+    dialogs::sync_keyed_root(core, vip_add_root_name, key, add_root_key,
+                             [](Core&, bool refused) { return vip_add_root(refused); });
 }
 
 void VipFeature::sync_edit_root() {
     std::optional<std::pair<std::string, std::uint32_t>> key;
     if (edit_dialog) key = std::pair{edit_dialog->name, edit_dialog->vip_id};
-    dialogs::sync_keyed_root(dynamic_cast<ClientApp&>(core), vip_edit_root_name, key, edit_root_key,
-                             [](ClientApp& app, const auto& k) { return vip_edit_root(k.first, k.second, app.vip_icons); });
+    dialogs::sync_keyed_root(core, vip_edit_root_name, key, edit_root_key,
+                             [](Core& app, const auto& k) { return vip_edit_root(k.first, k.second, app.vip_icons); });
 }
 
 ::vandel::input::TakerResult VipFeature::keys(const kemu::platform::InputEvent& event) {

@@ -8,8 +8,6 @@
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
 #include "client/app/dock/dock_feature.hpp"
-// The HUD frame's header names the HUD's layout types without including them.
-#include "graphics/hud_layout.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "graphics/layers.hpp"
 

@@ -2,7 +2,6 @@
 // commits it, the controller's status under them; centred over the cyclopedia window and rebuilt only when its
 // key changes. UI thread.
 
-#include "client/app/client_app.hpp"
 
 #include <cmath>
 
@@ -123,11 +122,11 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
     return windows::cyclopedia::confirm_root(std::move(window), cancel, key.rect, dialog_width, height);
 }
 
-void sync_charm_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
+void sync_charm_confirm(Core& app, ku::tree::Ui& tree, bool window_open) {
     auto& ui = app.feature<CyclopediaFeature>().ui.charms;
     std::optional<CharmConfirmKey> key;
     if (window_open) key = confirm_key(ui, app.feature<CyclopediaFeature>().cache, tree.logical_rect("cyclopedia"));
-    const auto build = [](ClientApp&, const CharmConfirmKey& k) { return charm_confirm_root(k); };
+    const auto build = [](Core&, const CharmConfirmKey& k) { return charm_confirm_root(k); };
     if (app::dialogs::sync_keyed_root(app, tree, dialog_name, key, ui.confirm_shown, build)) {
         spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));
     }

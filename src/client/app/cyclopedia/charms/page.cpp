@@ -2,7 +2,6 @@
 // button, the assign group with the creature search and list, the card grid, and the footer's notice, Retry Same
 // and Refresh. UI thread.
 
-#include "client/app/client_app.hpp"
 
 #include <cmath>
 

@@ -2,7 +2,6 @@
 // valid, Cancel and the button that sends the change; 340 px wide and 16 px taller per line, centred over the
 // cyclopedia window, rebuilt only when its key changes. UI thread.
 
-#include "client/app/client_app.hpp"
 
 #include <chrono>
 
@@ -139,12 +138,12 @@ ku::tree::RootSpec house_confirm_root(const HouseConfirmKey& key) {
     return windows::cyclopedia::confirm_root(std::move(window), cancel, key.anchor, dialog_width, height);
 }
 
-void sync_house_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
+void sync_house_confirm(Core& app, ku::tree::Ui& tree, bool window_open) {
     auto& shown = app.feature<CyclopediaFeature>().ui.houses.confirm_shown;
     std::optional<HouseConfirmKey> key;
     if (window_open) key = house_confirm_key(app, tree.logical_rect("cyclopedia"));
     const bool opening = !shown;
-    const auto build = [](ClientApp&, const HouseConfirmKey& k) { return house_confirm_root(k); };
+    const auto build = [](Core&, const HouseConfirmKey& k) { return house_confirm_root(k); };
     if (app::dialogs::sync_keyed_root(app, tree, dialog_name, key, shown, build) && opening) {
         spdlog::info("houses: confirm shown lines={} confirm={} cancel={}", key->lines.size(),
                      app::dialogs::part_rect_text(tree, dialog_name, "confirm"), app::dialogs::part_rect_text(tree, dialog_name, "cancel"));

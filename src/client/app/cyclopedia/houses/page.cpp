@@ -3,7 +3,6 @@
 // footer's notice, Retry Same and Refresh. Built from the page key; what changes without changing the key is
 // bound to the application. UI thread.
 
-#include "client/app/client_app.hpp"
 
 #include <cmath>
 

@@ -20,9 +20,6 @@ namespace kemu::ui::text {
 class TextMetrics;
 }
 
-namespace vandel {
-class ClientApp;
-}
 namespace vandel::app {
 class Core;
 }
@@ -95,7 +92,7 @@ inline float house_confirm_height(std::size_t lines) { return 16 * static_cast<f
 kemu::ui::tree::RootSpec house_confirm_root(const HouseConfirmKey& key);
 // Opens, rebuilds or closes the dialog by its key (none while the window is closed), by the memo rule of
 // dialogs/keyed_root.hpp, which takes the whole application.
-void sync_house_confirm(ClientApp& app, kemu::ui::tree::Ui& tree, bool window_open);
+void sync_house_confirm(Core& app, kemu::ui::tree::Ui& tree, bool window_open);
 
 // Logs the footer notice when it changed since it was last logged.
 void log_house_notice(app::Core& core);

@@ -10,8 +10,6 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
-// The HUD frame's header names the HUD's layout types without including them.
-#include "graphics/hud_layout.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "ui/tree.hpp"
