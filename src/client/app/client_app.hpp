@@ -1,54 +1,33 @@
 #pragma once
-// The application object: one record holding every UI-side state of the client, and the platform layer's
-// lifecycle handler. Each feature keeps its state in a member whose type lives in the feature's own header,
-// and defines its ClientApp methods in its own source file. Everything here runs on the UI thread.
+// The application: the core (core.hpp) with every feature's names over it (each feature's entries, one-line
+// forwards to the feature's own type), the steps only the whole application takes (input routing, the frame
+// build, the session's life, the UI host) and the platform layer's lifecycle handler. Features reach the core
+// and one another through app::Core, not through this header. Everything here runs on the UI thread.
 
-#include <chrono>
 #include <cstdint>
-#include <expected>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <set>
-#include <source_location>
 #include <string>
-#include <string_view>
-#include <system_error>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "base/clock.hpp"
 #include "client/app/battle/battle_entries.hpp"
 #include "client/app/charlist/charlist_entries.hpp"
-#include "client/app/chat/chat.hpp"
 #include "client/app/chat/chat_entries.hpp"
 #include "client/app/containers/containers_entries.hpp"
 #include "client/app/context_menu/context_menu_entries.hpp"
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_entries.hpp"
 #include "client/app/dialogs/dialogs_entries.hpp"
-#include "client/app/dialogs/modal_dialog.hpp"
-#include "client/app/dialogs/move_dialog.hpp"
-#include "client/app/dialogs/text_windows.hpp"
-#include "client/app/dialogs/undo.hpp"
 #include "client/app/dock/dock_entries.hpp"
-#include "client/app/drag/item_drag_origin.hpp"
-#include "client/app/feature.hpp"
-#include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/hotkeys/hotkeys_entries.hpp"
 #include "client/app/hud_frame/hud_frame_entries.hpp"
-#include "client/app/input/item_drop.hpp"
 #include "client/app/item_selector/item_selector_entries.hpp"
-#include "client/app/login/login.hpp"
 #include "client/app/login/login_entries.hpp"
-#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/map_pick/map_pick_entries.hpp"
 #include "client/app/market/market_entries.hpp"
-#include "client/app/minimap/minimap.hpp"
 #include "client/app/minimap/minimap_entries.hpp"
-#include "client/app/options/options.hpp"
 #include "client/app/options/options_entries.hpp"
 #include "client/app/outfit/outfit_entries.hpp"
 #include "client/app/panels/panels_entries.hpp"
@@ -56,66 +35,28 @@
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/session/quit.hpp"
-#include "client/app/session/session.hpp"
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/store/store_entries.hpp"
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/update_gate/update_gate_entries.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/walk/walk_entries.hpp"
-#include "client/app/world_merge/combat.hpp"
 #include "client/app/world_merge/world_merge.hpp"
-#include "client/chat/comm_window.hpp"
-#include "client/chat/console/console_key.hpp"
-#include "client/chat/console/panel.hpp"
-#include "client/chat/console/selection.hpp"
-#include "client/chat/picker.hpp"
-#include "client/chat/tabs/tabs.hpp"
-#include "client/dock/dock.hpp"
-#include "client/dock/dock_key.hpp"
-#include "client/dock/layout.hpp"
-#include "client/frame/frame_ctx.hpp"
-#include "client/hud/dock_panel/keys.hpp"
-#include "client/hud/icon_sets.hpp"
-#include "client/hud/skills/skills.hpp"
-#include "client/hud/topbar/topbar.hpp"
-#include "client/hud/topmenu/topmenu_key.hpp"
-#include "client/hud/vip/vip_icons.hpp"
-#include "client/input/routing.hpp"
-#include "client/persist/records.hpp"
-#include "client/settings/interface.hpp"
-#include "client/settings/settings.hpp"
 #include "client/ui_host/msg.hpp"
-#include "client/windows/quit_confirm/quit_confirm.hpp"
-#include "dat/spr.hpp"
-#include "dat/things.hpp"
-#include "game/world.hpp"
-#include "graphics/hud_layout.hpp"
-#include "input/action.hpp"
-#include "input/mapper.hpp"
-#include "input/walk_pacing.hpp"
+#include "game/game_state.hpp"
 #include "platform/app_handler.hpp"
-#include "platform/keys.hpp"
-#include "platform/window.hpp"
-#include "protocol/login.hpp"
-#include "ui/input.hpp"
 
-namespace kemu::game {
-struct GameState;
-}
 namespace kemu::graphics {
 class DevicePreparation;
-class Renderer;
 }
-namespace kemu::platform {
-class Window;
+namespace kemu::protocol::login {
+struct CharacterList;
 }
-namespace kemu::ui::tree {
-class Ui;
-class Element;
+namespace kemu::ui::input {
+struct BandRange;
 }
-namespace vandel::hud::dock_panel {
-struct DockPanel;
+namespace vandel::app::render::light {
+struct LitTile;
 }
 namespace vandel::frame {
 class SpriteTarget;

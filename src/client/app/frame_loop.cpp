@@ -7,6 +7,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/persist/paths.hpp"
 #include "client/ui_host/host.hpp"
 #include "graphics/renderer.hpp"

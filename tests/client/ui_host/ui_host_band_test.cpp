@@ -21,6 +21,7 @@
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/store/store_feature.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/text/overlay_message.hpp"

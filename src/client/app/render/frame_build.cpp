@@ -9,6 +9,7 @@
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/panels/panels_feature.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/frame/player_view.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "game/game_state.hpp"
