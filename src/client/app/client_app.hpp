@@ -187,10 +187,6 @@ public:
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
 
-    // ---- The dialog group's messages of the VIP dialogs, the undo banner and the reports; false for the
-    //      others (app/vip/vip_dialogs_app.cpp).
-    bool apply_vip_undo_report_msg(const ui_host::DialogMsg& msg);
-
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
     void answer_quit(app::session::QuitAnswer answer);

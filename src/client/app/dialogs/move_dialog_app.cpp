@@ -2,7 +2,6 @@
 // its window "move" rebuilt only for another item or stack, its keys, and the dialog group's messages and keys
 // of the windows beside it. UI thread only.
 
-#include "client/app/client_app.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
 #include <fmt/format.h>
@@ -11,6 +10,9 @@
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/reports/reports_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -157,8 +159,23 @@ bool app::dialogs::MoveDialogFeature::apply_window_msg(const ::vandel::ui_host::
     if (const auto* mark = std::get_if<::vandel::ui_host::DialogMsg::MapMark>(&msg.value)) {
         return core.feature<MapMarkFeature>().apply(*mark);
     }
-    // The VIP dialogs', the undo banner's and the reports' messages: the application routes them (app/vip).
-    return static_cast<ClientApp&>(core).apply_vip_undo_report_msg(msg);
+    if (const auto* add = std::get_if<::vandel::ui_host::DialogMsg::VipAdd>(&msg.value)) {
+        core.feature<vip::VipFeature>().apply(*add);
+        return true;
+    }
+    if (const auto* edit = std::get_if<::vandel::ui_host::DialogMsg::VipEdit>(&msg.value)) {
+        core.feature<vip::VipFeature>().apply(*edit);
+        return true;
+    }
+    if (const auto* undo = std::get_if<::vandel::ui_host::DialogMsg::Undo>(&msg.value)) {
+        core.feature<UndoFeature>().apply(*undo);
+        return true;
+    }
+    if (const auto* report = std::get_if<::vandel::ui_host::DialogMsg::Report>(&msg.value)) {
+        core.feature<reports::ReportsFeature>().apply(*report);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vandel

@@ -4,7 +4,6 @@
 // VIP; the typed texts and the chosen marker reach them bound. ClientApp's names for them forward to the
 // feature. UI thread only.
 
-#include "client/app/client_app.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/ui_host/window_root_names.hpp"
@@ -196,25 +195,6 @@ void app::vip::VipEntries::sync_vip_edit_root() { vip->sync_edit_root(); }
 
 input::TakerResult app::vip::VipEntries::vip_dialog_keys(const kemu::platform::InputEvent& event) { return vip->keys(event); }
 
-bool ClientApp::apply_vip_undo_report_msg(const ui_host::DialogMsg& msg) {
-    if (const auto* add = std::get_if<AddMsg>(&msg.value)) {
-        vip->apply(*add);
-        return true;
-    }
-    if (const auto* edit = std::get_if<EditMsg>(&msg.value)) {
-        vip->apply(*edit);
-        return true;
-    }
-    if (const auto* undo_msg = std::get_if<ui_host::DialogMsg::Undo>(&msg.value)) {
-        apply_undo_msg(*undo_msg);
-        return true;
-    }
-    if (const auto* report = std::get_if<ui_host::DialogMsg::Report>(&msg.value)) {
-        apply_report_msg(*report);
-        return true;
-    }
-    return false;
-}
 
 }  // namespace vandel
 
