@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "client/ui_host/msg.hpp"
 #include "client/windows/loot_help.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"

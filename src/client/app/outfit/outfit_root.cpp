@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/ui_host/msg.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "client/windows/outfit/outfit_painter.hpp"

@@ -10,6 +10,8 @@
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/walk/walk_feature.hpp"
+#include "client/frame/creature_overhead.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/overhead/overhead_colours.hpp"
 #include "dat/spr.hpp"
