@@ -31,7 +31,6 @@ Core::~Core() = default;
 
 const void* Core::part(const std::type_info& type) const {
     if (type == typeid(Core)) return this;
-    if (m_whole_type && type == *m_whole_type) return m_whole;
     return features.find(type);
 }
 

@@ -104,13 +104,6 @@ public:
         return features.get<T>();
     }
     const void* part(const std::type_info& type) const override;
-    // The whole application the core is part of answers to its own type too: bindings that read it find it
-    // from a reference to the core.
-    template <class Whole>
-    void answer_as(const Whole& whole) {
-        m_whole = &whole;
-        m_whole_type = &typeid(Whole);
-    }
 
     // The records of the character in play: none, and success without writing, when no character is in
     // play; a record that failed to read this run is not saved over.
@@ -255,10 +248,6 @@ public:
     // The features the core calls through its loops, in their declared order (app/features.cpp). Last, so that
     // they go before the tree and the services they use.
     FeatureHost features;
-
-private:
-    const void* m_whole = nullptr;
-    const std::type_info* m_whole_type = nullptr;
 };
 
 }  // namespace vandel::app

@@ -85,8 +85,6 @@ std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& ass
 
 ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, app::Services services)
     : Core(std::move(loaded), clock, std::move(services)) {
-    // Bindings framed with the core that read the whole application find it through the core.
-    answer_as(*this);
     app::declare_features(*this);
 }
 

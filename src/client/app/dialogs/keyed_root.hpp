@@ -1,11 +1,9 @@
 #pragma once
 // The memo rule of a dialog's single root: opened (bound and laid out at once) when its key appears or
 // changes, left alone while the key stays, closed when the key goes. The tree is not made for a dialog that
-// was never there. The application passed is the core or the whole ClientApp; the root's build step and its
-// bindings receive it as it was passed. UI thread.
+// was never there. The root's build step receives the core, and its bindings read from it. UI thread.
 // Returns whether the root was (re)built in this call.
 
-#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +16,8 @@
 namespace vandel::app::dialogs {
 
 // The same inside a pass that holds the tree already.
-template <std::derived_from<Core> App, class Key, class Build>
-bool sync_keyed_root(App& app, kemu::ui::tree::Ui& tree, std::string_view name, const std::optional<Key>& key,
+template <class Key, class Build>
+bool sync_keyed_root(Core& app, kemu::ui::tree::Ui& tree, std::string_view name, const std::optional<Key>& key,
                      std::optional<Key>& stored, Build&& build) {
     bool built = false;
     if (!key) {
@@ -34,12 +32,12 @@ bool sync_keyed_root(App& app, kemu::ui::tree::Ui& tree, std::string_view name, 
     return built;
 }
 
-template <std::derived_from<Core> App, class Key, class Build>
-bool sync_keyed_root(App& app, std::string_view name, const std::optional<Key>& key, std::optional<Key>& stored,
+template <class Key, class Build>
+bool sync_keyed_root(Core& app, std::string_view name, const std::optional<Key>& key, std::optional<Key>& stored,
                      Build&& build) {
     if (!key && !stored) return false;
     bool built = false;
-    static_cast<Core&>(app).with_ui([&](kemu::ui::tree::Ui& tree) {
+    app.with_ui([&](kemu::ui::tree::Ui& tree) {
         built = sync_keyed_root(app, tree, name, key, stored, std::forward<Build>(build));
     });
     return built;
