@@ -237,6 +237,23 @@ TEST(Buttons, ADisabledButtonSendsAndOpensNothingAndAnUnevaluatedBindingCountsAs
     EXPECT_TRUE(h.ui->is_open("menu"));
 }
 
+TEST(Buttons, ADisabledButtonWithARefusalSendsOnlyThatAndOnlyOnceItsStateIsKnown) {
+    TestApp app;
+    app.level = 1;
+    WidgetHarness h;
+    hold(h, Button::label(strings::Text::literal("Ok"), Msg(std::string("ok")))
+                .on_refused_click(Msg(std::string("why not")))
+                .disabled([](const TestApp& a) { return a.level > 0; }));
+    h.ui->layout_one(0);
+    EXPECT_TRUE(h.click(15, 25, LEFT, app).empty()) << "not bound yet: nothing at all";
+    h.frame(app);
+    EXPECT_EQ(strings_of(h.click(15, 25, LEFT, app)), (std::vector<std::string>{"why not"}));
+    EXPECT_TRUE(h.click(15, 25, RIGHT, app).empty());
+    app.level = 0;
+    h.frame(app);
+    EXPECT_EQ(strings_of(h.click(15, 25, LEFT, app)), (std::vector<std::string>{"ok"}));
+}
+
 TEST(Buttons, APopupOpensOnceHoldsTheOnLookAndLetsGoWhenItCloses) {
     int opened = 0;
     WidgetHarness h;

@@ -341,6 +341,9 @@ struct CyclopediaMsg {
         SelectHouseFloor, HousePreviewButton, HousePreviewWheel, HouseListScroll, HouseListScrollTo,
         FocusHouseField, RequestHouseQuote, ShowHouseOnMap, RefreshHouses, RetryHouseOperation, ConfirmHouseAction,
         DropHouseQuote,
+        // A click on a disabled button; the payload is the tag of the message the button sends when enabled. It
+        // changes nothing: the window says why the button cannot act.
+        Refused,
     };
     // No payload; an index, id, category, slot or grade; a wheel delta or an offset; a flag; a charm key.
     using Payload = std::variant<std::monostate, std::uint64_t, float, bool, std::string>;

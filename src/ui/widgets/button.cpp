@@ -115,7 +115,8 @@ void ButtonWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<Msg> ButtonWidget::event(const input::WidgetEvent& e) {
-    if (is_disabled()) return std::nullopt;
+    // A refusal only once the disabled state is known: before that nothing is sent at all.
+    if (is_disabled()) return disabled.last() ? picture::left_click(refused, e) : std::nullopt;
     return picture::left_click(msg, e);
 }
 

@@ -57,6 +57,9 @@ inline constexpr std::uint8_t LARGE_HEIGHT = 30;
 struct ButtonWidget final : tree::Widget {
     Face face;
     std::optional<Msg> msg;
+    // Sent by a left click while the button is known to be disabled, so that the application can say why it
+    // cannot act.
+    std::optional<Msg> refused;
     bind::Prop<bool> on{false};
     // A bound value not evaluated yet counts as disabled: nothing is sent before the state is known.
     bind::Prop<bool> disabled{false};
@@ -116,6 +119,11 @@ struct Button : Builder<Button> {
 
     Button on_click(Msg m) && {
         widget.msg = std::move(m);
+        return std::move(*this);
+    }
+    // A click while disabled sends `m` (the application's refusal in words); the button still looks disabled.
+    Button on_refused_click(Msg m) && {
+        widget.refused = std::move(m);
         return std::move(*this);
     }
     // f(app, rect) -> optional root description; replaces an earlier popup builder.

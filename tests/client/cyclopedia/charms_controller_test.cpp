@@ -179,7 +179,7 @@ TEST_F(CharmControllerApp, ConfirmJournalsBeforeSendingAndTheResultEmptiesTheJou
     EXPECT_EQ(journal(), R"({"character":"Bea","mutation":null,"version":1,"world":"Aurel"})");
 }
 
-TEST_F(CharmControllerApp, OnlyACommittedResultSaysTheChangeWasSaved) {
+TEST_F(CharmControllerApp, OnlyACommittedOrReplayedResultSaysTheChangeWasSaved) {
     arrive();
     struct Case {
         CharmResultStatus status;
@@ -192,7 +192,9 @@ TEST_F(CharmControllerApp, OnlyACommittedResultSaysTheChangeWasSaved) {
         {CharmResultStatus::Rejected, "ok", "The charm desk is closed.", "The charm desk is closed."},
         {CharmResultStatus::Stale, "ok", "", "This action is unavailable. Refresh to continue."},
         {CharmResultStatus::Conflict, "ok", "", "This action is unavailable. Refresh to continue."},
-        {CharmResultStatus::Replayed, "ok", "This change was made before.", "This change was made before."},
+        // A replay is the server confirming the change it had already made.
+        {CharmResultStatus::Replayed, "ok", "", "Charm change saved."},
+        {CharmResultStatus::Replayed, "ok", "This change was made before.", "Charm change saved."},
         {CharmResultStatus::Rejected, "slot_limit", "", "No active slots available"},
     };
     for (const auto& c : cases) {
@@ -343,6 +345,21 @@ TEST_F(CharmControllerApp, RefusesBeforeWritingOrSending) {
     send(Tag::ConfirmCharmAction);
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_TRUE(journaled());
+}
+
+TEST_F(CharmControllerApp, WithoutACharacterNothingIsJournaledOrSentAndTheSaveSaysWhy) {
+    arrive();
+    hold_quote();
+    app->character.reset();
+    EXPECT_EQ(app->save_charm_pending(std::nullopt).error(), "Character identity is unavailable");
+    LogCapture log;
+    send(Tag::ConfirmCharmAction);
+    EXPECT_EQ(ui().status, "Could not save local recovery. Please try again.");
+    EXPECT_TRUE(log.contains("charms: pending operation could not be saved e=Character identity is unavailable")) << log.text();
+    EXPECT_TRUE(requests().empty());
+    EXPECT_FALSE(ui().pending);
+    EXPECT_TRUE(ui().quote) << "the price stays held for another attempt";
+    EXPECT_FALSE(journal());
 }
 
 TEST_F(CharmControllerApp, ASendThatFailedShowsAsNotSentAndWaitsForRetry) {

@@ -209,11 +209,11 @@ std::string quote_for(std::uint32_t house, const std::string& maximum, bool elig
 }
 
 std::string result_for(const std::string& request_id, const std::string& status, const std::string& code,
-                       const std::string& state_text) {
+                       const std::string& state_text, const std::string& message = "The auction has just ended.") {
     std::string state_object = state_text;
     state_object.replace(state_object.find(R"("t":"house_state",)"), std::string(R"("t":"house_state",)").size(), "");
     return R"({"t":"house_result","request_id":")" + request_id + R"(","status":")" + status + R"(","code":")" + code +
-           R"(","message":"The auction has just ended.","generation":"1","revision":"1","state":)" + state_object + "}";
+           R"(","message":")" + message + R"(","generation":"1","revision":"1","state":)" + state_object + "}";
 }
 
 }  // namespace flow
@@ -285,16 +285,44 @@ TEST_F(HouseFlow, ARejectedBidShowsItsReasonNeverBidPlaced) {
     answer_texts({flow::result_for(id, "rejected", "auction_expired", house_state_text(3))});
     EXPECT_EQ(ui().notice, "The auction has just ended.");
     EXPECT_FALSE(ui().pending);
-    // Code "ok" on a result that was not committed is no success either.
-    for (const char* status : {"rejected", "stale"}) {
+    // Code "ok" on a result that was not committed is no success either: it says what the server said, and a
+    // result that says nothing still ends in words.
+    struct Case {
+        const char* status;
+        const char* code;
+        const char* message;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"rejected", "ok", "The auction has just ended.", "The auction has just ended."},
+        {"stale", "ok", "The auction has just ended.", "The auction has just ended."},
+        {"rejected", "ok", "", "This action is unavailable. Refresh for current requirements."},
+        {"stale", "ok", "", "This action is unavailable. Refresh for current requirements."},
+        {"rejected", "auction_expired", "", "The auction has ended. Refresh for the result."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + " " + c.code + " '" + c.message + "'");
         (void)requests();
         quoted();
         app->confirm_house_action();
         const auto again = std::get<Request::HouseMutate>(requests().at(0).value).mutation.request_id;
-        answer_texts({flow::result_for(again, status, "ok", house_state_text(3))});
-        EXPECT_FALSE(ui().pending) << status;
-        EXPECT_NE(ui().notice, "Bid placed.") << status;
+        answer_texts({flow::result_for(again, c.status, c.code, house_state_text(3), c.message)});
+        EXPECT_FALSE(ui().pending);
+        EXPECT_EQ(ui().notice, c.notice);
     }
+}
+
+TEST_F(HouseFlow, AnOperationTheNetworkNoLongerTakesSaysItWasNotSentAndWaitsForRetry) {
+    quoted();
+    fake_net.close_commands();
+    app->confirm_house_action();
+    EXPECT_TRUE(ui().pending) << "journaled, so that Retry sends it unchanged";
+    EXPECT_FALSE(ui().mutation_sent_at);
+    EXPECT_EQ(ui().notice, "The request could not be sent. Retry the same operation.");
+    const auto journal = settings::decode_house_pending(*app->char_blob_load(settings::house_journal_record), "Aurel", "Bea");
+    ASSERT_TRUE(journal && *journal);
+    EXPECT_EQ((*journal)->first, *ui().pending);
+    EXPECT_TRUE(app->house_retry_enabled());
 }
 
 TEST_F(HouseFlow, TermsAreTakenOnlyInTimeAndHeldOnlyUntilTheyLapse) {
@@ -322,7 +350,7 @@ TEST_F(HouseFlow, TermsAreTakenOnlyInTimeAndHeldOnlyUntilTheyLapse) {
     EXPECT_EQ(ui().notice, "Terms expired. Request a fresh quote.");
 }
 
-TEST_F(HouseFlow, TermsThatOutlastTheClockAreHeldUntilItsEnd) {
+TEST_F(HouseFlow, TermsThatOutlastTheClockHaveNoDeadlineAndLapseAtTheNextFrame) {
     // Lives past 2^63 nanoseconds of the monotonic clock, up to the largest house number, from a server now of 1000.
     for (const std::string expires : {"9300001000", "9223372036854775807"}) {
         (void)requests();
@@ -330,12 +358,12 @@ TEST_F(HouseFlow, TermsThatOutlastTheClockAreHeldUntilItsEnd) {
         ASSERT_EQ(requests().size(), 1u);
         answer_texts({flow::quote_for(3, "5000", true, "null", expires)});
         ASSERT_TRUE(ui().quote) << expires;
-        EXPECT_EQ(ui().quote_deadline, kemu::base::SteadyTime::max()) << expires;
-        clock.advance(24h * 365);
+        EXPECT_FALSE(ui().quote_deadline) << expires;
+        app->confirm_house_action();
+        EXPECT_TRUE(requests().empty()) << expires << ": terms without a deadline are not confirmed";
         band();
-        EXPECT_TRUE(ui().quote) << expires << ": still held a year later";
-        ui().quote.reset();
-        ui().quote_deadline.reset();
+        EXPECT_FALSE(ui().quote) << expires;
+        EXPECT_EQ(ui().notice, "Terms expired. Request a fresh quote.") << expires;
     }
     // Terms for a span the clock still holds keep their exact deadline.
     (void)requests();

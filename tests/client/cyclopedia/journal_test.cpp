@@ -33,7 +33,8 @@ const JournalCodec<std::string> codec{
         if (!text.starts_with(head)) return std::unexpected(std::string("another character's"));
         if (text.size() == head.size()) return std::nullopt;
         return std::string(text.substr(head.size()));
-    }};
+    },
+    "No character"};
 
 class JournalTest : public testing::TempConfigHome {
 protected:
@@ -94,7 +95,7 @@ TEST_F(JournalTest, AnEntryItsReaderWouldRefuseIsNeverWritten) {
     EXPECT_EQ(persist::load_blob_from(path()), "Aurel/Bea=bid 5");
 
     // Without a character nothing is written.
-    EXPECT_EQ(journal.write(std::nullopt, records, std::nullopt).error(), "Missing character identity");
+    EXPECT_EQ(journal.write(std::nullopt, records, std::nullopt).error(), "No character");
     ASSERT_TRUE(journal.write(bea, records, std::nullopt));
     EXPECT_EQ(persist::load_blob_from(path()), "Aurel/Bea=");
 

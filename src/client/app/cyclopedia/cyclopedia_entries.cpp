@@ -145,6 +145,10 @@ bool CyclopediaEntries::right_click_bestiary_tracker(float x, float y) {
     return cyclopedia->right_click_bestiary_tracker(x, y);
 }
 
+bool CyclopediaEntries::bestiary_tracker_resize_grip_at(float x, float y) const {
+    return cyclopedia->bestiary_tracker_resize_grip_at(x, y);
+}
+
 charms::CharmEnv CyclopediaEntries::charm_env(kemu::base::SteadyTime now) { return cyclopedia->charm_env(now); }
 
 void CyclopediaEntries::begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action) {
@@ -158,6 +162,11 @@ void CyclopediaEntries::absorb_charms(const kemu::game::cyclopedia::CyclopediaMs
 }
 
 void CyclopediaEntries::ensure_charm_journal() { cyclopedia->ensure_charm_journal(); }
+
+std::expected<void, std::string> CyclopediaEntries::save_charm_pending(
+    const std::optional<kemu::game::cyclopedia::charms::CharmMutation>& mutation) {
+    return cyclopedia->save_charm_pending(mutation);
+}
 
 void CyclopediaEntries::press_creature_charm(std::optional<std::string> name, std::uint8_t category) {
     cyclopedia->press_creature_charm(std::move(name), category);

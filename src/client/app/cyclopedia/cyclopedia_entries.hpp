@@ -23,6 +23,7 @@ struct CyclopediaMsg;
 }
 namespace kemu::game::cyclopedia::charms {
 struct CharmAction;
+struct CharmMutation;
 }
 namespace kemu::game::cyclopedia::houses {
 struct HouseMsg;
@@ -96,11 +97,13 @@ public:
     bool bestiary_tracker_press(float x, float y);
     bool bestiary_tracker_click(float x, float y);
     bool right_click_bestiary_tracker(float x, float y);
+    bool bestiary_tracker_resize_grip_at(float x, float y) const;
     charms::CharmEnv charm_env(kemu::base::SteadyTime now);
     void begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action);
     void confirm_charm_action();
     void absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message);
     void ensure_charm_journal();
+    std::expected<void, std::string> save_charm_pending(const std::optional<kemu::game::cyclopedia::charms::CharmMutation>& mutation);
     void press_creature_charm(std::optional<std::string> name, std::uint8_t category);
 
     // Set once when the features are declared.

@@ -117,6 +117,8 @@ public:
     // assign to Action Bar 1 (spells_app.cpp).
     void click_cyclopedia_spell_row(std::uint16_t id);
     void assign_cyclopedia_spell();
+    // A click on the disabled assign: the status line says why it cannot act.
+    void refuse_cyclopedia_spell_assign();
 
     // ---- Bestiary (bestiary/): its controller's entries, and the tracker panel's clicks and
     //      grips (bestiary_app.cpp).
@@ -134,12 +136,16 @@ public:
     bool bestiary_tracker_press(float x, float y);
     bool bestiary_tracker_click(float x, float y);
     bool right_click_bestiary_tracker(float x, float y);
+    // A point on a resize grip of the dock (the Big Slots' bottom bands, a shown and expanded item's bottom band),
+    // which the tracker leaves to the dock's resizing.
+    bool bestiary_tracker_resize_grip_at(float x, float y) const;
     // The charm controller's entries (charms/): what it works with this frame, and its steps.
     charms::CharmEnv charm_env(kemu::base::SteadyTime now);
     void begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action);
     void confirm_charm_action();
     void absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message);
     void ensure_charm_journal();
+    std::expected<void, std::string> save_charm_pending(const std::optional<kemu::game::cyclopedia::charms::CharmMutation>& mutation);
     // The creature page's charm button of a category (0 major, 1 minor) for the creature of that lower-cased
     // name: the Charms tab shows that category with the creature picked (asking for the charms when it was not
     // shown), and the charm placed on it, if any, is priced for clearing.

@@ -19,6 +19,9 @@
 
 namespace vandel::app::cyclopedia {
 
+// What a change journaled but refused by the network side says: it was not sent, and Retry sends it unchanged.
+inline constexpr std::string_view journaled_not_sent = "The request could not be sent. Retry the same operation.";
+
 // How an entry of type Entry is written into its record and read back.
 template <class Entry>
 struct JournalCodec {
@@ -27,6 +30,8 @@ struct JournalCodec {
                                                       const std::optional<Entry>& entry);
     std::expected<std::optional<Entry>, std::string> (*decode)(std::string_view text, std::string_view world,
                                                                std::string_view character);
+    // Why nothing is written while no character is in play.
+    std::string_view no_identity;
 };
 
 // The lock of `who`'s journal `record` (a refusal is logged), and the log line of a record its reader refused.
@@ -87,7 +92,7 @@ public:
     // the next start while the server may have taken the change.
     std::expected<std::string, std::string> text_for(const std::optional<persist::CharacterKey>& who,
                                                      const std::optional<Entry>& entry) const {
-        if (!who) return std::unexpected(std::string("Missing character identity"));
+        if (!who) return std::unexpected(std::string(m_codec.no_identity));
         auto text = m_codec.encode(who->world, who->character, entry);
         if (!text) return text;
         if (auto back = m_codec.decode(*text, who->world, who->character); !back) return std::unexpected(back.error());

@@ -62,6 +62,15 @@ void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const ui_host::Cyc
         }
         case Tag::ManageContainers: cyclopedia_manage_containers(); return;
         case Tag::AssignSpell: assign_cyclopedia_spell(); return;
+        // A disabled button clicked: its page says why it cannot act.
+        case Tag::Refused:
+            if (number && *number == static_cast<std::uint64_t>(Tag::AssignSpell)) {
+                refuse_cyclopedia_spell_assign();
+            } else if (number && *number == static_cast<std::uint64_t>(Tag::PurchaseCharm)) {
+                auto env = charm_env(core.clock.now());
+                app::cyclopedia::charms::refuse_charm_purchase(ui.charms, env);
+            }
+            return;
         default:
             if (const auto env = page_env(core.input_time());
                 app::cyclopedia::items::apply_items_msg(ui, env, msg) || app::cyclopedia::spells::apply_archive_msg(ui, env, msg)) {

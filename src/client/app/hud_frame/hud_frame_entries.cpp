@@ -11,6 +11,10 @@ void HudFrameEntries::render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::P
     hud_frame->render_hud(ctx, style, now);
 }
 
+void HudFrameEntries::draw_bestiary_tracker(kemu::base::SteadyTime now) { hud_frame->draw_bestiary_tracker(now); }
+
+void HudFrameEntries::close_tracker_root(std::string_view id) { hud_frame->close_tracker_root(id); }
+
 std::vector<windows::trackers::TrackerRow> HudFrameEntries::tracker_rows() const { return hud_frame->tracker_rows(); }
 
 void HudFrameEntries::ensure_topbar_prefs() { hud_frame->ensure_topbar_prefs(); }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -33,6 +34,9 @@ public:
     kemu::graphics::HudLayout hud(float width, float height) const;
     kemu::graphics::HudStrips hud_strips() const;
     void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
+    // The bestiary tracker panel's step of the HUD pass, and the closing of a tracker panel's root by its key.
+    void draw_bestiary_tracker(kemu::base::SteadyTime now);
+    void close_tracker_root(std::string_view id);
     // The bestiary tracker's rows: the tracked creatures with their kills.
     std::vector<windows::trackers::TrackerRow> tracker_rows() const;
     void ensure_topbar_prefs();

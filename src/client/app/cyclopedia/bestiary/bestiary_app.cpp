@@ -59,8 +59,8 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_press(float x, float y
     const auto frame = dock_feature.dock_item_frame(kind);
     if (!frame || !inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y)) return false;
     if (under_window(core, x, y) || core.feature<app::hud_frame::HudFrameFeature>().over_topmenu(x, y)) return false;
-    // The bottom grip band belongs to the dock's resizing.
-    if (y >= frame->frame.y + frame->frame.h - 5) return false;
+    // A grip band belongs to the dock's resizing.
+    if (bestiary_tracker_resize_grip_at(x, y)) return false;
     b.tracker_pressed = true;
     return true;
 }
@@ -78,7 +78,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_click(float x, float y
     if (hud_frame.over_topmenu(x, y)) return true;
     const auto index = dock_feature.dock_index_of(kind);
     if (index && dock_feature.dock.items[*index].collapsed) return true;
-    if (y >= frame->frame.y + frame->frame.h - 5) return true;
+    if (bestiary_tracker_resize_grip_at(x, y)) return true;
     for (const auto& [rect, id] : hud_frame.bestiary_row_hits) {
         if (!inside(rect, x, y)) continue;
         open_cyclopedia_bestiary();
@@ -86,6 +86,22 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_click(float x, float y
         return true;
     }
     return true;
+}
+
+bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_resize_grip_at(float x, float y) const {
+    const auto& dock_feature = core.feature<app::dock::DockFeature>();
+    // 1. The bottom band of either Big Slot.
+    for (const bool left_side : {true, false}) {
+        const auto slot = dock_feature.extra_big_side_rect(left_side);
+        if (!slot) continue;
+        const float bottom = slot->y + slot->h;
+        if (slot->x <= x && x <= slot->x + slot->w && bottom - 5 <= y && y <= bottom + 1) return true;
+    }
+    // 2. The bottom band of a shown item that has one and is not collapsed.
+    const auto kind = dock_feature.dock_resize_at(x, y);
+    if (!kind) return false;
+    const auto index = dock_feature.dock_index_of(*kind);
+    return !index || !dock_feature.dock.items[*index].collapsed;
 }
 
 bool app::cyclopedia::CyclopediaFeature::right_click_bestiary_tracker(float x, float y) {

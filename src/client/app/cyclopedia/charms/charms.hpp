@@ -65,7 +65,7 @@ inline constexpr JournalCodec<kc::CharmMutation> charm_journal_codec{
     settings::charm_pending_record,
     [](std::string_view world, std::string_view character, const std::optional<kc::CharmMutation>& mutation)
         -> std::expected<std::string, std::string> { return settings::encode_charm_pending(world, character, mutation); },
-    settings::decode_charm_pending};
+    settings::decode_charm_pending, "Character identity is unavailable"};
 
 struct CharmsUi {
     std::string search;                         // the assign group's creature search
@@ -121,9 +121,14 @@ void absorb_charms(CharmsUi& ui, CharmEnv& env, const kemu::game::cyclopedia::Cy
 void poll_charm_timeouts(CharmsUi& ui, CharmEnv& env);
 // Loads (and locks) the journal when the identity in play differs from the one last loaded.
 void ensure_charm_journal(CharmsUi& ui, CharmEnv& env);
+// Writes the journal of the character in play: the mutation sent and not yet resolved, or none. Fails with
+// "Character identity is unavailable" while no character is in play, or with the record store's error.
+std::expected<void, std::string> save_charm_pending(CharmsUi& ui, CharmEnv& env, const std::optional<kc::CharmMutation>& mutation);
 // The charm messages of the cyclopedia group (CharmCategory to CharmCreaturesScrollTo).
 bool is_charm_msg(const ui_host::CyclopediaMsg& msg);
 void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const ui_host::CyclopediaMsg& msg);
+// A click on the disabled purchase button: the status line says why.
+void refuse_charm_purchase(CharmsUi& ui, CharmEnv& env);
 
 // ---- Rules and texts the page, the dialog and the creature page share.
 
@@ -138,6 +143,10 @@ struct CharmControls {
     bool operator==(const CharmControls&) const = default;
 };
 CharmControls charm_controls(const CharmsUi& ui, const kemu::game::cyclopedia::CyclopediaCache& cache, bool ready);
+// Why the purchase button cannot act: the charms are not current, the grade chosen is not the next one, the
+// charm has no grade left, or the price cannot be paid; none when it can act, or while a price is asked or a
+// change is pending or blocked (the status line says so already).
+std::optional<std::string> purchase_refusal(const CharmsUi& ui, const kemu::game::cyclopedia::CyclopediaCache& cache, bool ready);
 
 // The user's text for a result or reason code; the server's message only for a code the client does not know.
 std::string charm_message(std::string_view code, std::string_view message);

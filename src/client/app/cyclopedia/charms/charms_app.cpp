@@ -43,6 +43,12 @@ void app::cyclopedia::CyclopediaFeature::ensure_charm_journal() {
     ch::ensure_charm_journal(ui.charms, env);
 }
 
+std::expected<void, std::string> app::cyclopedia::CyclopediaFeature::save_charm_pending(
+    const std::optional<kemu::game::cyclopedia::charms::CharmMutation>& mutation) {
+    auto env = charm_env(core.clock.now());
+    return ch::save_charm_pending(ui.charms, env, mutation);
+}
+
 void app::cyclopedia::CyclopediaFeature::press_creature_charm(std::optional<std::string> name, std::uint8_t category) {
     if (ui.tab != windows::cyclopedia::CyclopediaTab::Charms) {
         ui.tab = windows::cyclopedia::CyclopediaTab::Charms;

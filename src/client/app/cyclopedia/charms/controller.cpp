@@ -36,7 +36,6 @@ constexpr std::string_view waiting = "Waiting for the server...";
 constexpr std::string_view retrying = "Retrying the same operation...";
 constexpr std::string_view no_reply = "No reply yet. Retry the same operation safely.";
 constexpr std::string_view reply_not_saved = "Server replied, but recovery could not be saved. Retry the same operation.";
-constexpr std::string_view not_sent = "The request could not be sent. Retry the same operation.";
 constexpr std::string_view journal_unreadable = "Pending operation could not be read. Purchases are blocked to protect recovery.";
 constexpr std::string_view journal_in_use =
     "Another client is using this character's charms. Purchases are blocked to protect recovery.";
@@ -66,10 +65,12 @@ std::string request_id(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-// The text of the result of a mutation: "Charm change saved." only for a change the server committed; a code of
-// "ok" on any other outcome says what the server said instead.
+// The text of the result of a mutation: "Charm change saved." only for a change the server committed (a replay is
+// the server confirming the change it had already made); a code of "ok" on any other outcome says what the server
+// said instead.
 std::string result_text(const kc::CharmResult& result) {
-    if (result.code == "ok" && result.status != kc::CharmResultStatus::Committed) {
+    const bool made = result.status == kc::CharmResultStatus::Committed || result.status == kc::CharmResultStatus::Replayed;
+    if (result.code == "ok" && !made) {
         return result.message.empty() || result.message == result.code ? std::string(not_done) : result.message;
     }
     return charm_message(result.code, result.message);
@@ -140,15 +141,16 @@ void confirm_charm_action(CharmsUi& ui, CharmEnv& env) {
     }
     kc::CharmMutation mutation{request_id(bytes), ui.quote->expected_revision, ui.quote->quote_id, ui.quote->action};
     // 2. A request too long to send is refused before anything is written; so is one the journal could not read
-    //    back (its record would be over the reader's limit), which no request within the limit can be.
+    //    back (its record would be over the reader's limit), which no request within the limit can be. Without a
+    //    character the journal cannot be written at all: the save below says so.
     Request request{Request::CharmMutate{mutation}};
-    const bool journal_readable = ui.journal.text_for(env.identity, mutation).has_value();
+    const bool journal_readable = !env.identity || ui.journal.text_for(env.identity, mutation).has_value();
     if (request.to_json().size() > max_mutate_bytes || !journal_readable) {
         set_status(ui, request_too_large);
         return;
     }
     // 3. Journaled before it is sent.
-    if (auto saved = ui.journal.write(env.identity, env.records, mutation); !saved) {
+    if (auto saved = save_charm_pending(ui, env, mutation); !saved) {
         spdlog::error("charms: pending operation could not be saved e={}", saved.error());
         set_status(ui, recovery_not_saved);
         return;
@@ -162,7 +164,7 @@ void confirm_charm_action(CharmsUi& ui, CharmEnv& env) {
         set_status(ui, waiting);
     } else {
         ui.sent_at.reset();
-        set_status(ui, not_sent);
+        set_status(ui, journaled_not_sent);
     }
 }
 
@@ -194,7 +196,7 @@ void absorb_charms(CharmsUi& ui, CharmEnv& env, const CyclopediaMsg& message) {
         ui.state_fresh = true;
         ensure_charm_journal(ui, env);
         if (ui.pending && result->request_id == ui.pending->request_id) {
-            if (ui.journal.write(env.identity, env.records, std::nullopt)) {
+            if (save_charm_pending(ui, env, std::nullopt)) {
                 ui.pending.reset();
                 ui.sent_at.reset();
                 ui.status = result_text(*result);
@@ -222,6 +224,10 @@ void poll_charm_timeouts(CharmsUi& ui, CharmEnv& env) {
     }
 }
 
+std::expected<void, std::string> save_charm_pending(CharmsUi& ui, CharmEnv& env, const std::optional<kc::CharmMutation>& mutation) {
+    return ui.journal.write(env.identity, env.records, mutation);
+}
+
 void ensure_charm_journal(CharmsUi& ui, CharmEnv& env) {
     if (!env.identity || ui.journal.identity() == env.identity) return;
     // The journal is held by one client at a time; while another client of this configuration directory holds
@@ -238,6 +244,11 @@ void ensure_charm_journal(CharmsUi& ui, CharmEnv& env) {
         case Found::Pending: set_status(ui, unresolved); break;
         case Found::Nothing: break;
     }
+}
+
+void refuse_charm_purchase(CharmsUi& ui, CharmEnv& env) {
+    ensure_charm_journal(ui, env);
+    if (auto why = purchase_refusal(ui, env.cache, ready(ui, env.cache))) ui.status = std::move(*why);
 }
 
 bool is_charm_msg(const ui_host::CyclopediaMsg& msg) {

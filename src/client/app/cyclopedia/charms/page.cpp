@@ -255,6 +255,7 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     if (std::ranges::any_of(row.grades, [&](const auto& g) { return g.grade == key.grade; })) {
         Element purchase = kw::button::Button::label(Text(owned == 0 ? Str{784} : Str{785}), msg(Tag::PurchaseCharm))
                                .named("purchase")
+                               .on_refused_click(msg(Tag::Refused, static_cast<std::uint64_t>(Tag::PurchaseCharm)))
                                .style(kw::button::ButtonStyle::Primary)
                                .button_height(20)
                                .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).purchase; });

@@ -73,6 +73,30 @@ CharmControls charm_controls(const CharmsUi& ui, const CyclopediaCache& cache, b
     return bits;
 }
 
+std::optional<std::string> purchase_refusal(const CharmsUi& ui, const CyclopediaCache& cache, bool ready) {
+    if (charm_controls(ui, cache, ready).purchase || ui.pending || ui.blocked || ui.quote_request) return std::nullopt;
+    const auto* state = cache.charm_state ? &*cache.charm_state : nullptr;
+    const auto* row = ui.selected ? charm_row(cache, *ui.selected) : nullptr;
+    if (!ready || !state || !row) return std::string(refresh_to_continue);
+    const auto grade = std::ranges::find(row->grades, ui.grade, &kc::CharmGrade::grade);
+    if (grade == row->grades.end()) return std::string(refresh_to_continue);
+    // 1. The grade chosen must be the one after the grade owned.
+    const int owned = state->owned(*ui.selected);
+    const auto highest = std::ranges::max(row->grades, {}, &kc::CharmGrade::grade).grade;
+    if (owned >= highest) return std::string("This charm is at its highest grade.");
+    if (ui.grade != owned + 1) {
+        return owned == 0 ? std::string("Choose grade 1 to unlock this charm.")
+                          : fmt::format("Choose grade {} to upgrade this charm.", owned + 1);
+    }
+    // 2. Then only its price stands in the way.
+    switch (grade->currency) {
+        case kc::CharmCurrency::Points: return charm_message("insufficient_points", {});
+        case kc::CharmCurrency::Echoes: return charm_message("insufficient_echoes", {});
+        case kc::CharmCurrency::Gold: return charm_message("insufficient_gold", {});
+    }
+    return std::string(refresh_to_continue);
+}
+
 std::string charm_message(std::string_view code, std::string_view message) {
     static constexpr std::pair<std::string_view, std::string_view> texts[] = {
         {"ok", "Charm change saved."},

@@ -40,11 +40,13 @@ std::int64_t elapsed_seconds(kemu::base::SteadyTime since, kemu::base::SteadyTim
     return now <= since ? 0 : std::chrono::duration_cast<std::chrono::seconds>(now - since).count();
 }
 
-// The local instant `seconds` after `now`. Terms that outlast the monotonic clock are held until its end: the
-// span is compared in whole seconds, never scaled to the clock's nanoseconds, where it would overflow.
-kemu::base::SteadyTime deadline_after(kemu::base::SteadyTime now, std::int64_t seconds) {
+// The local instant `seconds` after `now`; none when the monotonic clock cannot hold it (the terms then lapse at
+// the next frame). The span is compared in whole seconds, never scaled to the clock's nanoseconds, where it would
+// overflow.
+std::optional<kemu::base::SteadyTime> deadline_after(kemu::base::SteadyTime now, std::int64_t seconds) {
     const auto room = std::chrono::floor<std::chrono::seconds>(kemu::base::SteadyTime::max() - now).count();
-    return seconds < room ? now + std::chrono::seconds(seconds) : kemu::base::SteadyTime::max();
+    if (seconds > room) return std::nullopt;
+    return now + std::chrono::seconds(seconds);
 }
 
 // 24 bytes of the system's random source; none when it fails.
@@ -113,10 +115,16 @@ void confirm_house_action(HousesUi& ui, wire::HousesCache& cache, const PageEnv&
     ui.pending_quote = quote;
     ui.quote.reset();
     ui.quote_deadline.reset();
+    // 4. Sent. A send the network side no longer takes shows as not sent: the journaled operation waits for Retry.
+    if (!env.send(std::move(request))) {
+        ui.mutation_sent_at.reset();
+        ui.notice = std::string(journaled_not_sent);
+        spdlog::warn("cyclopedia: house operation not sent house={} op={}", mutation.house_id, mutation.action.op());
+        return;
+    }
     ui.mutation_sent_at = now;
     ui.notice = waiting_notice;
     spdlog::info("cyclopedia: house operation sent house={} op={}", mutation.house_id, mutation.action.op());
-    env.send(std::move(request));
 }
 
 bool house_retry_enabled(const HousesUi& ui, const wire::HousesCache& cache, const std::optional<persist::CharacterKey>& identity) {
@@ -172,9 +180,11 @@ void absorb_house_flow(HousesUi& ui, wire::HousesCache& cache, const PageEnv& en
         if (ui.pending && ui.pending->request_id == r->request_id && ui.pending->house_id == r->state.house_id) {
             ui.mutation_sent_at.reset();
             const std::uint32_t house = r->state.house_id;
-            // Only a committed "ok" is a success: a rejected or stale answer says what the server says.
+            // Only a committed "ok" is a success: a rejected or stale answer says what the server says, and one
+            // that says nothing still ends in words.
             const bool done = r->status == wire::HouseResultStatus::Committed && r->code == "ok";
-            const std::string text = done ? std::string(house_done_text(ui.pending->action.value.index())) : r->message;
+            std::string text = done ? std::string(house_done_text(ui.pending->action.value.index())) : r->message;
+            if (text.empty()) text = house_reason(r->code);
             // 1. A store error keeps the operation; any other answer resolves it once the journal says so.
             if (r->code == "store_error") {
                 ui.notice = r->message + " Retry the same operation.";

@@ -109,7 +109,8 @@ struct HousesUi {
     // The journal of the character whose journal was opened last (its identity), and whether house changes are
     // blocked because that journal could not be read or held.
     Journal<settings::HousePending> journal{JournalCodec<settings::HousePending>{
-        settings::house_journal_record, settings::encode_house_pending, settings::decode_house_pending}};
+        settings::house_journal_record, settings::encode_house_pending, settings::decode_house_pending,
+        "Missing character identity"}};
     bool blocked = false;
     // A state of the selected house arrived after it was selected and is the one the cache holds.
     bool state_fresh = false;

@@ -37,6 +37,13 @@ std::optional<std::size_t> spell_index(const kemu::game::cyclopedia::CyclopediaC
     return local_spell_index(row->words);
 }
 
+std::optional<std::string_view> assign_refusal(const ArchiveUi& archive, const kemu::game::cyclopedia::CyclopediaCache& cache) {
+    const auto& list = cache.spells_list;
+    if (!archive.selected || !list || !list->row(*archive.selected)) return "Select a spell first.";
+    if (!spell_index(cache, *archive.selected)) return "This spell cannot be assigned to an action bar.";
+    return std::nullopt;
+}
+
 void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
     auto& archive = ui.archive;
     const auto now = env.now;

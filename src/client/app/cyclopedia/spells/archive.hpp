@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "client/app/cyclopedia/cyclopedia.hpp"
 #include "client/app/cyclopedia/page_env.hpp"
@@ -24,6 +25,9 @@ void refresh_spells(ArchiveUi& archive, const kemu::game::cyclopedia::Cyclopedia
 // The built-in table's row of a cached spell's words; none when the list, the row or the words are missing.
 std::optional<std::size_t> spell_index(const kemu::game::cyclopedia::CyclopediaCache& cache, std::uint16_t id);
 void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id);
+// Why the footer's assign cannot act: no spell selected, or one whose words the built-in table does not hold;
+// none when it can.
+std::optional<std::string_view> assign_refusal(const ArchiveUi& archive, const kemu::game::cyclopedia::CyclopediaCache& cache);
 // False for the messages that are not the archive's own.
 bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::CyclopediaMsg& msg);
 

@@ -195,10 +195,8 @@ std::vector<Element> archive_footer() {
     std::vector<Element> out;
     out.push_back(kw::button::Button::label(Text(Str{650}), wc::cyc_msg(Tag::AssignSpell))
                       .named("assign")
-                      .disabled([](App a) {
-                          const auto selected = a.ui.archive.selected;
-                          return !selected || !spell_index(a.cache, *selected);
-                      }));
+                      .on_refused_click(wc::cyc_msg(Tag::Refused, static_cast<std::uint64_t>(Tag::AssignSpell)))
+                      .disabled([](App a) { return assign_refusal(a.ui.archive, a.cache).has_value(); }));
     return out;
 }
 

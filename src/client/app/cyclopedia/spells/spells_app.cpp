@@ -20,6 +20,10 @@ namespace ac = app::cyclopedia;
 
 void app::cyclopedia::CyclopediaFeature::click_cyclopedia_spell_row(std::uint16_t id) { ac::spells::click_spell_row(ui, page_env(core.clock.now()), id); }
 
+void app::cyclopedia::CyclopediaFeature::refuse_cyclopedia_spell_assign() {
+    if (const auto why = ac::spells::assign_refusal(ui.archive, cache)) core.status_message(*why);
+}
+
 void app::cyclopedia::CyclopediaFeature::assign_cyclopedia_spell() {
     const auto& archive = ui.archive;
     if (!archive.selected) return;
