@@ -139,6 +139,7 @@ NodeId Ui::open(RootSpec spec) {
         .spends = spec.spends,
         .takes_presses = takes_presses,
         .position = spec.position,
+        .overhangs = spec.overhangs,
         .change = bind::REBUILT,
     };
     if (remembers_offset(entry)) {

@@ -226,6 +226,9 @@ struct RootSpec {
     // Where an unplaced window, modal or dialog root opens (logical px) instead of the centre; the user's
     // remembered displacement still applies on top.
     std::optional<std::pair<float, float>> position = std::nullopt;
+    // A window larger than the room beside the HUD's strips may be dragged past the viewport's edges, as long as
+    // at least `OVERHANG_KEEP_W` x `OVERHANG_KEEP_H` of its title strip stays on screen to drag it back.
+    bool overhangs = false;
 };
 
 struct RootEntry {
@@ -244,8 +247,12 @@ struct RootEntry {
     bool spends = false;
     bool takes_presses = false;  // a root that spends has been on screen long enough (said once in the log)
     std::optional<std::pair<float, float>> position = std::nullopt;
+    bool overhangs = false;
     std::uint8_t change = 0;  // 0 nothing, 1 repaint, 2 layout, 3 opened or restructured
 };
+
+// What of a root that overhangs stays on screen: its top 22 px (the title strip) over 64 px of its width.
+inline constexpr float OVERHANG_KEEP_W = 64, OVERHANG_KEEP_H = 22;
 
 // How long a node of a root that spends must have been on screen before a press on it counts: the double-click
 // time, so that the second or third click of an impatient double or triple click never lands on a window that

@@ -241,6 +241,7 @@ TEST(Layout, RootPlacementsCentreClampAndRewriteTheOffset) {
         std::pair<float, float> offset;
         Rect expected;
         std::pair<float, float> offset_after;
+        bool overhangs = false;
     };
     const Rect anchor{700, 560, 60, 20};
     const std::vector<Case> cases = {
@@ -262,6 +263,13 @@ TEST(Layout, RootPlacementsCentreClampAndRewriteTheOffset) {
          {700, 560, 80, 40}, {0, 0}},
         {"below, right-aligned", RootKind::overlay(), RootPlacement::below({100, 100, 60, 20}, true), {80, 40},
          {0, 0}, {80, 122, 80, 40}, {0, 0}},
+        // A root that overhangs keeps 64 x 22 of its title strip in the viewport, however far it is dragged.
+        {"overhanging, dragged right", RootKind::window(), {}, {500, 400}, {1000, 0}, {736, 100, 500, 400}, {586, 0}, true},
+        {"overhanging, dragged left and up", RootKind::window(), {}, {500, 400}, {-1000, -1000}, {-436, 0, 500, 400},
+         {-586, -100}, true},
+        {"overhanging, dragged down", RootKind::window(), {}, {500, 400}, {0, 1000}, {150, 578, 500, 400}, {0, 478}, true},
+        {"overhanging, within the viewport", RootKind::window(), {}, {500, 400}, {20, 30}, {170, 130, 500, 400}, {20, 30},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,6 +277,7 @@ TEST(Layout, RootPlacementsCentreClampAndRewriteTheOffset) {
         ui->center_area = {100, 100, 300, 200};
         RootSpec spec = root_spec(probe("r", [&](Probe& p) { p.own = c.own; }), "r", c.kind);
         spec.placement = c.placement;
+        spec.overhangs = c.overhangs;
         ui->open(std::move(spec));
         const_cast<RootEntry*>(ui->root("r"))->offset = c.offset;
         ui->frame(NoApp{}, at_ms(0));

@@ -235,6 +235,35 @@ TEST_F(HousesPage, ThePageIsBuiltThroughTheFrameWithItsListAndSelection) {
     EXPECT_NE(std::ranges::find(page, "State: Rented"), page.end());
 }
 
+TEST_F(HousesPage, TheListShowsEachRowsTextsWholeAtEveryTextSize) {
+    open_houses();
+    StateSpec auction;
+    auction.auction = R"([[9,"Bridgette Oakenshield"],"8000",24,"1700000000","1700086400"])";
+    select_with(auction);
+    for (const std::uint8_t size : {0, 1, 2}) {
+        SCOPED_TRACE("text size " + std::to_string(size));
+        app->settings.ui_scale = size;
+        band();
+        band();
+        const auto status = in_window("3/status");
+        ASSERT_TRUE(status);
+        const auto& tree = *app->ui.tree;
+        EXPECT_EQ(tree.node(*status).widget->state().text, "Auction: 8,000 gold \u00b7 Leader: Bridgette Oakenshield");
+        std::string faults;
+        for (const auto& fault : layout_faults(tree, "cyclopedia", true)) {
+            if (fault.find("tabs/houses/list") != std::string::npos) faults += "  " + fault + "\n";
+        }
+        EXPECT_EQ(faults, "");
+        // At 100 % the texts stand at their own places: the status right-aligned in 221 px from x 190, 34 px a row.
+        if (size == 0) {
+            const auto& row = tree.node(*tree.node(*status).parent).rect;
+            const auto& at = tree.node(*status).rect;
+            EXPECT_EQ((kemu::graphics::Rect{at.x - row.x, at.y - row.y, at.w, at.h}), (kemu::graphics::Rect{190, 4, 221, 14}));
+            EXPECT_EQ(row.h, 34);
+        }
+    }
+}
+
 TEST_F(HousesPage, TheListScrollsByTheWheelWithinItsRows) {
     open_houses();
     band();

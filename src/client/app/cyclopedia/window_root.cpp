@@ -47,6 +47,8 @@ constexpr std::string_view confirm_dialogs[] = {"cyc_charm_confirm", "cyc_house_
 constexpr Str title_text = 642;  // "Cyclopedia"
 constexpr Str back_text = 648;   // "Back"
 constexpr float tabs_height = 476;
+// The title strip drags the window, up to the close button.
+constexpr float title_grip_right = 24;
 
 // The page area of a Ready tab: its page, or an empty column when its key is absent.
 ku::tree::Element ready_page(const wc::CycKey& key, const windows::cyclopedia_art::CyclopediaArt& art) {
@@ -84,13 +86,15 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
                     .size(Size::fixed(wc::page_width), Size::fixed(tabs_height))
                     .child(std::move(strip).left(kw::to_parent(kw::Edge::Left, 0)).top(kw::to_parent(kw::Edge::Top, 0)))
                     .child(kw::placed(std::move(page), 0, wc::page_top, wc::page_width, wc::page_height));
-    // 3. The window, painted by the modal band with the cyclopedia's painter.
+    // 3. The window, painted by the modal band with the cyclopedia's painter. Its title drags it: in a window
+    //    too small for it beside the HUD it can be moved off the action bars, the spell list's drop targets.
     auto window = kw::window::Window::make(window_root_name)
                       .titled(Text(title_text))
                       .with_close()
                       .on_close(wc::cyc_msg(Tag::CloseWindow))
                       .width(Size::fixed(wc::window_width))
                       .height(Size::fixed(wc::window_height))
+                      .child(kw::window::title_grip(title_grip_right))
                       .with_body(std::move(tabs));
     // 4. The footer: the page's own items, a spacer, the page's items on the right, then Back.
     if (key.state == PageState::Ready) {
@@ -103,6 +107,7 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
     if (key.can_go_back) window = std::move(window).button(back_button(art));
     auto root = kw::window::Window::root(std::move(window));
     root.host_painted = true;
+    root.overhangs = true;
     return root;
 }
 

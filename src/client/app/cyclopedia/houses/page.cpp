@@ -4,6 +4,7 @@
 // bound to the application. UI thread.
 
 
+#include <algorithm>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
@@ -21,6 +22,9 @@
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "ui/format.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -65,13 +69,17 @@ std::optional<ku::art::PixelArt> control_art(std::string_view path) {
 
 // ---- The list.
 
-// What the list body shows: the shown rows, the clamped offset, and the empty text without rows.
+// What the list body shows: the shown rows, where their texts stand, the clamped offset, and the empty text
+// without rows.
 struct ListView {
     std::vector<h::HouseRowTexts> rows;
+    h::HouseRowLayout layout;
     float offset = 0;
     Str empty = 0;
     bool operator==(const ListView&) const = default;
 };
+
+const kemu::ui::text::TextMetrics* metrics_of(const app::Core& core) { return core.ui.tree ? &core.ui.tree->metrics : nullptr; }
 
 float list_view_height(const app::Core& core) {
     const auto& key = core.feature<CyclopediaFeature>().ui.window_key;
@@ -82,7 +90,8 @@ ListView list_view(const app::Core& core) {
     const auto& cache = core.feature<CyclopediaFeature>().cache.houses;
     ListView view;
     view.rows = h::house_rows(ui_of(core), cache, character_of(core));
-    view.offset = std::get<0>(wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), h::house_row_height, list_view_height(core)));
+    view.layout = h::house_row_layout(view.rows, metrics_of(core));
+    view.offset = std::get<0>(wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core)));
     if (view.rows.empty()) view.empty = cache.catalog_error || cache.listing_error ? Str{857} : !cache.catalog ? Str{856} : Str{858};
     return view;
 }
@@ -96,19 +105,23 @@ Element list_body(const ListView& view, float height) {
     for (const auto& row : view.rows) shown += (shown.empty() ? "" : "|") + std::to_string(row.id) + "=" + row.status;
     spdlog::debug("houses: list shown rows={}", shown);
     auto column = kw::flex::Column{}.size(Size::fixed(h::house_list_width), Size::fixed(height));
+    const auto& l = view.layout;
+    const float status_x = h::house_row_width - 6 - l.status_w, status_y = l.status_below ? 4 + l.line : 4;
+    const float info_y = status_y + l.line;
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        const float y = static_cast<float>(i) * h::house_row_height - view.offset;
-        if (y >= height || y + h::house_row_height <= 0) continue;
+        const float y = static_cast<float>(i) * l.height - view.offset;
+        if (y >= height || y + l.height <= 0) continue;
         const auto& row = view.rows[i];
         const std::uint32_t id = row.id;
         auto list_row = kw::list::ListRow::tall()
                             .keyed(std::to_string(id))
                             .selected([id](const app::Core& core) { return ui_of(core).selected == id; })
                             .on_click(msg(Tag::SelectHouse, std::uint64_t{id}))
-                            .child(kw::placed(text(Text::literal(row.name), 10, Tone::White).named("name"), 6, 4, 180, 14))
-                            .child(kw::placed(Label::of(Text::literal(row.status)).text_size(10).right_aligned().named("status"), 190, 4, 221, 14))
-                            .child(kw::pinned(text(Text::literal(row.info), 10, Tone::Muted).named("info"), 6, 19));
-        column = std::move(column).child(kw::placed(std::move(list_row), 0, y, h::house_row_width, h::house_row_height));
+                            .child(kw::placed(text(Text::literal(row.name), 10, Tone::White).named("name"), 6, 4, l.name_w, l.text_h))
+                            .child(kw::placed(Label::of(Text::literal(row.status)).text_size(10).right_aligned().named("status"),
+                                              status_x, status_y, l.status_w, l.text_h))
+                            .child(kw::pinned(text(Text::literal(row.info), 10, Tone::Muted).named("info"), 6, info_y));
+        column = std::move(column).child(kw::placed(std::move(list_row), 0, y, h::house_row_width, l.height));
     }
     return column;
 }
@@ -335,7 +348,7 @@ Element houses_page(const HousesKey& key) {
         "list", [](float n) { return msg(Tag::HouseListScroll, n); }, [](float px) { return msg(Tag::HouseListScrollTo, px); },
         [](const app::Core& core) {
             const auto view = list_view(core);
-            return wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), h::house_row_height, list_view_height(core));
+            return wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core));
         },
         [](const app::Core& core) { return std::pair{list_view(core), list_view_height(core)}; },
         [](const app::Core& core) { return list_body(list_view(core), list_view_height(core)); }, h::house_list_width, list_height);
@@ -350,6 +363,27 @@ Element houses_page(const HousesKey& key) {
 }
 
 namespace houses {
+
+HouseRowLayout house_row_layout(const std::vector<HouseRowTexts>& rows, const kemu::ui::text::TextMetrics* metrics) {
+    HouseRowLayout layout;
+    if (!metrics) return layout;
+    const float px = ku::scale::TextSize{10}.px();
+    layout.text_h = std::max(layout.text_h, std::ceil(metrics->line_height(px)));
+    layout.line = layout.text_h + 1;
+    float name_w = layout.name_w, status_w = layout.status_w;
+    for (const auto& row : rows) {
+        name_w = std::max(name_w, std::ceil(metrics->measure(row.name, px)));
+        status_w = std::max(status_w, std::ceil(metrics->measure(row.status, px)));
+    }
+    // The row's inner width (6 px in on both sides) holds the name, 4 px and the status, or one of them a line.
+    constexpr float inner = house_row_width - 12, gap = 4;
+    layout.status_below = name_w + gap + status_w > inner;
+    layout.status_w = layout.status_below ? std::min(status_w, inner) : status_w;
+    layout.name_w = layout.status_below ? inner : inner - gap - status_w;
+    const float lines = layout.status_below ? 3 : 2;
+    layout.height = std::max(house_row_height, 4 + (lines - 1) * layout.line + layout.text_h + 1);
+    return layout;
+}
 
 Element house_notice_label() {
     return Label::bound([](const app::Core& core) { return Text::literal(core.feature<CyclopediaFeature>().house_notice().value_or(std::string())); })

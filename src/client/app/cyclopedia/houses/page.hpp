@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/app/cyclopedia/houses/houses.hpp"
+#include "client/app/cyclopedia/houses/list.hpp"
 #include "client/windows/cyclopedia/page_keys.hpp"
 #include "graphics/color.hpp"
 #include "ui/tree.hpp"
@@ -30,6 +31,20 @@ using windows::cyclopedia::HousesKey;
 
 // The page's sizes: the list's rows, the panel's and the list's width.
 inline constexpr float house_row_height = 34, house_row_width = 417, house_list_width = 426;
+
+// Where the list rows' texts stand at the current text size: at their own places (the name at (6, 4) in 180 px,
+// the status right-aligned up to 6 px from the row's end in 221 px, the info at (6, 19); 34 px a row) while the
+// texts fit them; a wider text widens its place, and a status that does not fit beside the name goes under it.
+// Every row takes the height the tallest needs, so that the list scrolls by one row height.
+struct HouseRowLayout {
+    float height = house_row_height;
+    float line = 15;  // from one line's top to the next
+    float text_h = 14;
+    float name_w = 180, status_w = 221;
+    bool status_below = false;
+    bool operator==(const HouseRowLayout&) const = default;
+};
+HouseRowLayout house_row_layout(const std::vector<HouseRowTexts>& rows, const kemu::ui::text::TextMetrics* metrics);
 
 // ---- The key (`HousesKey::new` and `HousesKey::wrap`).
 

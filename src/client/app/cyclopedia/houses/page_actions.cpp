@@ -14,6 +14,7 @@
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "ui/format.hpp"
+#include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::cyclopedia::houses {
@@ -105,9 +106,10 @@ float house_list_max(const app::Core& core) {
     const auto& ui = cyclopedia.ui.houses;
     const auto& key = cyclopedia.ui.window_key;
     const float view = key && key->houses ? key->houses->list_height : 0;
-    const auto rows = shown_houses(ui, cyclopedia.cache.houses,
-                                   core.character ? std::optional<std::string_view>(core.character->character) : std::nullopt);
-    return std::max(0.0f, static_cast<float>(rows.size()) * house_row_height - view);
+    const auto rows = house_rows(ui, cyclopedia.cache.houses,
+                                 core.character ? std::optional<std::string_view>(core.character->character) : std::nullopt);
+    const float row_height = house_row_layout(rows, core.ui.tree ? &core.ui.tree->metrics : nullptr).height;
+    return std::max(0.0f, static_cast<float>(rows.size()) * row_height - view);
 }
 
 }  // namespace
