@@ -78,9 +78,22 @@ TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
     ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 100, 60)) << failure_log();
     save_settled_screenshot(*window, "bestiary_rat.png");
 
-    // 4. "Track kills", then "Open Tracker": the panel shows the rat at 4 of 5 kills.
+    // 4. "Track kills": each click on its box or its label counts, once its page is on screen; then "Open
+    //    Tracker": the panel shows the rat at 4 of 5 kills.
     const int summary_y = page.y + 22;
-    keyboard->click(page.x + 12 + 6, summary_y + 82 + 6);
+    ASSERT_TRUE(wait_on_screen("cyclopedia: window shown")) << failure_log();
+    struct TrackClick {
+        int dx;
+        const char* logged;
+    };
+    for (const auto& c : {TrackClick{6, "bestiary: kills tracked name=rat tracked=1"},
+                          TrackClick{40, "bestiary: kills tracked name=rat tracked=0"},
+                          TrackClick{6, "bestiary: kills tracked name=rat tracked=1"}}) {
+        const std::size_t before = log_count(c.logged);
+        keyboard->click(page.x + 12 + c.dx, summary_y + 82 + 6);
+        ASSERT_TRUE(wait_log_count(c.logged, before, 10s)) << "the click at " << c.dx << " was not taken\n" << failure_log();
+    }
+    EXPECT_EQ(log_count("bestiary: kills tracked"), 3u) << "one change a click";
     keyboard->click(page.x + 8 + 62, summary_y + 102 + 8);
     ASSERT_TRUE(logged("bestiary: tracker shown")) << failure_log();
     ASSERT_TRUE(logged("rows=1 counts=1:4/5")) << failure_log();

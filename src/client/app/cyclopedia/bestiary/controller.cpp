@@ -116,11 +116,13 @@ void toggle_track(BestiaryUi& b, const PageEnv& env) {
     // Kept as the record keeps it and the tracker compares it: one line, folded once.
     const std::string name = settings::bestiary_tracked_name(row->name);
     ensure_tracked(b, env);
-    if (toggle_tracked(b.tracked, name) == TrackChange::Full) {
+    const auto change = toggle_tracked(b.tracked, name);
+    if (change == TrackChange::Full) {
         env.status("You can track at most " + std::to_string(settings::kBestiaryTrackedMax) + " creatures.",
                    vandel::chat::StatusTone::Plain);
         return;
     }
+    spdlog::info("bestiary: kills tracked name={} tracked={}", name, change == TrackChange::Added ? 1 : 0);
     const auto text = settings::encode_bestiary_tracked(b.tracked);
     if (auto saved = env.records.save(env.identity, bestiary_tracked_record, text); !saved) {
         spdlog::error("bestiary: saving tracked kills failed e={}", saved.error().message());
