@@ -362,6 +362,41 @@ TEST_F(CharmControllerApp, WithoutACharacterNothingIsJournaledOrSentAndTheSaveSa
     EXPECT_FALSE(journal());
 }
 
+TEST_F(CharmControllerApp, ADisabledPurchaseSaysWhyWhenClicked) {
+    arrive();
+    struct Case {
+        const char* name;
+        std::uint8_t owned;  // 0: not owned
+        std::uint8_t grade;  // the grade chosen
+        std::uint32_t points;
+        std::optional<std::string> status;  // none: the button can act, and nothing is said
+    };
+    // Grades 1 and 2 cost 100 and 300 points, grade 3 600 gold (the state holds none).
+    const Case cases[] = {
+        {"unlock, a later grade chosen", 0, 2, 500, "Choose grade 1 to unlock this charm."},
+        {"upgrade, an owned grade chosen", 1, 1, 500, "Choose grade 2 to upgrade this charm."},
+        {"upgrade, two grades ahead", 1, 3, 500, "Choose grade 2 to upgrade this charm."},
+        {"the highest grade owned", 3, 3, 500, "This charm is at its highest grade."},
+        {"too few points", 0, 1, 50, "Not enough Charm Points"},
+        {"no gold", 2, 3, 500, "Not enough gold"},
+        {"it can act", 0, 1, 500, std::nullopt},
+    };
+    std::uint64_t revision = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = state_at(++revision);
+        state.available_points = c.points;
+        if (c.owned > 0) state.grades[CharmKey::EmberBrand] = c.owned;
+        answer({CyclopediaMsg{state}});
+        send(Tag::SelectCharm, std::uint64_t{0});
+        send(Tag::SelectGrade, std::uint64_t{c.grade});
+        ui().status = "before";
+        send(Tag::Refused, static_cast<std::uint64_t>(Tag::PurchaseCharm));
+        EXPECT_EQ(ui().status, c.status.value_or("before"));
+        EXPECT_TRUE(requests().empty()) << "a refusal asks for nothing";
+    }
+}
+
 TEST_F(CharmControllerApp, ASendThatFailedShowsAsNotSentAndWaitsForRetry) {
     arrive();
     hold_quote();

@@ -175,6 +175,22 @@ TEST_F(CyclopediaSpells, AssignOpensTheAssignWindowOnTheFirstFreeCellWithTheBuil
     EXPECT_TRUE(app->hotkeys->windows.assign_send);
 }
 
+TEST_F(CyclopediaSpells, ADisabledAssignSaysWhyWhenClicked) {
+    const auto refused = [&] {
+        app->screen_messages.clear(chat::ScreenZone::StatusLine);
+        send(Tag::Refused, static_cast<std::uint64_t>(Tag::AssignSpell));
+        const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return status ? status->text : std::string("(nothing)");
+    };
+    EXPECT_EQ(refused(), "Select a spell first.");
+    click(1);  // Light: its words are not built in
+    EXPECT_EQ(refused(), "This spell cannot be assigned to an action bar.");
+    clock.advance(1s);
+    click(3);
+    EXPECT_EQ(refused(), "(nothing)") << "Mending Word can be assigned: nothing to say";
+    EXPECT_FALSE(app->hotkeys->windows.assign_open) << "a refusal assigns nothing";
+}
+
 TEST_F(CyclopediaSpells, AFullFirstBarSaysSo) {
     clock.advance(1s);
     click(3);
