@@ -114,6 +114,32 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
     }
 }
 
+TEST_F(TrackerPanel, TheDocksResizeGripsAreTheBottomBandsOfShownExpandedItems) {
+    begin();
+    struct Case {
+        const char* name;
+        float dx, dy;  // from the frame's top left; a negative dy counts from its bottom
+        bool grip;
+    };
+    const Case cases[] = {
+        {"the tracker's bottom band", 40, -2, true},
+        {"its last pixel row", 40, -1, true},
+        {"just above the band", 40, -6, false},
+        {"a row", 40, 40, false},
+    };
+    for (const auto& c : cases) {
+        const float y = c.dy < 0 ? frame.y + frame.h + c.dy : frame.y + c.dy;
+        EXPECT_EQ(app->bestiary_tracker_resize_grip_at(frame.x + c.dx, y), c.grip) << c.name;
+    }
+    // Collapsed, the tracker has no grip.
+    app->toggle_collapsed(tracker);
+    app->dock_frame_step();
+    hud_frames(1);
+    const auto collapsed = app->dock_item_frame(tracker);
+    ASSERT_TRUE(collapsed);
+    EXPECT_FALSE(app->bestiary_tracker_resize_grip_at(collapsed->frame.x + 40, collapsed->frame.y + collapsed->frame.h - 2));
+}
+
 TEST_F(TrackerPanel, AClickOnARowOpensItsCreatureAndOnlyThere) {
     begin();
     struct Case {
