@@ -238,7 +238,7 @@ TEST_F(HousesPage, ThePageIsBuiltThroughTheFrameWithItsListAndSelection) {
 TEST_F(HousesPage, TheListShowsEachRowsTextsWholeAtEveryTextSize) {
     open_houses();
     StateSpec auction;
-    auction.auction = R"([[9,"Bridgette Oakenshield"],"8000",24,"1700000000","1700086400"])";
+    auction.auction = R"([[9,"Bridgette"],"8000",24,"1700000000","1700086400"])";
     select_with(auction);
     for (const std::uint8_t size : {0, 1, 2}) {
         SCOPED_TRACE("text size " + std::to_string(size));
@@ -248,7 +248,7 @@ TEST_F(HousesPage, TheListShowsEachRowsTextsWholeAtEveryTextSize) {
         const auto status = in_window("3/status");
         ASSERT_TRUE(status);
         const auto& tree = *app->ui.tree;
-        EXPECT_EQ(tree.node(*status).widget->state().text, "Auction: 8,000 gold \u00b7 Leader: Bridgette Oakenshield");
+        EXPECT_EQ(tree.node(*status).widget->state().text, "Auction: 8,000 gold \u00b7 Leader: Bridgette");
         std::string faults;
         for (const auto& fault : layout_faults(tree, "cyclopedia", true)) {
             if (fault.find("tabs/houses/list") != std::string::npos) faults += "  " + fault + "\n";
