@@ -8,6 +8,10 @@
 # whole processes' CPU per frame is the figure to compare. The bare program on an empty window is the floor:
 # what presenting the window alone costs.
 #
+# Auto takes Vulkan wherever an adapter answers, so the default run compares the client on Vulkan with the bare
+# GL ES program: what the automatic choice costs the player. --gl compares like with like on GL ES (the client
+# on OpenGL ES against the bare GL ES program), as --vulkan does on Vulkan.
+#
 # The bare GL ES program presents through GL ES. The client on Vulkan under a software device presents through
 # Mesa's X11 presentation, which hands a frame over in shared memory only when the X server also offers DRI3
 # (and Present); Xvfb has none, so each Vulkan frame travels through the X connection (the X server's reading
@@ -15,7 +19,7 @@
 # client on Vulkan with a bare Vulkan program (vulkan_baseline) that presents the same way; --wayland runs
 # every program under a Wayland compositor instead, where both APIs hand their frames over in shared memory.
 #
-#   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S] [--vulkan | --backends] [--wayland]
+#   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S] [--vulkan | --gl | --backends] [--wayland]
 #
 # --build DIR   an optimised build with client_fps_bench, fps_baseline and vulkan_baseline built (default
 #               build/release)
@@ -23,6 +27,7 @@
 # --seconds S   seconds of frames per run (default 4)
 # --vulkan      the client on Vulkan against the bare Vulkan program (else the client on its automatic choice,
 #               Vulkan where it answers, against the bare GL ES program)
+# --gl          the client on OpenGL ES against the bare GL ES program
 # --backends    compare the client with itself instead: on Vulkan and on OpenGL ES, alternately
 # --wayland     everything under a private Wayland compositor (weston on the private X server)
 #
@@ -35,6 +40,7 @@ pairs=5
 seconds=4
 backends=0
 vulkan=0
+gl=0
 wayland=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -43,12 +49,13 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --backends) backends=1; shift ;;
     --vulkan) vulkan=1; shift ;;
+    --gl) gl=1; shift ;;
     --wayland) wayland=1; shift ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 
-[ "$vulkan" = 1 ] && [ "$backends" = 1 ] && { echo "--vulkan and --backends exclude each other" >&2; exit 2; }
+[ $((vulkan + gl + backends)) -gt 1 ] && { echo "--vulkan, --gl and --backends exclude each other" >&2; exit 2; }
 client="$build/bench/client/client_fps_bench"
 baseline="$build/bench/startup/fps_baseline"
 [ "$vulkan" = 1 ] && baseline="$build/bench/startup/vulkan_baseline"
@@ -85,6 +92,7 @@ if [ "$wayland" = 1 ]; then
 fi
 # The client's back end, as the Engine setting stores it: Auto unless asked (--backends sets it per run).
 [ "$vulkan" = 1 ] && client_env+=(VANDEL_BENCH_API=1)
+[ "$gl" = 1 ] && client_env+=(VANDEL_BENCH_API=3)
 
 # One client run of the standing view: prints "fps ui device driver process" (CPU ms per frame) and leaves the
 # work figures in $work/work (the figures go to a file of their own: the client logs on standard output).
@@ -122,7 +130,10 @@ run_empty() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-against=", bare program $(basename "$baseline")"
+client_api="its automatic choice"
+[ "$vulkan" = 1 ] && client_api="Vulkan"
+[ "$gl" = 1 ] && client_api="OpenGL ES"
+against=", the client on $client_api, bare program $(basename "$baseline")"
 [ "$backends" = 1 ] && against=", the client on Vulkan and on GL ES"
 echo "$pairs pair(s), ${seconds}s each, under $where$against, $(nproc) cores," \
   "load $(cut -d' ' -f1-3 /proc/loadavg)"
