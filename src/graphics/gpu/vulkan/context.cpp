@@ -3,6 +3,7 @@
 
 #include "graphics/gpu/vulkan/context.hpp"
 
+#include <pthread.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -213,32 +214,41 @@ Submitter::~Submitter() {
     m_thread.join();
 }
 
-void Submitter::post(std::function<void()> job) {
+std::uint64_t Submitter::post(std::function<void()> job) {
+    std::uint64_t ticket = 0;
     {
         std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
+        ticket = ++m_posted;
     }
     m_work.notify_one();
+    return ticket;
+}
+
+void Submitter::wait_for(std::uint64_t ticket) {
+    std::unique_lock lock(m_mutex);
+    m_ran.wait(lock, [&] { return m_finished >= ticket; });
 }
 
 void Submitter::drain() {
     std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [&] { return m_jobs.empty() && !m_busy; });
+    m_ran.wait(lock, [&] { return m_finished == m_posted; });
 }
 
 void Submitter::loop() {
+    // Named as GL's device thread is: profiles and the frame-rate benchmark tell its time from the UI thread's.
+    pthread_setname_np(pthread_self(), "kemu-gpu");
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_work.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
         if (m_jobs.empty()) return;  // stopping, with nothing left to run
         std::function<void()> job = std::move(m_jobs.front());
         m_jobs.pop_front();
-        m_busy = true;
         lock.unlock();
         job();
         lock.lock();
-        m_busy = false;
-        if (m_jobs.empty()) m_idle.notify_all();
+        ++m_finished;
+        m_ran.notify_all();
     }
 }
 
@@ -247,7 +257,7 @@ void Context::submit(VkSemaphore signal) {
     Batch& b = batch();
     check(vkEndCommandBuffer(b.cmd), "vkEndCommandBuffer");
     b.submitted = true;
-    submitter->post([this, queue = queue, cmd = b.cmd, fence = b.fence, waits = b.waits, signal, serial = b.serial] {
+    b.ticket = submitter->post([this, queue = queue, cmd = b.cmd, fence = b.fence, waits = b.waits, signal, serial = b.serial] {
         const VkPipelineStageFlags wait_stage = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT;
         const VkSubmitInfo info{.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
                                 .waitSemaphoreCount = waits != VK_NULL_HANDLE ? 1u : 0u,
@@ -263,14 +273,19 @@ void Context::submit(VkSemaphore signal) {
 }
 
 void Context::present(std::uint32_t index, VkSemaphore wait) {
-    submitter->post([this, queue = queue, swapchain = swapchain, index, wait] {
+    previous_present = last_present;
+    last_present = submitter->post([this, queue = queue, swapchain = swapchain, index, wait] {
         const VkPresentInfoKHR info{.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
                                     .waitSemaphoreCount = 1,
                                     .pWaitSemaphores = &wait,
                                     .swapchainCount = 1,
                                     .pSwapchains = &swapchain,
                                     .pImageIndices = &index};
-        const VkResult r = vkQueuePresentKHR(queue, &info);
+        VkResult r = VK_SUCCESS;
+        {
+            std::lock_guard lock(swapchain_mutex);
+            r = vkQueuePresentKHR(queue, &info);
+        }
         if (r == VK_ERROR_OUT_OF_DATE_KHR) {
             present_outdated = true;
         } else if (r == VK_ERROR_SURFACE_LOST_KHR) {
@@ -322,7 +337,8 @@ void Context::retire(std::optional<std::uint64_t> wait_for) {
     while (!batches.empty() && batches.front()->submitted) {
         Batch& b = *batches.front();
         if (wait_for && b.serial <= *wait_for) {
-            drain();
+            // Its fence is the queue's once the submitting thread has handed it over; later jobs need not run.
+            submitter->wait_for(b.ticket);
             check(vkWaitForFences(device, 1, &b.fence, VK_TRUE, UINT64_MAX), "vkWaitForFences");
         } else if (b.serial > queued_serial.load(std::memory_order_acquire) ||
                    vkGetFenceStatus(device, b.fence) != VK_SUCCESS) {

@@ -56,6 +56,8 @@ struct Batch {
     VkCommandBuffer cmd = VK_NULL_HANDLE;
     VkFence fence = VK_NULL_HANDLE;
     std::uint64_t serial = 0;
+    // The submitting thread's job that hands it to the queue (see Submitter::post).
+    std::uint64_t ticket = 0;
     bool submitted = false;
     bool presents = false;
     std::vector<StagingBlock> staging;
@@ -198,17 +200,21 @@ struct SwapImage {
     VkSemaphore rendered = VK_NULL_HANDLE;
 };
 
-// The thread that hands recorded work to the queue and presents it. A software driver runs a submitted command
-// buffer's vertex work on the thread that submits it: done here, that work leaves the UI thread, which goes on
-// building the next frame meanwhile (as GL's device thread lets it). Only this thread touches the queue; the UI
-// thread drains it before anything else that needs the queue or the swapchain.
+// The thread that hands recorded work to the queue and presents it. A driver may run a submitted command buffer's
+// work on the thread that submits it, and a software driver's presentation waits for the frame's rendering and
+// then copies it out to the window system: done here, that work leaves the UI thread, which records the next
+// frame meanwhile (as GL's device thread lets it). Only this thread touches the queue; the UI thread waits for
+// the jobs it needs (wait_for), and drains it before anything else that needs the queue or remakes the swapchain.
 class Submitter {
 public:
     Submitter();
     ~Submitter();
     Submitter(const Submitter&) = delete;
     Submitter& operator=(const Submitter&) = delete;
-    void post(std::function<void()> job);
+    // Queues `job`; the ticket it returns names it to wait_for. Jobs run in the order posted.
+    std::uint64_t post(std::function<void()> job);
+    // Waits until the job of `ticket` (and so every job posted before it) has run.
+    void wait_for(std::uint64_t ticket);
     // Waits until every job posted so far has run.
     void drain();
 
@@ -216,9 +222,11 @@ private:
     void loop();
     std::mutex m_mutex;
     std::condition_variable m_work;
-    std::condition_variable m_idle;
+    std::condition_variable m_ran;
     std::deque<std::function<void()>> m_jobs;
-    bool m_busy = false;
+    // Tickets given out, and jobs run to their end.
+    std::uint64_t m_posted = 0;
+    std::uint64_t m_finished = 0;
     bool m_stopping = false;
     std::thread m_thread;
 };
@@ -251,6 +259,12 @@ struct Context : std::enable_shared_from_this<Context> {
     SurfaceConfig config;
     std::vector<SwapImage> images;
     std::optional<std::uint32_t> acquired;
+    // The swapchain is acquired from on the UI thread while the submitting thread may be presenting to it: the
+    // two calls take turns.
+    std::mutex swapchain_mutex;
+    // The submitting thread's jobs of the last presentation and of the one before it.
+    std::uint64_t last_present = 0;
+    std::uint64_t previous_present = 0;
     bool outdated = false;
     bool lost = false;
     std::vector<VkSemaphore> free_semaphores;

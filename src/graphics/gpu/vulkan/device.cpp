@@ -396,8 +396,10 @@ std::expected<TextureObject*, AcquireStatus> VulkanDevice::acquire() {
     Context& c = *m_context;
     for (auto& work : c.deferred) work();
     c.deferred.clear();
-    // The swapchain is used here: the last presentation must have been handed over, and what it reported counts.
-    c.drain();
+    // The last presentation may still be on its way, behind its frame's rendering, while this frame is recorded:
+    // the one before it must have been handed over, so that its image can be had again and what it reported
+    // counts. Acquiring takes turns with presenting (swapchain_mutex).
+    c.submitter->wait_for(c.previous_present);
     if (c.present_lost.exchange(false)) c.lost = true;
     if (c.present_outdated.exchange(false)) c.outdated = true;
     if (c.lost) return std::unexpected(AcquireStatus::Lost);
@@ -428,8 +430,11 @@ std::expected<TextureObject*, AcquireStatus> VulkanDevice::acquire() {
         check(vkCreateSemaphore(c.device, &info, nullptr, &available), "vkCreateSemaphore");
     }
     std::uint32_t index = 0;
-    const VkResult r = vkAcquireNextImageKHR(c.device, c.swapchain, acquire_timeout_ns, available, VK_NULL_HANDLE,
-                                             &index);
+    VkResult r = VK_SUCCESS;
+    {
+        std::lock_guard lock(c.swapchain_mutex);
+        r = vkAcquireNextImageKHR(c.device, c.swapchain, acquire_timeout_ns, available, VK_NULL_HANDLE, &index);
+    }
     if (r != VK_SUCCESS && r != VK_SUBOPTIMAL_KHR) {
         c.free_semaphores.push_back(available);
         switch (r) {
