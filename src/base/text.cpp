@@ -50,6 +50,26 @@ void append_latin1(std::string& out, std::uint8_t c) {
     }
 }
 
+// The character at i: a valid sequence, or the one byte that does not start one (which readers of text files
+// take for the Latin-1 character of that byte).
+struct Character {
+    std::string_view bytes;
+    bool valid;
+};
+
+Character character_at(std::string_view s, std::size_t i) {
+    const Scan scan = scan_sequence(s, i);
+    return {s.substr(i, scan.valid ? scan.length : 1), scan.valid};
+}
+
+// C0, DEL or C1 (U+0080 to U+009F: C2 80 to C2 9F in UTF-8, or the bytes 80 to 9F read as Latin-1).
+bool is_control(Character c) {
+    const auto lead = static_cast<std::uint8_t>(c.bytes[0]);
+    if (lead < 0x20 || lead == 0x7F) return true;
+    if (!c.valid) return lead <= 0x9F;
+    return lead == 0xC2 && static_cast<std::uint8_t>(c.bytes[1]) <= 0x9F;
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
@@ -111,33 +131,33 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::string strip_control(std::string_view s) {
+std::string strip_control(std::string_view s, std::string_view replacement) {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
-        const auto u = static_cast<std::uint8_t>(c);
-        if (u < 0x20 || u == 0x7F) continue;
-        out.push_back(c);
+    for (std::size_t i = 0; i < s.size();) {
+        const Character c = character_at(s, i);
+        out.append(is_control(c) ? replacement : c.bytes);
+        i += c.bytes.size();
     }
     return out;
 }
 
+std::string_view first_characters(std::string_view s, std::size_t count) {
+    std::size_t end = 0;
+    for (; end < s.size() && count > 0; --count) end += character_at(s, end).bytes.size();
+    return s.substr(0, end);
+}
+
 std::string file_name_from(std::string_view text, std::string_view extension, bool (*keeps)(std::string_view)) {
-    // A valid sequence that is a C0 control, DEL or a C1 control (C2 80..9F).
-    const auto control = [](std::string_view c) {
-        const auto lead = static_cast<std::uint8_t>(c[0]);
-        return lead < 0x20 || lead == 0x7F || (lead == 0xC2 && static_cast<std::uint8_t>(c[1]) <= 0x9F);
-    };
     std::string name;
     name.reserve(text.size() + extension.size());
     for (std::size_t i = 0; i < text.size();) {
-        const Scan scan = scan_sequence(text, i);
         // A stray byte counts one, like the Latin-1 character it is read as.
-        const std::string_view c = text.substr(i, scan.valid ? scan.length : 1);
-        const bool stays = scan.valid && !control(c) && c != "/" && keeps(c);
-        if (stays) name.append(c);
+        const Character c = character_at(text, i);
+        const bool stays = c.valid && !is_control(c) && c.bytes != "/" && keeps(c.bytes);
+        if (stays) name.append(c.bytes);
         else name.push_back('_');
-        i += c.size();
+        i += c.bytes.size();
     }
     // Cut on a character boundary: everything kept is valid UTF-8, so no continuation byte starts a character.
     const std::size_t room = max_file_name_bytes - std::min(extension.size(), max_file_name_bytes - 1);
@@ -153,14 +173,16 @@ std::string file_name_from(std::string_view text, std::string_view extension, bo
 std::string escape_control(std::string_view s, char quote) {
     std::string out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (quote != '\0' && s[i] == quote) {
+    for (std::size_t i = 0; i < s.size();) {
+        const Character c = character_at(s, i);
+        i += c.bytes.size();
+        const char lead = c.bytes[0];
+        if (quote != '\0' && c.bytes.size() == 1 && lead == quote) {
             out += '\\';
             out += quote;
             continue;
         }
-        switch (c) {
+        switch (lead) {
             case '\\': out += "\\\\"; continue;
             case '\n': out += "\\n"; continue;
             case '\r': out += "\\r"; continue;
@@ -168,15 +190,12 @@ std::string escape_control(std::string_view s, char quote) {
             case '\0': out += "\\0"; continue;
             default: break;
         }
-        if (c < 0x20 || c == 0x7F) {
-            out += fmt::format("\\u{{{:x}}}", c);
-        } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(s[i + 1]) < 0xA0) {
-            // A C1 control character (U+0080 to U+009F) in UTF-8.
-            out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(s[i + 1]));
-            ++i;
+        // A byte that is not valid UTF-8 passes as it is: only characters are escaped.
+        if (c.valid && is_control(c)) {
+            // A C1 control is C2 followed by its code's own byte.
+            out += fmt::format("\\u{{{:x}}}", static_cast<std::uint8_t>(c.bytes.back()));
         } else {
-            out.push_back(s[i]);
+            out.append(c.bytes);
         }
     }
     return out;

@@ -70,8 +70,16 @@ void for_each_key_value(std::string_view text, Fn&& fn) {
     }
 }
 
-// Removes line breaks and other control characters (names written into line-based records).
-std::string strip_control(std::string_view s);
+// The one cleaning of every name and text written into a line-based record, so that none can start a line
+// of its own or hide a control in the file: each control character (C0 below 0x20, DEL, and the C1 controls
+// U+0080 to U+009F, which UTF-8 writes as C2 80 to C2 9F) is removed, or becomes `replacement` where a
+// record's format puts something in its place. Other UTF-8 stays as it is, and so does a byte that is not
+// valid UTF-8, unless the Latin-1 character a reader takes it for is a C1 control (bytes 80 to 9F).
+std::string strip_control(std::string_view s, std::string_view replacement = {});
+
+// The first `count` characters of `s`, never cutting a UTF-8 sequence (a byte that is not valid UTF-8 counts
+// as one character, like the Latin-1 character it is read as).
+std::string_view first_characters(std::string_view s, std::size_t count);
 
 // The longest file name a file system takes, in bytes.
 inline constexpr std::size_t max_file_name_bytes = 255;

@@ -38,6 +38,49 @@ TEST(TextHelpers, TrimAndStripControl) {
     EXPECT_EQ(strip_control("Na\nme\r\x01\x7F!"), "Name!");
 }
 
+TEST(StripControl, RemovesC0DelAndC1AndKeepsEveryOtherCharacter) {
+    struct Case {
+        std::string in;
+        std::string removed;
+        std::string spaced;  // where a record's format puts a space for each control
+    };
+    const Case cases[] = {
+        {"\tTab\x1F\r\n", "Tab", " Tab   "},                          // C0, line breaks included
+        {"Bo\xC2\x85" "b", "Bob", "Bo b"},                             // U+0085 (next line) in UTF-8: one space
+        {"\xC2\x80" "a\xC2\x9F", "a", " a "},                          // both ends of the C1 range
+        {"\x7F" "del", "del", " del"},
+        {"nb\xC2\xA0sp Zo\xC3\xAB \xE2\x80\xA8\xF0\x9F\x98\x80", "nb\xC2\xA0sp Zo\xC3\xAB \xE2\x80\xA8\xF0\x9F\x98\x80",
+         "nb\xC2\xA0sp Zo\xC3\xAB \xE2\x80\xA8\xF0\x9F\x98\x80"},
+        // Bytes that are not UTF-8 are read as Latin-1: 80 to 9F are C1 controls there, the rest stay as they are.
+        {"Ma\x85x\x9F", "Max", "Ma x "},
+        {"caf\xE9\xA0", "caf\xE9\xA0", "caf\xE9\xA0"},
+        {"\xC0\x8A", "\xC0", "\xC0 "},                                 // an overlong line feed is two stray bytes
+        {"\xC2\x7F", "\xC2", "\xC2 "},                                 // a lead byte whose sequence a DEL breaks
+        {"\xE2\x82", "\xE2", "\xE2 "},                                 // a sequence cut off at the end
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strip_control(c.in), c.removed) << escape_control(c.in);
+        EXPECT_EQ(strip_control(c.in, " "), c.spaced) << escape_control(c.in);
+    }
+}
+
+TEST(FirstCharacters, CutsOnCharacterBoundaries) {
+    struct Case {
+        std::string in;
+        std::size_t count;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"h\xC3\xA9llo", 2, "h\xC3\xA9"},
+        {"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"},
+        {"\xE9\xE9", 1, "\xE9"},  // a stray byte is one character
+        {"ab", 5, "ab"},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(first_characters(c.in, c.count), c.out) << escape_control(c.in);
+}
+
 TEST(TextHelpers, EscapeControlKeepsOutsideTextOnOneUnambiguousLine) {
     struct Case {
         std::string in;

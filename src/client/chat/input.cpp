@@ -109,7 +109,7 @@ void ChatInput::load_sent_history(std::string_view record) {
 std::string ChatInput::encode_sent_history() const {
     std::string out;
     for (const auto& line : sent) {
-        for (const char c : line) out += c == '\n' || c == '\r' ? ' ' : c;
+        out += kemu::base::strip_control(line, " ");  // a line break inside a sent line is a space
         out += '\n';
     }
     return out;

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
+
 namespace vandel::mapmarks {
 
 std::size_t MapMarks::remove(kemu::game::world::Position at) {
@@ -26,28 +28,7 @@ std::vector<MapMark> MapMarks::on_floor(std::uint8_t floor) const {
 
 std::string clean_description(std::string_view text) {
     // Characters, not bytes: a UTF-8 sequence counts once and is never cut.
-    std::string out;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size() && kept < max_description;) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-        // A lead byte without its continuation bytes stands alone, so a control character after it is still
-        // dropped (a carriage return kept inside a broken sequence would not survive the file's lines).
-        for (std::size_t k = 1; k < len; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0u) != 0x80u) {
-                len = 1;
-                break;
-            }
-        }
-        const std::string_view ch = text.substr(i, len);
-        i += ch.size();
-        std::uint32_t code = lead;
-        if (ch.size() == 2) code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(ch[1]) & 0x3Fu);
-        if (code < 32 || (code >= 127 && code <= 159)) continue;
-        out.append(ch);
-        ++kept;
-    }
-    return out;
+    return std::string(kemu::base::first_characters(kemu::base::strip_control(text), max_description));
 }
 
 std::string encode_map_marks(const MapMarks& marks) {

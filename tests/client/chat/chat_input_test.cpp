@@ -92,10 +92,13 @@ TEST(ChatInput, HistoryRecordLoadsBeforeLinesSentThisRunAndSavesOneLineEach) {
     EXPECT_EQ(in.sent, (std::vector<std::string>{"a", "b", "early"}));
     in.set_buffer("two\nlines");
     in.submit();
-    EXPECT_EQ(in.encode_sent_history(), "a\nb\nearly\ntwo lines\n");
+    // Any other control character is a space too (a tab, U+0085).
+    in.set_buffer("tab\tand\xC2\x85next");
+    in.submit();
+    EXPECT_EQ(in.encode_sent_history(), "a\nb\nearly\ntwo lines\ntab and next\n");
     ChatInput again;
     again.load_sent_history(in.encode_sent_history());
-    EXPECT_EQ(again.sent.back(), "two lines");
+    EXPECT_EQ(again.sent, (std::vector<std::string>{"a", "b", "early", "two lines", "tab and next"}));
 
     std::string big;
     for (int i = 0; i < 600; ++i) big += std::to_string(i) + "\n";

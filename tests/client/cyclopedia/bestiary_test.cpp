@@ -418,5 +418,32 @@ TEST_F(BestiaryApp, ACreatureTrackedFromItsPageGetsItsTrackerRowWhateverItsNameH
     EXPECT_TRUE(app->ui.tree->node(*check).widget->state().checked);
 }
 
+TEST_F(BestiaryApp, TrackedNamesAreSavedAndReadBackWithoutControlCharacters) {
+    // U+0085 (next line) is a C1 control: the server may send one in a creature's name, and a saved file may hold
+    // one in UTF-8 or as the Latin-1 byte 85. No tracked name keeps it, in the record or read back from it.
+    answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,"rows":[)"
+                  R"([5,"Wo\u0085lf","beast","easy","common",10,[1,2,3,4]],[6,"Bear","beast","easy","common",11,[1,2,3,4]],)"
+                  R"([7,"Boar","beast","easy","common",12,[1,2,3,4]]]})",
+                  R"({"t":"progress","kills":[[5,12],[6,3],[7,60]],"charm_points":0})"});
+    auto& ui = app->cyclopedia->ui;
+    ui.open = true;
+    ui.tab = Tab::Bestiary;
+    ASSERT_TRUE(app->char_blob_save("bestiary_tracked", "Be\xC2\x85" "ar\nBo\x85" "ar\x9F"));
+    app->ensure_bestiary_tracked();
+    EXPECT_EQ(bestiary().tracked, (std::vector<std::string>{"bear", "boar"}));
+
+    send(Tag::OpenCreature, std::uint64_t{5});
+    send(Tag::ToggleBestiaryTrack);
+    EXPECT_EQ(app->char_blob_load("bestiary_tracked"), "bear\nboar\nwolf");
+    ui.bestiary.tracked_for.reset();
+    app->ensure_bestiary_tracked();
+    EXPECT_EQ(bestiary().tracked, (std::vector<std::string>{"bear", "boar", "wolf"}));
+    const auto rows = app->tracker_rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].id, 6);
+    EXPECT_EQ(rows[1].id, 7);
+    EXPECT_EQ(rows[2].id, 5);
+}
+
 }  // namespace
 }  // namespace vandel::testing

@@ -10,6 +10,8 @@
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/world_scene.hpp"
+#include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -225,6 +227,35 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     // Without a character nothing more is written.
     EXPECT_TRUE(app->char_blob_save("open_channels", "1\n"));
     EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "5\n3\nloot_closed\n");
+}
+
+TEST_F(WorldSession, IgnoredNamesAreSavedAndReadBackWithoutControlCharacters) {
+    // U+0085 (next line) is a C1 control: a saved file may hold one in UTF-8 or as the Latin-1 byte 85, and the
+    // server may send one in a player's name. No ignored name keeps it, in the record or read back from it.
+    write_file(blobs() / "ignore.txt", "use_ignore=1\nignore=Ev\xC2\x85" "e\nignore=Ma\x85x\x01\nwhite=\xC2\x9F" "Ann\n");
+    make_app();
+    enter();
+    const auto& ignore = app->chat_feature->panel.ignore;
+    EXPECT_EQ(ignore.ignored, (std::vector<std::string>{"Eve", "Max"}));
+    EXPECT_EQ(ignore.white, (std::vector<std::string>{"Ann"}));
+
+    constexpr std::uint32_t bob = 0x10000002;
+    testing::SnapshotBuilder b;
+    auto player = testing::creature(bob);
+    player.name = "Bo\xC2\x85" "b";
+    b.creature({101, 100, 7}, player);
+    app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
+    app->game = app->scene.game;
+    app->perform_context_action(windows::context_menu::ContextAction::with_flag(
+        windows::context_menu::ContextKind::SetIgnored, true, bob));
+    EXPECT_EQ(read_file(blobs() / "ignore.txt"),
+              "use_ignore=1\nuse_white=0\nignore_private=0\nignore_yelling=0\nallow_vips=0\n"
+              "ignore=Eve\nignore=Max\nignore=Bob\nwhite=Ann\n");
+
+    app->logout();
+    enter();
+    EXPECT_EQ(app->chat_feature->panel.ignore.ignored, (std::vector<std::string>{"Eve", "Max", "Bob"}));
+    EXPECT_EQ(app->chat_feature->panel.ignore.white, (std::vector<std::string>{"Ann"}));
 }
 
 TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {

@@ -71,9 +71,10 @@ TEST(CyclopediaRecords, TrackedCreaturesAreLowerCaseDistinctAndAtMostTen) {
 
     // The writer lower-cases, keeps order and puts no line feed after the last name.
     EXPECT_EQ(encode_bestiary_tracked({"Rat", "Cave Bat"}), "rat\ncave bat");
-    // It cleans a name as the reader does: a server name holding a line break (or another control character)
-    // is still one name when read back.
-    for (const std::string& name : {std::string("Cave\nRat"), std::string("Cave\r\nRat"), std::string("\tCave\x01Rat ")}) {
+    // It cleans a name as the reader does: a server name holding a line break (or another control character,
+    // C1 included) is still one name when read back.
+    for (const std::string& name : {std::string("Cave\nRat"), std::string("Cave\r\nRat"), std::string("\tCave\x01Rat "),
+                                    std::string("Cave\xC2\x85Rat")}) {
         SCOPED_TRACE(name);
         const std::string text = encode_bestiary_tracked({name, "Wolf"});
         EXPECT_EQ(text, "caverat\nwolf");

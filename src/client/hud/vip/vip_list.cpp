@@ -16,10 +16,11 @@ constexpr std::string_view sort_names[] = {"name", "status", "type"};
 
 using kemu::base::trim;
 
-// A marker as its record line holds it, the one cleaning of the reader and the writer: a tab or a line
-// break in the description is a space, and a marker with neither description nor icon has no line.
+// A marker as its record line holds it, the one cleaning of the reader and the writer: a tab, a line break
+// or another control character in the description is a space, and a marker with neither description nor
+// icon has no line.
 std::optional<VipInfo> as_recorded(VipInfo info) {
-    std::ranges::replace_if(info.description, [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    info.description = kemu::base::strip_control(info.description, " ");
     if (info.description.empty() && info.icon == 0) return std::nullopt;
     return info;
 }

@@ -44,8 +44,9 @@ std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vecto
 // Record "vip": (hide_offline, sort), from the defaults (false, 1).
 std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text);
 std::string vip_prefs_blob(bool hide_offline, std::uint8_t sort);
-// Record "vipinfo": "{id}\t{icon}\t{description}" lines. Both sides keep a marker as its line holds it: tabs
-// and line breaks of a description are spaces, and a marker without description and icon is left out.
+// Record "vipinfo": "{id}\t{icon}\t{description}" lines. Both sides keep a marker as its line holds it: tabs,
+// line breaks and the other control characters of a description are spaces, and a marker without description
+// and icon is left out.
 Markers parse_vip_info(std::string_view text);
 std::string vip_info_blob(const Markers& markers);
 

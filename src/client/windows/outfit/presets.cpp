@@ -10,25 +10,8 @@ namespace vandel::windows::outfit {
 namespace {
 
 // A name as the record holds it, the one cleaning of the reader and the writer: each control character
-// (C0, DEL and the C1 range, which UTF-8 writes as C2 80..9F) becomes one space, so a name never breaks its
-// line and reads back as written.
-std::string without_controls(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < 32 || c == 127) {
-            out.push_back(' ');
-        } else if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(name[i + 1]) <= 0x9F) {
-            out.push_back(' ');
-            ++i;
-        } else {
-            out.push_back(name[i]);
-        }
-    }
-    return out;
-}
+// becomes one space, so a name never breaks its line and reads back as written.
+std::string without_controls(std::string_view name) { return kemu::base::strip_control(name, " "); }
 
 std::optional<OutfitPreset> parse_line(std::string_view line) {
     std::string_view pieces[7];

@@ -58,7 +58,9 @@ TEST(VipList, RecordsReadAndWrite) {
     // A tab inside a description reads as the space the record writes for it.
     const hv::Markers want{{5, {"guild mate", 3}}, {7, {"friend", 0}}, {10, {"", 2}}};
     EXPECT_EQ(markers, want);
-    EXPECT_EQ(hv::vip_info_blob({{3, {"a\nb", 1}}, {1, {"", 0}}, {2, {"c", 0}}}), "2\t0\tc\n3\t1\ta b\n");
+    // Every control character of a description is written as a space: line breaks, tabs and C1 (U+0085) alike.
+    EXPECT_EQ(hv::vip_info_blob({{3, {"a\nb", 1}}, {1, {"", 0}}, {2, {"c", 0}}, {4, {"d\xC2\x85" "e\x01", 2}}}),
+              "2\t0\tc\n3\t1\ta b\n4\t2\td e \n");
 }
 
 TEST(VipList, RowsInViewAndLastSeenTexts) {
