@@ -21,12 +21,10 @@ if [ ! -x /usr/bin/clang++-16 ] || [ ! -e /usr/lib/llvm-16/lib/clang/16/lib/linu
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends clang-16 libclang-rt-16-dev >/dev/null
 fi
 
-# The compiler and its flags, shared with CI's compile-only check of the fuzzing build's compiler.
+# The tree, its compiler and flags, shared with CI's compile-only check of the fuzzing build.
 source "$root/scripts/lib/ci-trees.sh"
 build="$root/build/fuzz"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER="$fuzz_cxx" -DCMAKE_CXX_FLAGS="$fuzz_clang_flags" \
-  -DVANDEL_LIBFUZZER=ON -DVANDEL_TESTS=OFF -DVANDEL_BENCH=OFF >/dev/null
+configure_fuzz_tree "$build"
 cmake --build "$build" -j"${FUZZ_JOBS:-3}" --target "fuzz_$harness"
 
 mkdir -p "$corpus.new" "$corpus.crashes"

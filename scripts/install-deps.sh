@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  # toolchain; clang 16, the fuzzing build's compiler, which CI also runs over the cyclopedia's JSON code
+  # toolchain; clang 16, the fuzzing build's compiler, which CI also runs over every unit that build compiles
   cmake ninja-build g++ ccache pkg-config clang-16
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev

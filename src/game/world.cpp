@@ -122,7 +122,7 @@ struct FreeRecordsOwner {
     bool armed = true;
     ~FreeRecordsOwner() {
         FreeRecords& f = free_records;
-        while (f.count != 0) ::operator delete(f.blocks[--f.count], sizeof(ThingRecord));
+        while (f.count != 0) ::operator delete(f.blocks[--f.count]);
         f.closed = true;
     }
 };
@@ -142,7 +142,9 @@ void ThingRecord::operator delete(void* block, std::size_t size) noexcept {
     FreeRecords& f = free_records;
     // The owner is made with the first block kept, so that the thread's end gives the blocks back.
     if (size != sizeof(ThingRecord) || f.closed || f.count == FreeRecords::kept || !free_records_owner.armed) {
-        ::operator delete(block, size);
+        // The unsized global form: the sized one is declared only where sized deallocation is on, which clang 16
+        // leaves off.
+        ::operator delete(block);
         return;
     }
     // A record used after it was let go is still caught by the address sanitizer.
