@@ -28,9 +28,11 @@ constexpr std::string_view undo_root_name = "undo";
 ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{UndoMsg{kind}}}); }
 
 // GCC 12 at -O3 reports the std::function members of a brace-initialised builder's base as maybe used
-// uninitialised; they are value-initialised.
+// uninitialised; they are value-initialised. Clang has no such warning.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // Without a place the banner is centred along the top, 8 px down; with one it sits there at that size.
 ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPlace> place) {
     const auto text = dlg::undo_text(undo.removed);
@@ -57,7 +59,9 @@ ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPla
         .placement = placement,
     };
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 

@@ -248,7 +248,7 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
                  // The name at y 6, over the picture and the description at 28.
                  .child(kw::placed(stacked(28, 6, 6, StackedLine{Label::of(Text::literal(row.name)).text_size(16).tone(Tone::White).bold().named("name"), 16}),
                                    8, 0, 324, 28))
-                 .child(kw::placed(std::move(rune(art, row.art_key)), 8, 28, 34, 34))
+                 .child(kw::placed(rune(art, row.art_key), 8, 28, 34, 34))
                  .child(kw::pinned(std::move(description), 48, 28))
                  .child(kw::placed(std::move(grades), 8, 80, 324, 98))
                  .child(kw::pinned(pair(761, Text::fmt(762, {{"grade", std::to_string(owned)}}), Tone::Bright, "owned"), 8, 186));
