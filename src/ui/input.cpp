@@ -33,6 +33,14 @@ std::vector<std::pair<std::string_view, graphics::Layer>> root_layers(const Ui& 
     return band::allocate(in);
 }
 
+// Whether anything in the subtree takes presses.
+bool holds_solid(const Ui& ui, NodeId id) {
+    if (!ui.is_live(id)) return false;
+    const Node& n = ui.node(id);
+    return n.hit_kind() == input::Solid ||
+           std::ranges::any_of(n.children, [&](NodeId c) { return holds_solid(ui, c); });
+}
+
 }  // namespace
 
 std::vector<HeldNode> held_nodes(Ui& ui) {
@@ -300,10 +308,50 @@ Outcome Ui::pointer_moved(float x, float y, AppRef app, input::BandRange range) 
     return o;
 }
 
+void Ui::remember_closed(std::size_t index) {
+    const RootEntry& r = m_roots[index];
+    const Instant at = now.value_or(Instant{});
+    std::erase_if(m_closed, [&](const ClosedWindow& c) { return c.gone && at - *c.gone > 10 * DOUBLE_CLICK_TIME; });
+    // 1. Only a window the player saw and could press leaves its place behind. The HUD's own roots (the base and
+    //    the bars) stand where they stood whatever they show; a root whose nodes let every press through to what
+    //    lies beneath never held one back.
+    if (r.kind.tag == RootKind::Tag::Base || r.kind.tag == RootKind::Tag::Bar) return;
+    const Node* n = find_node(r.node);
+    if (!n || !n->shown || !holds_solid(*this, r.node)) return;
+    // 2. What it stood over, in paint order; until the host presents a frame without it, it counts as standing.
+    ClosedWindow closed{r.key, n->rect, {}, m_presents ? std::nullopt : std::optional(at)};
+    const auto layers = root_layers(*this);
+    const auto place = [&](std::size_t i) { return std::pair{input::paint_position(layers[i].second), i}; };
+    for (std::size_t j = 0; j < m_roots.size(); ++j) {
+        if (place(j) < place(index)) closed.beneath.push_back(m_roots[j].key);
+    }
+    m_closed.push_back(std::move(closed));
+}
+
+bool Ui::under_closed_window(float x, float y, Instant at, std::optional<std::string_view> over) const {
+    return std::ranges::any_of(m_closed, [&](const ClosedWindow& c) {
+        if (!inside(c.rect, x, y) || (c.gone && at - *c.gone >= DOUBLE_CLICK_TIME)) return false;
+        return !over || std::ranges::find(c.beneath, *over) != c.beneath.end();
+    });
+}
+
 Outcome Ui::button_pressed(const platform::input::MouseButton& event, input::BandRange range) {
     input::InputState& in = input_state;
     const platform::MouseButton button = event.button;
     const Target t = target(range);
+    const Instant made = event.at ? *event.at : now.value_or(Instant{});
+    // The second and third click of a click that closed a window fall where it stood: on the roots it stood over
+    // and on the map beneath them they act on nothing.
+    if (t.kind != Target::Kind::Blocked) {
+        std::optional<std::string_view> over;
+        if (t.kind == Target::Kind::Node) {
+            if (const auto i = root_index_of_node(top_of(t.node))) over = m_roots[*i].key;
+        }
+        if (under_closed_window(in.pointer.first, in.pointer.second, made, over)) {
+            spdlog::info("kemu-ui: press where a window just closed over={}", over ? *over : std::string_view("map"));
+            return Outcome::taken();
+        }
+    }
     if (t.kind != Target::Kind::Node) {
         in.popup_press.reset();
         close_popups();
@@ -320,7 +368,6 @@ Outcome Ui::button_pressed(const platform::input::MouseButton& event, input::Ban
     if (t.hit != input::Solid || !is_live(id)) return Outcome::nothing();
     // A press made before the player could see the node (it came up during a slow frame, or a click meant for
     // what stood there before) is taken, and does nothing.
-    const Instant made = event.at ? *event.at : now.value_or(Instant{});
     if (!accepts_press(id, made)) {
         spdlog::info("kemu-ui: press before the node was seen path={}", node(id).path.text());
         return Outcome::taken();

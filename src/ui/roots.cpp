@@ -117,7 +117,7 @@ NodeId Ui::open(RootSpec spec) {
         takes_presses = m_roots[*i].takes_presses && spec.spends;
     }
     const std::vector<HeldNode> held = held_nodes(*this);
-    close(key);
+    close_root(key, false);
     insert_at = std::min(insert_at, m_roots.size());
     // 3. Mount and insert; what input held in the old tree follows to the same places in the new one.
     const NodeId root_node = mount(std::move(spec.element), std::nullopt, base);
@@ -163,7 +163,9 @@ NodeId Ui::open_popup(RootSpec spec, NodeId anchor) {
     return id;
 }
 
-bool Ui::close(std::string_view key_view) {
+bool Ui::close(std::string_view key) { return close_root(key, true); }
+
+bool Ui::close_root(std::string_view key_view, bool shields) {
     // A copy: the caller's view may point into a root entry that closing the owned roots moves.
     const std::string key(key_view);
     const std::string prefix = key + "/";
@@ -171,9 +173,10 @@ bool Ui::close(std::string_view key_view) {
     for (const RootEntry& r : m_roots) {
         if (starts_with(r.key, prefix)) owned.push_back(r.key);
     }
-    for (const std::string& k : owned) close(k);
+    for (const std::string& k : owned) close_root(k, shields);
     auto i = root_index(key);
     if (!i) return false;
+    if (shields) remember_closed(*i);
     RootEntry entry = std::move(m_roots[*i]);
     m_roots.erase(m_roots.begin() + static_cast<std::ptrdiff_t>(*i));
     if (remembers_offset(entry)) m_positions.insert_or_assign(entry.key, entry.offset);
@@ -378,6 +381,12 @@ void Ui::presented(Instant at) {
         }
     }
     m_awaiting_present.clear();
+    // A window closed since the last presented frame is gone from the screen with this one. The rest are let
+    // go once no press read late could still fall within their time.
+    for (ClosedWindow& c : m_closed) {
+        if (!c.gone) c.gone = at;
+    }
+    std::erase_if(m_closed, [&](const ClosedWindow& c) { return at - *c.gone > 10 * DOUBLE_CLICK_TIME; });
     // Whoever drives the program from outside learns that what was built before this line is on screen now and
     // takes presses made from here on. Said only for frames that carried something newly built.
     if (std::exchange(m_mounted_since_present, false)) spdlog::info("kemu-ui: frame presented");

@@ -254,10 +254,12 @@ struct RootEntry {
 // What of a root that overhangs stays on screen: its top 22 px (the title strip) over 64 px of its width.
 inline constexpr float OVERHANG_KEEP_W = 64, OVERHANG_KEEP_H = 22;
 
+// The double-click time: the second and third click of an impatient double or triple click come within it.
+inline constexpr std::chrono::milliseconds DOUBLE_CLICK_TIME{400};
 // How long a node of a root that spends must have been on screen before a press on it counts: the double-click
-// time, so that the second or third click of an impatient double or triple click never lands on a window that
-// the first click opened.
-inline constexpr std::chrono::milliseconds SPEND_DELAY{400};
+// time, so that the second or third click of a double or triple click never lands on a window that the first
+// click opened.
+inline constexpr std::chrono::milliseconds SPEND_DELAY = DOUBLE_CLICK_TIME;
 
 // Stops the program with "a live node" (or the given text): for faults in the calling code, never for input.
 [[noreturn]] void fail(std::string_view what);
@@ -357,6 +359,11 @@ public:
     // Whether a press made at `at` may act on the node: it was shown at or before `at`, and in a root that
     // spends, at least `SPEND_DELAY` before.
     bool accepts_press(NodeId id, Instant at) const;
+    // Whether a press at (x, y) logical px made at `at` falls where a window stood that closed less than the
+    // double-click time before the screen showed it gone, onto what lay beneath that window: the root with the key
+    // `over` (one that stood under it then), or beneath every root (the map) when `over` is none. The second and
+    // third click of a click that closed a window are meant for that window and act on nothing there.
+    bool under_closed_window(float x, float y, Instant at, std::optional<std::string_view> over) const;
 
     // ---- Drag and drop ----
 
@@ -415,6 +422,19 @@ private:
     std::optional<Msg> send(NodeId id, input::WidgetEvent event);
     // Marks a node painted into the frame under way; `presented` makes it shown.
     void note_painted(Node& n, NodeId id);
+    // Closes the root and the roots it owns; `shields`: each one that was on screen and took presses leaves its
+    // rectangle to `under_closed_window` (a root opened again in its place has not closed).
+    bool close_root(std::string_view key, bool shields);
+    // Remembers where the root at `index`, about to close, stood and what it stood over.
+    void remember_closed(std::size_t index);
+
+    // A window that closed a moment ago, as it last stood.
+    struct ClosedWindow {
+        std::string key;
+        Rect rect;                         // logical px
+        std::vector<std::string> beneath;  // the keys of the roots under it
+        std::optional<Instant> gone;       // when a presented frame first showed the screen without it
+    };
 
     std::vector<Slot> m_nodes;
     std::vector<std::uint32_t> m_generations;
@@ -430,6 +450,7 @@ private:
     std::vector<NodeId> m_awaiting_present;
     bool m_presents = false;  // the host reports presented frames
     bool m_mounted_since_present = false;  // nodes were mounted since the last presented frame
+    std::vector<ClosedWindow> m_closed;
 };
 
 }  // namespace kemu::ui::tree

@@ -304,6 +304,95 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
     EXPECT_EQ(strings_of(release().msgs), (std::vector<std::string>{"ok:click"}));
 }
 
+// The second and third click of a click that closed a window fall where it stood: within the double-click time
+// after the screen showed it gone they act on nothing that lay beneath it (a window under it, the map), while a
+// window that came up there since takes them as it would.
+TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
+    graphics::DrawQueues queues;
+    paint::QueueCanvas canvas{queues};
+    SpriteLog sprites;
+    const auto show = [&](int at) {
+        frame();
+        ui->paint(canvas, sprites);
+        ui->presented(at_ms(at));
+    };
+    const auto with_button = [&](const char* name, const char* key, float x) {
+        std::vector<Element> v;
+        v.push_back(button(key, 10, 10));
+        return window(name, std::move(v), x);
+    };
+    // "w" stands at (0, 0, 200, 100) over "under" at (100, 0, 200, 100), whose button "b" lies at (110, 10) under
+    // it. "w" closes; the frame without it is presented at 1000 ms.
+    constexpr int gone = 1000;
+    struct Case {
+        const char* what;
+        float x, y;
+        int press_after;  // ms after `gone`: the press's stamp
+        // What happens once "w" closed and before the press is read.
+        std::function<void()> meanwhile;
+        bool taken;                        // the press is kept from what lies beneath every root
+        std::vector<std::string> clicks;  // what the release clicks
+    };
+    const auto nothing = [&] { show(gone); };
+    const auto not_yet_presented = [] {};
+    const auto opened_there = [&] {
+        ui->open(with_button("later", "l", 0));
+        show(gone);
+    };
+    const auto reopened = [&] {
+        show(gone);
+        ui->open(with_button("w", "ok", 0));
+        show(gone + 50);
+    };
+    const std::vector<Case> cases{
+        {"the map beneath it, 1 ms after", 50, 50, 1, nothing, true, {}},
+        {"the map beneath it, 399 ms after", 50, 50, 399, nothing, true, {}},
+        {"the map beneath it, 400 ms after", 50, 50, 400, nothing, false, {}},
+        {"the map, stamped before the frame without it", 50, 50, -300, nothing, true, {}},
+        {"the map, read before any frame without it was presented", 50, 50, 5000, not_yet_presented, true, {}},
+        {"on its left edge", 0, 50, 1, nothing, true, {}},
+        {"on its bottom edge, just outside", 50, 100, 1, nothing, false, {}},
+        {"just outside its right edge", 200, 50, 1, nothing, false, {}},
+        {"a window that was under it", 115, 15, 1, nothing, true, {}},
+        {"a window that was under it, 400 ms after", 115, 15, 400, nothing, true, {"b:click"}},
+        {"a window that came up there since", 15, 15, 1, opened_there, true, {"l:click"}},
+        {"the window closed and opened again", 15, 15, 100, reopened, true, {"ok:click"}},
+        {"the map beside the window opened again", 50, 50, 100, reopened, true, {}},
+        {"the map beside the window opened again, 400 ms after", 50, 50, 400, reopened, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui = make_ui();
+        log.clear();
+        ui->presented(at_ms(0));
+        ui->open(with_button("under", "b", 100));
+        ui->open(with_button("w", "ok", 0));
+        show(100);
+        ui->close("w");
+        c.meanwhile();
+        move(c.x, c.y);
+        const auto down = send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(gone + c.press_after)});
+        EXPECT_EQ(down.consumed, c.taken);
+        EXPECT_EQ(strings_of(release().msgs), c.clicks);
+    }
+
+    // A window whose nodes let every press through held none back, and the HUD's own roots stand where they
+    // stood: neither leaves its place behind.
+    for (const RootKind& kind : {RootKind::window(), RootKind::base(), RootKind::bar()}) {
+        ui = make_ui();
+        ui->presented(at_ms(0));
+        RootSpec spec = kind == RootKind::window() ? window("w", {}) : with_button("w", "ok", 0);
+        spec.kind = kind;
+        ui->open(std::move(spec));
+        show(100);
+        ui->close("w");
+        show(gone);
+        move(50, 50);
+        EXPECT_FALSE(send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(gone + 1)}).consumed);
+        release();
+    }
+}
+
 TEST_F(InputTest, TabCyclesFocusAndWrapsBothWays) {
     ui->open(window("w", [&] {
         std::vector<Element> v;

@@ -39,12 +39,19 @@ std::optional<std::string> ButtonWidget::label() const {
     if (!l) return std::nullopt;
     const strings::Resolved text = l->text.resolve();
     // Large labels are upper-cased by the same Unicode rules as panel titles ("über" reads "ÜBER").
-    return height == LARGE_HEIGHT ? panel::upper_case(text.view()) : text.str();
+    std::string shown = height == LARGE_HEIGHT ? panel::upper_case(text.view()) : text.str();
+    if (is_busy()) shown += "\u2026";
+    return shown;
 }
 
 bool ButtonWidget::is_disabled() const {
     const auto* c = disabled.last();
-    return !c || *c;
+    return !c || *c || is_busy();
+}
+
+bool ButtonWidget::is_busy() const {
+    const auto* c = busy.last();
+    return c && *c;
 }
 
 bool ButtonWidget::is_on() const {
@@ -56,6 +63,8 @@ std::uint8_t ButtonWidget::bind(AppRef app) {
     const bool a = on.eval(app);
     const bool b = disabled.eval(app);
     const bool c = hint.eval(app);
+    // The ellipsis of a busy label takes room.
+    if (busy.eval(app)) return bind::RELAYOUT;
     return a || b || c ? bind::REPAINT : bind::UNCHANGED;
 }
 

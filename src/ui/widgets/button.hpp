@@ -63,6 +63,8 @@ struct ButtonWidget final : tree::Widget {
     bind::Prop<bool> on{false};
     // A bound value not evaluated yet counts as disabled: nothing is sent before the state is known.
     bind::Prop<bool> disabled{false};
+    // Waiting for the answer to what its click asked: disabled, and its label says so.
+    bind::Prop<bool> busy{false};
     // A tooltip read from the application, for one that changes while the button stays (none: no tooltip).
     // Binding it, rather than building the button again with a static one, keeps the button the node the
     // pointer pressed.
@@ -73,9 +75,11 @@ struct ButtonWidget final : tree::Widget {
     ButtonStyle style = ButtonStyle::Plain;
     std::uint8_t height = 16;
 
-    // The label as shown: the resolved text, upper-cased on a large button; none for other faces.
+    // The label as shown: the resolved text, upper-cased on a large button, followed by an ellipsis while busy;
+    // none for other faces.
     std::optional<std::string> label() const;
     bool is_disabled() const;
+    bool is_busy() const;
     // Toggled on, or holding its popup open.
     bool is_on() const;
 
@@ -139,6 +143,12 @@ struct Button : Builder<Button> {
     template <class F>
     Button disabled(F f) && {
         widget.disabled = widgets::bound<bool>(std::move(f));
+        return std::move(*this);
+    }
+    // Busy while f(app) is true: shown disabled, with an ellipsis after its label.
+    template <class F>
+    Button busy(F f) && {
+        widget.busy = widgets::bound<bool>(std::move(f));
         return std::move(*this);
     }
     // The tooltip f(app) gives, asked every frame; replaces an earlier binding.
