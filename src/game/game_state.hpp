@@ -329,6 +329,10 @@ struct SessionNews {
     bool target_cancelled = false;
     std::optional<std::uint8_t> walk_cancelled;  // the direction
 
+    // The market: how many of its messages arrived (its state, an item's detail, an offer list), each an answer
+    // to what the player asked of it.
+    std::uint32_t market_answers = 0;
+
     // Chat and reports.
     std::vector<TalkLine> talk_lines;
     std::vector<TextMessage> text_messages;

@@ -19,6 +19,7 @@ void clear_moved_news(SessionNews& n) {
     n.outfit_window.clear();
     n.creature_timers.clear();
     n.ambient_events.clear();
+    n.market_answers = 0;
     n.target_cancelled = false;
     n.walk_cancelled.reset();
     n.talk_lines.clear();

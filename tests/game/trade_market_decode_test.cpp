@@ -147,7 +147,16 @@ TEST(TradeAndShopMessages, CutShortFailAsTruncatedAtTheirOffsetAndChangeNothing)
 }
 
 TEST(MarketMessages, DecodeIntoTheStateAndLeaveTheNextMessageWhole) {
-    testing::expect_decodes(market_cases());
+    // Each message of the market but its closing is an answer to what the player asked of it.
+    std::vector<DecodeCase> cases = market_cases();
+    for (DecodeCase& c : cases) {
+        if (c.message.at(0) == 0xF7) continue;
+        c.effect = [effect = c.effect](GameState& s) {
+            effect(s);
+            ++s.market_answers;
+        };
+    }
+    testing::expect_decodes(cases);
 }
 
 // An offer message stores its first list as soon as it is read, so only it may change on failure. The

@@ -167,6 +167,8 @@ DecodeResult apply(std::uint8_t opcode, InputMessage& message, const dat::Things
                    GameState& state) {
     if (opcode < 0xF6 || opcode > 0xF9) return std::unexpected(GameError::unhandled_opcode(opcode));
     KEMU_TRY_MAP(apply_read(opcode, message, state), GameError::from_protocol);
+    // What the market says, but for its closing, answers what the player asked of it.
+    if (opcode != 0xF7) ++state.market_answers;
     return {};
 }
 

@@ -100,6 +100,26 @@ protected:
     kemu::ui::input::WidgetEvent left_click() {
         return {kemu::ui::input::WidgetEvent::Click{{kemu::platform::MouseButton::Kind::Left, 0}}};
     }
+    // A left click in the middle of a part of the window, through the application's input routing.
+    void click(std::string_view part) {
+        const auto r = tree().rect("market/" + std::string(part));
+        ASSERT_TRUE(r) << part;
+        const float x = r->x + r->w / 2, y = r->y + r->h / 2;
+        app->input(in::MouseMoved{x, y});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+    }
+    // The tooltip a part shows, or "<none>".
+    std::string hint(std::string_view part) {
+        const auto id = tree().find("market/" + std::string(part));
+        if (!id) return "<no part>";
+        const auto& n = tree().node(*id);
+        return n.widget->tooltip(n.rect, {&tree().metrics, &tree().theme}).value_or("<none>");
+    }
+    std::string status_line() {
+        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return line ? line->text : "<none>";
+    }
     std::vector<std::string> sent() {
         std::vector<std::string> out;
         for (const auto& c : fake_net.commands()) out.push_back(testing::market_command_text(c));
@@ -332,7 +352,8 @@ TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
     msg(Kind::Create);
     EXPECT_EQ(sent(), std::vector<std::string>{"create kind=0 item=2150 amount=12 price=5 anonymous=0"});
 
-    // Without the network nothing goes out and the player is told.
+    // Without the network nothing goes out and the player is told (once the offer sent has timed out).
+    clock.advance(app::market::answer_timeout);
     app->net.reset();
     msg(Kind::Create);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
@@ -372,6 +393,92 @@ TEST_F(MarketApp, AnAcceptAmountThatCannotBeTakenIsRefusedInRedAndNeverSent) {
         EXPECT_EQ(line->text, c.refusal);
         EXPECT_EQ(line->colour, kemu::graphics::Color::from_srgb8(255, 96, 96, 1.0f));
         EXPECT_TRUE(sent().empty()) << c.amount;
+    }
+}
+
+// Buy Now sends once: until the market answered and the double-click time since the click passed, the button shows
+// it is busy and a click on it says so; the answer frees it. An answer that never comes lets it go after 5 s, and the
+// status line says so. Clicked through the input routing, as the player clicks.
+TEST_F(MarketApp, BuyNowWaitsForTheMarketsAnswerAndSaysSo) {
+    using namespace std::chrono_literals;
+    with_book();
+    frame();  // the market's first frame starts it from the defaults
+    app->market->state.ui.selected = std::pair{now + 3'700, std::uint16_t{1}};
+    frame();
+    const std::string accept = fmt::format("accept {}-1 x1", now + 3'700);
+    click("buy_now");
+    EXPECT_EQ(sent(), std::vector<std::string>{accept});
+    frame();
+    EXPECT_TRUE(state_of("buy_now").disabled);
+    EXPECT_EQ(label("buy_now"), "Buy Now\u2026");
+    EXPECT_EQ(hint("buy_now"), "Wait for the market to answer.");
+
+    // A second click 150 ms later, before the answer: nothing goes out, and the status line tells why.
+    clock.advance(150ms);
+    click("buy_now");
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(status_line(), "Wait for the market to answer.");
+
+    // The market's answer comes in a world update; the double-click time since the click passes.
+    auto update = std::make_unique<kemu::game::GameState>(*app->game);
+    update->market_answers = 1;
+    fake_net.push(net::ev::World{std::move(update)});
+    app->woken();
+    frame();
+    EXPECT_TRUE(state_of("buy_now").disabled) << "answered within the double-click time of the click";
+    clock.advance(250ms);
+    frame();
+    EXPECT_FALSE(state_of("buy_now").disabled);
+    EXPECT_EQ(label("buy_now"), "Buy Now");
+    click("buy_now");
+    EXPECT_EQ(sent(), std::vector<std::string>{accept});
+
+    // No answer: 5 s later the button takes clicks again, and the player learns that none came.
+    app->screen_messages.clear_all();
+    clock.advance(4999ms);
+    frame();
+    EXPECT_TRUE(state_of("buy_now").disabled);
+    clock.advance(1ms);
+    frame();
+    EXPECT_FALSE(state_of("buy_now").disabled);
+    EXPECT_EQ(status_line(), "The market has not answered.");
+}
+
+// A button that cannot act says why: on a click, in red on the status line, and in its tooltip. Create Offer with
+// no item browsed (it looks disabled) and with a price no offer may have; Buy Now with no sell offer selected.
+TEST_F(MarketApp, AButtonThatCannotActSaysWhyWhenClicked) {
+    set_game([&](kemu::game::GameState& s) { open_market(s); });
+    app->market->state.ui.price_text = "5";
+    frame();
+    EXPECT_TRUE(state_of("create").disabled) << "no item to offer";
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::string_view part;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"create, no item browsed", [] {}, "create", "Select an item first."},
+        {"create, an impossible price", [&] { with_book(), app->market->state.ui.price_text = "1000000000"; }, "create",
+         "Piece price may not exceed 999,999,999."},
+        {"create, an impossible amount", [&] { app->market->state.ui.amount_text = "64001"; }, "create",
+         "Amount may not exceed 64,000."},
+        {"buy now, nothing selected", [] {}, "buy_now", "Select a sell offer first."},
+        {"sell now, a sell offer selected", [&] { app->market->state.ui.selected = std::pair{now + 3'700, std::uint16_t{1}}; },
+         "sell_now", "Select a buy offer first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        frame();
+        app->screen_messages.clear_all();
+        EXPECT_TRUE(state_of(c.part).disabled);
+        EXPECT_EQ(hint(c.part), c.why);
+        click(c.part);
+        EXPECT_EQ(status_line(), c.why);
+        EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->colour,
+                  kemu::graphics::Color::from_srgb8(255, 96, 96, 1.0f));
+        EXPECT_TRUE(sent().empty());
     }
 }
 

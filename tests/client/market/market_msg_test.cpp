@@ -40,13 +40,14 @@ protected:
         state.own_buy_offers = {offer(300, 3, 4)};
         state.own_sell_offers = {offer(400, 4, 6)};
     }
-    After apply(ui_host::MarketMsg msg) { return market.apply(msg, state, outlet); }
+    After apply(ui_host::MarketMsg msg) { return market.apply(msg, state, outlet, now); }
     static ui_host::MarketMsg of(Kind kind, std::uint8_t b = 0, std::uint16_t w = 0, std::uint32_t x = 0, std::size_t p = 0) {
         return {kind, b, w, x, p};
     }
 
     Market market;
     MarketState state;
+    kemu::base::SteadyTime now{};
     bool online = true;
     std::vector<std::string> sent;
     std::vector<std::string> refusals;
@@ -65,6 +66,7 @@ TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
         ui_host::MarketMsg msg;
         std::function<void(wm::MarketUi&)> expect;  // the changes from the state before
         std::vector<std::string> sent;
+        std::vector<std::string> refused = {};  // what a button that cannot act says
     };
     const auto nothing = [](wm::MarketUi&) {};
     const std::vector<Case> cases{
@@ -116,28 +118,32 @@ TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
          [](auto& u) { u = {}; }, {}},
         {"cancel an own offer", [](auto& u) { u.selected = std::pair{400u, std::uint16_t{4}}; }, of(Kind::CancelSelected),
          [](auto& u) { u.selected.reset(); }, {"cancel 400-4"}},
-        {"cancel a book offer does nothing", [](auto& u) { u.selected = std::pair{100u, std::uint16_t{1}}; },
-         of(Kind::CancelSelected), nothing, {}},
+        {"cancel a book offer says what it needs", [](auto& u) { u.selected = std::pair{100u, std::uint16_t{1}}; },
+         of(Kind::CancelSelected), nothing, {}, {"Select one of your offers first."}},
         {"buy now with the amount typed", [](auto& u) { u.selected = std::pair{100u, std::uint16_t{1}}, u.amount_text = "3"; },
          of(Kind::BuySelected), nothing, {"accept 100-1 x3"}},
         {"sell now takes the buy offer", [](auto& u) { u.selected = std::pair{200u, std::uint16_t{2}}; }, of(Kind::SellSelected),
          nothing, {"accept 200-2 x1"}},
-        {"buy now on a buy offer does nothing", [](auto& u) { u.selected = std::pair{200u, std::uint16_t{2}}; },
-         of(Kind::BuySelected), nothing, {}},
-        {"buy now with nothing selected", nothing, of(Kind::BuySelected), nothing, {}},
+        {"buy now on a buy offer says what it needs", [](auto& u) { u.selected = std::pair{200u, std::uint16_t{2}}; },
+         of(Kind::BuySelected), nothing, {}, {"Select a sell offer first."}},
+        {"buy now with nothing selected", nothing, of(Kind::BuySelected), nothing, {}, {"Select a sell offer first."}},
+        {"sell now on a sell offer", [](auto& u) { u.selected = std::pair{100u, std::uint16_t{1}}; },
+         of(Kind::SellSelected), nothing, {}, {"Select a buy offer first."}},
         {"create", [](auto& u) { u.offer_kind = 1, u.anonymous = true, u.price_text = "15", u.amount_text = "+5"; },
          of(Kind::Create), nothing, {"create kind=1 item=2150 amount=5 price=15 anonymous=1"}},
     };
     for (const Case& c : cases) {
         market.ui = {};
+        market.requests = {};
         sent.clear();
+        refusals.clear();
         c.before(market.ui);
         wm::MarketUi expected = market.ui;
         c.expect(expected);
         EXPECT_EQ(apply(c.msg), After::Stay) << c.what;
         EXPECT_EQ(market.ui, expected) << c.what;
         EXPECT_EQ(sent, c.sent) << c.what;
-        EXPECT_TRUE(refusals.empty()) << c.what;
+        EXPECT_EQ(refusals, c.refused) << c.what;
     }
     EXPECT_EQ(apply(of(Kind::Leave)), After::Leave);
 }
@@ -174,7 +180,7 @@ TEST_F(MarketMessages, AnOfferFormThatDoesNotPassIsRefusedAndNothingIsSent) {
         {"15", "64001", 3, 2150, "Amount may not exceed 64,000."},
         {"15", "2001", 3, 2900, "Amount may not exceed 2,000."},  // a short sword does not stack
         {"15", "5", 100, 2150, "You already have 100 active offers."},
-        {"15", "5", 3, std::nullopt, std::nullopt},  // nothing browsed: nothing at all
+        {"15", "5", 3, std::nullopt, "Select an item first."},
     };
     for (const Case& c : cases) {
         refusals.clear();
@@ -210,6 +216,92 @@ TEST_F(MarketMessages, BuyAndSellNowNeverTakeTheWholeOfferForAnAmountThatDoesNot
     apply(of(Kind::SellSelected));
     EXPECT_EQ(sent, (std::vector<std::string>{"accept 200-2 x8"}));
     EXPECT_EQ(market.ui.selected, (std::pair{200u, std::uint16_t{2}})) << "the selection stays";
+}
+
+// Buy Now, Sell Now and Create Offer send one request and take no other click until the market answered it and
+// the double-click time since the click passed, or until the request timed out; each action waits for its own.
+TEST_F(MarketMessages, ASpendingActionTakesNoOtherClickUntilTheMarketAnswered) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::optional<milliseconds> answered;  // after the first click; none: the market stays silent
+        milliseconds second;                    // the second click, after the first
+        bool sent_again;
+    };
+    const std::vector<Case> cases{
+        {"a double click before the answer", Kind::BuySelected, std::nullopt, milliseconds(40), false},
+        {"answered at once, clicked again 150 ms later", Kind::BuySelected, milliseconds(5), milliseconds(150), false},
+        {"answered at once, clicked again 399 ms later", Kind::BuySelected, milliseconds(5), milliseconds(399), false},
+        {"answered, clicked again after the double-click time", Kind::BuySelected, milliseconds(5), milliseconds(400), true},
+        {"answered late, clicked just before", Kind::BuySelected, milliseconds(900), milliseconds(899), false},
+        {"answered late, clicked just after", Kind::BuySelected, milliseconds(900), milliseconds(901), true},
+        {"no answer, 4999 ms later", Kind::BuySelected, std::nullopt, milliseconds(4999), false},
+        {"no answer: timed out after 5 s", Kind::BuySelected, std::nullopt, milliseconds(5000), true},
+        {"sell now, a double click", Kind::SellSelected, std::nullopt, milliseconds(40), false},
+        {"sell now, answered", Kind::SellSelected, milliseconds(20), milliseconds(450), true},
+        {"create offer, a double click", Kind::Create, std::nullopt, milliseconds(150), false},
+        {"create offer, answered", Kind::Create, milliseconds(30), milliseconds(400), true},
+    };
+    const auto ready = [&](Kind kind) {
+        market.ui = {};
+        market.ui.price_text = "15";
+        if (kind == Kind::BuySelected) market.ui.selected = std::pair{100u, std::uint16_t{1}};
+        if (kind == Kind::SellSelected) market.ui.selected = std::pair{200u, std::uint16_t{2}};
+    };
+    const kemu::base::SteadyTime start{std::chrono::seconds(100)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        market.requests = {};
+        sent.clear();
+        refusals.clear();
+        ready(c.kind);
+        now = start;
+        apply(of(c.kind));
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(market.requests.busy(c.kind == Kind::BuySelected    ? Spend::Buy
+                                         : c.kind == Kind::SellSelected ? Spend::Sell
+                                                                        : Spend::Create,
+                                         now));
+        if (c.answered && *c.answered < c.second) {
+            now = start + *c.answered;
+            market.requests.answered();
+        }
+        now = start + c.second;
+        apply(of(c.kind));
+        EXPECT_EQ(sent.size(), c.sent_again ? 2u : 1u);
+        EXPECT_EQ(refusals, c.sent_again ? std::vector<std::string>{} : std::vector<std::string>{"Wait for the market to answer."});
+    }
+
+    // Each action waits for its own answer; one whose request did not go out waits for none.
+    market.requests = {};
+    sent.clear();
+    refusals.clear();
+    now = start;
+    ready(Kind::BuySelected);
+    apply(of(Kind::BuySelected));
+    ready(Kind::SellSelected);
+    apply(of(Kind::SellSelected));
+    ready(Kind::Create);
+    apply(of(Kind::Create));
+    EXPECT_EQ(sent.size(), 3u);
+    EXPECT_TRUE(refusals.empty());
+    market.requests = {};
+    online = false;
+    ready(Kind::BuySelected);
+    apply(of(Kind::BuySelected));
+    EXPECT_FALSE(market.requests.busy(Spend::Buy, now));
+    online = true;
+    apply(of(Kind::BuySelected));
+    EXPECT_EQ(sent.size(), 4u);
+    market.requests.answered();
+    now += milliseconds(450);
+    market.ui.amount_text = "99";  // past what the offer holds: refused, and nothing waits for an answer
+    apply(of(Kind::BuySelected));
+    market.ui.amount_text = "1";
+    apply(of(Kind::BuySelected));
+    EXPECT_EQ(sent.size(), 5u);
+    EXPECT_EQ(refusals, (std::vector<std::string>{"Amount may not exceed 25."}));
 }
 
 TEST_F(MarketMessages, OfflineABrowseOrCancelLeavesTheWindowAsItWas) {

@@ -265,6 +265,37 @@ TEST_F(ShopApp, AClickOnSellWhoseGoodsChangeBetweenPressAndReleaseStillSells) {
     EXPECT_EQ(sold->item, 2136);
 }
 
+// Unlike the market's, the shop's Buy counts every click: a purchase a click, each of the amount the field asks
+// for, however quickly the clicks follow one another (through the input routing, stamped 40 ms apart).
+TEST_F(ShopApp, EveryClickOnBuyIsAPurchaseOfTheAmountAsked) {
+    shop(wares, kemu::game::ShopGoods{{}, 1000}, 470);
+    msg(Kind::SelectShopRow, 0, 2900);
+    msg(Kind::AmountUp);
+    msg(Kind::AmountUp);
+    ASSERT_TRUE(app->shop->state.memo->actionable);
+    const std::uint8_t amount = app->shop->state.amount;
+    ASSERT_GT(amount, 1);
+    (void)fake_net.commands();
+    const auto buy = tree().rect("shop/action");
+    ASSERT_TRUE(buy);
+    namespace in = kemu::platform::input;
+    const kemu::platform::MouseButton left{kemu::platform::MouseButton::Kind::Left, 0};
+    app->input(in::MouseMoved{buy->x + buy->w / 2, buy->y + buy->h / 2});
+    for (int click = 0; click < 3; ++click) {
+        const auto at = clock.now() + click * 40ms;
+        app->input(in::MouseButton{left, true, {}, at});
+        app->input(in::MouseButton{left, false, {}, at + 10ms});
+    }
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 3u);
+    for (const auto& command : sent) {
+        const auto* bought = std::get_if<net::cmd::BuyItem>(&command);
+        ASSERT_TRUE(bought);
+        EXPECT_EQ(bought->item, 2900);
+        EXPECT_EQ(bought->amount, amount);
+    }
+}
+
 TEST_F(ShopApp, ClosingSendsTheCloseAndForgetsTheShopAtOnce) {
     shop(wares, kemu::game::ShopGoods{{{2136, 255}}, 0});
     msg(Kind::SelectShopTab, 1);

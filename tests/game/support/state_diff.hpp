@@ -70,7 +70,8 @@ namespace kemu::game::testing {
     X(trade->counter_trade) \
     X(trade->shop) \
     X(trade->shop_goods) \
-    X(trade->market)
+    X(trade->market) \
+    X(market_answers)
 
 inline std::string differing_fields(const GameState& a, const GameState& b) {
     std::string out;

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "game/catalog.hpp"
+#include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::market {
@@ -41,9 +42,33 @@ void sort_by(wm::SortOrder& order, std::uint8_t column) {
 
 }  // namespace
 
+void Requests::answered() {
+    for (auto& s : sent) {
+        if (s) s->answered = true;
+    }
+}
+
+bool Requests::busy(Spend s, kemu::base::SteadyTime at) const {
+    const auto& r = sent[static_cast<std::size_t>(s)];
+    if (!r) return false;
+    const auto since = at - r->at;
+    return since < (r->answered ? kemu::ui::tree::DOUBLE_CLICK_TIME : answer_timeout);
+}
+
+bool Requests::expire(kemu::base::SteadyTime now) {
+    bool overdue = false;
+    for (auto& r : sent) {
+        if (!r || now - r->at < answer_timeout) continue;
+        overdue = overdue || !r->answered;
+        r.reset();
+    }
+    return overdue;
+}
+
 void Market::open_frame() {
     if (seen) return;
     ui = {};
+    requests = {};
     seen = true;
 }
 
@@ -57,32 +82,55 @@ void Market::refresh_browse_items(const MarketState* market) {
 
 bool Market::browse(std::uint16_t item, const Outlet& out) const { return out.send(net::cmd::MarketBrowse{item}); }
 
-void Market::accept(const MarketOffer& offer, const Outlet& out) const {
+bool Market::accept(const MarketOffer& offer, const Outlet& out) const {
     const auto amount = wm::read_field<std::uint16_t>(ui.amount_text);
     if (const auto refusal = wm::validate_accept(amount, offer.amount)) {
         out.refuse(*refusal);
-        return;
+        return false;
     }
-    out.send(net::cmd::MarketAcceptOffer{offer.time, offer.counter, *amount});
+    return out.send(net::cmd::MarketAcceptOffer{offer.time, offer.counter, *amount});
 }
 
 bool Market::cancel(std::uint32_t time, std::uint16_t counter, const Outlet& out) const {
     return out.send(net::cmd::MarketCancelOffer{time, counter});
 }
 
-void Market::create(const MarketState& market, const Outlet& out) const {
-    if (!market.browsed_item) return;
+bool Market::create(const MarketState& market, const Outlet& out) const {
+    if (!market.browsed_item) {
+        out.refuse(wm::select_item_text);
+        return false;
+    }
     const std::uint16_t item = *market.browsed_item;
     const std::uint16_t amount = wm::read_field<std::uint16_t>(ui.amount_text).value_or(0);
     const std::uint64_t price = wm::read_field<std::uint64_t>(ui.price_text).value_or(0);
     if (const auto refusal = wm::validate_offer(amount, price, kemu::game::catalog::stackable(item), market.active_offers)) {
         out.refuse(*refusal);
-        return;
+        return false;
     }
-    out.send(net::cmd::MarketCreateOffer{ui.offer_kind, item, amount, price, static_cast<std::uint8_t>(ui.anonymous)});
+    return out.send(
+        net::cmd::MarketCreateOffer{ui.offer_kind, item, amount, price, static_cast<std::uint8_t>(ui.anonymous)});
 }
 
-After Market::apply(const ui_host::MarketMsg& msg, const MarketState& market, const Outlet& out) {
+std::optional<std::string> Market::create_blocked(const MarketState* market, kemu::base::SteadyTime now) const {
+    if (requests.busy(Spend::Create, now)) return std::string(wm::wait_for_answer_text);
+    if (!market || !market->browsed_item) return std::string(wm::select_item_text);
+    const std::uint16_t item = *market->browsed_item;
+    if (!wm::impossible_offer(ui, kemu::game::catalog::stackable(item))) return std::nullopt;
+    return wm::validate_offer(wm::read_field<std::uint16_t>(ui.amount_text).value_or(0),
+                              wm::read_field<std::uint64_t>(ui.price_text).value_or(0),
+                              kemu::game::catalog::stackable(item), market->active_offers);
+}
+
+void Market::spend(Spend s, kemu::base::SteadyTime now, const Outlet& out, const std::function<bool()>& act) {
+    if (requests.busy(s, now)) {
+        out.refuse(wm::wait_for_answer_text);
+        return;
+    }
+    if (act()) requests.start(s, now);
+}
+
+After Market::apply(const ui_host::MarketMsg& msg, const MarketState& market, const Outlet& out,
+                    kemu::base::SteadyTime now) {
     switch (msg.kind) {
         case Kind::Leave: return After::Leave;
         case Kind::Reset: ui = {}; break;
@@ -157,16 +205,24 @@ After Market::apply(const ui_host::MarketMsg& msg, const MarketState& market, co
         case Kind::SortSell: sort_by(ui.sell_sort, msg.b); break;
         case Kind::SortBuy: sort_by(ui.buy_sort, msg.b); break;
         case Kind::Select: ui.selected = std::pair{msg.x, msg.w}; break;
+        // Buy Now takes a sell offer, Sell Now a buy offer; with none of its book selected it says so.
         case Kind::BuySelected:
-            if (const auto* offer = find_offer(market.sell_offers, ui.selected)) accept(*offer, out);
+        case Kind::SellSelected: {
+            const bool buy = msg.kind == Kind::BuySelected;
+            spend(buy ? Spend::Buy : Spend::Sell, now, out, [&] {
+                if (const auto* offer = find_offer(buy ? market.sell_offers : market.buy_offers, ui.selected)) {
+                    return accept(*offer, out);
+                }
+                out.refuse(buy ? wm::select_sell_offer_text : wm::select_buy_offer_text);
+                return false;
+            });
             break;
-        case Kind::SellSelected:
-            if (const auto* offer = find_offer(market.buy_offers, ui.selected)) accept(*offer, out);
-            break;
-        case Kind::Create: create(market, out); break;
+        }
+        case Kind::Create: spend(Spend::Create, now, out, [&] { return create(market, out); }); break;
         case Kind::CancelSelected: {
             const auto* offer = find_offer(market.own_buy_offers, ui.selected);
             if (!offer) offer = find_offer(market.own_sell_offers, ui.selected);
+            if (!offer) out.refuse(wm::select_own_offer_text);
             if (offer && cancel(offer->time, offer->counter, out)) ui.selected.reset();
             break;
         }

@@ -4,11 +4,15 @@
 // server opened and asks the application, through an `Outlet`, to send its commands and to show a refusal;
 // leaving (the command, the market dropped from the copy of the game state) is the application's. UI thread.
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "base/clock.hpp"
 #include "client/net/command.hpp"
 #include "client/windows/market/market.hpp"
 #include "client/ui_host/market_msg.hpp"
@@ -42,6 +46,33 @@ struct Measures {
     float growth() const;
 };
 
+// The market's actions that spend the player's goods: Buy Now, Sell Now and Create Offer.
+enum class Spend : std::uint8_t { Buy, Sell, Create };
+inline constexpr std::size_t spend_count = 3;
+
+// How long a spending request waits for the market's answer before its button takes clicks again.
+inline constexpr std::chrono::seconds answer_timeout{5};
+
+// The spending requests on their way. Each action sends one request and takes no other click until the market
+// answered (any market message, or a failure text) and the double-click time since its click has passed, so that
+// neither a slow answer nor a quick one lets a double click spend twice; or until the request timed out. Clicks
+// are timed by when they were made, so a slow frame between a double click's two clicks does not split them.
+struct Requests {
+    struct Sent {
+        kemu::base::SteadyTime at;  // when the click that sent it was made
+        bool answered = false;
+    };
+    std::array<std::optional<Sent>, spend_count> sent;
+
+    // Whether the action still waits for a click made at `at`.
+    bool busy(Spend s, kemu::base::SteadyTime at) const;
+    void start(Spend s, kemu::base::SteadyTime at) { sent[static_cast<std::size_t>(s)] = Sent{at}; }
+    // The market answered: what waited has its answer.
+    void answered();
+    // Forgets the requests that wait no more at `now`; true when one of them timed out without an answer.
+    bool expire(kemu::base::SteadyTime now);
+};
+
 // After a message or a key: the player stays in the market or leaves it.
 enum class After : std::uint8_t { Stay, Leave };
 
@@ -56,6 +87,7 @@ struct Market {
     std::optional<windows::market::MarketKey> window_key;
     // The measures it was built with.
     Measures window_measures;
+    Requests requests;
 
     // Each frame of an open market: the first one resets `ui` and sets `seen`.
     void open_frame();
@@ -63,8 +95,10 @@ struct Market {
     // emptied in the others (and without a market).
     void refresh_browse_items(const kemu::game::MarketState* market);
 
-    // A message of the market window, for the open market.
-    After apply(const ui_host::MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out);
+    // A message of the market window, for the open market, from a click made at `now`. A button that cannot act
+    // says why.
+    After apply(const ui_host::MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out,
+                kemu::base::SteadyTime now);
     // The market's keys while its window is open: typing into the focused field, Backspace, Escape (leaves);
     // every other key and the wheel are kept from the world.
     KeyOutcome key(const kemu::platform::InputEvent& event);
@@ -73,11 +107,19 @@ struct Market {
     bool browse(std::uint16_t item, const Outlet& out) const;
     // Accepts the offer for the amount typed; an amount that does not read, is 0 or passes 65,535 is refused
     // with "Enter an amount.", one past the offer's own amount with its limit, and nothing is sent (it never
-    // means the whole offer).
-    void accept(const kemu::game::MarketOffer& offer, const Outlet& out) const;
+    // means the whole offer). True when the command went out.
+    bool accept(const kemu::game::MarketOffer& offer, const Outlet& out) const;
     bool cancel(std::uint32_t time, std::uint16_t counter, const Outlet& out) const;
-    // The offer form as it stands: a refusal, or the create command for the browsed item.
-    void create(const kemu::game::MarketState& market, const Outlet& out) const;
+    // The offer form as it stands: a refusal, or the create command for the browsed item; true when it went out.
+    bool create(const kemu::game::MarketState& market, const Outlet& out) const;
+
+    // Why Create Offer looks disabled, or none: its last offer waits for the answer, no item is browsed, or the
+    // form holds a number no offer may have (its refusal). An empty field does not disable it.
+    std::optional<std::string> create_blocked(const kemu::game::MarketState* market, kemu::base::SteadyTime now) const;
+
+private:
+    // A spending action's message: refused while its last request waits, else `act` (true when it sent).
+    void spend(Spend s, kemu::base::SteadyTime now, const Outlet& out, const std::function<bool()>& act);
 };
 
 }  // namespace vandel::app::market

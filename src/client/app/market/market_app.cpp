@@ -3,6 +3,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "client/app/core.hpp"
 #include "client/app/market/market_entries.hpp"
 #include "client/app/market/market_feature.hpp"
@@ -45,10 +47,22 @@ Outlet market_outlet(Core& core) {
                 core.status_message(app::walk::not_sent_text);
                 return false;
             },
-            [&core](std::string_view refusal) { core.status_message(refusal, ::vandel::chat::StatusTone::Refusal); }};
+            [&core](std::string_view refusal) {
+                core.status_message(refusal, ::vandel::chat::StatusTone::Refusal);
+                spdlog::info("market: refused why={}", refusal);
+            }};
 }
 
 }  // namespace
+
+// The kind of the server's texts that tell a failure ("Sorry, not possible."): the market refuses in them.
+constexpr std::uint8_t failure_text = 20;
+
+void MarketFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    if (stage != MergeStage::AfterMessages) return;
+    const bool failed = std::ranges::any_of(next.text_messages, [](const auto& m) { return m.type == failure_text; });
+    if (next.market_answers > 0 || failed) state.requests.answered();
+}
 
 void MarketFeature::band_step(kemu::base::SteadyTime now) {
     if (!open()) {
@@ -56,6 +70,10 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
         return;
     }
     state.open_frame();
+    if (state.requests.expire(now)) {
+        core.status_message(windows::market::no_answer_text, ::vandel::chat::StatusTone::Refusal);
+        spdlog::info("market: no answer");
+    }
     sync_root(false);
     const kemu::ui::AppRef app_ref(std::as_const(core));
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
@@ -90,7 +108,7 @@ bool MarketFeature::open() const { return core.game && core.game->trade->market;
 
 void MarketFeature::apply(const ::vandel::ui_host::MarketMsg& msg) {
     if (!core.game || !core.game->trade->market) return;
-    if (state.apply(msg, *core.game->trade->market, market_outlet(core)) == After::Leave) leave();
+    if (state.apply(msg, *core.game->trade->market, market_outlet(core), core.input_time()) == After::Leave) leave();
 }
 
 void MarketFeature::leave() {
@@ -98,6 +116,7 @@ void MarketFeature::leave() {
     core.send_game_command(net::cmd::MarketLeave{});
     core.change_ui_game([](kemu::game::GameState& game) { game.trade.edit().market.reset(); });
     state.seen = false;
+    state.requests = {};
     spdlog::info("market: left");
 }
 

@@ -17,6 +17,8 @@ public:
     // Each frame of an open market: its first frame starts the window from the defaults, then the window is
     // kept in step and painted with the item painter.
     void band_step(kemu::base::SteadyTime now) override;
+    // A market message or a failure text in the update answers the requests that wait.
+    void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     void sync_roots(const SyncPass& pass) override;
     // Typing into its focused field (and Backspace) reaches it before any window root.
     ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override;

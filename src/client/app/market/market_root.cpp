@@ -129,6 +129,24 @@ Element beside_book(Element e, std::string_view book, float y) {
     return e;
 }
 
+const Requests& requests_of(const Core& core) { return core.feature<MarketFeature>().state.requests; }
+
+// Buy Now or Sell Now: usable while an offer of its book is selected (`selected`) and its last request has had
+// its answer; otherwise shown disabled (busy while it waits), with a tooltip that says why, and a click on it
+// says so on the status line.
+kw::button::Button spend_button(Str label, Kind kind, Spend spend, bool selected, std::string_view unselected) {
+    const auto why = [spend, selected, unselected](const Core& a) -> std::optional<std::string> {
+        if (requests_of(a).busy(spend, a.clock.now())) return std::string(wm::wait_for_answer_text);
+        if (!selected) return std::string(unselected);
+        return std::nullopt;
+    };
+    return kw::button::Button::label(Text(label), send(kind))
+        .disabled([selected](const Core&) { return !selected; })
+        .busy([spend](const Core& a) { return requests_of(a).busy(spend, a.clock.now()); })
+        .hint(why)
+        .on_refused_click(send(kind));
+}
+
 kw::label::Label text(Text t, std::int8_t size, std::uint8_t tone) {
     return kw::label::Label::of(std::move(t)).text_size(size).tone(static_cast<Tone>(tone));
 }
@@ -419,7 +437,13 @@ void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Measures&
                       .disabled([](const Core& a) {
                           const auto* m = market_of(a);
                           return !m || !wm::own_offer_selected(ui_of(a), *m);
-                      });
+                      })
+                      .hint([](const Core& a) -> std::optional<std::string> {
+                          const auto* m = market_of(a);
+                          if (m && wm::own_offer_selected(ui_of(a), *m)) return std::nullopt;
+                          return std::string(wm::select_own_offer_text);
+                      })
+                      .on_refused_click(send(Kind::CancelSelected));
     body = std::move(body).child(kw::placed(std::move(cancel), 604, sell_top + cols.header + own_row * sell_rows + 8, 84, 16));
 }
 
@@ -471,15 +495,15 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
         const std::uint8_t side = key.selection_side;
         body = std::move(body)
                    .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 214, 70))
-                   .child(beside_book(kw::button::Button::label(Text(Str{51}), send(Kind::BuySelected))
-                                          .named("buy_now")
-                                          .disabled([side](const Core&) { return side != 1; }),
+                   .child(beside_book(spend_button(Str{51}, Kind::BuySelected, Spend::Buy, side == 1,
+                                                   wm::select_sell_offer_text)
+                                          .named("buy_now"),
                                       "sell_offers", 68))
                    .child(pin(book("sell_offers", 1, key.sell_rows, key.sort[0] != 0, key.sort[1], cols), 214, 88))
                    .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 214, 226))
-                   .child(beside_book(kw::button::Button::label(Text(Str{52}), send(Kind::SellSelected))
-                                          .named("sell_now")
-                                          .disabled([side](const Core&) { return side != 0; }),
+                   .child(beside_book(spend_button(Str{52}, Kind::SellSelected, Spend::Sell, side == 0,
+                                                   wm::select_buy_offer_text)
+                                          .named("sell_now"),
                                       "buy_offers", 224))
                    .child(pin(book("buy_offers", 0, key.buy_rows, key.sort[2] != 0, key.sort[3], cols), 214, 244));
     }
@@ -519,13 +543,15 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                               .text_size(10)
                               .tone(Tone::Bright)
                               .named("value"));
+    const auto create_blocked = [](const Core& a) {
+        return a.feature<MarketFeature>().state.create_blocked(market_of(a), a.clock.now());
+    };
     auto create = kw::button::Button::label(Text(Str{53}), send(Kind::Create))
                       .named("create")
-                      .disabled([](const Core& a) {
-                          const auto* m = market_of(a);
-                          const bool stackable = m && m->browsed_item && kemu::game::catalog::stackable(*m->browsed_item);
-                          return wm::impossible_offer(ui_of(a), stackable);
-                      })
+                      .disabled([create_blocked](const Core& a) { return create_blocked(a).has_value(); })
+                      .busy([](const Core& a) { return requests_of(a).busy(Spend::Create, a.clock.now()); })
+                      .hint(create_blocked)
+                      .on_refused_click(send(Kind::Create))
                       .style(kw::button::ButtonStyle::Primary)
                       .button_height(20);
     body = std::move(body)

@@ -91,6 +91,16 @@ bool impossible_offer(const MarketUi& ui, bool stackable);
 // The refusal of accepting an offer of `offered` pieces for the amount typed, or none when it may be sent: an
 // amount that does not read or is 0, or one past the offer's own amount (never "all of it").
 std::optional<std::string> validate_accept(std::optional<std::uint16_t> amount, std::uint16_t offered);
+// What a market button that cannot act says when clicked: Buy Now and Sell Now with no offer of their book
+// selected, Create Offer with no item browsed, Cancel Offer with none of the player's offers selected, and a
+// spending button while its last request waits for the market's answer; and what the market's silence says
+// once that answer is overdue.
+inline constexpr std::string_view select_sell_offer_text = "Select a sell offer first.";
+inline constexpr std::string_view select_buy_offer_text = "Select a buy offer first.";
+inline constexpr std::string_view select_item_text = "Select an item first.";
+inline constexpr std::string_view select_own_offer_text = "Select one of your offers first.";
+inline constexpr std::string_view wait_for_answer_text = "Wait for the market to answer.";
+inline constexpr std::string_view no_answer_text = "The market has not answered.";
 // Piece price times amount from the form's texts (0 for a text that does not read), saturating.
 std::uint64_t offer_total(const MarketUi& ui);
 // The total / 100, at least 20 and at most 100,000.
