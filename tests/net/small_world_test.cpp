@@ -63,7 +63,7 @@ std::shared_ptr<const kemu::dat::Things> generated_things() {
 
 ts::Script small_world_script(std::chrono::milliseconds tick) {
     auto script = one_account();
-    script.live.world = [](std::uint32_t id, const std::string& name) { return std::make_unique<ts::SmallWorld>(id, name); };
+    script.live.world = ts::SmallWorld::sessions();
     script.live.world_tick = tick;
     return script;
 }

@@ -71,7 +71,6 @@ constexpr std::array<Creature, 6> creatures{{
 struct Book {
     std::uint64_t revision = 1;
     std::uint32_t points = 800, echoes = 50;
-    std::uint64_t bank_gold = 20000, carried_gold = 150;
     std::map<std::string, int> grades;
     std::map<std::string, std::string> assignments;  // charm key -> monster
     std::map<std::string, json> quotes;              // quote id -> the action it priced
@@ -95,7 +94,7 @@ const Charm* charm_of(const std::string& key) {
     return nullptr;
 }
 
-json state_of(const Book& b, const BestiaryDesk& bestiary) {
+json state_of(const Book& b, const BestiaryDesk& bestiary, const Purse& purse) {
     json grades = json::object();
     for (const auto& [key, grade] : b.grades) grades[key] = grade;
     json assignments = json::array();
@@ -119,8 +118,8 @@ json state_of(const Book& b, const BestiaryDesk& bestiary) {
             {"creatures", list},
             {"clear_gold", "500"},
             {"reset_gold", "10000"},
-            {"bank_gold", std::to_string(b.bank_gold)},
-            {"carried_gold", std::to_string(b.carried_gold)}};
+            {"bank_gold", std::to_string(purse.bank)},
+            {"carried_gold", std::to_string(purse.carried)}};
 }
 
 json catalogue_rows() {
@@ -143,7 +142,7 @@ struct Price {
 };
 
 // What an action costs now, or why it cannot be done.
-Price price(const Book& b, const json& action) {
+Price priced(const Book& b, const json& action) {
     const std::string op = action.value("op", "");
     const std::string key = action.value("key", "");
     const Charm* charm = charm_of(key);
@@ -157,7 +156,6 @@ Price price(const Book& b, const json& action) {
         Price p{std::string(g.currency), g.cost, {}};
         if (g.currency == "points" && b.points < g.cost) p.refused = "insufficient_points";
         if (g.currency == "echoes" && b.echoes < g.cost) p.refused = "insufficient_echoes";
-        if (g.currency == "gold" && b.bank_gold + b.carried_gold < g.cost) p.refused = "insufficient_gold";
         return p;
     }
     if (op == "assign") {
@@ -173,14 +171,17 @@ Price price(const Book& b, const json& action) {
     return {"points", 0, "invalid_request"};
 }
 
-void pay(Book& b, const Price& p) {
+// The same, where gold is paid from the character's purse: more than it holds is refused.
+Price price(const Book& b, const json& action, const Purse& purse) {
+    Price p = priced(b, action);
+    if (!p.refused && p.currency == "gold" && purse.spendable() < p.amount) p.refused = "insufficient_gold";
+    return p;
+}
+
+void pay(Book& b, const Price& p, Purse& purse) {
     if (p.currency == "points") b.points -= static_cast<std::uint32_t>(p.amount);
     if (p.currency == "echoes") b.echoes -= static_cast<std::uint32_t>(p.amount);
-    if (p.currency == "gold") {
-        const std::uint64_t from_bank = std::min(b.bank_gold, p.amount);
-        b.bank_gold -= from_bank;
-        b.carried_gold -= p.amount - from_bank;
-    }
+    if (p.currency == "gold") purse.pay(p.amount);
 }
 
 void apply(Book& b, const json& action) {
@@ -195,10 +196,10 @@ void apply(Book& b, const json& action) {
     }
 }
 
-json quote(Book& b, const json& request) {
+json quote(Book& b, const json& request, const Purse& purse) {
     const json action = request.value("action", json::object());
     const std::string expected = request.value("expected_revision", "");
-    Price p = price(b, action);
+    Price p = price(b, action, purse);
     if (expected != std::to_string(b.revision)) p.refused = "stale_revision";
     const std::string id = "q-" + std::to_string(b.next_quote++);
     if (!p.refused) b.quotes[id] = action;
@@ -214,7 +215,8 @@ json quote(Book& b, const json& request) {
 }
 
 // The result of a mutation; nothing to send while the result is withheld.
-std::optional<json> mutate(Book& b, const json& request, const std::string& text, const BestiaryDesk& bestiary) {
+std::optional<json> mutate(Book& b, const json& request, const std::string& text, const BestiaryDesk& bestiary,
+                           Purse& purse) {
     b.mutate_texts.push_back(text);
     const std::string id = request.value("request_id", "");
     // A request id seen before: its first result again, nothing applied a second time.
@@ -222,13 +224,13 @@ std::optional<json> mutate(Book& b, const json& request, const std::string& text
         json again = it->second;
         again["status"] = "replayed";
         again["message"] = "This change was made before.";
-        again["state"] = state_of(b, bestiary);
+        again["state"] = state_of(b, bestiary, purse);
         return again;
     }
     const json action = request.value("action", json::object());
     const auto q = b.quotes.find(request.value("quote_id", ""));
     json result{{"t", "charm_result"}, {"request_id", id}, {"message", ""}};
-    const Price p = price(b, action);
+    const Price p = price(b, action, purse);
     if (q == b.quotes.end() || q->second != action || request.value("expected_revision", "") != std::to_string(b.revision)) {
         result["status"] = "stale";
         result["code"] = "stale_quote";
@@ -236,7 +238,7 @@ std::optional<json> mutate(Book& b, const json& request, const std::string& text
         result["status"] = "rejected";
         result["code"] = *p.refused;
     } else {
-        pay(b, p);
+        pay(b, p, purse);
         apply(b, action);
         ++b.revision;
         ++b.applied;
@@ -245,7 +247,7 @@ std::optional<json> mutate(Book& b, const json& request, const std::string& text
         result["code"] = "ok";
     }
     result["revision"] = std::to_string(b.revision);
-    result["state"] = state_of(b, bestiary);
+    result["state"] = state_of(b, bestiary, purse);
     b.results[id] = result;
     if (b.withhold > 0) {
         --b.withhold;
@@ -256,7 +258,7 @@ std::optional<json> mutate(Book& b, const json& request, const std::string& text
 
 }  // namespace
 
-std::optional<std::vector<Bytes>> CharmDesk::answer(const Bytes& message, const BestiaryDesk& bestiary) {
+std::optional<std::vector<Bytes>> CharmDesk::answer(const Bytes& message, const BestiaryDesk& bestiary, Purse& purse) {
     if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::nullopt;
@@ -282,10 +284,10 @@ std::optional<std::vector<Bytes>> CharmDesk::answer(const Bytes& message, const 
                 out.push_back(cyclopedia_answer({{"t", "charms"}, {"v", catalog_version}, {"part", part}, {"of", 2}, {"rows", piece}}));
             }
         }
-        out.push_back(cyclopedia_answer({{"t", "charm_state"}, {"state", state_of(book, bestiary)}}));
+        out.push_back(cyclopedia_answer({{"t", "charm_state"}, {"state", state_of(book, bestiary, purse)}}));
     } else if (kind == "charm_quote") {
-        out.push_back(cyclopedia_answer(quote(book, request)));
-    } else if (auto result = mutate(book, request, text, bestiary)) {
+        out.push_back(cyclopedia_answer(quote(book, request, purse)));
+    } else if (auto result = mutate(book, request, text, bestiary, purse)) {
         out.push_back(cyclopedia_answer(*result));
     }
     return out;

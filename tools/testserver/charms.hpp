@@ -5,12 +5,14 @@
 // with a message that says so, and changes nothing. A creature's stage, and with it which charms it may hold, is
 // the one the character's bestiary kills reach. A test can have the next result withheld (the mutation is applied, its answer is not
 // sent), so that the client's retry can be tried. The books outlive a connection, so that a client that was
-// ended and started again finds its character's charms as it left them. Runs on the server's threads.
+// ended and started again finds its character's charms as it left them. Gold is paid from the character's purse.
+// Runs on the server's threads.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "testserver/purse.hpp"
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
@@ -24,8 +26,8 @@ public:
     explicit CharmDesk(std::string character) : m_character(std::move(character)) {}
 
     // The answers to one cyclopedia request of a charm kind ("charms", "charm_quote", "charm_mutate"), or none
-    // for any other message.
-    std::optional<std::vector<Bytes>> answer(const Bytes& message, const BestiaryDesk& bestiary);
+    // for any other message; a charm or a reset bought for gold is paid from `purse`.
+    std::optional<std::vector<Bytes>> answer(const Bytes& message, const BestiaryDesk& bestiary, Purse& purse);
     // The character's charm points to spend, which its bestiary progress tells as well.
     std::uint32_t available_points() const;
 

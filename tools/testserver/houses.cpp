@@ -85,12 +85,17 @@ json permission(bool enabled, std::string_view reason) {
     return {{"enabled", enabled}, {"reason", enabled ? json(nullptr) : json(reason)}};
 }
 
-constexpr std::uint64_t character_gold = 50000;
+// The maximum of the character's leading bid on the house, 0 when it leads none.
+std::uint64_t leading_of(const Purse& purse, std::uint32_t house_id) {
+    const auto it = purse.bids.find(house_id);
+    return it == purse.bids.end() ? 0 : it->second;
+}
 
-// The character owns nothing, holds 50000 gold (less what its leading bids reserve) and may bid on any house
-// nobody owns.
-json state_of(const House& h, const HouseDesk::Auction& times, std::uint64_t revision, std::uint64_t leading,
+// The character owns nothing, holds the gold of its purse (its leading bids hold theirs back) and may bid on any
+// house nobody owns.
+json state_of(const House& h, const HouseDesk::Auction& times, std::uint64_t revision, const Purse& purse,
               const json& character) {
+    const std::uint64_t leading = leading_of(purse, h.id);
     const bool free = h.owner_id == 0;
     const json escrows = leading ? json::array({{{"id", std::to_string(h.id)}, {"house_id", h.id},
                                                  {"amount", std::to_string(leading)}, {"status", "reserved"},
@@ -98,8 +103,8 @@ json state_of(const House& h, const HouseDesk::Auction& times, std::uint64_t rev
                                  : json::array();
     return {{"t", "house_state"}, {"house_id", h.id}, {"generation", "1"}, {"revision", std::to_string(revision)},
             {"owner", free ? json(nullptr) : identity(h.owner_id, h.owner)}, {"auction", auction_of(h, times, leading, character)},
-            {"own", {{"spendable_gold", std::to_string(character_gold - leading)}, {"reserved_gold", std::to_string(leading)},
-                     {"total_gold", std::to_string(character_gold)},
+            {"own", {{"spendable_gold", std::to_string(purse.spendable())}, {"reserved_gold", std::to_string(leading)},
+                     {"total_gold", std::to_string(purse.spendable() + purse.held())},
                      {"leading_maximum", leading ? json(std::to_string(leading)) : json(nullptr)}, {"escrows", escrows},
                      {"operations", json::array()}, {"capacity", {0, 0, 0, 0, 1, 1}}}},
             {"actions", {{"bid", permission(free, "house_owned")}, {"propose_transfer", permission(false, "not_owner")},
@@ -164,7 +169,7 @@ HouseDesk::Auction HouseDesk::auctions_from(std::int64_t now) {
 }
 
 std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::uint32_t player_id,
-                                                  const std::string& player) {
+                                                  const std::string& player, Purse& purse) {
     if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::nullopt;
@@ -195,14 +200,14 @@ std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::u
             json rows = json::array();
             for (std::size_t i = part * 3; i < part * 3 + 3; ++i) {
                 const House& h = houses[i];
-                rows.push_back(list_row(h, m_auction, revision(h.id), m_leading[h.id], identity(player_id, player)));
+                rows.push_back(list_row(h, m_auction, revision(h.id), leading_of(purse, h.id), identity(player_id, player)));
             }
             out.push_back(cyclopedia_answer({{"t", "house_list_state"}, {"snapshot", std::to_string(m_snapshot)},
                                           {"part", part}, {"parts", 2}, {"total", houses.size()}, {"rows", rows}}));
         }
     } else if (kind == "house_state") {
         if (const auto* h = find(house_id)) {
-            out.push_back(cyclopedia_answer(state_of(*h, m_auction, revision(house_id), m_leading[house_id], identity(player_id, player))));
+            out.push_back(cyclopedia_answer(state_of(*h, m_auction, revision(house_id), purse, identity(player_id, player))));
         } else {
             out.push_back(cyclopedia_answer({{"t", "house_error"}, {"house_id", house_id ? json(house_id) : json(nullptr)},
                                           {"code", "unknown_house"}, {"message", "There is no such house."}}));
@@ -212,10 +217,10 @@ std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::u
     } else if (kind == "house_quote" || kind == "house_mutate") {
         const std::string text(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length));
         if (kind == "house_quote") {
-            if (find(house_id)) out.push_back(quote(house_id, text));
+            if (find(house_id)) out.push_back(quote(house_id, text, purse));
         } else {
             mutations.push_back(text);
-            out.push_back(mutate(text, player_id, player));
+            out.push_back(mutate(text, player_id, player, purse));
         }
     }
     return out;
@@ -225,8 +230,9 @@ std::uint64_t HouseDesk::revision(std::uint32_t house_id) {
     return m_revision.try_emplace(house_id, 1).first->second;
 }
 
-// Terms for a bid: eligible when it beats the standing price and the gold covers it with the first rent.
-Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text) {
+// Terms for a bid: eligible when it beats the standing price and the gold covers it with the first rent (the
+// gold the character's own bid on the house holds back counts: the new bid takes its place).
+Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text, const Purse& purse) {
     const House& h = *find(house_id);
     const json request = json::parse(text);
     const std::int64_t now = seconds_now();
@@ -238,13 +244,13 @@ Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text) {
         reason = "house_owned";
     } else if (maximum <= h.auction_price) {
         reason = "ineligible";
-    } else if (maximum + h.rent > character_gold) {
+    } else if (maximum + h.rent > purse.spendable() + leading_of(purse, h.id)) {
         reason = "insufficient_funds";
     }
     json q{{"t", "house_quote"}, {"house_id", h.id}, {"generation", generation}, {"revision", revision_text},
            {"action", action}, {"eligible", !reason}, {"reason", reason ? json(*reason) : json(nullptr)},
            {"cost", {{"maximum", std::to_string(maximum)}, {"reserved_delta", std::to_string(maximum)},
-                     {"first_rent", std::to_string(h.rent)}, {"spendable_gold", std::to_string(character_gold)},
+                     {"first_rent", std::to_string(h.rent)}, {"spendable_gold", std::to_string(purse.spendable())},
                      {"transfer_amount", nullptr}}},
            {"server_now", std::to_string(now)}, {"quote_expires_at", std::to_string(now + 60)}, {"duration_hours", nullptr},
            {"estimated_deadline", nullptr}, {"deadline", std::to_string(m_auction.deadline)}, {"recipient", nullptr}};
@@ -259,7 +265,7 @@ Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text) {
 }
 
 // A mutation on the desk's terms, carried out once per request id.
-Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const std::string& player) {
+Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const std::string& player, Purse& purse) {
     const json request = json::parse(text);
     const json character = identity(player_id, player);
     const std::string request_id = request.value("request_id", "");
@@ -274,13 +280,14 @@ Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const 
     json result{{"t", "house_result"}, {"request_id", request_id}, {"generation", "1"}};
     if (h->name == "Bridge View") {
         result.update({{"status", "rejected"}, {"code", "auction_expired"}, {"message", "The auction has just ended."}});
+    } else if (!purse.hold_bid(house_id, std::stoull(request.value("action", json::object()).value("maximum", "0")))) {
+        result.update({{"status", "rejected"}, {"code", "insufficient_funds"}, {"message", "You do not have enough gold."}});
     } else {
-        m_leading[house_id] = std::stoull(request.value("action", json::object()).value("maximum", "0"));
         ++m_revision[house_id];
         result.update({{"status", "committed"}, {"code", "ok"}, {"message", "Your bid is placed."}});
     }
     result["revision"] = std::to_string(revision(house_id));
-    result["state"] = state_of(*h, m_auction, revision(house_id), m_leading[house_id], character);
+    result["state"] = state_of(*h, m_auction, revision(house_id), purse, character);
     result["state"].erase("t");
     Bytes answer = cyclopedia_answer(result);
     m_results.emplace(request_id, answer);

@@ -4,9 +4,9 @@
 // holds the current version) and the listing in two chunks; "house_state" the state of one house as it concerns
 // the character; "house_preview" the house's tile preview in two chunks (or "same"). Runs on the server's
 // thread. A "house_quote" for a bid gets the desk's terms (eligible when the bid beats the standing price and
-// the character's 50000 gold cover it with the first rent, else refused with a reason); a "house_mutate" on
-// those terms gets a committed result, except on "Bridge View", whose auction has just ended and which gets a
-// rejected one. A request id the desk has answered before gets the same answer again and changes nothing. A bid
+// the gold of the character's purse covers it with the first rent, else refused with a reason); a "house_mutate"
+// on those terms gets a committed result, which holds the bid's maximum back from the purse, except on "Bridge
+// View", whose auction has just ended and which gets a rejected one. A request id the desk has answered before gets the same answer again and changes nothing. A bid
 // the desk took leads its house's auction at one gold over the bid it beat, in the house's state and in the
 // listing alike; the auctions' dates and the quotes' times follow the real clock.
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/purse.hpp"
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
@@ -36,8 +37,10 @@ public:
     static std::int64_t seconds_now();
     static Auction auctions_from(std::int64_t now);
 
-    // The answers to one client message of the character (id, name), or none when it is not a house request.
-    std::optional<std::vector<Bytes>> answer(const Bytes& message, std::uint32_t player_id, const std::string& player);
+    // The answers to one client message of the character (id, name, purse), or none when it is not a house
+    // request.
+    std::optional<std::vector<Bytes>> answer(const Bytes& message, std::uint32_t player_id, const std::string& player,
+                                             Purse& purse);
 
     // The "house_mutate" request texts received, in order.
     std::vector<std::string> mutations;
@@ -45,15 +48,14 @@ public:
 private:
     // The revision of a house's state; the answers to a "house_quote" and a "house_mutate" request (its text).
     std::uint64_t revision(std::uint32_t house_id);
-    Bytes quote(std::uint32_t house_id, const std::string& request);
-    Bytes mutate(const std::string& request, std::uint32_t player_id, const std::string& player);
+    Bytes quote(std::uint32_t house_id, const std::string& request, const Purse& purse);
+    Bytes mutate(const std::string& request, std::uint32_t player_id, const std::string& player, Purse& purse);
 
     // Taken from the real clock when the desk opens, so that its dates are never in the past.
     Auction m_auction = auctions_from(seconds_now());
     std::uint64_t m_snapshot = 0;
-    // Per house id: the revision of its state and the bid that leads its auction (0: the desk's own).
+    // Per house id: the revision of its state (the character's leading bids are its purse's).
     std::map<std::uint32_t, std::uint64_t> m_revision;
-    std::map<std::uint32_t, std::uint64_t> m_leading;
     std::map<std::string, std::uint32_t> m_quotes;  // quote id -> house id
     std::map<std::string, Bytes> m_results;         // request id -> the answer given
     unsigned m_next_quote = 1;

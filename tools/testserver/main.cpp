@@ -36,9 +36,7 @@ int main(int argc, char** argv) {
     account.premium_days = 30;
     script.accounts.push_back(account);
     script.motds.push_back("1\nWelcome to the Vandel test server.");
-    script.live.world = [](std::uint32_t player_id, const std::string& name) {
-        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name);
-    };
+    script.live.world = kemu::testserver::SmallWorld::sessions();
     kemu::testserver::TestServer server(script, static_cast<std::uint16_t>(port));
     std::printf("%u\n", static_cast<unsigned>(server.port()));
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/bytes.hpp"
+#include "testserver/small_world.hpp"
 
 namespace kemu::testserver {
 
@@ -31,20 +32,27 @@ Bytes one_frame(const std::vector<Bytes>& parts) {
 
 }  // namespace
 
-SmallMarket::SmallMarket(std::string player_name) : m_player(std::move(player_name)) {
+MarketBook::MarketBook() {
     const std::uint32_t now = wall_seconds();
     const auto offer = [&](std::uint16_t item, std::uint8_t kind, std::string player, std::uint16_t amount,
                            std::uint64_t price, std::uint32_t ends_in) {
-        m_book.push_back({now + ends_in, m_next_counter++, item, amount, price, std::move(player), kind, 0, false});
+        offers.push_back({now + ends_in, next_counter++, item, amount, price, std::move(player), kind, 0, ""});
     };
-    offer(apple, 1, "Brisa", 25, 3, 2 * day + 5 * hour);
-    offer(apple, 1, "", 10, 2, 5 * hour + 20 * minute);
-    offer(apple, 0, "Hollis", 40, 1, day + 2 * hour);
-    offer(apple, 0, "", 5, 1, 30 * minute);
-    offer(short_sword, 1, "Hollis", 1, 35, 3 * day);
-    // Five apples bought the week before.
-    m_history.push_back({now - 7 * day, m_next_counter++, apple, 5, 2, "", 0, 3, true});
+    offer(SmallMarket::apple, 1, SmallWorld::trader_name, 25, 3, 2 * day + 5 * hour);
+    offer(SmallMarket::apple, 1, "", 10, 2, 5 * hour + 20 * minute);
+    offer(SmallMarket::apple, 0, "Hollis", 40, 1, day + 2 * hour);
+    offer(SmallMarket::apple, 0, "", 5, 1, 30 * minute);
+    offer(SmallMarket::short_sword, 1, "Hollis", 1, 35, 3 * day);
 }
+
+std::vector<MarketBook::Offer>& MarketBook::history_of(const std::string& character) {
+    const auto [it, first] = history.try_emplace(character);
+    if (first) it->second.push_back({wall_seconds() - 7 * day, next_counter++, SmallMarket::apple, 5, 2, "", 0, 3, character});
+    return it->second;
+}
+
+SmallMarket::SmallMarket(std::string player_name, MarketBook& book, Purse& purse)
+    : m_player(std::move(player_name)), m_book(book), m_purse(purse) {}
 
 Bytes SmallMarket::open() {
     m_open = true;
@@ -54,8 +62,8 @@ Bytes SmallMarket::open() {
 Bytes SmallMarket::market_message() const {
     base::ByteWriter out;
     out.u8(0xF6);
-    out.u8(static_cast<std::uint8_t>(std::ranges::count_if(m_book, [](const Offer& o) { return o.own; })));
-    out.u64(m_balance);
+    out.u8(static_cast<std::uint8_t>(std::ranges::count_if(m_book.offers, [&](const Offer& o) { return own(o); })));
+    out.u64(m_purse.bank);
     // The depot: a heap of apples (more than a count byte holds) and a sword.
     out.u16(2);
     out.u16(apple);
@@ -95,7 +103,7 @@ Bytes SmallMarket::item_lists(std::uint16_t item) const {
     out.u16(item);
     for (std::uint8_t kind = 0; kind < 2; ++kind) {
         std::vector<const Offer*> listed;
-        for (const Offer& o : m_book) {
+        for (const Offer& o : m_book.offers) {
             if (o.item == item && o.kind == kind) listed.push_back(&o);
         }
         out.u32(static_cast<std::uint32_t>(listed.size()));
@@ -110,9 +118,9 @@ Bytes SmallMarket::item_lists(std::uint16_t item) const {
     return out.take();
 }
 
-Bytes SmallMarket::own_lists() const { return player_lists(own_selector, m_book); }
+Bytes SmallMarket::own_lists() const { return player_lists(own_selector, m_book.offers); }
 
-Bytes SmallMarket::history_lists() const { return player_lists(history_selector, m_history); }
+Bytes SmallMarket::history_lists() const { return player_lists(history_selector, m_book.history_of(m_player)); }
 
 Bytes SmallMarket::player_lists(std::uint16_t selector, const std::vector<Offer>& offers) const {
     base::ByteWriter out;
@@ -121,7 +129,7 @@ Bytes SmallMarket::player_lists(std::uint16_t selector, const std::vector<Offer>
     for (std::uint8_t kind = 0; kind < 2; ++kind) {
         std::vector<const Offer*> listed;
         for (const Offer& o : offers) {
-            if (o.own && o.kind == kind) listed.push_back(&o);
+            if (own(o) && o.kind == kind) listed.push_back(&o);
         }
         out.u32(static_cast<std::uint32_t>(listed.size()));
         for (const Offer* o : listed) {
@@ -158,8 +166,8 @@ std::vector<Bytes> SmallMarket::create(const Bytes& message) {
     const std::uint64_t price = *in.u64();
     const bool anonymous = *in.u8() != 0;
     if (kind > 1 || amount == 0 || price == 0) return {text_message(0x14, "Sorry, not possible.")};
-    m_book.push_back({wall_seconds() + 30 * day, m_next_counter++, item, amount, price, anonymous ? "" : m_player, kind,
-                      0, true});
+    m_book.offers.push_back({wall_seconds() + 30 * day, m_book.next_counter++, item, amount, price,
+                             anonymous ? "" : m_player, kind, 0, m_player});
     return {after_change()};
 }
 
@@ -169,12 +177,13 @@ std::vector<Bytes> SmallMarket::cancel(const Bytes& message) {
     base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
     const std::uint32_t time = *in.u32();
     const std::uint16_t counter = *in.u16();
-    const auto it = std::ranges::find_if(m_book, [&](const Offer& o) { return o.own && o.time == time && o.counter == counter; });
-    if (it == m_book.end()) return {text_message(0x14, "Sorry, not possible.")};
+    const auto it =
+        std::ranges::find_if(m_book.offers, [&](const Offer& o) { return own(o) && o.time == time && o.counter == counter; });
+    if (it == m_book.offers.end()) return {text_message(0x14, "Sorry, not possible.")};
     Offer done = *it;
     done.state = 1;
-    m_history.push_back(done);
-    m_book.erase(it);
+    m_book.history_of(m_player).push_back(done);
+    m_book.offers.erase(it);
     return {after_change()};
 }
 
@@ -186,16 +195,18 @@ std::vector<Bytes> SmallMarket::accept(const Bytes& message) {
     const std::uint16_t counter = *in.u16();
     const std::uint16_t amount = *in.u16();
     const auto it =
-        std::ranges::find_if(m_book, [&](const Offer& o) { return !o.own && o.time == time && o.counter == counter; });
-    if (it == m_book.end() || amount == 0 || amount > it->amount) return {text_message(0x14, "Sorry, not possible.")};
+        std::ranges::find_if(m_book.offers, [&](const Offer& o) { return !own(o) && o.time == time && o.counter == counter; });
+    if (it == m_book.offers.end() || amount == 0 || amount > it->amount) {
+        return {text_message(0x14, "Sorry, not possible.")};
+    }
     const std::uint64_t gold = it->price * amount;
-    // Taking a sell offer buys from it, taking a buy offer sells to it.
+    // Taking a sell offer buys from it through the bank, taking a buy offer sells to it into the bank.
     const std::uint8_t kind = it->kind == 1 ? 0 : 1;
-    if (kind == 0 && gold > m_balance) return {text_message(0x14, "You do not have enough gold.")};
-    m_balance = kind == 0 ? m_balance - gold : m_balance + gold;
-    m_history.push_back({wall_seconds(), it->counter, it->item, amount, it->price, "", kind, 3, true});
+    if (kind == 0 && gold > m_purse.bank) return {text_message(0x14, "You do not have enough gold.")};
+    m_purse.bank = kind == 0 ? m_purse.bank - gold : m_purse.bank + gold;
+    m_book.history_of(m_player).push_back({wall_seconds(), it->counter, it->item, amount, it->price, "", kind, 3, m_player});
     it->amount = static_cast<std::uint16_t>(it->amount - amount);
-    if (it->amount == 0) m_book.erase(it);
+    if (it->amount == 0) m_book.offers.erase(it);
     return {after_change()};
 }
 

@@ -1,22 +1,50 @@
 #pragma once
-// The small world's market: opened when the player asks Marla for it, with a bank balance and a depot; offers
-// of other players for apples (named and anonymous, buying and selling) and a sword; the player's own offers
-// and the history of finished ones. It answers browsing (0xF5 an item, the own offers, the history), creating
-// (0xF6), cancelling (0xF7), accepting (0xF8) and leaving (0xF4); after each change it sends the market again
-// with the lists the player looks at. Offers end on the wall clock.
+// The small world's market: opened when the player asks Marla for it, with the bank of the character's purse as
+// its balance and a depot; offers of other players for apples (named and anonymous, buying and selling) and a
+// sword; the player's own offers and the history of finished ones. It answers browsing (0xF5 an item, the own
+// offers, the history), creating (0xF6), cancelling (0xF7), accepting (0xF8) and leaving (0xF4); after each change
+// it sends the market again with the lists the player looks at. Buying from an offer is paid from the bank and
+// selling to one is paid into it. The offers and the history are kept in a book for the whole run of the server,
+// so that a character who logs in again finds its offers where it left them. Offers end on the wall clock.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "testserver/purse.hpp"
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
 
+// Every offer of the market and each character's finished ones, for a run of the server.
+struct MarketBook {
+    struct Offer {
+        std::uint32_t time = 0;  // the end of the auction in the book; the creation time otherwise
+        std::uint16_t counter = 0;
+        std::uint16_t item = 0;
+        std::uint16_t amount = 0;
+        std::uint64_t price = 0;
+        std::string player;  // the name shown: empty when anonymous
+        std::uint8_t kind = 0;  // 0 buy, 1 sell
+        std::uint8_t state = 0;  // history: 1 cancelled, 3 accepted
+        std::string owner;  // the character whose offer it is; empty for the other players the book starts with
+    };
+    // Starts with the other players' offers.
+    MarketBook();
+
+    std::vector<Offer> offers;
+    std::map<std::string, std::vector<Offer>> history;  // by character
+    std::uint16_t next_counter = 1;
+
+    // A character's finished offers; a character new to the market bought five apples the week before.
+    std::vector<Offer>& history_of(const std::string& character);
+};
+
 class SmallMarket {
 public:
-    explicit SmallMarket(std::string player_name);
+    SmallMarket(std::string player_name, MarketBook& book, Purse& purse);
 
     static bool handles(std::uint8_t opcode) { return opcode >= 0xF4 && opcode <= 0xF8; }
     // 0xF6: the player's active offers, the balance and the depot.
@@ -24,22 +52,12 @@ public:
     // The answer to one of the client's market messages, in one frame; nothing while the market is closed.
     std::vector<Bytes> answer(const Bytes& message);
 
-    // The items of the book and the player's balance as the market opens.
+    // The items of the book.
     static constexpr std::uint16_t apple = 2150, short_sword = 2900;
-    static constexpr std::uint64_t start_balance = 5000;
 
 private:
-    struct Offer {
-        std::uint32_t time = 0;  // the end of the auction in the book; the creation time otherwise
-        std::uint16_t counter = 0;
-        std::uint16_t item = 0;
-        std::uint16_t amount = 0;
-        std::uint64_t price = 0;
-        std::string player;  // empty: anonymous
-        std::uint8_t kind = 0;  // 0 buy, 1 sell
-        std::uint8_t state = 0;  // history: 1 cancelled, 3 accepted
-        bool own = false;  // the player's: an own offer in the book, and every history entry
-    };
+    using Offer = MarketBook::Offer;
+    bool own(const Offer& o) const { return o.owner == m_player; }
     Bytes market_message() const;
     Bytes detail(std::uint16_t item) const;
     Bytes item_lists(std::uint16_t item) const;
@@ -54,12 +72,10 @@ private:
     std::vector<Bytes> accept(const Bytes& message);
 
     std::string m_player;
+    MarketBook& m_book;
+    Purse& m_purse;
     bool m_open = false;
-    std::uint64_t m_balance = start_balance;
-    std::uint16_t m_next_counter = 1;
     std::optional<std::uint16_t> m_browsed;
-    std::vector<Offer> m_book;  // every item's offers, the player's own among them
-    std::vector<Offer> m_history;
 };
 
 }  // namespace kemu::testserver

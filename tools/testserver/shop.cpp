@@ -23,7 +23,7 @@ std::uint16_t read_u16(const Bytes& m, std::size_t at) { return static_cast<std:
 
 }  // namespace
 
-Merchant::Merchant()
+Merchant::Merchant(Purse& purse)
     : m_wares{{ids::short_sword, 0, "short sword", 3500, 30, 10, false},
               {ids::wooden_shield, 0, "wooden shield", 4000, 25, 8, false},
               {ids::leather_armor, 0, "leather armor", 12000, 60, 15, false},
@@ -37,7 +37,8 @@ Merchant::Merchant()
               {ids::vial, 10, "vial of life", 180, 60, 0, false},
               {ids::flask, 1, "flask of water", 300, 8, 0, false},
               {ids::rope, 0, "rope", 1800, 50, 8, false}},
-      m_goods{{ids::small_stone, 255}, {ids::vial, 2}, {ids::rope, 1}} {}
+      m_goods{{ids::small_stone, 255}, {ids::vial, 2}, {ids::rope, 1}},
+      m_purse(purse) {}
 
 Bytes Merchant::open() {
     m_open = true;
@@ -90,9 +91,9 @@ std::vector<Bytes> Merchant::buy(const Ware& w, std::uint8_t amount, bool with_b
     const Ware& backpack = *ware(ids::backpack, 0);
     const std::uint64_t cost = std::uint64_t{w.buy} * amount + std::uint64_t{backpack.buy} * backpacks;
     const std::uint64_t weight = std::uint64_t{w.weight} * amount + std::uint64_t{backpack_weight} * backpacks;
-    if (cost > m_money) return {text_message(0x14, "You do not have enough money.")};
+    if (cost > m_purse.carried) return {text_message(0x14, "You do not have enough money.")};
     if (weight > std::uint64_t{m_capacity} * 100) return {text_message(0x14, "You do not have enough capacity.")};
-    m_money -= static_cast<std::uint32_t>(cost);
+    m_purse.pay_carried(cost);
     m_capacity = static_cast<std::uint16_t>((std::uint64_t{m_capacity} * 100 - weight) / 100);
     add_owned(w.id, amount);
     if (backpacks > 0) add_owned(ids::backpack, static_cast<int>(backpacks));
@@ -105,7 +106,7 @@ std::vector<Bytes> Merchant::sell(const Ware& w, std::uint8_t amount) {
     const std::uint8_t n = std::min(amount, owned(w.id));
     if (w.sell == 0) return {text_message(0x14, "The shop does not want this item.")};
     if (n == 0) return {text_message(0x14, "You do not have this object.")};
-    m_money += w.sell * n;
+    m_purse.carried += std::uint64_t{w.sell} * n;
     m_capacity = static_cast<std::uint16_t>(std::min<std::uint64_t>(0xFFFF, (std::uint64_t{m_capacity} * 100 + std::uint64_t{w.weight} * n) / 100));
     add_owned(w.id, -n);
     return {text_message(0x16, "You sold " + std::to_string(n) + " x " + w.name + " for " + std::to_string(w.sell * n) +
@@ -121,7 +122,7 @@ const Merchant::Ware* Merchant::ware(std::uint16_t id, std::uint8_t sub_type) co
 Bytes Merchant::goods_message() const {
     base::ByteWriter out;
     out.u8(0x7B);
-    out.u32(m_money);
+    out.u32(static_cast<std::uint32_t>(std::min<std::uint64_t>(m_purse.carried, 0xFFFF'FFFF)));
     out.u8(static_cast<std::uint8_t>(m_goods.size()));
     for (const auto& [id, count] : m_goods) {
         out.u16(id);

@@ -1,15 +1,16 @@
 #pragma once
 // Marla's shop in the small world: the list she opens to "trade" (weapons, containers, food, ammunition and
-// fluids of several kinds, among them the backpack), the player's money, free capacity and goods (a stack of
-// 255 small stones, two vials and a rope), and her answers to a look at a row, a purchase (with backpacks
-// when asked), a sale and the shop's closing. Purchases and sales change the money, the goods and the free
-// capacity, which the world's stats then carry.
+// fluids of several kinds, among them the backpack), the player's money (the coins of the character's purse),
+// free capacity and goods (a stack of 255 small stones, two vials and a rope), and her answers to a look at a
+// row, a purchase (with backpacks when asked), a sale and the shop's closing. Purchases and sales change the
+// purse, the goods and the free capacity, which the world's stats then carry.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "testserver/purse.hpp"
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
@@ -25,7 +26,8 @@ public:
         bool stackable = false;
     };
 
-    Merchant();
+    // Trades with the coins the character carries.
+    explicit Merchant(Purse& purse);
     // The shop's list (0x7A) and the player's goods (0x7B), as one frame.
     Bytes open();
     // Whether the message is one of the shop's: look (0x79), buy (0x7A), sell (0x7B) or close (0x7C).
@@ -35,7 +37,6 @@ public:
     // The player's free capacity, whole ounces.
     std::uint16_t capacity() const { return m_capacity; }
 
-    static constexpr std::uint32_t start_money = 500;
     static constexpr std::uint16_t start_capacity = 470;
 
 private:
@@ -48,7 +49,7 @@ private:
 
     std::vector<Ware> m_wares;
     std::vector<std::pair<std::uint16_t, std::uint8_t>> m_goods;
-    std::uint32_t m_money = start_money;
+    Purse& m_purse;
     std::uint16_t m_capacity = start_capacity;
     bool m_open = false;
 };

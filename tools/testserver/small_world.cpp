@@ -96,8 +96,17 @@ void write_text(base::ByteWriter& out, const std::string& text) {
 
 }  // namespace
 
-SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name)
-    : m_player_id(player_id), m_player_name(std::move(player_name)) {
+std::function<std::unique_ptr<LiveWorld>(std::uint32_t, const std::string&)> SmallWorld::sessions() {
+    return [keep = std::make_shared<WorldKeep>()](std::uint32_t player_id, const std::string& name) {
+        return std::make_unique<SmallWorld>(player_id, name, keep);
+    };
+}
+
+SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name, std::shared_ptr<WorldKeep> keep)
+    : m_player_id(player_id),
+      m_player_name(std::move(player_name)),
+      m_keep(std::move(keep)),
+      m_purse(m_keep->purses[m_player_name]) {
     // 1. Floor 7: a meadow with a pond and a few trees and rocks.
     for (int x = 80; x <= 124; ++x)
         for (int y = 84; y <= 116; ++y) put(x, y, 7, {item((x + y) % 7 == 0 ? ids::dark_grass : ids::grass)});
@@ -143,7 +152,7 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name)
     place_creature({96, 99, 7}, creature(npc_id, npc_name, ids::outfit_citizen, 2));
     place_creature({108, 104, 7}, creature(0x40000002, "Rat", ids::outfit_rat, 3));
     place_creature({108, 97, 8}, creature(0x40000003, "Bat", ids::outfit_bat, 1));
-    place_creature(trader, creature(trader_id, whisperer_name, ids::outfit_citizen, 3));
+    place_creature(trader, creature(trader_id, trader_name, ids::outfit_citizen, 3));
     WireCreature player = creature(m_player_id, m_player_name, ids::outfit_knight, m_facing);
     player.light_level = 4;
     player.light_colour = 215;
@@ -226,6 +235,7 @@ Bytes SmallWorld::skills_message() const {
 }
 
 std::vector<Bytes> SmallWorld::enter() {
+    const std::scoped_lock lock(m_keep->mutex);
     std::vector<Bytes> out{full_map_message(source(), m_player), stats_message(), Bytes{0x82, 250, 215}, skills_message()};
     // The player's equipment, slots 1 to 10; the arrows are a stack of 25.
     const std::uint16_t worn[10] = {2926, 2950, ids::backpack, 2936, ids::short_sword, ids::wooden_shield, 2941, 2943, 2946,
@@ -245,6 +255,7 @@ std::vector<Bytes> SmallWorld::enter() {
 }
 
 std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
+    const std::scoped_lock lock(m_keep->mutex);
     if (message.empty()) return {};
     const std::uint8_t opcode = message[0];
     if (opcode >= 0x65 && opcode <= 0x68) return walk(opcode - 0x65);
@@ -266,7 +277,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         return {outfit_window_message()};
     }
     if (opcode == 0xD3) return set_outfit(message);
-    if (auto answers = m_charms.answer(message, bestiary)) return std::move(*answers);
+    if (auto answers = m_charms.answer(message, bestiary, m_purse)) return std::move(*answers);
     if (auto answers = bestiary.answer(message, cyclopedia, m_charms.available_points())) return std::move(*answers);
     if (opcode == 0xA1) {
         // A blow at the rat also tells what it drops, whether or not it dies of it.
@@ -274,7 +285,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         if (auto loot = rat_loot(message, 0x40000002)) out.push_back(std::move(*loot));
         return out;
     }
-    if (auto answers = houses.answer(message, m_player_id, m_player_name)) return std::move(*answers);
+    if (auto answers = houses.answer(message, m_player_id, m_player_name, m_purse)) return std::move(*answers);
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
@@ -595,6 +606,7 @@ Bytes SmallWorld::backpack_page(std::uint8_t container, std::uint16_t first) {
 }
 
 std::vector<Bytes> SmallWorld::tick() {
+    const std::scoped_lock lock(m_keep->mutex);
     // An effect at the house door, an animated text over the rat, a missile across the meadow.
     const std::uint32_t n = m_ticks++;
     base::ByteWriter out;
@@ -627,7 +639,7 @@ std::vector<Bytes> SmallWorld::tick() {
         messages.push_back(skills_message());
     }
     if (n % 12 == 11) messages.push_back(n / 12 % 2 == 0 ? Bytes{0xA2, 0x42, 0x00} : Bytes{0xA2, 0x41, 0x00});
-    // Hollis chatters in the world channel once the player has joined it; Brisa whispers once, early on.
+    // Hollis chatters in the world channel once the player has joined it; Irvela whispers once, early on.
     if (n % 2 == 0 && std::ranges::find(m_joined, world_channel) != m_joined.end()) {
         messages.push_back(channel_speech(chatter_name, 5, world_channel, chatter_line));
     }
@@ -637,7 +649,7 @@ std::vector<Bytes> SmallWorld::tick() {
     }
     if (n == 6 && !m_whispered) {
         m_whispered = true;
-        messages.push_back(channel_speech(whisperer_name, 4, 0, whisper_line));
+        messages.push_back(channel_speech(trader_name, 4, 0, whisper_line));
     }
     return messages;
 }
@@ -723,7 +735,7 @@ std::vector<Bytes> SmallWorld::set_outfit(const Bytes& message) {
 }
 
 std::vector<Bytes> SmallWorld::add_vip(const Bytes& message) {
-    // 0xDC, the name. Known players are Brisa and Hollis, both online.
+    // 0xDC, the name. Known players are Irvela and Hollis, both online.
     if (message.size() < 3) return {};
     const std::size_t length = std::size_t{message[1]} | std::size_t{message[2]} << 8;
     if (message.size() - 3 < length) return {};
@@ -733,7 +745,7 @@ std::vector<Bytes> SmallWorld::add_vip(const Bytes& message) {
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::uint32_t id = 0;
     std::string listed;
-    if (lower == "brisa") id = brisa_id, listed = whisperer_name;
+    if (lower == "irvela") id = trader_id, listed = trader_name;
     if (lower == "hollis") id = hollis_id, listed = chatter_name;
     if (id == 0) return {text_message(0x17, "A player with this name does not exist.")};
     if (std::ranges::find(m_vips, id) != m_vips.end()) return {text_message(0x17, "This player is already in your list.")};

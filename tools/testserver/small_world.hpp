@@ -10,16 +10,20 @@
 // book to read, a blank letter to write and, from the NPC on "house", a house list to edit; the texts written
 // come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold. Two
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
-// a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the player one
+// a joined channel come back in it, a private conversation opens with anyone, and Irvela sends the player one
 // private message and trades with the player (Trader). Near Marla, "trade" opens her shop (Merchant). Said
 // anywhere, "mail" makes Marla post a letter that arrives twenty ticks after the next outfit window, so it opens
-// over that window. Said near Marla, "market" opens the market (testserver/market.hpp). Built from the generated
-// assets' item ids.
+// over that window. Said near Marla, "market" opens the market (testserver/market.hpp). The shop, the market,
+// the house bids and the charms pay from and into the character's one purse (testserver/purse.hpp), which, with
+// the market's offers, a run of the server keeps across the character's sessions (WorldKeep). Built from the
+// generated assets' item ids.
 
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -31,15 +35,28 @@
 #include "testserver/houses.hpp"
 #include "testserver/map_wire.hpp"
 #include "testserver/market.hpp"
+#include "testserver/purse.hpp"
 #include "testserver/script.hpp"
 #include "testserver/shop.hpp"
 #include "testserver/trade.hpp"
 
 namespace kemu::testserver {
 
+// What a run of the server keeps for the sessions that enter its small world: each character's purse, by name,
+// and the market's offers. The sessions of one run may play at once: each holds the mutex while it answers.
+struct WorldKeep {
+    std::mutex mutex;
+    std::map<std::string, Purse> purses;
+    MarketBook market;
+};
+
 class SmallWorld final : public LiveWorld {
 public:
-    SmallWorld(std::uint32_t player_id, std::string player_name);
+    // A session of `player_name` in the world that `keep` holds; without one, a world of its own.
+    SmallWorld(std::uint32_t player_id, std::string player_name,
+               std::shared_ptr<WorldKeep> keep = std::make_shared<WorldKeep>());
+    // The sessions of one run of the server (a script's `live.world`): all of them share one keep.
+    static std::function<std::unique_ptr<LiveWorld>(std::uint32_t, const std::string&)> sessions();
 
     std::vector<Bytes> enter() override;
     std::vector<Bytes> answer(const Bytes& message) override;
@@ -64,10 +81,11 @@ public:
     static constexpr std::uint16_t world_channel = 3, trade_channel = 7;
     static constexpr const char* chatter_name = "Hollis";
     static constexpr const char* chatter_line = "Anyone up for the rat cellar?";
-    static constexpr const char* whisperer_name = "Brisa";
+    // Irvela, a player who stands in the meadow: she whispers to the player once, early on, and trades: a trade
+    // request of something the player reaches is answered with both offers (hers is an apple). She sells
+    // apples in the market too, and the world knows her for the VIP list.
+    static constexpr const char* trader_name = "Irvela";
     static constexpr const char* whisper_line = "Welcome to Velka!";
-    // Brisa also stands in the meadow, a player to trade with: a trade request of something the player
-    // reaches is answered with both offers (hers is an apple).
     static constexpr std::uint32_t trader_id = 0x10000007;
     static constexpr mapwire::WirePosition trader{98, 105, 7};
     // A book on a table and a blank letter on the floor beside it, inside the house.
@@ -75,9 +93,8 @@ public:
     static constexpr mapwire::WirePosition letter{94, 99, 7};
     static constexpr const char* book_text = "The Velka Almanac\nRats thrive in cellars and meadows alike.";
     static constexpr const char* house_list_text = "Aldric\nMarla";
-    // The players a VIP addition finds, with their ids.
-    // Brisa is the trader who stands in the meadow.
-    static constexpr std::uint32_t brisa_id = trader_id, hollis_id = 0x10000011;
+    // The players a VIP addition finds, with their ids: Irvela (`trader_id`) and Hollis.
+    static constexpr std::uint32_t hollis_id = 0x10000011;
     // The cyclopedia's lists (tools/testserver/cyclopedia.hpp).
     CyclopediaDesk cyclopedia;
     // The bestiary's kills, progress and creature details (tools/testserver/bestiary.hpp).
@@ -105,7 +122,7 @@ private:
     std::vector<Bytes> request_trade(const Bytes& message);
     // An attack (0xA1): the rat or the bat beside the player dies (bestiary.cpp).
     std::vector<Bytes> attack(const Bytes& message);
-    // Marla's shop (shop.cpp) and the trade with Brisa (trade.cpp) once it runs.
+    // Marla's shop (shop.cpp) and the trade with Irvela (trade.cpp) once it runs.
     std::vector<Bytes> shop_answer(const Bytes& message);
     std::vector<Bytes> trade_answer(const Bytes& message);
     // The channel list (0x97), joining a channel (0x98) and opening a private conversation (0x9A).
@@ -138,6 +155,8 @@ private:
     std::map<Key, mapwire::WireSquare> m_squares;
     std::uint32_t m_player_id;
     std::string m_player_name;
+    std::shared_ptr<WorldKeep> m_keep;
+    Purse& m_purse;  // the character's, in the keep
     mapwire::WirePosition m_player = start;
     std::uint8_t m_facing = 2;
     std::vector<std::uint8_t> m_open_containers;
@@ -153,9 +172,9 @@ private:
     bool m_mail_posted = false;
     std::uint8_t m_mail_ticks = 0;  // ticks until the posted letter arrives, 0 when none is on its way
     std::vector<std::uint32_t> m_vips;
-    Merchant m_merchant;
+    Merchant m_merchant{m_purse};
     Trader m_trader;
-    SmallMarket m_market{m_player_name};
+    SmallMarket m_market{m_player_name, m_keep->market, m_purse};
     // The character's charms (tools/testserver/charms.cpp).
     CharmDesk m_charms{m_player_name};
 };

@@ -18,8 +18,8 @@ struct Offered {
     const char* name;
 };
 
-// Brisa's offer: stackables, a charged rune and a fluid carry their counts; the rest come one each.
-const std::vector<Offered>& brisa_offer() {
+// Irvela's offer: stackables, a charged rune and a fluid carry their counts; the rest come one each.
+const std::vector<Offered>& trader_offer() {
     static const std::vector<Offered> offer{
         {{ids::apple, 5}, "5 apples"},         {{ids::arrow, 30}, "30 arrows"},
         {{ids::small_stone, 12}, "12 small stones"}, {{ids::ruby, 3}, "3 rubies"},
@@ -32,7 +32,7 @@ const std::vector<Offered>& brisa_offer() {
 
 std::string thing_name(const WireItem& item) {
     if (item.id == ids::gold_coin) return std::to_string(item.count.value_or(1)) + " gold coins";
-    for (const Offered& o : brisa_offer()) {
+    for (const Offered& o : trader_offer()) {
         if (o.item.id == item.id) return o.name;
     }
     return "an item";
@@ -52,9 +52,9 @@ Bytes side_message(std::uint8_t opcode, const std::string& name, const std::vect
 Bytes Trader::offers(const std::string& player, const WireItem& offered, mapwire::WirePosition at, std::uint8_t stack) {
     m_trade = Running{offered, at, stack};
     std::vector<WireItem> hers;
-    for (const Offered& o : brisa_offer()) hers.push_back(o.item);
+    for (const Offered& o : trader_offer()) hers.push_back(o.item);
     Bytes frame = side_message(0x7D, player, {offered});
-    const Bytes counter = side_message(0x7E, SmallWorld::whisperer_name, hers);
+    const Bytes counter = side_message(0x7E, SmallWorld::trader_name, hers);
     frame.insert(frame.end(), counter.begin(), counter.end());
     return frame;
 }
@@ -64,20 +64,20 @@ std::vector<Bytes> Trader::answer(const Bytes& message, std::optional<HandOver>&
     if (message.empty() || !m_trade) return {};
     switch (message[0]) {
         case 0x7E: {
-            // The side (1: Brisa's offer), then the item's index.
+            // The side (1: Irvela's offer), then the item's index.
             if (message.size() != 3) return {};
             const std::size_t index = message[2];
             if (message[1] == 0) {
                 if (index != 0) return {};
                 return {text_message(0x13, "You see " + thing_name(m_trade->offered) + ".")};
             }
-            if (index >= brisa_offer().size()) return {};
-            return {text_message(0x13, "You see " + std::string(brisa_offer()[index].name) + ".")};
+            if (index >= trader_offer().size()) return {};
+            return {text_message(0x13, "You see " + std::string(trader_offer()[index].name) + ".")};
         }
         case 0x7F: {
-            // Brisa accepts as well: her items for the player's.
+            // Irvela accepts as well: her items for the player's.
             HandOver h{m_trade->at, m_trade->stack, {}};
-            for (const Offered& o : brisa_offer()) h.received.push_back(o.item);
+            for (const Offered& o : trader_offer()) h.received.push_back(o.item);
             handed = std::move(h);
             m_trade.reset();
             return {text_message(0x16, "Trade completed."), Bytes{0x7F}};
@@ -94,7 +94,7 @@ namespace kemu::testserver {
 std::vector<Bytes> SmallWorld::trade_answer(const Bytes& message) {
     std::optional<Trader::HandOver> handed;
     std::vector<Bytes> out = m_trader.answer(message, handed);
-    // The player's item leaves its square and Brisa's items are put down there (a square holds ten things).
+    // The player's item leaves its square and Irvela's items are put down there (a square holds ten things).
     if (handed) {
         if (mapwire::WireSquare* things = square(handed->at); things != nullptr && handed->stack < things->size()) {
             things->erase(things->begin() + handed->stack);

@@ -1,5 +1,5 @@
 #pragma once
-// Brisa's side of a player trade in the small world: once the player offers her something within reach she
+// Irvela's side of a player trade in the small world: once the player offers her something within reach she
 // answers with both offers (hers ten items, stackables, a fluid and a charged rune among them), tells what an
 // offered item is when it is inspected, accepts when the player accepts (the items change hands and the trade
 // ends), and ends the trade with a word when the player rejects it.
@@ -16,14 +16,14 @@ namespace kemu::testserver {
 
 class Trader {
 public:
-    // What an accepted trade moves: the player's item leaves its square, Brisa's items land on it.
+    // What an accepted trade moves: the player's item leaves its square, Irvela's items land on it.
     struct HandOver {
         mapwire::WirePosition at;
         std::uint8_t stack = 0;
         std::vector<mapwire::WireItem> received;
     };
 
-    // Both offers (0x7D the player's, 0x7E Brisa's) for the item the player offered from `at`.
+    // Both offers (0x7D the player's, 0x7E Irvela's) for the item the player offered from `at`.
     Bytes offers(const std::string& player, const mapwire::WireItem& offered, mapwire::WirePosition at, std::uint8_t stack);
     // Inspect (0x7E), accept (0x7F) and reject (0x80).
     static bool handles(std::uint8_t opcode) { return opcode >= 0x7E && opcode <= 0x80; }

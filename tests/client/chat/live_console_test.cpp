@@ -121,7 +121,7 @@ protected:
         // The "+" tab: the last thing drawn in the tab row before the two icon buttons at the right.
         area.row_y = static_cast<int>(console.y + 15);
         area.background = rgb_at(start, static_cast<int>(console.x + console.w - 45), area.row_y);
-        //    Brisa's whisper opens a tab of its own early on and moves the "+" right: a click that landed on
+        //    Irvela's whisper opens a tab of its own early on and moves the "+" right: a click that landed on
         //    another tab is made again where the "+" stands now.
         EXPECT_TRUE(wait_for([&] {
             const RgbaImage shot = settled_screenshot(*window);

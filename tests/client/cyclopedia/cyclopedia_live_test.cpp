@@ -61,8 +61,9 @@ using CyclopediaLive = LiveClient;
 
 TEST_F(CyclopediaLive, ListsLoadAndASilentListOffersRetry) {
     auto script = small_world_script();
-    script.live.world = [](std::uint32_t player_id, const std::string& name) {
-        auto world = std::make_unique<kemu::testserver::SmallWorld>(player_id, name);
+    script.live.world = [keep = std::make_shared<kemu::testserver::WorldKeep>()](std::uint32_t player_id,
+                                                                                 const std::string& name) {
+        auto world = std::make_unique<kemu::testserver::SmallWorld>(player_id, name, keep);
         world->cyclopedia.silent["spells"] = 1;  // the first spells request goes unanswered
         return world;
     };

@@ -13,6 +13,7 @@
 
 #include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/spells/table.hpp"
+#include "client/support/small_world_asking.hpp"
 #include "game/cyclopedia/message.hpp"
 #include "testserver/charms.hpp"
 #include "testserver/cyclopedia.hpp"
@@ -25,39 +26,6 @@ namespace cyc = kemu::game::cyclopedia;
 namespace houses = kemu::game::cyclopedia::houses;
 using kemu::testserver::Bytes;
 using kemu::testserver::SmallWorld;
-
-// The world's answers to one cyclopedia request, as the client parses them.
-std::vector<cyc::CyclopediaMsg> ask(SmallWorld& world, const std::string& request) {
-    Bytes message{kemu::testserver::cyclopedia_extended, kemu::testserver::cyclopedia_sub_opcode,
-                  static_cast<std::uint8_t>(request.size() & 0xFF), static_cast<std::uint8_t>(request.size() >> 8)};
-    message.insert(message.end(), request.begin(), request.end());
-    std::vector<cyc::CyclopediaMsg> out;
-    for (const auto& answer : world.answer(message)) {
-        if (answer.size() < 4 || answer[0] != kemu::testserver::cyclopedia_extended) continue;
-        auto parsed = cyc::parse(std::string_view(reinterpret_cast<const char*>(answer.data()) + 4, answer.size() - 4));
-        EXPECT_TRUE(parsed) << request;
-        if (parsed) out.push_back(std::move(*parsed));
-    }
-    return out;
-}
-
-template <class T>
-std::vector<T> all_of(const std::vector<cyc::CyclopediaMsg>& messages) {
-    std::vector<T> out;
-    for (const auto& m : messages) {
-        if (const auto* t = std::get_if<T>(&m.value)) out.push_back(*t);
-    }
-    return out;
-}
-
-template <class T>
-std::vector<T> houses_of(const std::vector<cyc::CyclopediaMsg>& messages) {
-    std::vector<T> out;
-    for (const auto& h : all_of<cyc::HouseMessage>(messages)) {
-        if (const auto* t = std::get_if<T>(&h.message->value)) out.push_back(*t);
-    }
-    return out;
-}
 
 std::int64_t seconds_now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();

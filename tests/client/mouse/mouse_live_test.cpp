@@ -211,7 +211,7 @@ TEST_F(MouseLive, TradeWithPicksAPlayerWithTheCrosshair) {
     keyboard->key(XK_Control_L, false);
     ASSERT_TRUE(rows.contains("Trade with")) << failure_log();
 
-    // 2. The row starts the crosshair; a click on Brisa asks her to trade the coins.
+    // 2. The row starts the crosshair; a click on Irvela asks her to trade the coins.
     const auto [tx, ty] = rows.at("Trade with");
     keyboard->click(tx, ty);
     const auto [bx, by] = square_on_screen(v, by_coins, SmallWorld::trader.x, SmallWorld::trader.y);

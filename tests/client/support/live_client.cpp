@@ -135,11 +135,17 @@ void Keyboard::click(int x, int y, int button) {
     press(button, false);
 }
 
-void Keyboard::clicks(int x, int y, int count) {
+void Keyboard::clicks(int x, int y, int count, std::chrono::milliseconds apart) {
     move(x, y);
+    // The button is held for a third of the time between two presses.
+    const auto held = apart / 3;
     for (int i = 0; i < count; ++i) {
-        press(1, true);
-        press(1, false);
+        XTestFakeButtonEvent(m_display, 1, True, 0);
+        XFlush(m_display);
+        std::this_thread::sleep_for(held);
+        XTestFakeButtonEvent(m_display, 1, False, 0);
+        XFlush(m_display);
+        std::this_thread::sleep_for(apart - held);
     }
 }
 
@@ -503,9 +509,7 @@ kemu::testserver::Script LiveClient::small_world_script() {
     aldric.name = "Aldric";
     account.characters = {aldric};
     script.accounts.push_back(account);
-    script.live.world = [](std::uint32_t player_id, const std::string& name) {
-        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name);
-    };
+    script.live.world = kemu::testserver::SmallWorld::sessions();
     script.live.world_tick = 500ms;
     return script;
 }

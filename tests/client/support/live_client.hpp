@@ -64,8 +64,8 @@ public:
     void press(int button, bool pressed);
     // A click of `button` (1 left, 2 middle, 3 right) at a point of the window.
     void click(int x, int y, int button = 1);
-    // `count` left clicks at a point, their presses 90 ms apart: a player's quick double or triple click.
-    void clicks(int x, int y, int count);
+    // `count` left clicks at a point, their presses `apart` apart: a player's quick double or triple click.
+    void clicks(int x, int y, int count, std::chrono::milliseconds apart = std::chrono::milliseconds(90));
     // Presses at `from`, moves in a few steps to `to` and releases there.
     void drag(int from_x, int from_y, int to_x, int to_y, int button = 1);
     // Turns the wheel `notches` times (positive: away from the player).

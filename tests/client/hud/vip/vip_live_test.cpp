@@ -76,26 +76,26 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     EXPECT_EQ(adds().back().h, 86);
     save_settled_screenshot(*window, "vip_add_refused.png");
 
-    // 3. The name is cleared with Backspace and a known one added: Brisa joins the list.
+    // 3. The name is cleared with Backspace and a known one added: Irvela joins the list.
     for (int i = 0; i < 6; ++i) keyboard->tap(XK_BackSpace);
-    keyboard->type("brisa");
+    keyboard->type("irvela");
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 2; }, 10s)) << failure_log();
-    EXPECT_EQ(sent(0xDC).back(), (kemu::testserver::Bytes{0xDC, 5, 0, 'b', 'r', 'i', 's', 'a'}));
+    EXPECT_EQ(sent(0xDC).back(), (kemu::testserver::Bytes{0xDC, 6, 0, 'i', 'r', 'v', 'e', 'l', 'a'}));
 
-    // 4. The row's menu (a right click on the first row, once Brisa is listed there) and "Edit Brisa".
+    // 4. The row's menu (a right click on the first row, once Irvela is listed there) and "Edit Irvela".
     const auto row = [&] {
         const auto p = *panel_frame(client_log(), 1);
         return std::pair{static_cast<int>(p.x + 30), static_cast<int>(p.y + 18 + 8)};
     };
-    rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Brisa"); });
+    rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Irvela"); });
     ASSERT_FALSE(rows.empty()) << failure_log();
     save_screenshot(*window, "vip_row_menu.png");
     keyboard->tap(XK_Escape);
     save_settled_screenshot(*window, "vip_added.png");
-    rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Brisa"); });
+    rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Irvela"); });
     ASSERT_FALSE(rows.empty()) << failure_log();
-    keyboard->click(rows.at("Edit Brisa").first, rows.at("Edit Brisa").second);
+    keyboard->click(rows.at("Edit Irvela").first, rows.at("Edit Irvela").second);
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_edit").size() == 1; }, 10s)) << failure_log();
     EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().w, 252);
     EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().h, 130);
@@ -103,7 +103,7 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     save_settled_screenshot(*window, "vip_edit.png");
     keyboard->tap(XK_Return);
 
-    // 5. The description is kept for Brisa's id in the character's "vipinfo" record.
+    // 5. The description is kept for Irvela's id in the character's "vipinfo" record.
     bool stored = false;
     ASSERT_TRUE(wait_for(
         [&] {
@@ -112,18 +112,18 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
                 std::ifstream in(entry.path());
                 std::stringstream text;
                 text << in.rdbuf();
-                stored = text.str().find(std::to_string(SmallWorld::brisa_id) + "\t0\tmy friend") != std::string::npos;
+                stored = text.str().find(std::to_string(SmallWorld::trader_id) + "\t0\tmy friend") != std::string::npos;
             }
             return stored;
         },
         10s))
         << failure_log();
 
-    // 6. The row's "Remove Brisa": the removal goes out and the banner offers it back.
-    rows = context_menu_at(row, [](const auto& r) { return r.contains("Remove Brisa"); });
+    // 6. The row's "Remove Irvela": the removal goes out and the banner offers it back.
+    rows = context_menu_at(row, [](const auto& r) { return r.contains("Remove Irvela"); });
     ASSERT_FALSE(rows.empty()) << failure_log();
     const auto before_removal = screenshot(*window);
-    keyboard->click(rows.at("Remove Brisa").first, rows.at("Remove Brisa").second);
+    keyboard->click(rows.at("Remove Irvela").first, rows.at("Remove Irvela").second);
     ASSERT_TRUE(wait_for([&] { return !sent(0xDD).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xDD).front(), (kemu::testserver::Bytes{0xDD, 0x07, 0, 0, 0x10}));
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "undo").size() == 1; }, 10s)) << failure_log();
@@ -135,7 +135,7 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     save_screenshot(*window, "vip_undo_banner.png");
     keyboard->click(undo_x, undo_y);
     ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 3; }, 10s)) << failure_log();
-    EXPECT_EQ(sent(0xDC).back(), with_text({0xDC}, "Brisa"));
+    EXPECT_EQ(sent(0xDC).back(), with_text({0xDC}, "Irvela"));
 }
 
 TEST_F(VipLive, ANameTypedTheMomentTheAddDialogOpensGoesOutEvenWhileItsFirstFrameIsSlow) {
