@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
 #include "support/outfit_driving.hpp"
 #include "testserver/market.hpp"
+#include "testserver/small_world.hpp"
 
 #include <X11/keysym.h>
 
@@ -216,6 +220,79 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
                                       rgb_at(screenshot(*window), wx, wy) != rgb_at(book_shot, wx, wy); }, 10s))
         << "the window stayed on screen";
     save_screenshot(*window, "market_left.png");
+}
+
+// A player's quick double click on Buy Now buys once, and one on Create Offer makes one offer: one request each
+// reaches the server, whose bank and book move once; the second click of each is told to wait for the market's
+// answer. Screens: market_bought_once.png, market_created_once.png.
+TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
+    auto script = small_world_script();
+    const auto keep = std::make_shared<kemu::testserver::WorldKeep>();
+    script.live.world = [keep](std::uint32_t player_id, const std::string& name) {
+        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name, keep);
+    };
+    enter_small_world(std::move(script));
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << failure_log();
+    // What the server holds: the character's bank, Irvela's apples on sale and the character's own offers.
+    const auto bank = [&] {
+        const std::scoped_lock lock(keep->mutex);
+        return keep->purses["Aldric"].bank;
+    };
+    const auto irvelas_apples = [&] {
+        const std::scoped_lock lock(keep->mutex);
+        for (const auto& o : keep->market.offers) {
+            if (o.player == kemu::testserver::SmallWorld::trader_name && o.item == SmallMarket::apple) return int{o.amount};
+        }
+        return 0;
+    };
+    const auto own_offers = [&] {
+        const std::scoped_lock lock(keep->mutex);
+        return std::ranges::count_if(keep->market.offers, [](const auto& o) { return o.owner == "Aldric"; });
+    };
+    const std::string wait_text = "market: refused why=Wait for the market to answer.";
+
+    // 1. The market, the apples' book, and Irvela's offer (the second by piece price) selected.
+    const auto world = screenshot(*window);
+    keyboard->tap(XK_Return);
+    keyboard->type("market");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return builds("view=0") > 0 && market(); }, 15s)) << failure_log();
+    const auto m = *market();
+    auto before = changed_from(world, m);
+    click_body(m, 77, 464);
+    keyboard->type("apple");
+    before = changed_from(before, m);
+    click_body(m, 100, 137);
+    ASSERT_TRUE(wait_for([&] { return builds("item=2150 sell=2 buy=2") > 0; }, 10s)) << failure_log();
+    before = changed_from(before, m);
+    click_body(m, 300, 88 + 16 + 16 + 8);
+    before = changed_from(before, m);  // the row is highlighted, Buy Now enabled
+    const std::uint64_t bank_before = bank();
+    ASSERT_EQ(irvelas_apples(), 25);
+
+    // 2. Buy Now double-clicked, 40 ms apart: one apple bought, for 3 gold.
+    const auto [buy_x, buy_y] = m.at_books_end(656, 76);
+    keyboard->clicks(buy_x, buy_y, 2, 40ms);
+    ASSERT_TRUE(wait_for([&] { return log_count(wait_text) == 1; }, 10s)) << failure_log();
+    ASSERT_TRUE(wait_for([&] { return irvelas_apples() == 24; }, 10s)) << failure_log();
+    EXPECT_EQ(sent(0xF8).size(), 1u) << failure_log();
+    EXPECT_EQ(bank(), bank_before - 3);
+    EXPECT_EQ(irvelas_apples(), 24);
+    before = changed_from(before, m);
+    save_screenshot(*window, "market_bought_once.png");
+
+    // 3. A buy offer of one apple at 2 gold, Create Offer double-clicked 150 ms apart: one offer.
+    click_body(m, 334, 426);
+    keyboard->type("2");
+    before = changed_from(before, m);
+    const auto [create_x, create_y] = m.at(644, 452);
+    keyboard->clicks(create_x, create_y, 2, 150ms);
+    ASSERT_TRUE(wait_for([&] { return log_count(wait_text) == 2; }, 10s)) << failure_log();
+    ASSERT_TRUE(wait_for([&] { return builds("own_buy=1") > 0; }, 10s)) << failure_log();
+    EXPECT_EQ(sent(0xF6).size(), 1u) << failure_log();
+    EXPECT_EQ(own_offers(), 1);
+    changed_from(before, m);
+    save_screenshot(*window, "market_created_once.png");
 }
 
 }  // namespace

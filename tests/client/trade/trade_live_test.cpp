@@ -1,5 +1,5 @@
 // The player trade in the real client against the small world, in one session: the twelve coins beside the
-// player are offered to Brisa with "Trade with"; her counter offer of ten items shows in the "Trade" window, one
+// player are offered to Irvela with "Trade with"; her counter offer of ten items shows in the "Trade" window, one
 // of them shows its tooltip and is inspected (the answer shows over the window) and her well scrolled; Accept hands the items over (the coins leave the meadow, her items
 // lie there instead) and the window closes; a second trade, of one of her items, is rejected with Escape.
 
@@ -9,6 +9,7 @@
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
+#include "client/support/persist_env.hpp"
 #include "graphics/image.hpp"
 #include "testserver/small_world.hpp"
 
@@ -45,8 +46,8 @@ protected:
         EXPECT_TRUE(r) << name << "\n" << failure_log();
         return r.value_or(std::array<float, 4>{});
     }
-    // Offers the top thing of square (x, y) to Brisa: Ctrl+click opens its menu, "Trade with" the crosshair,
-    // and a click on Brisa sends the request; the window shows both offers.
+    // Offers the top thing of square (x, y) to Irvela: Ctrl+click opens its menu, "Trade with" the crosshair,
+    // and a click on Irvela sends the request; the window shows both offers.
     void offer(const MapView& v, kemu::testserver::mapwire::WirePosition player, int x, int y) {
         const std::size_t shown = log_count("trade: shown own=1 counter=10");
         const std::size_t menus = vandel::testing::context_menus_shown(client_log());
@@ -68,11 +69,11 @@ protected:
     }
 };
 
-TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscape) {
+TEST_F(TradeLive, IrvelasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscape) {
     ASSERT_NO_FATAL_FAILURE(walk_to_coins());
     const MapView v = view;
 
-    // 1. The coins offered to Brisa: both offers show.
+    // 1. The coins offered to Irvela: both offers show.
     const auto [cx, cy] = square_on_screen(v, by_coins, 101, 103);
     keyboard->move(100, 600);
     const auto before = settled_screenshot(*window);
@@ -131,7 +132,7 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     EXPECT_GT(changed, 20) << "the coins' square looks as before";
     EXPECT_TRUE(sent(0x80).empty());
 
-    // 4. A second trade, of one of Brisa's items now on the meadow, is rejected with Escape.
+    // 4. A second trade, of one of Irvela's items now on the meadow, is rejected with Escape.
     ASSERT_NO_FATAL_FAILURE(offer(v, by_coins, 101, 103));
     const std::size_t steps = sent(0x65).size() + sent(0x66).size() + sent(0x67).size() + sent(0x68).size();
     keyboard->tap(XK_Escape);
@@ -142,12 +143,31 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     save_settled_screenshot(*window, "trade_rejected.png");
 }
 
-// A player's quick double and triple click on Accept, each in a session of its own (what the last click meets
-// once the trade has ended is the map).
-class TradeAcceptLive : public TradeLive, public ::testing::WithParamInterface<int> {};
+// A player's quick double and triple click on Accept, each in a session of its own, on each back end: the first
+// click accepts; once the trade has ended, the later ones fall where its window stood, on the map, and the
+// character stays where it was.
+struct AcceptClicks {
+    int clicks;
+    int apart_ms;  // between two presses
+    int graphics_api;  // the Engine setting: 1 Vulkan, 3 OpenGL ES
+};
 
-TEST_P(TradeAcceptLive, AcceptOnceAndSpendNothingElse) {
+class TradeAcceptLive : public TradeLive, public ::testing::WithParamInterface<AcceptClicks> {
+protected:
+    std::size_t walks_sent() {
+        std::size_t n = 0;
+        for (const std::uint8_t op : {0x64, 0x65, 0x66, 0x67, 0x68, 0x6A, 0x6B, 0x6C, 0x6D}) n += sent(op).size();
+        return n;
+    }
+};
+
+TEST_P(TradeAcceptLive, AcceptOnceAndNeitherSpendNorWalkAgain) {
+    const AcceptClicks c = GetParam();
+    vandel::testing::write_file(config / "settings.cfg", "graphics_api=" + std::to_string(c.graphics_api) + "\n");
     ASSERT_NO_FATAL_FAILURE(walk_to_coins());
+    EXPECT_NE(client_log().find(c.graphics_api == 3 ? "graphics adapter backend=Gl" : "graphics adapter backend=Vulkan"),
+              std::string::npos)
+        << failure_log();
     keyboard->move(100, 600);
     settled_screenshot(*window);  // the last step's glide has ended
     const std::size_t armed = takes_presses_count("trade");
@@ -155,16 +175,34 @@ TEST_P(TradeAcceptLive, AcceptOnceAndSpendNothingElse) {
     const auto accept = part("accept");
     ASSERT_TRUE(wait_takes_presses("trade", armed)) << failure_log();
     const std::size_t spending = log_count("kemu-ui: root takes presses");
-    keyboard->clicks(static_cast<int>(accept[0] + accept[2] / 2), static_cast<int>(accept[1] + accept[3] / 2), GetParam());
+    const auto standing = logged_position();
+    ASSERT_TRUE(standing) << failure_log();
+    const std::size_t walks = walks_sent();
+    keyboard->clicks(static_cast<int>(accept[0] + accept[2] / 2), static_cast<int>(accept[1] + accept[3] / 2), c.clicks,
+                     std::chrono::milliseconds(c.apart_ms));
     ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 1; }, 10s)) << failure_log();
-    // Every click has been read once the picture holds still.
-    save_settled_screenshot(*window, "trade_accepted_" + std::to_string(GetParam()) + "_clicks.png");
-    // The server holds exactly one accept and no rejection; no other window that spends came up.
+    // Every click has been read once a turn made after them reaches the server: a walk that one of them started
+    // would have gone out before it.
+    const std::size_t turns = sent(0x6F).size();
+    keyboard->chord(XK_Control_L, XK_Up);
+    ASSERT_TRUE(wait_for([&] { return sent(0x6F).size() > turns; }, 10s)) << failure_log();
+    save_settled_screenshot(*window, "trade_accepted_" + std::to_string(c.clicks) + "_clicks_" +
+                                         std::to_string(c.apart_ms) + "ms_api" + std::to_string(c.graphics_api) + ".png");
+    // The server holds exactly one accept and no rejection; no other window that spends came up; the character
+    // neither walked nor moved.
     EXPECT_EQ(sent(0x7F).size(), 1u) << failure_log();
     EXPECT_TRUE(sent(0x80).empty());
     EXPECT_EQ(log_count("kemu-ui: root takes presses"), spending) << failure_log();
+    EXPECT_EQ(walks_sent(), walks) << failure_log();
+    EXPECT_EQ(logged_position(), standing) << failure_log();
 }
 
-INSTANTIATE_TEST_SUITE_P(DoubleAndTriple, TradeAcceptLive, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(DoubleAndTripleOnBothBackEnds, TradeAcceptLive,
+                         ::testing::Values(AcceptClicks{2, 40, 1}, AcceptClicks{3, 150, 1}, AcceptClicks{2, 150, 3},
+                                           AcceptClicks{3, 40, 3}),
+                         [](const ::testing::TestParamInfo<AcceptClicks>& info) {
+                             return std::to_string(info.param.clicks) + "Clicks" + std::to_string(info.param.apart_ms) +
+                                    "MsApart" + (info.param.graphics_api == 3 ? "OpenGlEs" : "Vulkan");
+                         });
 
 }  // namespace
