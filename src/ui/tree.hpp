@@ -361,8 +361,10 @@ public:
     bool accepts_press(NodeId id, Instant at) const;
     // Whether a press at (x, y) logical px made at `at` falls where a window stood that closed less than the
     // double-click time before the screen showed it gone, onto what lay beneath that window: the root with the key
-    // `over` (one that stood under it then), or beneath every root (the map) when `over` is none. The second and
-    // third click of a click that closed a window are meant for that window and act on nothing there.
+    // `over` (one that stood under it then), or beneath every root (the map) when `over` is none. Only a window
+    // that a press landed on less than the double-click time before it closed counts: the second and third click
+    // of the click that closed it are meant for it and act on nothing there, while a click after a window closed
+    // by a key, or by the server of its own accord, acts as ever.
     bool under_closed_window(float x, float y, Instant at, std::optional<std::string_view> over) const;
 
     // ---- Drag and drop ----
@@ -451,6 +453,12 @@ private:
     bool m_presents = false;  // the host reports presented frames
     bool m_mounted_since_present = false;  // nodes were mounted since the last presented frame
     std::vector<ClosedWindow> m_closed;
+    // The last press and the root it landed on (none: beneath every root).
+    struct Press {
+        Instant at;
+        std::optional<std::string> root;
+    };
+    std::optional<Press> m_last_press;
 };
 
 }  // namespace kemu::ui::tree

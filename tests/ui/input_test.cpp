@@ -306,7 +306,8 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
 
 // The second and third click of a click that closed a window fall where it stood: within the double-click time
 // after the screen showed it gone they act on nothing that lay beneath it (a window under it, the map), while a
-// window that came up there since takes them as it would.
+// window that came up there since takes them as it would. A window that closed without a click on it a moment
+// before (a key closed it, or the server) holds no click back.
 TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
     graphics::DrawQueues queues;
     paint::QueueCanvas canvas{queues};
@@ -322,7 +323,7 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         return window(name, std::move(v), x);
     };
     // "w" stands at (0, 0, 200, 100) over "under" at (100, 0, 200, 100), whose button "b" lies at (110, 10) under
-    // it. "w" closes; the frame without it is presented at 1000 ms.
+    // it. A click on "w"'s button comes shortly before it closes; the frame without it is presented at 1000 ms.
     constexpr int gone = 1000;
     struct Case {
         const char* what;
@@ -332,6 +333,8 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         std::function<void()> meanwhile;
         bool taken;                        // the press is kept from what lies beneath every root
         std::vector<std::string> clicks;  // what the release clicks
+        // How long before "w" closed the click on it came; none: it closed without one (a key, the server).
+        std::optional<int> clicked_before = 10;
     };
     const auto nothing = [&] { show(gone); };
     const auto not_yet_presented = [] {};
@@ -359,6 +362,9 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         {"the window closed and opened again", 15, 15, 100, reopened, true, {"ok:click"}},
         {"the map beside the window opened again", 50, 50, 100, reopened, true, {}},
         {"the map beside the window opened again, 400 ms after", 50, 50, 400, reopened, false, {}},
+        {"closed without a click on it", 50, 50, 1, nothing, false, {}, std::nullopt},
+        {"closed 399 ms after a click on it", 50, 50, 1, nothing, true, {}, 399},
+        {"closed 400 ms after a click on it", 50, 50, 1, nothing, false, {}, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,6 +374,12 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         ui->open(with_button("under", "b", 100));
         ui->open(with_button("w", "ok", 0));
         show(100);
+        if (c.clicked_before) {
+            move(15, 15);
+            send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(500)});
+            release();
+            ui->frame(NoApp{}, at_ms(500 + *c.clicked_before));  // the tree's time as the window closes
+        }
         ui->close("w");
         c.meanwhile();
         move(c.x, c.y);
@@ -385,6 +397,10 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         spec.kind = kind;
         ui->open(std::move(spec));
         show(100);
+        move(15, 15);
+        send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(500)});
+        release();
+        ui->frame(NoApp{}, at_ms(510));
         ui->close("w");
         show(gone);
         move(50, 50);
