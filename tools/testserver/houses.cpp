@@ -91,19 +91,20 @@ std::uint64_t leading_of(const Purse& purse, std::uint32_t house_id) {
     return it == purse.bids.end() ? 0 : it->second;
 }
 
-// The character owns nothing, holds the gold of its purse (its leading bids hold theirs back) and may bid on any
-// house nobody owns.
+// The character owns nothing, holds the gold of its purse (each of its leading bids holds its maximum back, in an
+// escrow of its own) and may bid on any house nobody owns.
 json state_of(const House& h, const HouseDesk::Auction& times, std::uint64_t revision, const Purse& purse,
               const json& character) {
     const std::uint64_t leading = leading_of(purse, h.id);
     const bool free = h.owner_id == 0;
-    const json escrows = leading ? json::array({{{"id", std::to_string(h.id)}, {"house_id", h.id},
-                                                 {"amount", std::to_string(leading)}, {"status", "reserved"},
-                                                 {"reason", "bid"}}})
-                                 : json::array();
+    json escrows = json::array();
+    for (const auto& [house_id, maximum] : purse.bids) {
+        escrows.push_back({{"id", std::to_string(house_id)}, {"house_id", house_id}, {"amount", std::to_string(maximum)},
+                           {"status", "reserved"}, {"reason", "bid"}});
+    }
     return {{"t", "house_state"}, {"house_id", h.id}, {"generation", "1"}, {"revision", std::to_string(revision)},
             {"owner", free ? json(nullptr) : identity(h.owner_id, h.owner)}, {"auction", auction_of(h, times, leading, character)},
-            {"own", {{"spendable_gold", std::to_string(purse.spendable())}, {"reserved_gold", std::to_string(leading)},
+            {"own", {{"spendable_gold", std::to_string(purse.spendable())}, {"reserved_gold", std::to_string(purse.held())},
                      {"total_gold", std::to_string(purse.spendable() + purse.held())},
                      {"leading_maximum", leading ? json(std::to_string(leading)) : json(nullptr)}, {"escrows", escrows},
                      {"operations", json::array()}, {"capacity", {0, 0, 0, 0, 1, 1}}}},

@@ -163,6 +163,11 @@ TEST(SmallWorldPurse, TheShopTheMarketTheHousesAndTheCharmsSpendOnePurse) {
     EXPECT_EQ(s.market().balance, bank - 5000);
     EXPECT_EQ(s.charms().bank_gold, bank - 5000);
     EXPECT_EQ(s.house(1).spendable_gold, static_cast<std::int64_t>(Purse::start_carried - 30 + bank - 5000));
+    // Any house's state tells the same gold, the bid's escrow among it.
+    const auto elsewhere = s.house(5);
+    EXPECT_EQ(elsewhere.spendable_gold, static_cast<std::int64_t>(Purse::start_carried - 30 + bank - 5000));
+    EXPECT_EQ(elsewhere.reserved_gold, 5000);
+    EXPECT_FALSE(elsewhere.leading_maximum);
 
     // 5. The charms reset for 10,000 gold, paid from the bank: the market's balance follows; the coins pay nothing.
     charms = s.charms();
