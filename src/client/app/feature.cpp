@@ -44,8 +44,19 @@ void FeatureHost::band(kemu::base::SteadyTime now, const std::function<void()>& 
     }
 }
 
+void FeatureHost::order_root_syncs(std::initializer_list<Feature*> first) {
+    m_sync_order.assign(first.begin(), first.end());
+    for (auto& feature : m_features) {
+        if (std::ranges::find(m_sync_order, feature.get()) == m_sync_order.end()) m_sync_order.push_back(feature.get());
+    }
+}
+
 void FeatureHost::sync_roots(const SyncPass& pass) {
-    for (auto& feature : m_features) feature->sync_roots(pass);
+    if (m_sync_order.empty()) {
+        for (auto& feature : m_features) feature->sync_roots(pass);
+        return;
+    }
+    for (Feature* feature : m_sync_order) feature->sync_roots(pass);
 }
 
 ::vandel::input::TakerResult FeatureHost::take_keys(const kemu::platform::InputEvent& event) {

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -101,6 +102,7 @@ public:
     T& add(std::unique_ptr<T> feature) {
         T& added = *feature;
         m_parts.push_back({&typeid(added), dynamic_cast<void*>(feature.get())});
+        if (!m_sync_order.empty()) m_sync_order.push_back(feature.get());
         m_features.push_back(std::move(feature));
         return added;
     }
@@ -114,6 +116,9 @@ public:
     }
     // The same by the type's run-time name, for bindings that name the feature they read; null when none.
     void* find(const std::type_info& type) const;
+    // The order the window roots follow the state in, where one is fixed that differs from the features' own:
+    // these features first, in this order, then the rest in theirs. Called once the features are declared.
+    void order_root_syncs(std::initializer_list<Feature*> first);
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
     void upkeep(kemu::base::SteadyTime now);
@@ -137,6 +142,8 @@ private:
     };
     std::vector<std::unique_ptr<Feature>> m_features;
     std::vector<Part> m_parts;
+    // Every feature once, in the order their roots are kept in step; empty until an order is declared.
+    std::vector<Feature*> m_sync_order;
 };
 
 // The one list of the application's features, in their order, added to the application's host

@@ -5,6 +5,8 @@
 // - the band paints the market, the cyclopedia, the store, the full map and the outfit window in this order,
 //   each over the ones before;
 // - a world update's cyclopedia results are merged before the console reads the update (the hook's stage).
+// The window roots follow the state in an order of their own (below): the order in which two windows that open
+// together are stacked, the later over the earlier.
 // A new feature is one line here and a folder of its own; no core file names it.
 
 #include "client/app/client_app.hpp"
@@ -81,6 +83,17 @@ void declare_features(ClientApp& app) {
     app.charlist = &host.add(std::make_unique<charlist::CharListFeature>(app));
     app.update_gate = &host.add(std::make_unique<update_gate::UpdateGateFeature>(app));
     app.dock_feature = &host.add(std::make_unique<dock::DockFeature>(app));
+
+    // The window roots' order, at every frame and before each input event: the Options window, the outfit
+    // window, the store, the market, the shop and the trade, the move dialog, the text windows, the cyclopedia,
+    // the item selector, the VIP dialogs, the map-mark dialog, the channel picker with the Ignore List, the full
+    // map, the quest windows, the report composers, the server's dialog, the undo banner, the context menu and
+    // the crosshair. The cyclopedia's place among the windows shows nowhere: its root is modal, and a modal root
+    // stands above the windows whichever opens first.
+    host.order_root_syncs({app.options_feature, app.outfit, app.store, app.market, app.shop, app.trade,
+                           app.move_dialog_feature, app.text_windows_feature, app.cyclopedia, app.item_selector,
+                           app.vip, app.map_mark_feature, app.chat_feature, app.minimap, app.quests, app.reports,
+                           app.modal_dialog_feature, app.undo_feature, app.context_menus, app.map_pick});
 }
 
 }  // namespace vandel::app

@@ -90,6 +90,20 @@ TEST(FeatureHost, EveryLoopVisitsTheFeaturesInTheirDeclaredOrder) {
     }
 }
 
+// The window roots follow an order of their own where one is declared: those named first, in that order, then
+// the rest in theirs, a feature added later among them; every other loop keeps the declared order.
+TEST(FeatureHost, TheRootsFollowTheirOwnOrderWhereOneIsDeclared) {
+    Declared d{"hotkeys", "options", "move", "outfit"};
+    d.host.order_root_syncs({d.features[1], d.features[3]});
+    d.host.add(std::make_unique<Recorder>("late", d.log));
+    d.host.sync_roots({});
+    EXPECT_EQ(d.log, (std::vector<std::string>{"options:sync", "outfit:sync", "hotkeys:sync", "move:sync", "late:sync"}));
+    d.log.clear();
+    d.host.upkeep({});
+    EXPECT_EQ(d.log, (std::vector<std::string>{"hotkeys:upkeep", "options:upkeep", "move:upkeep", "outfit:upkeep",
+                                               "late:upkeep"}));
+}
+
 TEST(FeatureHost, TheBandSetsItsLayerAgainAfterEveryStep) {
     Declared d{"market", "store"};
     d.host.band({}, [&] { d.log.push_back("layer"); });

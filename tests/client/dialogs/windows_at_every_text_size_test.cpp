@@ -4,24 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "client/app/chat/chat_feature.hpp"
-#include "client/app/cyclopedia/cyclopedia_feature.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
-#include "client/app/dialogs/move_dialog_feature.hpp"
-#include "client/app/dialogs/text_windows_feature.hpp"
-#include "client/app/market/market_feature.hpp"
-#include "client/app/options/options_feature.hpp"
-#include "client/app/outfit/outfit_feature.hpp"
-#include "client/app/reports/reports_feature.hpp"
-#include "client/app/store/store_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
-#include "client/hud/settings/rows.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/game_windows.hpp"
 #include "client/support/layout_audit.hpp"
 #include "game/game_state.hpp"
 #include "ui/layout.hpp"
@@ -32,127 +21,6 @@ namespace vandel {
 namespace {
 
 namespace in = kemu::platform::input;
-
-struct OpenedWindow {
-    std::string name;
-    std::function<void(ClientApp&)> open;
-    // Every label shows its whole text: the window makes room for what its texts need at each size.
-    bool whole_texts = false;
-};
-
-// The game state the server's last update made: the windows it opens (a shop, a trade) follow it.
-void show_state(ClientApp& app, const std::function<void(kemu::game::GameState&)>& fill) {
-    auto state = std::make_shared<kemu::game::GameState>();
-    fill(*state);
-    app.game = state;
-    app.scene.game = std::move(state);
-}
-
-// A merchant selling `buy` for 35 gold and buying `sell` for 12, with the player's goods, money and capacity.
-void show_shop(ClientApp& app, bool sells) {
-    show_state(app, [&](kemu::game::GameState& s) {
-        s.trade.edit().shop.emplace();
-        s.trade.edit().shop->items = {{2900, 0, "short sword", 3500, sells ? 35u : 0u, 12}};
-        s.trade.edit().shop_goods = kemu::game::ShopGoods{{{2900, 2}}, 123456};
-        s.stats.emplace();
-        s.stats->capacity = 47000;
-    });
-}
-
-// The market open on a browsed item with an offer on each side of its book and one of the player's own.
-void show_market(ClientApp& app) {
-    show_state(app, [](kemu::game::GameState& s) {
-        auto& m = s.trade.edit().market.emplace();
-        m.balance = 1234567;
-        m.active_offers = 2;
-        m.browsed_item = 2900;
-        kemu::game::MarketOffer sell;
-        sell.time = 4'000'000'000u;
-        sell.counter = 1;
-        sell.player = "Marcus Aurelianus";
-        sell.amount = 25;
-        sell.price = 3500;
-        sell.item_id = 2900;
-        auto buy = sell;
-        buy.counter = 2;
-        buy.amount = 1999;
-        buy.price = 123456789;
-        m.sell_offers = {sell};
-        m.buy_offers = {buy};
-        m.own_sell_offers = {sell};
-    });
-}
-
-std::vector<OpenedWindow> windows() {
-    std::vector<OpenedWindow> all = {
-        {"vip add", [](ClientApp& a) { a.open_vip_add_dialog(); }},
-        {"ignore list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); }},
-        {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); }},
-        {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }},
-        {"channel picker", [](ClientApp& a) { a.chat_feature->channel_picker.open = true; }, true},
-        {"rule report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; }},
-        {"bug report", [](ClientApp& a) { a.reports->state.bug.open = true; }},
-        {"move dialog",
-         [](ClientApp& a) { a.move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; }},
-        {"text window", [](ClientApp& a) { a.text_windows_feature->queue.active.emplace(); }},
-        {"shop buying", [](ClientApp& a) { show_shop(a, true); }, true},
-        {"shop selling", [](ClientApp& a) { show_shop(a, false); }, true},
-        {"player trade", [](ClientApp& a) {
-             show_state(a, [](kemu::game::GameState& s) {
-                 s.trade.edit().own_trade = kemu::game::TradeSide{"Brisa", {{2900, 1}, {2136, 20}}};
-                 s.trade.edit().counter_trade = kemu::game::TradeSide{"Marcus Aurelianus", {{2874, 1}}};
-             });
-         }, true},
-    };
-    // The market on each of its views and detail tabs, with an offer of each side in the book.
-    for (std::uint8_t view = 0; view < 3; ++view) {
-        for (std::uint8_t detail = 0; detail < (view == 0 ? 3 : 1); ++detail) {
-            all.push_back({"market view " + std::to_string(view) + " detail " + std::to_string(detail),
-                           [view, detail](ClientApp& a) {
-                               show_market(a);
-                               a.market->state.seen = true;
-                               a.market->state.ui.view = view;
-                               a.market->state.ui.detail_tab = detail;
-                               // An offer as large as the fields take: its total runs to nineteen digits.
-                               a.market->state.ui.price_text = "999999999999";
-                               a.market->state.ui.amount_text = "9999";
-                           },
-                           true});
-        }
-    }
-    for (std::uint8_t tab = 0; tab < app::store::tab_count; ++tab) {
-        all.push_back({"store tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.store->window.open = true;
-                           a.store->window.tab = static_cast<app::store::StoreTab>(tab);
-                       },
-                       true});
-    }
-    // The confirmation of an entry delivered to the inbox, with the balance before and after.
-    all.push_back({"store confirmation", [](ClientApp& a) {
-                       a.store->window.open = true;
-                       a.store->window.coins = 1250;
-                       app::store::StoreOffer offer;
-                       offer.id = 11;
-                       offer.description = offer.group = "Magic Long Sword";
-                       offer.variant = "Two-handed";
-                       offer.points = 750;
-                       offer.inbox = true;
-                       a.store->window.confirm = offer;
-                   }});
-    for (std::uint8_t tab = 0; tab < windows::cyclopedia::tab_count; ++tab) {
-        all.push_back({"cyclopedia tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.cyclopedia->ui.open = true;
-                           a.cyclopedia->ui.tab = static_cast<windows::cyclopedia::CyclopediaTab>(tab);
-                       }});
-    }
-    for (std::uint8_t tab = 0; tab < hud::settings::kTabs; ++tab) {
-        all.push_back({"options tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.options_feature->window.open = true;
-                           a.options_feature->window.tab = tab;
-                       }});
-    }
-    return all;
-}
 
 class WindowsAtEveryTextSize : public testing::AppFixture {
 protected:
@@ -176,7 +44,7 @@ protected:
 };
 
 TEST_F(WindowsAtEveryTextSize, NothingOverlapsOrIsCut) {
-    for (const auto& w : windows()) {
+    for (const auto& w : testing::game_windows()) {
         for (const std::uint8_t scale : {0, 1, 2}) {
             make_app();
             app->settings.ui_scale = scale;

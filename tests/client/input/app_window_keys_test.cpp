@@ -157,6 +157,67 @@ TEST_F(WindowKeys, AWindowRootTakesThePointerAgainAfterAKey) {
     EXPECT_FALSE(app->ui.tree->root("map_mark")->inert);
 }
 
+// What each window root lets pass to the keys of open windows, event by event: keys and typed text pass every
+// window those keys serve; the wheel passes the text windows, the report composers and the server's dialog as
+// well, which scroll by it themselves. A pointer move and the next frame find every root taking input again.
+TEST_F(WindowKeys, EachWindowLetsPassWhatTheKeysOfOpenWindowsServe) {
+    struct Root {
+        std::string window, root;
+        bool wheel;  // the wheel passes it too
+    };
+    const Root roots[] = {
+        {"vip add", "vip_add", false},        {"map mark", "map_mark", false}, {"outfit", "outfit", false},
+        {"move dialog", "move", false},       {"rule report", "rvr_report", true},
+        {"text window", "text_window/", true},
+    };
+    struct Event {
+        const char* name;
+        kemu::platform::InputEvent event;
+        bool passes, passes_with_wheel;
+    };
+    const Event events[] = {
+        {"key", in::Key{Key::F9, {}, true}, true, true},
+        {"text", in::Text{U'a'}, true, true},
+        {"wheel", in::MouseWheel{0, 1, {}}, false, true},
+        {"move", in::MouseMoved{3, 3}, false, false},
+    };
+    const auto inert = [&](const std::string& prefix) {
+        for (const auto& r : app->ui.tree->roots()) {
+            if (r.key.starts_with(prefix)) return r.inert;
+        }
+        ADD_FAILURE() << prefix << " is not open";
+        return false;
+    };
+    for (const auto& r : roots) {
+        fresh();
+        window(r.window).open(*app);
+        settle();
+        for (const auto& e : events) {
+            app->input(e.event);
+            EXPECT_EQ(inert(r.root), r.wheel ? e.passes_with_wheel : e.passes) << r.window << " after a " << e.name;
+            app->frame_ui(clock.now());
+            EXPECT_FALSE(inert(r.root)) << r.window << " in the frame after a " << e.name;
+        }
+    }
+}
+
+// The wheel over the bug report's text reaches the composer, which scrolls its rows up from the end.
+TEST_F(WindowKeys, TheWheelOverTheBugReportScrollsItsText) {
+    app->open_bug_report();
+    for (int i = 0; i < 15; ++i) app->reports->state.bug.text += "line\n";
+    settle();
+    settle();
+    const auto& bug = app->reports->state.bug;
+    ASSERT_GT(bug.last_first_row, 1u);
+    ASSERT_EQ(bug.first_row, bug.last_first_row);
+    const auto r = app->ui.tree->rect("bug_report/text");
+    ASSERT_TRUE(r);
+    app->input(in::MouseMoved{r->x + r->w / 2, r->y + r->h / 2});
+    app->input(in::MouseWheel{0, 1, {}});
+    EXPECT_EQ(bug.first_row, bug.last_first_row - 1);
+    EXPECT_TRUE(bug.pinned);
+}
+
 // ---- The market's window beside the cyclopedia, whose keys come first.
 
 class MarketCyclopediaKeys : public testing::AppFixture {

@@ -49,7 +49,7 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // Both windows are modal.
     bool modal_open(std::uint8_t except_toggle) const override;
-    // The picker closes.
+    // The picker and the Ignore List close; the list's working copy is dropped as Cancel drops it.
     void leave_game() override;
 
     // ---- The console's share of each world update, its keys and input line in the input routing, and the

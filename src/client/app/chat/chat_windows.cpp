@@ -356,6 +356,9 @@ void ChatFeature::sync_roots(const SyncPass& pass) { sync_chat_windows(pass.keyb
 
 bool ChatFeature::modal_open(std::uint8_t) const { return channel_picker.open || ignore_window.has_value(); }
 
-void ChatFeature::leave_game() { channel_picker = {}; }
+void ChatFeature::leave_game() {
+    channel_picker = {};
+    ignore_window.reset();
+}
 
 }  // namespace vandel::app::chat

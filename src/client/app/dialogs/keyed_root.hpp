@@ -43,4 +43,12 @@ bool sync_keyed_root(Core& app, std::string_view name, const std::optional<Key>&
     return built;
 }
 
+// Stores the open root's inert flag: an event that goes past the window to the keys of open windows (keys and
+// typed text for most dialogs) leaves it inert, every other event and each frame makes it take input again.
+// Nothing before the tree exists.
+inline void set_root_inert(Core& app, std::string_view name, bool inert) {
+    if (app.ui.state != ui_host::UiSlot::State::Ready) return;
+    app.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(name, inert); });
+}
+
 }  // namespace vandel::app::dialogs

@@ -84,6 +84,10 @@ void app::dialogs::LootHelpFeature::close() {
     core.with_ui([](ku::tree::Ui& tree) { tree.close(loot_help_name); });
 }
 
+void app::dialogs::LootHelpFeature::leave_game() {
+    if (window_open()) close();
+}
+
 bool app::dialogs::LootHelpFeature::window_open() const {
     return core.ui.state == ::vandel::ui_host::UiSlot::State::Ready && core.ui.tree->is_open(loot_help_name);
 }

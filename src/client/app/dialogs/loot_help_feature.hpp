@@ -12,6 +12,8 @@ public:
     using CoreFeature::CoreFeature;
 
     bool window_open() const override;
+    // The window goes with the world it explained.
+    void leave_game() override;
 
     // Opens the window, or closes it when open.
     void toggle();

@@ -164,7 +164,12 @@ void app::dialogs::MapMarkFeature::commit() {
 
 namespace vandel::app::dialogs {
 
-void MapMarkFeature::sync_roots(const SyncPass&) { sync_root(); }
+void MapMarkFeature::leave_game() { dialog.reset(); }
+
+void MapMarkFeature::sync_roots(const SyncPass& pass) {
+    sync_root();
+    set_root_inert(core, map_mark_root_name, pass.keyboard);
+}
 
 bool MapMarkFeature::covers_world(float, float) { return dialog.has_value(); }
 

@@ -29,6 +29,8 @@ public:
     // While open it is modal and stands over the map.
     bool covers_world(float x, float y) override;
     bool modal_open(std::uint8_t except_toggle) const override;
+    // The dialog closes unsaved: the mark was for the world that was left.
+    void leave_game() override;
 
     void sync_root();
     bool apply(const ::vandel::ui_host::DialogMsg::MapMark& msg);

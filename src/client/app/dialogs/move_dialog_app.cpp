@@ -182,7 +182,10 @@ bool app::dialogs::MoveDialogFeature::apply_window_msg(const ::vandel::ui_host::
 
 namespace vandel::app::dialogs {
 
-void MoveDialogFeature::sync_roots(const SyncPass&) { sync_root(); }
+void MoveDialogFeature::sync_roots(const SyncPass& pass) {
+    sync_root();
+    set_root_inert(core, move_root_name, pass.keyboard);
+}
 
 bool MoveDialogFeature::covers_world(float, float) { return dialog.open(); }
 

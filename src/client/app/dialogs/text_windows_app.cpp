@@ -189,7 +189,7 @@ void app::dialogs::TextWindowsFeature::apply(const TextMsg& msg) {
     }
 }
 
-void app::dialogs::TextWindowsFeature::sync_window_roots(bool wheel) {
+void app::dialogs::TextWindowsFeature::sync_window_roots(bool inert) {
     auto& tw = queue;
     if (!tw.active && tw.root_keys.empty()) return;
     core.with_ui([&](ku::tree::Ui& tree) {
@@ -223,7 +223,7 @@ void app::dialogs::TextWindowsFeature::sync_window_roots(bool wheel) {
         // 5. The active window on top: raised in order only when the stacking differs.
         std::vector<std::string> wanted, present;
         for (const auto& entry : keys) wanted.push_back(root_key(entry.first));
-        for (const auto& name : wanted) tree.set_inert(name, wheel);
+        for (const auto& name : wanted) tree.set_inert(name, inert);
         const std::string prefix = std::string(text_owner) + "/";
         for (const auto& root : tree.roots()) {
             if (root.key.starts_with(prefix)) present.push_back(root.key);
@@ -292,10 +292,15 @@ void TextWindowsFeature::merge_world(const kemu::game::GameState& next, MergeSta
     }
 }
 
-void TextWindowsFeature::sync_roots(const SyncPass& pass) { sync_window_roots(pass.wheel); }
+void TextWindowsFeature::sync_roots(const SyncPass& pass) { sync_window_roots(pass.keyboard || pass.wheel); }
 
 bool TextWindowsFeature::modal_open(std::uint8_t) const { return queue.active.has_value(); }
 
-void TextWindowsFeature::leave_game() { queue = {}; }
+void TextWindowsFeature::leave_game() {
+    // The windows go; the roots they stood in close at the next synchronisation, which must still know them.
+    auto shown = std::move(queue.root_keys);
+    queue = {};
+    queue.root_keys = std::move(shown);
+}
 
 }  // namespace vandel::app::dialogs

@@ -34,8 +34,9 @@ public:
     bool send(const TextWindowUi& window);
     void apply(const ::vandel::ui_host::DialogMsg::TextWindow& msg);
     // One root per text window, the active one on top.
-    // `wheel`: a wheel turn goes past the windows to the active window's own scrolling (modal keys).
-    void sync_window_roots(bool wheel);
+    // `inert`: the event (a key, typed text or a wheel turn) goes past the windows to the active window's own
+    // keys and scrolling (modal keys).
+    void sync_window_roots(bool inert);
     // The active window: an editable one edits, a read-only one closes on Enter or Escape, scrolls with the
     // arrows and the page keys, and lets typed text go on. The wheel scrolls either.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);

@@ -27,7 +27,6 @@
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
-#include "client/app/input/window_key_passing.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
@@ -248,12 +247,11 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.2-4.3 The features' key captures in their order: the action bars' and the hotkeys page's, then typing
     //         into the market's focused field.
     if (const auto r = features.take_keys(event); r != TakerResult::NotTaken) return forward_release(r);
-    // 4.4 The window roots follow the state before the UI sees the event. Keys and typed text pass every
-    //     window whose keys the modal keys serve (and the wheel the server dialog's), so their fixed order,
-    //     not the window on top, decides which one takes them.
+    // 4.4 The window roots follow the state before the UI sees the event. Each window whose keys the modal
+    //     keys serve lets keys and typed text pass (the text windows, the report composers and the server's
+    //     dialog the wheel too), so their fixed order, not the window on top, decides which one takes them.
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     features.sync_roots({app::SyncPass::Kind::Event, keyboard, std::holds_alternative<in::MouseWheel>(event)});
-    app::input::pass_keys_to_window_keys(*this, keyboard);
     // 4.5 A right press on the open context menu closes it and goes no further. 4.6 A left press while the
     //     cyclopedia is open takes the keyboard from its search fields and notes its open pop-up menus; 4.7
     //     on a row of its spell list it arms the spell drag.

@@ -127,9 +127,14 @@ input::TakerResult app::reports::ReportsEntries::report_keys(const kemu::platfor
 
 namespace vandel::app::reports {
 
-void ReportsFeature::sync_roots(const SyncPass&) { sync_root(); }
+void ReportsFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard || pass.wheel); }
 
 bool ReportsFeature::modal_open(std::uint8_t) const { return composing(); }
+
+void ReportsFeature::leave_game() {
+    rp::close(state.bug);
+    rp::close(state.rule_violation);
+}
 
 void ReportsFeature::open_bug() {
     if (!state.bug.open) rp::open(state.bug);
@@ -186,7 +191,7 @@ void ReportsFeature::apply(const ReportMsg& msg) {
     }
 }
 
-void ReportsFeature::sync_root() {
+void ReportsFeature::sync_root(bool inert) {
     for (auto* c : {&state.bug, &state.rule_violation}) {
         if (!c->open) c->first_row = c->last_first_row = c->char_count = 0, c->pinned = false;
     }
@@ -212,7 +217,7 @@ void ReportsFeature::sync_root() {
                 dialogs::log_window_shown(tree, name);
             }
             // The dialogs that stand above every window leave the composer visible but out of reach.
-            tree.set_inert(name, core.dead || core.feature<dialogs::ModalDialogFeature>().dialog.has_value() ||
+            tree.set_inert(name, inert || core.dead || core.feature<dialogs::ModalDialogFeature>().dialog.has_value() ||
                                      core.quit_dialog.mode.has_value());
         }
     });

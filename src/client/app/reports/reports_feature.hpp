@@ -17,6 +17,8 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // An open composer is modal.
     bool modal_open(std::uint8_t except_toggle) const override;
+    // Both composers close and their texts go: what was typed was for the session that ended.
+    void leave_game() override;
 
     // A composer is open.
     bool composing() const { return state.bug.open || state.rule_violation.open; }
@@ -28,8 +30,9 @@ public:
     void send_rule_violation();
     void refuse_second_rule_violation();
     void apply(const ::vandel::ui_host::DialogMsg::Report& msg);
-    // Each window grows from 3 to 10 text rows with its text and then scrolls.
-    void sync_root();
+    // Each window grows from 3 to 10 text rows with its text and then scrolls. `inert`: the event (a key, typed
+    // text or a wheel turn) goes past the windows to the composers' own keys.
+    void sync_root(bool inert = false);
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
 
     ReportComposers state;

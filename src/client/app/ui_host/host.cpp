@@ -12,7 +12,6 @@
 #include "client/app/client_app.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/app/input/window_key_passing.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "client/windows/containers/torch.hpp"
@@ -186,7 +185,6 @@ void ClientApp::sync_hud_roots() {
     app::ui_host::sync_hud_own_roots(*this);
     // The window roots, in or out of the game world.
     features.sync_roots({});
-    app::input::pass_keys_to_window_keys(*this, false);
 }
 
 }  // namespace vandel

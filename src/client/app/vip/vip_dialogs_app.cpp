@@ -226,9 +226,11 @@ void VipFeature::merge_world(const kemu::game::GameState& next, MergeStage stage
     }
 }
 
-void VipFeature::sync_roots(const SyncPass&) {
+void VipFeature::sync_roots(const SyncPass& pass) {
     sync_add_root();
     sync_edit_root();
+    dialogs::set_root_inert(core, vip_add_root_name, pass.keyboard);
+    dialogs::set_root_inert(core, vip_edit_root_name, pass.keyboard);
 }
 
 bool VipFeature::modal_open(std::uint8_t) const { return add_dialog.has_value() || edit_dialog.has_value(); }
