@@ -1,11 +1,29 @@
 #include "ui/id.hpp"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 namespace kemu::ui::id {
 
 std::string_view Segment::text() const {
     return std::visit([](const auto& v) -> std::string_view { return v.text; }, value);
+}
+
+std::string widget_key(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // One '-' per character: the continuation bytes of a UTF-8 sequence add nothing.
+            if ((c & 0xC0) != 0x80) out.push_back('-');
+            continue;
+        }
+        if (std::isalnum(c) || c == '-' || c == '_') out.push_back(static_cast<char>(c));
+        else if (c == ' ') out.push_back('_');
+        else out.push_back('-');
+    }
+    return out.empty() ? std::string("-") : out;
 }
 
 std::string debug_string(const Segment& segment) {

@@ -34,6 +34,11 @@ struct Segment {
     bool operator==(const Segment&) const = default;
 };
 
+// Any text as a widget key, so that a name the player reads (a character, a reporter) can key its widget:
+// ASCII letters, digits, '-' and '_' stay, a space becomes '_', every other character (each non-ASCII
+// character counts once) becomes '-'; "-" for the empty text.
+std::string widget_key(std::string_view text);
+
 // Key("...") or Name("...").
 std::string debug_string(const Segment& segment);
 // None, or Some(...) around the segment's debug form.

@@ -365,7 +365,7 @@ TEST_F(ConsoleRoot, TheReportPaneSelectsAndProcessesAReportWithThePointer) {
     EXPECT_EQ(app->chat_feature->root_key->rvr->note,
               "Showing 2 report(s); 3 more reports were pending when this list was sent.");
     EXPECT_EQ(rect("hud/chat/rvr").y, rect("hud/chat").y + 42);
-    click("hud/chat/rvr/0");
+    click("hud/chat/rvr/cora");
     EXPECT_EQ(app->chat_feature->panel.selected_report, "cora");
     frame();  // the selection is part of the key: the detail and the buttons come
     click("hud/chat/rvr_process");
@@ -374,6 +374,66 @@ TEST_F(ConsoleRoot, TheReportPaneSelectsAndProcessesAReportWithThePointer) {
     ASSERT_TRUE(std::holds_alternative<cmd::ProcessRuleViolation>(sent[0]));
     EXPECT_EQ(std::get<cmd::ProcessRuleViolation>(sent[0]).reporter, "cora");
     EXPECT_EQ(app->chat_feature->panel.active.kind, 5);
+}
+
+// A report that arrives ahead of the others moves their rows down: each row keeps the time the player first saw
+// its reporter, the new reporter's row is new to the player, and the row that slid under the still pointer is
+// hovered afresh (its hover is not the one of the reporter who stood there).
+TEST_F(ConsoleRoot, TheReportRowsStayWithTheirReportersWhenTheListMoves) {
+    auto state = std::make_shared<kemu::game::GameState>();
+    state->reports.edit().rule_violation_reports = {{"cora", "he stole my sword"}, {"Dun", "spam"}};
+    app->game = state;
+    app->chat_feature->panel.gm_channel = 3;
+    app->chat_feature->panel.active = {4, 3};
+    frame();
+    const Rect dun = rect("hud/chat/rvr/Dun");
+    move(dun.x + dun.w / 2, dun.y + dun.h / 2);
+    frame();
+    const auto shown = [&](std::string_view path) { return app->ui.tree->node(*app->ui.tree->find(path)).shown; };
+    const auto cora_seen = shown("hud/chat/rvr/cora");
+    ASSERT_TRUE(cora_seen);
+
+    clock.advance(std::chrono::seconds(2));
+    frame();
+    auto moved = std::make_shared<kemu::game::GameState>(*state);
+    moved->reports.edit().rule_violation_reports.insert(moved->reports.edit().rule_violation_reports.begin(),
+                                                        {"Abe", "a bot"});
+    app->game = moved;
+    frame();
+    const auto& tree = *app->ui.tree;
+    ASSERT_TRUE(tree.input_state.hovered);
+    EXPECT_EQ(tree.node(*tree.input_state.hovered).path.text(), "hud/chat/rvr/cora");
+    ASSERT_TRUE(tree.input_state.hover_since);
+    EXPECT_EQ(*tree.input_state.hover_since, clock.now());
+    EXPECT_EQ(shown("hud/chat/rvr/cora"), cora_seen);
+    EXPECT_GT(shown("hud/chat/rvr/Abe"), cora_seen);
+    // The rows stand in the list's new order.
+    EXPECT_LT(rect("hud/chat/rvr/Abe").y, rect("hud/chat/rvr/cora").y);
+    EXPECT_LT(rect("hud/chat/rvr/cora").y, rect("hud/chat/rvr/Dun").y);
+}
+
+// Offline, Process and Remove change nothing: no conversation opens, and the player is told nothing was sent.
+TEST_F(ConsoleRoot, OfflineTheReportButtonsSayNothingWasSent) {
+    auto state = std::make_shared<kemu::game::GameState>();
+    state->reports.edit().rule_violation_reports = {{"cora", "he stole my sword"}};
+    app->game = state;
+    app->chat_feature->panel.gm_channel = 3;
+    app->chat_feature->panel.active = {4, 3};
+    frame();
+    click("hud/chat/rvr/cora");
+    frame();
+    app->net.reset();
+    for (const char* button : {"hud/chat/rvr_process", "hud/chat/rvr_remove"}) {
+        SCOPED_TRACE(button);
+        app->screen_messages.clear(chat::ScreenZone::StatusLine);
+        click(button);
+        EXPECT_EQ(app->chat_feature->panel.active.kind, 4);
+        EXPECT_TRUE(app->chat_feature->panel.rvr_chat_tabs.empty());
+        const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->text, "You are not connected, so nothing was sent.");
+    }
+    EXPECT_EQ(app->chat_feature->panel.selected_report, "cora");
 }
 
 TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {

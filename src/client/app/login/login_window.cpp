@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -250,22 +249,6 @@ Element status_bar() {
 }
 
 }  // namespace
-
-std::string widget_key(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            // One '-' per character: the continuation bytes of a UTF-8 sequence add nothing.
-            if ((c & 0xC0) != 0x80) out.push_back('-');
-            continue;
-        }
-        if (std::isalnum(c) || c == '-' || c == '_') out.push_back(static_cast<char>(c));
-        else if (c == ' ') out.push_back('_');
-        else out.push_back('-');
-    }
-    return out.empty() ? std::string("-") : out;
-}
 
 std::uint8_t veil_alpha(std::uint8_t a) {
     const double shaped = 1.0 - std::pow(1.0 - a / 255.0, 2.2);

@@ -15,9 +15,8 @@
 
 namespace vandel::app::login {
 
-// Any text as a widget key: ASCII letters, digits, '-' and '_' stay, a space becomes '_', every other
-// character (each non-ASCII character counts once) becomes '-'; "-" for the empty text.
-std::string widget_key(std::string_view text);
+// Any text as a widget key (the toolkit's rule, which the console's report rows share).
+using kemu::ui::id::widget_key;
 
 // The backdrop of the login screens: a veil over the background picture while the renderer holds one, else
 // the plain window colour.

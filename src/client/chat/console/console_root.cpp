@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -124,15 +126,21 @@ void add_rvr_pane(Element& root, const RvrView& rvr, float w, float h, const Con
         return;
     }
     Element list = kw::placed(Element::make(ConsoleGroup{}).named("rvr"), 6, top, width, area);
+    // Each row is keyed by its reporter, so that the hover and the time the player first saw a row stay with the
+    // reporter when the list moves under them. Two reporters whose names fold to one key tell their rows apart
+    // by their order ('~' is never part of a folded name).
+    std::map<std::string, std::size_t> key_uses;
     for (std::size_t i = 0; i < rvr.rows.size(); ++i) {
         const auto& [reporter, text] = rvr.rows[i];
+        std::string row_key = ku::id::widget_key(reporter);
+        if (const std::size_t uses = key_uses[row_key]++; uses > 0) row_key += fmt::format("~{}", uses + 1);
         auto row = kw::list::ListRow::make().on_click(chat_msg(H::SelectReport{reporter}));
         row.widget.selected = ku::bind::Prop<bool>::from([selected = b.selected_report, reporter](ku::AppRef app) {
             const auto s = selected(app);
             return s && *s == reporter;
         });
         Element e = kw::placed(std::move(row), 0, 16.0f * static_cast<float>(i), width, 16);
-        e.common.key = ku::id::Segment::key(std::to_string(i));
+        e.common.key = ku::id::Segment::key(row_key);
         e.common.children.push_back(
             kw::placed(small_label(Text::literal(b.display_name(reporter)), Tone::White, kemu::graphics::FontStyle::Oblique),
                        0, 0, name_col, 16));
