@@ -208,6 +208,74 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     EXPECT_TRUE(app->dock_index_of(kind));
 }
 
+// The wheel over a bag of 36 slots scrolls its contents, and at either end of what they show turns the page; at the
+// top of the first page (up) and the bottom of the last (down) there is nothing more to show, and the wheel goes
+// on to what lies beneath: here the battle list, under the bag's window floating over it. Over the window's title
+// the wheel is not the contents'.
+TEST_F(DrawnContainers, TheWheelTurnsThePagesAndGoesOnAtEitherEnd) {
+    start();
+    app->things = std::make_shared<kemu::dat::Things>(container_types());
+    const auto battle = vandel::dock::DockKind::panel(2);
+    const auto backpack = vandel::dock::DockKind::container(0);
+    enum class At { Top, Middle, Bottom };
+    struct Case {
+        const char* name;
+        std::uint32_t total;
+        std::uint16_t first;
+        At at;  // where the contents are scrolled to
+        float dy;
+        std::optional<std::uint16_t> seek;  // the page asked for
+        bool scrolls, goes_on;
+    };
+    const Case cases[] = {
+        {"one page at its top, up", 3, 0, At::Top, 1, std::nullopt, false, true},
+        {"one page at its bottom, down", 3, 0, At::Bottom, -1, std::nullopt, false, true},
+        {"one page in its middle, up", 3, 0, At::Middle, 1, std::nullopt, true, false},
+        {"one page in its middle, down", 3, 0, At::Middle, -1, std::nullopt, true, false},
+        {"first page at its top, up", 90, 0, At::Top, 1, std::nullopt, false, true},
+        {"first page at its bottom, down", 90, 0, At::Bottom, -1, 36, false, false},
+        {"middle page at its top, up", 90, 36, At::Top, 1, 0, false, false},
+        {"middle page at its bottom, down", 90, 36, At::Bottom, -1, 72, false, false},
+        {"last page at its top, up", 90, 72, At::Top, 1, 36, false, false},
+        {"last page at its bottom, down", 90, 72, At::Bottom, -1, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        update({container(0, 36, c.total, c.first)});
+        app->containers->state.pending_seeks.clear();
+        const auto under = app->dock_item_frame(battle);
+        ASSERT_TRUE(under);
+        item(backpack).floating = std::pair{under->frame.x, under->frame.y + 30};
+        app->draw_container_windows(clock.now());
+        ASSERT_EQ(app->containers->windows.size(), 1u);
+        const auto w = app->containers->windows[0];
+        const float most = app->container_scroll_extent(0).second;
+        ASSERT_GT(most, 34.0f) << "the window shows fewer rows than the backpack holds";
+        const float scroll = c.at == At::Top ? 0.0f : c.at == At::Bottom ? most : 34.0f;
+        item(backpack).scroll = scroll;
+        const float x = w.rect.x + 20;
+        const float y = w.title.y + w.title.h + 10;
+        ASSERT_EQ(app->docked_panel_body_at(x, y), std::optional<std::uint64_t>(2));
+        panel(2).scroll = 0;
+        (void)fake_net.commands();
+
+        app->input(kemu::platform::input::MouseMoved{x, y});
+        app->input(kemu::platform::input::MouseWheel{0, c.dy, {}});
+        const auto seeks = only<cmd::SeekInContainer>(fake_net.commands());
+        ASSERT_EQ(seeks.size(), c.seek ? 1u : 0u);
+        if (c.seek) {
+            EXPECT_EQ(seeks[0].first_index, *c.seek);
+        }
+        // The contents scroll by a cell, the battle list beneath by 22 px, a notch up for a turn away from the player.
+        EXPECT_EQ(item(backpack).scroll, c.scrolls ? scroll - 34.0f * c.dy : scroll);
+        EXPECT_EQ(panel(2).scroll, c.goes_on ? -22.0f * c.dy : 0.0f);
+    }
+    // Over the title the contents neither scroll nor turn: the wheel is not theirs.
+    const auto w = app->containers->windows.at(0);
+    EXPECT_FALSE(app->wheel_container_window(w.rect.x + 20, w.title.y + w.title.h - 1, -1.0f));
+    EXPECT_TRUE(only<cmd::SeekInContainer>(fake_net.commands()).empty());
+}
+
 TEST_F(DrawnContainers, TheHitGeometryIsWhatTheWindowsLaidOut) {
     using vandel::app::containers::no_rect;
     start();

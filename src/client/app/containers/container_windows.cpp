@@ -157,23 +157,31 @@ bool app::containers::ContainersFeature::container_window_click_as(float x, floa
 }
 
 bool app::containers::ContainersFeature::wheel_container_window(float x, float y, float step) {
+    // 1. The topmost window under the pointer, below its title strip; a wheel without a turn is no turn.
     const auto* window = app::containers::topmost_window_at(windows, x, y);
-    if (window == nullptr) return false;
+    if (window == nullptr || step == 0.0f) return false;
+    if (window->title.h > 0 && y < window->title.y + window->title.h) return false;
+    // 2. At the top of the first page (wheel up) or the bottom of the last (wheel down) there is nothing more
+    //    to show: the wheel goes on to what lies beneath. A window without an open container shows one page.
     const std::uint8_t id = window->container_id;
     const auto* open = open_container(core.scene.game.get(), id);
-    auto& docked = core.feature<app::dock::DockFeature>();
-    const auto index = docked.dock_index_of(dock::DockKind::container(id));
-    if (app::containers::contains(window->title, x, y) || step == 0.0f || open == nullptr || !index) return true;
     const auto [offset, most] = container_scroll_extent(id);
-    auto& scroll = docked.dock.items[*index].scroll;
-    const bool more_after = open->first_index + open->items.size() < open->total;
-    // The next HUD pass clamps the offset into its range.
-    if (step > 0) {
-        if (offset <= 0.0f && open->first_index != 0) return page_container(id, -1), true;
-        if (offset > 0.0f) scroll -= step * cv::cell_pitch;
-    } else {
-        if (offset >= most && more_after) return page_container(id, 1), true;
-        if (offset < most) scroll -= step * cv::cell_pitch;
+    const bool more_before = open != nullptr && open->first_index != 0;
+    const bool more_after = open != nullptr && open->first_index + open->items.size() < open->total;
+    if (step > 0 && offset <= 0.0f) {
+        if (!more_before) return false;
+        page_container(id, -1);
+        return true;
+    }
+    if (step < 0 && offset >= most) {
+        if (!more_after) return false;
+        page_container(id, 1);
+        return true;
+    }
+    // 3. Otherwise the contents scroll; the next HUD pass clamps the offset into its range.
+    auto& docked = core.feature<app::dock::DockFeature>();
+    if (const auto index = docked.dock_index_of(dock::DockKind::container(id))) {
+        docked.dock.items[*index].scroll -= step * cv::cell_pitch;
     }
     return true;
 }

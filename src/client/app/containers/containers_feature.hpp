@@ -44,7 +44,8 @@ public:
     // A click at a window point on a container window: its buttons, else (when `use`) the cell's item.
     // False when no container window lies there.
     bool container_window_click_as(float x, float y, bool use);
-    // The wheel over a container window scrolls it, or pages at either end; false when none lies there.
+    // The wheel over a container window (below its title) scrolls it, or pages at either end; false when none
+    // lies there, and at the top of its first page (wheel up) or the bottom of its last (wheel down).
     bool wheel_container_window(float x, float y, float step);
     // The panel messages of the container windows and the loot help window; false for any other message.
     bool apply_container_msg(const ::vandel::ui_host::PanelMsg& msg);
