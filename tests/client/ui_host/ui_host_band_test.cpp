@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -244,6 +245,33 @@ TEST_F(ModalBand, TheFrameBuildSetsTheTooltipOfTheThingUnderTheRestingPointer) {
     app->pointer_dragging = true;
     app->build_frame(clock.now());
     EXPECT_FALSE(tooltip());
+}
+
+// The band's tooltip belongs to the game screen: the character list shows none, whether drawn over the live
+// session or after the logout, and back in the game the resting pointer shows it again.
+TEST_F(ModalBand, TheTooltipGoesWithTheGameScreen) {
+    enter_world();
+    testing::OverlayRecorder world;
+    app->world_target = &world;
+    app->charlist->characters = {{"Hero", "Velka", std::nullopt, 1, 7172}};
+    const auto at = screen_point({101, 100, 7});
+    app->pointer = at;
+    app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{at.first, at.second}};
+    app->redraw();
+    ASSERT_EQ(tooltip(), "apple (3)\nID 101");
+
+    app->open_char_window();
+    ASSERT_EQ(app->screen, Screen::CharSelect);
+    ASSERT_TRUE(app->in_world);
+    app->redraw();
+    EXPECT_FALSE(tooltip()) << "over the live session";
+    app->char_list_escape();
+    app->redraw();
+    EXPECT_EQ(tooltip(), "apple (3)\nID 101");
+
+    app->logout();
+    app->frame_ui(clock.now());
+    EXPECT_FALSE(tooltip()) << "after the logout";
 }
 
 TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {

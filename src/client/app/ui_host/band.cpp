@@ -93,8 +93,11 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     // A window or dialog in front of the map covers it (the full map alone keeps its own tooltips), and so does
     // a window standing over the pointer; the crosshair's own hint stands where the tooltip would.
     const bool covered = features.covers_world(px, py) || modal_open_except(13);
+    // The tooltip belongs to the game screen: the character list drawn over a live session shows none.
     std::optional<std::pair<std::string, bool>> tooltip;
-    if (dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) tooltip = band_tooltip(px, py);
+    if (screen == Screen::InGame && dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) {
+        tooltip = band_tooltip(px, py);
+    }
     with_ui([&](ClientApp&, Ui& tree) {
         if (tooltip) {
             tree.host_tooltip = tooltip->first;

@@ -170,13 +170,18 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
 }
 
 void app::ui_host::sync_hud_own_roots(ClientApp& app) {
-    // The dock's panel roots and its own root; outside the game world their keys are absent and they close.
+    // The dock's panel roots and its own root; outside the game world their keys are absent and they close, and
+    // the tooltip the game screen's band put up goes with them.
     if (app.screen == Screen::InGame || app.ui.state == State::Ready) {
         app.with_ui([](ClientApp& app, Ui& tree) {
             app.sync_topmenu_root(tree);
             app.sync_panel_roots(tree);
             app.sync_dock_root(tree);
             app.sync_chat_root(tree);
+            if (app.screen != Screen::InGame) {
+                tree.host_tooltip.reset();
+                tree.host_tooltip_lead = false;
+            }
         });
     }
 }
