@@ -11,6 +11,7 @@ void Feature::upkeep(kemu::base::SteadyTime) {}
 void Feature::band_step(kemu::base::SteadyTime) {}
 void Feature::sync_roots(const SyncPass&) {}
 ::vandel::input::TakerResult Feature::take_keys(const kemu::platform::InputEvent&) { return ::vandel::input::TakerResult::NotTaken; }
+std::optional<::vandel::input::FocusedField> Feature::focused_field() { return std::nullopt; }
 bool Feature::covers_world(float, float) { return false; }
 bool Feature::modal_open(std::uint8_t) const { return false; }
 bool Feature::window_open() const { return false; }
@@ -64,6 +65,13 @@ void FeatureHost::sync_roots(const SyncPass& pass) {
         if (const auto r = feature->take_keys(event); r != ::vandel::input::TakerResult::NotTaken) return r;
     }
     return ::vandel::input::TakerResult::NotTaken;
+}
+
+std::optional<::vandel::input::FocusedField> FeatureHost::focused_field() {
+    for (auto& feature : m_features) {
+        if (auto field = feature->focused_field()) return field;
+    }
+    return std::nullopt;
 }
 
 bool FeatureHost::covers_world(float x, float y) {

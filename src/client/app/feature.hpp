@@ -9,10 +9,12 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/input/focused_field.hpp"
 #include "client/input/routing.hpp"
 #include "platform/keys.hpp"
 
@@ -54,8 +56,11 @@ public:
     virtual void band_step(kemu::base::SteadyTime now);
     // Opens, closes or rebuilds its window roots to match its state.
     virtual void sync_roots(const SyncPass& pass);
-    // Keys that must reach it before any window root does (a capture, typing into a focused field).
+    // Keys that must reach it before any window root does (a capture).
     virtual ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event);
+    // Its text field that has the keyboard, for one whose text it keeps itself: typing and the field's
+    // editing keys reach it next, before any window root does. None while no field of it has the keyboard.
+    virtual std::optional<::vandel::input::FocusedField> focused_field();
 
     // It stands over the map where the pointer is: no world tooltip shows through it.
     virtual bool covers_world(float x, float y);
@@ -127,6 +132,8 @@ public:
     void sync_roots(const SyncPass& pass);
     // The first feature that takes the event answers; NotTaken when none does.
     ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event);
+    // The first feature's field that has the keyboard; at most one has it.
+    std::optional<::vandel::input::FocusedField> focused_field();
 
     bool covers_world(float x, float y);
     bool modal_open(std::uint8_t except_toggle) const;

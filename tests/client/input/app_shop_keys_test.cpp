@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -84,6 +85,34 @@ TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
     ASSERT_TRUE(std::holds_alternative<net::cmd::SellItem>(sold[0]));
     EXPECT_EQ(std::get<net::cmd::SellItem>(sold[0]).amount, 3);
     EXPECT_EQ(std::get<net::cmd::SellItem>(sold[0]).flag, 1);
+}
+
+// Ctrl+A selects the amount as it selects the text of any field, the field shows it selected, and the digit typed
+// next replaces it; a step of the amount lets go of the selection. Under a window whose keys come after the
+// shop's (the move dialog) the amount's keys act the same.
+TEST_F(ShopKeysApp, CtrlASelectsTheAmountAndTheNextDigitReplacesIt) {
+    app->shop->state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
+    const Modifiers ctrl{.ctrl = true};
+    type(U"2");
+    ASSERT_EQ(app->shop->state.amount, 12);
+    press(Key::A, ctrl);
+    EXPECT_EQ(app->shop->state.face.amount_selection, (kemu::ui::widgets::field::Selection{0, 2}));
+    type(U"5");
+    EXPECT_EQ(app->shop->state.amount, 5);
+    app->input(in::MouseMoved{2, 2});  // the window follows before the next event meets it
+    EXPECT_FALSE(app->shop->state.face.amount_selection);
+    EXPECT_FALSE(app->chat_feature->state.input.open) << "Ctrl+A opened the chat line";
+
+    press(Key::A, ctrl);
+    press(Key::Up);
+    type(U"1");
+    EXPECT_EQ(app->shop->state.amount, 61) << "the stepped amount kept its selection";
+
+    app->move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+    press(Key::A, ctrl);
+    type(U"4");
+    EXPECT_EQ(app->shop->state.amount, 4);
+    EXPECT_TRUE(fake_net.commands().empty()) << "a key reached the world under the shop";
 }
 
 TEST_F(ShopKeysApp, EscapeClosesTheShopAndEnterWithoutCtrlGoesOnToTheChatLine) {

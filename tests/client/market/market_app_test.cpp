@@ -17,6 +17,7 @@
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
+#include "ui/widgets/field/field.hpp"
 #include "ui/widgets/label.hpp"
 
 namespace vandel {
@@ -543,6 +544,58 @@ TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
     for (const auto& [id, count] : app->market->state.ui.browse_items) {
         EXPECT_NE(std::string(*kemu::game::catalog::name(id)).find("ax"), std::string::npos) << id;
     }
+}
+
+// The offer form's fields and the search edit as any field does: Ctrl+A selects what the field holds and the
+// next digit replaces it, the arrows move the caret and the field shows it where it stands, Ctrl+C copies what is
+// selected; none of these keys reaches the chat line.
+TEST_F(MarketApp, TheFocusedFieldEditsAsAnyFieldDoes) {
+    with_book();
+    frame();
+    const kemu::platform::Modifiers ctrl{.ctrl = true};
+    const auto key = [&](Key k, kemu::platform::Modifiers m = {}) {
+        app->input(in::Key{k, m, true});
+        app->input(in::Key{k, m, false});
+    };
+    const auto type = [&](std::u32string_view text) {
+        for (const char32_t c : text) app->input(in::Text{c});
+    };
+    const auto shown_caret = [&](std::string_view part) {
+        frame();
+        const auto id = tree().find("market/" + std::string(part));
+        const auto* field = id ? dynamic_cast<const kemu::ui::widgets::field::FieldWidget*>(tree().node(*id).widget.get())
+                               : nullptr;
+        EXPECT_TRUE(field && field->app_edit) << part;
+        return field && field->app_edit ? field->app_edit->caret.get() : std::nullopt;
+    };
+    const auto& ui = app->market->state.ui;
+
+    msg(ui_host::MarketMsg{Kind::Focus, 2});
+    ASSERT_EQ(ui.amount_text, "1");
+    type(U"2");
+    EXPECT_EQ(ui.amount_text, "12");
+    key(Key::A, ctrl);
+    EXPECT_EQ(shown_caret("amount"), (kemu::ui::widgets::field::Selection{0, 2}));
+    type(U"5");
+    EXPECT_EQ(ui.amount_text, "5");
+    type(U"67");
+    key(Key::Left);
+    type(U"0");
+    EXPECT_EQ(ui.amount_text, "5607");
+    EXPECT_EQ(shown_caret("amount"), (kemu::ui::widgets::field::Selection{3, 3}));
+    key(Key::A, ctrl);
+    key(Key::C, ctrl);
+    EXPECT_EQ(clipboard, "5607");
+
+    // Another field takes the keyboard: its caret starts at its end.
+    msg(ui_host::MarketMsg{Kind::Focus, 3});
+    type(U"Axe");
+    key(Key::A, ctrl);
+    type(U"s");
+    EXPECT_EQ(ui.search_text, "s");
+    EXPECT_EQ(ui.amount_text, "5607");
+    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(MarketApp, WithoutItsWindowTheMarketTakesNothing) {

@@ -27,6 +27,7 @@
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/input/field_keys.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
@@ -244,9 +245,14 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.1 The HUD's roots follow the state as it is now, before anything is offered the event: what changed
     //     since the last frame is what the event meets. The window roots follow at 4.4, once for the event.
     app::ui_host::sync_hud_own_roots(*this);
-    // 4.2-4.3 The features' key captures in their order: the action bars' and the hotkeys page's, then typing
-    //         into the market's focused field.
+    // 4.2 The features' key captures in their order: the action bars' and the hotkeys page's.
     if (const auto r = features.take_keys(event); r != TakerResult::NotTaken) return forward_release(r);
+    // 4.3 The text field that has the keyboard (the market's offer and search fields, the shop's amount): what is
+    //     typed into it and its editing keys, select all included, act on it before any window or the chat line.
+    if (auto field = features.focused_field()) {
+        const auto r = app::input::edit_field(*this, *field, event);
+        if (r != TakerResult::NotTaken) return forward_release(r);
+    }
     // 4.4 The window roots follow the state before the UI sees the event. Each window whose keys the modal
     //     keys serve lets keys and typed text pass (the text windows, the report composers and the server's
     //     dialog the wheel too), so their fixed order, not the window on top, decides which one takes them.

@@ -1,10 +1,10 @@
 #include "client/app/input/shop_keys.hpp"
 
-#include <algorithm>
 #include <variant>
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/input/field_keys.hpp"
 #include "client/app/shop/shop_feature.hpp"
 
 namespace vandel::app::input {
@@ -41,12 +41,11 @@ TakerResult shop_amount_keys(ClientApp& app, const kemu::platform::InputEvent& e
     if (!app.shop->on_screen() || app.chat_feature->state.input.open) return TakerResult::NotTaken;
     auto& shop = app.shop->state;
     const auto world = app.shop->world();
-    if (const auto* typed = std::get_if<in::Text>(&event)) {
-        if (typed->c < U'0' || typed->c > U'9') return TakerResult::NotTaken;
-        shop.amount = static_cast<std::uint8_t>(std::min(int{shop.amount} * 10 + static_cast<int>(typed->c - U'0'), 255));
-        shop.amount = shop.used_amount(world);
-        return TakerResult::Taken;
-    }
+    // Digits and the field's editing keys, as in every focused field (the routing gives them to the field
+    // before any window while no window whose keys come first is open; here they come in that window order).
+    auto field = app.shop->amount_field();
+    if (edit_field(app, field, event) == TakerResult::Taken) return TakerResult::Taken;
+    if (std::holds_alternative<in::Text>(event)) return TakerResult::NotTaken;
     const auto* key = std::get_if<in::Key>(&event);
     if (!key) return TakerResult::NotTaken;
     if (key->code == Key::Enter && (!key->pressed || !key->modifiers.ctrl)) return TakerResult::NotTaken;
@@ -55,7 +54,6 @@ TakerResult shop_amount_keys(ClientApp& app, const kemu::platform::InputEvent& e
         case Key::Up: shop.bump_amount(world, 1); break;
         case Key::Down: shop.bump_amount(world, -1); break;
         case Key::Escape: app.shop->close(); break;
-        case Key::Backspace: shop.amount = static_cast<std::uint8_t>(std::max(1, shop.amount / 10)); break;
         case Key::Enter: app.shop->send_trade(); break;
         default: break;
     }

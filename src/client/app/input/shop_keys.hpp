@@ -15,9 +15,10 @@ namespace vandel::app::input {
 // or Escape let go of it; every key and typed character is taken, pointer events go on.
 vandel::input::TakerResult shop_search_keys(ClientApp& app, const kemu::platform::InputEvent& event);
 
-// The amount: digits type it (at most 255, then bounded by what can be traded), Up and Down step it,
-// Backspace drops its last digit, Escape closes the shop and Ctrl+Enter trades. Enter without Ctrl goes on;
-// every other key event is kept from the world, other typed text and pointer events go on.
+// The amount: digits type it (at most 255, then bounded by what can be traded) and its field's editing keys act
+// on it (Ctrl+A selects it, Backspace drops the last digit or what is selected), Up and Down step it, Escape
+// closes the shop and Ctrl+Enter trades. Enter without Ctrl goes on; every other key event is kept from the
+// world, other typed text and pointer events go on.
 vandel::input::TakerResult shop_amount_keys(ClientApp& app, const kemu::platform::InputEvent& event);
 
 }  // namespace vandel::app::input

@@ -230,6 +230,26 @@ After Market::apply(const ui_host::MarketMsg& msg, const MarketState& market, co
     return After::Stay;
 }
 
+std::optional<vandel::input::FocusedField> Market::focused_field() {
+    std::string* text = ui.focus == focus_price    ? &ui.price_text
+                        : ui.focus == focus_amount ? &ui.amount_text
+                        : ui.focus == focus_search ? &ui.search_text
+                                                   : nullptr;
+    if (text == nullptr) return std::nullopt;
+    const bool search = ui.focus == focus_search;
+    auto& edit = field_caret.on(*text, ui.focus);
+    edit.max_chars = search ? wm::search_length : wm::number_field_length;
+    vandel::input::FocusedField field;
+    field.text = *text;
+    field.caret = &field_caret;
+    field.accepts = search ? +[](char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); } : &vandel::input::is_decimal_digit;
+    field.store = [this, text, search](std::string edited) {
+        *text = std::move(edited);
+        if (search) ui.browse_scroll = 0;
+    };
+    return field;
+}
+
 KeyOutcome Market::key(const kemu::platform::InputEvent& event) {
     if (const auto* typed = std::get_if<in::Text>(&event)) {
         const char32_t c = typed->c;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/clock.hpp"
+#include "client/input/focused_field.hpp"
 #include "client/net/command.hpp"
 #include "client/windows/market/market.hpp"
 #include "client/ui_host/market_msg.hpp"
@@ -88,6 +89,8 @@ struct Market {
     // The measures it was built with.
     Measures window_measures;
     Requests requests;
+    // The caret and selection of the focused field.
+    vandel::input::FieldCaret field_caret;
 
     // Each frame of an open market: the first one resets `ui` and sets `seen`.
     void open_frame();
@@ -102,6 +105,10 @@ struct Market {
     // The market's keys while its window is open: typing into the focused field, Backspace, Escape (leaves);
     // every other key and the wheel are kept from the world.
     KeyOutcome key(const kemu::platform::InputEvent& event);
+    // The field that has the keyboard, as every focused field is edited: an offer field takes up to 12 digits,
+    // the search up to 40 characters from the space up (the C1 controls and DEL not), and a changed search
+    // shows the browser's list from its top. None while no field has it.
+    std::optional<vandel::input::FocusedField> focused_field();
 
     // The commands, each only through `out`.
     bool browse(std::uint16_t item, const Outlet& out) const;

@@ -33,8 +33,6 @@ input::TakerResult app::market::MarketEntries::market_keys(const kemu::platform:
 
 namespace vandel::app::market {
 
-namespace in = kemu::platform::input;
-
 using ::vandel::input::TakerResult;
 
 namespace {
@@ -89,13 +87,9 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
 
 void MarketFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
 
-TakerResult MarketFeature::take_keys(const kemu::platform::InputEvent& event) {
-    const auto* key = std::get_if<in::Key>(&event);
-    const bool backspace = key && key->pressed && key->code == kemu::platform::Key::Backspace;
-    if (state.ui.focus == 0 || !(std::holds_alternative<in::Text>(event) || backspace)) {
-        return TakerResult::NotTaken;
-    }
-    return keys(event);
+std::optional<::vandel::input::FocusedField> MarketFeature::focused_field() {
+    if (!open() || !state.window_key) return std::nullopt;
+    return state.focused_field();
 }
 
 bool MarketFeature::covers_world(float, float) { return open(); }

@@ -20,8 +20,9 @@ public:
     // A market message or a failure text in the update answers the requests that wait.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     void sync_roots(const SyncPass& pass) override;
-    // Typing into its focused field (and Backspace) reaches it before any window root.
-    ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override;
+    // Its focused field, while its window is up: typing and the field's editing keys reach it before any
+    // window root.
+    std::optional<::vandel::input::FocusedField> focused_field() override;
     bool covers_world(float x, float y) override;
     bool modal_open(std::uint8_t except_toggle) const override;
     bool window_open() const override;

@@ -153,15 +153,14 @@ kw::label::Label text(Text t, std::int8_t size, std::uint8_t tone) {
 
 Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amount(n)}}); }
 
-// The caret at the end of a field's text while that field has the focus.
+// The caret, and what is selected, while that field has the focus.
 kw::field::Field app_field(std::string (*read)(const wm::MarketUi&), std::uint8_t focus) {
     return kw::field::Field{}
         .text(kw::bound<std::string>([read](const Core& a) { return read(ui_of(a)); }))
         .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
                            [read, focus](const Core& a) -> std::optional<kw::field::Selection> {
                                if (ui_of(a).focus != focus) return std::nullopt;
-                               const std::size_t end = read(ui_of(a)).size();
-                               return kw::field::Selection{end, end};
+                               return a.feature<MarketFeature>().state.field_caret.shown(read(ui_of(a)), focus);
                            }),
                        send(ui_host::MarketMsg{Kind::Focus, focus}));
 }

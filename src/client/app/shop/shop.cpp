@@ -76,6 +76,10 @@ bool ShopUi::max_offerable(World w) const {
 
 std::uint8_t ShopUi::used_amount(World w) const { return ws::clamped_amount(amount, max_amount(w)); }
 
+std::uint8_t ShopUi::shown_amount(World w) const {
+    return listed_row(w) != nullptr ? used_amount(w) : ws::clamped_amount(amount, 1);
+}
+
 std::optional<ws::ShopTotal> ShopUi::total(World w) const {
     const ShopItem* item = listed_row(w);
     if (!item) return std::nullopt;
@@ -98,6 +102,14 @@ std::optional<std::string> ShopUi::refusal(World w) const {
                                                 capacity.value_or(0), with_backpack, stackable(w, item->item_id));
     if (!reason) return std::nullopt;
     return std::string(*reason);
+}
+
+void ShopUi::set_amount_text(World w, std::string_view digits) {
+    int value = 0;
+    for (const char c : digits) {
+        if (c >= '0' && c <= '9') value = std::min(value * 10 + (c - '0'), 255);
+    }
+    amount = ws::clamped_amount(static_cast<std::uint8_t>(value), max_amount(w));
 }
 
 void ShopUi::bump_amount(World w, std::int16_t delta) {
@@ -267,7 +279,8 @@ ws::ShopFace ShopUi::make_face(World w, std::vector<ws::ShopRow> rows) const {
         if (goods_of(w)) f.money = goods_of(w)->money;
         f.listed = listed_row(w) != nullptr;
         // Without a listed row the amount shown is bounded by 1.
-        f.amount = f.listed ? used_amount(w) : ws::clamped_amount(amount, 1);
+        f.amount = shown_amount(w);
+        f.amount_selection = amount_caret.selected(std::to_string(f.amount), 0);
         f.max_offerable = max_offerable(w);
         f.total = total(w);
         f.backpack_line = backpack_line(w);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/input/focused_field.hpp"
 #include "client/net/command.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/windows/shop/shop_rules.hpp"
@@ -54,6 +55,8 @@ struct ShopUi {
     windows::shop::ShopMode mode = windows::shop::ShopMode::Buy;
     std::optional<std::pair<std::uint16_t, std::uint8_t>> selected;  // (item id, sub-type)
     std::uint8_t amount = 1;
+    // The amount field's selection; no caret shows in it, so without a selection digits go at its end.
+    vandel::input::FieldCaret amount_caret;
     bool with_backpack = false;
     bool show_all = false;  // kept from one shop to the next
     std::string search;
@@ -85,6 +88,8 @@ struct ShopUi {
     bool max_offerable(World w) const;
     // The amount as it is used: 0 counts as 1, never past max(1, max_amount).
     std::uint8_t used_amount(World w) const;
+    // The amount the field shows: as it is used, bounded by 1 while no listed row is selected.
+    std::uint8_t shown_amount(World w) const;
     std::optional<windows::shop::ShopTotal> total(World w) const;
     std::optional<kemu::ui::strings::Text> backpack_line(World w) const;
     // Why the selected item cannot be traded ("Select an item first." without one), or none.
@@ -92,6 +97,8 @@ struct ShopUi {
 
     // ---- Edits
     void bump_amount(World w, std::int16_t delta);
+    // The digits the amount field holds after an edit: their value, at most 255, by the amount rule.
+    void set_amount_text(World w, std::string_view digits);
     void toggle_backpack(World w);
     // Unless the selected item is listed, nothing stays selected and the amount is 1.
     void drop_hidden_selection(World w);

@@ -4,7 +4,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/app/walk/walk.hpp"
@@ -53,6 +55,30 @@ bool ShopFeature::covers_world(float x, float y) { return core.root_under(root_n
 
 bool ShopFeature::window_open() const { return present(); }
 
+std::optional<::vandel::input::FocusedField> ShopFeature::focused_field() {
+    if (!on_screen() || state.search_focused || core.feature<chat::ChatFeature>().state.input.open ||
+        core.modal_open() || core.feature<hotkeys::HotkeysFeature>().windows.select_pick) {
+        return std::nullopt;
+    }
+    return amount_field();
+}
+
+::vandel::input::FocusedField ShopFeature::amount_field() {
+    ::vandel::input::FocusedField field;
+    field.text = std::to_string(state.shown_amount(world()));
+    auto& edit = state.amount_caret.on(field.text, 0);
+    edit.max_chars = 3;
+    // No caret shows: unless something is selected, what is typed goes at the end.
+    if (!edit.selection(field.text)) {
+        edit.anchor.reset();
+        edit.caret = kemu::ui::widgets::field::cursor::kEnd;
+    }
+    field.caret = &state.amount_caret;
+    field.accepts = &::vandel::input::is_decimal_digit;
+    field.store = [this](std::string digits) { state.set_amount_text(world(), digits); };
+    return field;
+}
+
 World ShopFeature::world() const { return {core.game.get(), core.things.get()}; }
 
 bool ShopFeature::present() const { return ShopUi::present(world()); }
@@ -74,9 +100,9 @@ void ShopFeature::sync_root(bool inert) {
         core.with_ui([&](kemu::ui::tree::Ui& tree) {
             const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, root_name, part); };
             spdlog::info("shop: shown sell={} actionable={} tabs={} list={} action={} backpack={} sell_all={} "
-                         "sell_all_delay={}",
+                         "sell_all_delay={} amount={}",
                          key->sell, key->actionable, at("tabs"), at("list"), at("action"), at("backpack"), at("sell_all"),
-                         at("sell_all_delay"));
+                         at("sell_all_delay"), at("amount"));
         });
     }
     if (state.memo) core.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(root_name, inert); });

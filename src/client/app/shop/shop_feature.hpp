@@ -20,6 +20,11 @@ public:
     bool covers_world(float x, float y) override;
     // A shop is there, whether or not its window is on screen yet.
     bool window_open() const override;
+    // The amount field has the keyboard while the window is up, its search field does not, the chat line is
+    // closed and no window whose keys come before the shop's is open.
+    std::optional<::vandel::input::FocusedField> focused_field() override;
+    // The amount field as every focused field is edited: digits, and the amount rule on what they make.
+    ::vandel::input::FocusedField amount_field();
 
     // What the shop reads of the application now.
     World world() const;

@@ -89,7 +89,9 @@ std::vector<Element> amount_controls(const FaceFn& face, float shift) {
     out.push_back(kw::placed(shop_button(Text::literal("\u2212"), Kind::AmountDown, "amount_dec"), 48 + shift, 330, 20, 20));
     auto amount = kw::field::Field{}
                       .text(from_face<std::string>(face, [](const ShopFace& f) { return std::to_string(f.amount); }))
-                      .edited_by_app(Prop<std::optional<kw::field::Selection>>(std::nullopt), shop_msg(Kind::BlurShopSearch))
+                      .edited_by_app(from_face<std::optional<kw::field::Selection>>(
+                                         face, [](const ShopFace& f) { return f.amount_selection; }),
+                                     shop_msg(Kind::BlurShopSearch))
                       .named("amount");
     out.push_back(kw::placed(std::move(amount), 70 + shift, 330, 48, control_height));
     out.push_back(kw::placed(shop_button(Text::literal("+"), Kind::AmountUp, "amount_inc"), 120 + shift, 330, 20, 20));

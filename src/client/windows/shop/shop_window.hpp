@@ -79,6 +79,7 @@ struct ShopFace {
     std::optional<std::uint16_t> capacity;  // free capacity, whole ounces
     std::optional<std::uint64_t> money;
     std::uint8_t amount = 1;  // by the amount rule
+    std::optional<kemu::ui::widgets::field::Selection> amount_selection;  // what of the amount is selected
     bool max_offerable = false;
     bool listed = false;  // the selected row is listed
     std::optional<ShopTotal> total;
