@@ -60,21 +60,6 @@ protected:
         app->woken();
     }
     void resize(std::uint32_t width, std::uint32_t height) { window->resize(width, height); }
-    // The frame build's hand-over to the UI host and the HUD pass, as a drawn in-game frame runs it: the
-    // panel roots are built and laid out, so pointer events meet them. (A world without squares draws no
-    // map, and its frame build stops before the hand-over.)
-    void hud_frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.advance(std::chrono::milliseconds(16));
-            frame::FrameCtx ctx;
-            const auto [w, h] = app->window_size();
-            ctx.hud = app->hud(w, h);
-            ctx.view = ctx.hud.map;
-            ctx.window = {w, h};
-            app->hand_over_to_ui(ctx, clock.now());
-        }
-    }
-
     dock::DockItem& item(dock::DockKind kind) { return app->dock_feature->dock.items[*app->dock_index_of(kind)]; }
     dock::DockItem& panel(std::uint64_t n) { return item(dock::DockKind::panel(n)); }
 

@@ -19,7 +19,6 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/game_windows.hpp"
 #include "game/game_state.hpp"
@@ -65,19 +64,8 @@ protected:
     // pass, the HUD and the band), elsewhere the redraw runs the UI pass. (No input event comes between them:
     // the first would end a cell's key capture under an open report composer, whose keys they are.)
     void settle() {
-        for (int i = 0; i < 3; ++i) {
-            clock.advance(std::chrono::milliseconds(16));
-            if (app->screen != Screen::InGame) {
-                app->redraw();
-                continue;
-            }
-            frame::FrameCtx ctx;
-            const auto [w, h] = app->window_size();
-            ctx.hud = app->hud(w, h);
-            ctx.view = ctx.hud.map;
-            ctx.window = {w, h};
-            app->hand_over_to_ui(ctx, clock.now());
-        }
+        if (app->screen == Screen::InGame) return hud_frames(3);
+        for (int i = 0; i < 3; ++i) app->redraw();
     }
     std::set<std::string> open_roots() {
         std::set<std::string> out;

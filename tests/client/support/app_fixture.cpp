@@ -1,5 +1,8 @@
 #include "client/support/app_fixture.hpp"
 
+#include <chrono>
+
+#include "client/frame/frame_ctx.hpp"
 #include "client/support/thread_state.hpp"
 #include "graphics/support/assets_fixture.hpp"
 
@@ -36,6 +39,18 @@ void AppFixture::link_system_fonts() const {
     std::filesystem::create_directories(assets() / "fonts");
     for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
         std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
+    }
+}
+
+void AppFixture::hud_frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        clock.advance(std::chrono::milliseconds(16));
+        frame::FrameCtx ctx;
+        const auto [w, h] = app->window_size();
+        ctx.hud = app->hud(w, h);
+        ctx.view = ctx.hud.map;
+        ctx.window = {w, h};
+        app->hand_over_to_ui(ctx, clock.now());
     }
 }
 

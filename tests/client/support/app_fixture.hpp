@@ -41,6 +41,10 @@ protected:
     std::filesystem::path assets() const { return root / "assets"; }
     // Links the system's DejaVu faces into the assets directory, so that the application's UI runs.
     void link_system_fonts() const;
+    // The frame build's hand-over to the UI host and the HUD pass, as a drawn in-game frame runs it, 16 ms
+    // apart: the panel roots are built and laid out, so pointer events meet them, and the band runs. (A world
+    // without squares draws no map, and its frame build stops before the hand-over.)
+    void hud_frames(int n);
 
     // Posts the store worker made, guarded because they arrive on its thread.
     struct Post {
