@@ -97,8 +97,9 @@ protected:
     Core& core;
 };
 
-// The features in their declared order. Every loop visits them in that order; the order is part of the
-// behaviour (paint order in the band, which root opens first, which capture takes a key first).
+// The features in their declared order. Every loop visits them in that order, but for the window roots' when an
+// order of their own is declared beside it; the order is part of the behaviour (paint order in the band, which
+// root opens first, which capture takes a key first).
 class FeatureHost {
 public:
     // Adds a feature after those already declared; the feature itself is returned, for ClientApp's names of
