@@ -292,8 +292,9 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
     // No answer in time: perhaps bought; the balance and the Store Inbox are asked again.
     site_answers_balance = false;
     ASSERT_TRUE(buy(3));
-    EXPECT_EQ(s.status, "Busy.") << "the balance's own answer is the later news";
-    EXPECT_EQ(s.in_doubt, 3u);
+    EXPECT_EQ(s.status, "The Store did not answer: Offer 3 may have been bought. Look at your coins and your Store Inbox.")
+        << "a busy site's refusal of the balance does not hide it";
+    EXPECT_TRUE(s.in_doubt_for(3));
     EXPECT_EQ(balances.load(), 1);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -315,7 +316,7 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
     app->toggle_store();
     ASSERT_TRUE(poll_until([&] { return idle(); }));
     EXPECT_EQ(s.coins, 55u);
-    EXPECT_EQ(s.in_doubt, std::nullopt);
+    EXPECT_FALSE(s.in_doubt_for(3));
     msg(Kind::ClickBuy, 0);
     EXPECT_TRUE(s.confirm);
 
@@ -324,7 +325,7 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
     app->buy_store_offer(offer(5, "Offer 5", 10, store::StoreTab::Useful));
     app->poll_store();
     EXPECT_EQ(s.status, "The Store did not answer: Offer 5 may have been bought. Look at your coins and your Store Inbox.");
-    EXPECT_EQ(s.in_doubt, 5u);
+    EXPECT_TRUE(s.in_doubt_for(5));
 }
 
 TEST_F(StoreApp, AnswersChangeCoinsTimeStatusAndTheTokenAsTheirKindAllows) {
@@ -533,7 +534,8 @@ TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAcc
         *slot = std::move(rx);
     }
     s.buying = offer(2, "y", 1, store::StoreTab::Useful);
-    s.in_doubt = 3;
+    s.in_doubt = {{"4711", 3, "z"}};
+    s.status = "news for 4711";
     app->logout();
     EXPECT_FALSE(s.open);
     EXPECT_FALSE(s.confirm);
@@ -541,7 +543,10 @@ TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAcc
     EXPECT_FALSE(s.token);
     EXPECT_FALSE(s.coins);
     EXPECT_FALSE(s.vip_until);
-    EXPECT_FALSE(s.session_rx || s.balance_rx || s.purchase_rx || s.buying || s.in_doubt);
+    EXPECT_FALSE(s.session_rx || s.balance_rx || s.purchase_rx || s.buying);
+    EXPECT_EQ(s.status, std::nullopt);
+    // What may have been bought stays marked for the account, the purchase whose answer was on its way too.
+    EXPECT_EQ(s.in_doubt, (std::vector<store::Doubt>{{"4711", 3, "z"}, {"4711", 2, "y"}}));
 }
 
 }  // namespace

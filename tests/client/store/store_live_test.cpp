@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -24,6 +25,7 @@
 
 // After the client support: Xlib's macros would otherwise rewrite names in the headers above.
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace vandel::testing {
 namespace {
@@ -58,6 +60,38 @@ protected:
         EXPECT_TRUE(seen) << "nothing changed at " << at.first << "," << at.second;
         return shot;
     }
+    // The site answering by `routes` over HTTPS for the test host; the client trusts its authority, finds its
+    // host here, opens pages with a stand-in browser that writes them down (`opened`), and enters the small
+    // world. Returns the site's address.
+    std::string enter_with_site(std::vector<HttpRoute> routes) {
+        const auto ca = root / "site-ca.pem";
+        site = std::make_unique<TlsPeer>(ca, std::move(routes), std::vector<std::string>{std::string(site_host)});
+        const std::string site_address = fmt::format("https://{}:{}", site_host, site->port());
+        ::setenv("VANDEL_TEST_SITE_CA", ca.c_str(), 1);
+        ::setenv("VANDEL_TEST_SITE_RESOLVE", fmt::format("{}:{}:127.0.0.1", site_host, site->port()).c_str(), 1);
+        write_file(root / "bin" / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + opened().string() + "\"\n");
+        EXPECT_EQ(::chmod((root / "bin" / "xdg-open").c_str(), 0755), 0);
+        old_path = ::getenv("PATH") ? ::getenv("PATH") : "";
+        ::setenv("PATH", ((root / "bin").string() + ":" + old_path).c_str(), 1);
+        client = binary_dir / "tests" / "client" / "vandel_site_client";
+        EXPECT_TRUE(std::filesystem::exists(client)) << client;
+        serve(small_world_script());
+        std::filesystem::remove(assets / "update.cfg");
+        write_file(assets / "update.cfg", site_address + "/\n");
+        start_and_enter();
+        return site_address;
+    }
+    // Opens the store with the equipment panel's Store button once the world has settled; false (with the
+    // failure reported) when the panel or the window never came.
+    bool open_store() {
+        if (!steady_map_view() || !panels_placed({7})) return false;
+        const auto frame = equipment_frame(client_log());
+        if (!frame) return false;
+        const std::size_t shown = log_count("store: window shown");
+        const auto [store_x, store_y] = store_button_at(*frame);
+        keyboard->click(store_x, store_y);
+        return wait_log_count("store: window shown", shown, 15s);
+    }
     void TearDown() override {
         if (!old_path.empty()) ::setenv("PATH", old_path.c_str(), 1);
         for (const char* variable : {"VANDEL_TEST_SITE_CA", "VANDEL_TEST_SITE_RESOLVE"}) ::unsetenv(variable);
@@ -66,7 +100,18 @@ protected:
     }
     std::string old_path;
     std::unique_ptr<TlsPeer> site;
+    // What the stand-in browser was handed, a line an address.
+    std::filesystem::path opened() const { return root / "opened.txt"; }
 };
+
+// The site's offers of the Runes tab: two variants of one product, and a single product.
+const std::string rune_offers = R"j({"offers":[)j"
+                                R"j({"id":11,"icon":3153,"description":"Mana Rune (100 charges)","points":40,"url":"/o/11",)j"
+                                R"j("category":"runes","group":"Mana Rune","variant":"100 charges"},)j"
+                                R"j({"id":12,"icon":3153,"description":"Mana Rune (250 charges)","points":90,"url":"/o/12",)j"
+                                R"j("category":"runes","group":"Mana Rune","variant":"250 charges"},)j"
+                                R"j({"id":13,"icon":3156,"description":"Sudden Rune (50 charges)","points":60,"url":"/o/13",)j"
+                                R"j("category":"runes"}]})j";
 
 TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheckout) {
     int event_base = 0, error_base = 0, major = 0, minor = 0;
@@ -74,16 +119,9 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
 
     // 1. The site: two products on the Runes tab, the account's session and balance, and the purchase.
     std::atomic<int> coins{500};
-    const std::string offers = R"j({"offers":[)j"
-                               R"j({"id":11,"icon":3153,"description":"Mana Rune (100 charges)","points":40,"url":"/o/11",)j"
-                               R"j("category":"runes","group":"Mana Rune","variant":"100 charges"},)j"
-                               R"j({"id":12,"icon":3153,"description":"Mana Rune (250 charges)","points":90,"url":"/o/12",)j"
-                               R"j("category":"runes","group":"Mana Rune","variant":"250 charges"},)j"
-                               R"j({"id":13,"icon":3156,"description":"Sudden Rune (50 charges)","points":60,"url":"/o/13",)j"
-                               R"j("category":"runes"}]})j";
     const auto balance = [&coins](const std::string&) { return http_ok(fmt::format(R"({{"ok":true,"points":{}}})", coins.load())); };
     std::vector<HttpRoute> routes = {
-        {"GET", "/shop.json", [offers](const std::string&) { return http_ok(offers); }},
+        {"GET", "/shop.json", [](const std::string&) { return http_ok(rune_offers); }},
         {"POST", "/api/store/session",
          [&coins](const std::string&) {
              return http_ok(fmt::format(R"({{"ok":true,"token":"live-token","points":{},"vip_until":4000000000}})", coins.load()));
@@ -99,25 +137,9 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
                                         coins.load()));
          }},
     };
-    const auto ca = root / "site-ca.pem";
-    site = std::make_unique<TlsPeer>(ca, std::move(routes), std::vector<std::string>{std::string(site_host)});
-    const std::string site_address = fmt::format("https://{}:{}", site_host, site->port());
-
-    // 2. The client trusts the site's authority, finds its host here, and opens pages with a stand-in browser.
-    ::setenv("VANDEL_TEST_SITE_CA", ca.c_str(), 1);
-    ::setenv("VANDEL_TEST_SITE_RESOLVE", fmt::format("{}:{}:127.0.0.1", site_host, site->port()).c_str(), 1);
-    const auto opened = root / "opened.txt";
-    write_file(root / "bin" / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + opened.string() + "\"\n");
-    ASSERT_EQ(::chmod((root / "bin" / "xdg-open").c_str(), 0755), 0);
-    old_path = ::getenv("PATH") ? ::getenv("PATH") : "";
-    ::setenv("PATH", ((root / "bin").string() + ":" + old_path).c_str(), 1);
-    client = binary_dir / "tests" / "client" / "vandel_site_client";
-    ASSERT_TRUE(std::filesystem::exists(client)) << client;
-    serve(small_world_script());
-    std::filesystem::remove(assets / "update.cfg");
-    write_file(assets / "update.cfg", site_address + "/\n");
-    start_and_enter();
-    if (HasFatalFailure()) return;
+    // 2. The client reaches the site and enters the world.
+    const std::string site_address = enter_with_site(std::move(routes));
+    if (HasFailure()) return;
 
     // 3. The equipment panel's Store button opens the window, on its Useful tab.
     ASSERT_TRUE(steady_map_view()) << failure_log();
@@ -185,9 +207,105 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     const auto coins_button = logged_middle(client_log(), "store: window shown", "coins_button");
     ASSERT_TRUE(coins_button);
     keyboard->click(coins_button->first, coins_button->second);
-    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(opened) && read_file(opened).ends_with("\n"); }, 10s))
+    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(opened()) && read_file(opened()).ends_with("\n"); }, 10s))
         << failure_log();
-    EXPECT_EQ(read_file(opened), site_address + "/checkout\n");
+    EXPECT_EQ(read_file(opened()), site_address + "/checkout\n");
+}
+
+// A purchase whose answer is still on its way when the player logs out to the login form may have gone
+// through: logging in again, the player is told so in the store, whose busy site's refusal of the balance
+// does not hide it, and the same offer is not bought again. Screen: store_in_doubt.png.
+TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
+    // 1. The site: the purchase is answered only once the test has seen it told; the balance is refused once
+    //    the player has bought.
+    std::atomic<bool> answer_purchase{false}, busy{false};
+    std::vector<HttpRoute> routes = {
+        {"GET", "/shop.json", [](const std::string&) { return http_ok(rune_offers); }},
+        {"POST", "/api/store/balance",
+         [&busy](const std::string&) { return http_ok(busy ? R"({"ok":false,"error":"Busy."})" : R"({"ok":true,"points":500})"); }},
+        {"POST", "/api/store/buy",
+         [&answer_purchase](const std::string&) {
+             // The site is stuck until the test lets it go (or stops), later than the client waits.
+             const auto until = std::chrono::steady_clock::now() + 60s;
+             while (!answer_purchase && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+             return http_ok(R"({"ok":true,"points":460})");
+         }},
+    };
+    enter_with_site(std::move(routes));
+    if (HasFailure()) return;
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } release{answer_purchase};
+
+    // 2. The Mana Rune (its 100 charges) is bought from the Runes tab through the confirmation.
+    ASSERT_TRUE(open_store()) << failure_log();
+    const auto runes_tab = logged_middle(client_log(), "store: window shown", "tab1");
+    ASSERT_TRUE(runes_tab) << failure_log();
+    keyboard->click(runes_tab->first, runes_tab->second);
+    std::optional<std::pair<int, int>> mana;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        return (mana = logged_middle(log, "store: window shown rows=2 ", "row0")) && log.find("store: balance coins=500") != std::string::npos;
+    }, 15s)) << failure_log();
+    keyboard->click(mana->first, mana->second);
+    const auto buy = logged_middle(client_log(), "store: window shown rows=2 ", "buy");
+    ASSERT_TRUE(buy) << failure_log();
+    const std::size_t armed = takes_presses_count("store_confirm");
+    keyboard->click(buy->first, buy->second);
+    std::optional<std::pair<int, int>> confirm;
+    ASSERT_TRUE(wait_for([&] { return (confirm = logged_middle(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
+        << failure_log();
+    ASSERT_TRUE(wait_takes_presses("store_confirm", armed)) << failure_log();
+    keyboard->click(confirm->first, confirm->second);
+    const auto bought = [&] {
+        return std::ranges::count_if(site->requests(), [](const std::string& r) { return r.starts_with("POST /api/store/buy "); });
+    };
+    ASSERT_TRUE(wait_for([&] { return bought() == 1; }, 15s)) << failure_log();
+    busy = true;
+
+    // 3. Log Out in the quit question leads to the character list; Escape there to the login form.
+    const std::size_t asked = log_count("quit: question shown"), listed = log_count("to=CharSelect"),
+                      at_login = log_count("to=Login"), entered = log_count("to=InGame");
+    send_close(*window);
+    ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << failure_log();
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_log_count("to=CharSelect", listed, 15s)) << failure_log();
+    keyboard->tap(XK_Escape);
+    ASSERT_TRUE(wait_log_count("to=Login", at_login, 15s)) << failure_log();
+
+    // 4. The same account logs in again and opens the store: the status line tells what may have been bought.
+    //    The form's focus stayed on the password field; Tab goes round its three fields to the account.
+    keyboard->tap(XK_Tab);
+    keyboard->tap(XK_Tab);
+    keyboard->type("1");
+    keyboard->tap(XK_Tab);
+    keyboard->type("qorv");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_log_count("to=CharSelect", listed + 1, 20s)) << failure_log();
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_log_count("to=InGame", entered, 20s)) << failure_log();
+    const std::size_t refused = log_count("store: refused while a purchase is in doubt text=Busy."),
+                      runes = log_count("store: window shown rows=2 ");
+    ASSERT_TRUE(open_store()) << failure_log();
+    // The store opens on the tab it showed last, the site's two products on it once their list is in.
+    ASSERT_TRUE(wait_log_count("store: window shown rows=2 ", runes, 15s)) << failure_log();
+    const std::string notice = "status=The Store did not answer: Mana Rune (100 charges) may have been bought. Look at your coins and your Store Inbox.";
+    ASSERT_TRUE(wait_log_count("store: refused while a purchase is in doubt text=Busy.", refused, 15s)) << failure_log();
+    EXPECT_NE(client_log().rfind("store: says coins=\u2026 refusal=0 " + notice), std::string::npos) << failure_log();
+    ASSERT_TRUE(wait_on_screen(notice)) << failure_log();
+    save_settled_screenshot(*window, "store_in_doubt.png");
+
+    // 5. The same rune, still selected on the Runes tab, is not bought again while the site has not told the
+    //    balance.
+    const auto buy_again = logged_middle(client_log(), "store: window shown rows=2 ", "buy");
+    ASSERT_TRUE(buy_again) << failure_log();
+    keyboard->click(buy_again->first, buy_again->second);
+    ASSERT_TRUE(wait_for([&] {
+        return client_log().find("refusal=1 status=Mana Rune (100 charges) may already be bought: wait until the Store has told "
+                                 "your coins again.") != std::string::npos;
+    }, 15s)) << failure_log();
+    EXPECT_EQ(bought(), 1);
 }
 
 // The shipped client with the generated assets, whose update.cfg names no usable site (as the run command's):
@@ -214,18 +332,38 @@ TEST_F(StoreLive, WithoutTheSitesAddressEveryControlWorksOrSaysWhy) {
                (site_button = logged_middle(log, "store: window shown", "site")) &&
                (coins_button = logged_middle(log, "store: window shown", "coins_button")) &&
                (row = logged_middle(log, "store: window shown", "row0")) &&
-               log.find("store: says coins=unknown status=This client does not know the website's address.") != std::string::npos;
+               log.find("store: says coins=\u2026 refusal=0 status=This client does not know the website's address.") != std::string::npos;
     }, 15s)) << failure_log();
     const auto opened = settled_change(base, *row, 12);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_no_site.png", opened).has_value());
 
-    // 2. The site's two buttons say why they open nothing.
+    // 2. The site's two buttons say why they open nothing: the status line turns red with the reason.
+    const auto status = logged_box(client_log(), "store: window shown", "status");
+    ASSERT_TRUE(status) << failure_log();
+    const auto red_in_status = [&](const kemu::graphics::RgbaImage& shot) {
+        int red = 0;
+        for (int y = status->y; y < status->y + status->h; ++y) {
+            for (int x = status->x; x < status->x + status->w; ++x) {
+                if (x < 0 || y < 0 || x >= static_cast<int>(shot.width) || y >= static_cast<int>(shot.height)) continue;
+                const auto* p = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 4];
+                red += p[0] > 200 && p[1] < 140 && p[2] < 140;
+            }
+        }
+        return red;
+    };
+    EXPECT_EQ(red_in_status(opened), 0) << "the list's failure is news, not a refusal";
     keyboard->click(site_button->first, site_button->second);
     ASSERT_TRUE(wait_for([&] { return logged("store: no site to open path=/shop"); }, 10s)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("store: says coins=\u2026 refusal=1 status=This client does not know the website's address."))
+        << failure_log();
+    kemu::graphics::RgbaImage refused;
+    EXPECT_TRUE(wait_for([&] { return red_in_status(refused = screenshot(*window)) > 20; }, 10s)) << "the refusal is not red";
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_no_site_refused.png", refused).has_value());
     keyboard->click(coins_button->first, coins_button->second);
     ASSERT_TRUE(wait_for([&] { return logged("store: no site to open path=/checkout"); }, 10s)) << failure_log();
 
-    // 3. Buy on a built-in entry: the dialog says it is not on sale and asks nothing; Cancel closes it.
+    // 3. Buy on a built-in entry: the dialog says it is not on sale and that it would go to the Store Inbox,
+    //    and asks nothing; Cancel closes it.
     keyboard->click(buy->first, buy->second);
     std::optional<std::pair<int, int>> cancel;
     ASSERT_TRUE(wait_for([&] { return (cancel = logged_middle(client_log(), "store: confirm shown", "cancel")).has_value(); }, 10s))

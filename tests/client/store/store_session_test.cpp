@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <fmt/format.h>
 
 #include "client/app/login/login_feature.hpp"
 #include "client/app/store/store_feature.hpp"
+#include "client/app/store/store_ui.hpp"
 #include "client/app/store/store_web.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
@@ -166,6 +169,172 @@ TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
     }
     EXPECT_EQ(balances, 1);
     EXPECT_EQ(sessions.load(), 1) << "the kept token needs no session";
+}
+
+// A purchase that may have gone through unseen (no answer came in time, or its answer was still on its way
+// when the account logged out) stays marked for the account it was made for: the account that logs in next
+// can buy the same offer at once and is told nothing of it; the first account, logging in again, is told, and
+// cannot buy that offer again until the site has told its balance, which a busy site's refusal does not do.
+TEST_F(StoreSessionAtLogin, APurchaseInDoubtStaysWithItsAccountAcrossLogouts) {
+    write_file(assets() / "update.cfg", "https://play.example.org/\n");
+    store::StoreOffer rune;
+    rune.id = 3;
+    rune.description = rune.group = "Mana Rune";
+    rune.points = 40;
+    store_offers = std::vector<store::StoreOffer>{rune};
+    make_app();
+    auto& s = app->store->window;
+    const std::string notice = fmt::format(store::no_purchase_answer_text, "Mana Rune");
+    const std::string wait_text = fmt::format(store::in_doubt_wait_text, "Mana Rune");
+
+    // The site: account 1's purchase gets no answer, either at once or only once the test lets it go; every
+    // other purchase is sold; the balance is refused while the site is busy.
+    struct Site {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool busy = true, late = false, released = false;
+        int held = 0;
+        std::vector<std::string> buyers;
+    } site;
+    // However the test ends, no worker is left waiting on the site.
+    struct Release {
+        Site& site;
+        ~Release() {
+            std::unique_lock lock(site.mutex);
+            site.released = true;
+            site.changed.notify_all();
+            site.changed.wait_for(lock, 10s, [&] { return site.held == 0; });
+        }
+    } release{site};
+    app->services.post_store = [&site](const std::string& url, const store::Form& form) {
+        std::string account;
+        for (const auto& f : form) {
+            if (f.name == "account_number") account = f.value.expose();
+        }
+        store::StoreAnswer answer;
+        std::unique_lock lock(site.mutex);
+        if (url.ends_with("/balance")) {
+            answer.ok = !site.busy;
+            if (site.busy) answer.text = "Busy.";
+            else answer.points = 90;
+            return answer;
+        }
+        site.buyers.push_back(account);
+        if (account != "1") {
+            answer.ok = true;
+            answer.text = "Thank you!";
+            return answer;
+        }
+        if (!site.late) {
+            answer.in_doubt = true;
+            answer.text = "The Store could not be reached (Timeout was reached).";
+            return answer;
+        }
+        ++site.held;
+        site.changed.notify_all();
+        site.changed.wait(lock, [&] { return site.released; });
+        --site.held;
+        site.changed.notify_all();
+        answer.ok = true;
+        return answer;
+    };
+    const auto msg = [&](ui_host::StoreMsg::Kind kind, std::uint64_t value = 0) {
+        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::StoreMsg{kind, value}}});
+    };
+    using Kind = ui_host::StoreMsg::Kind;
+    const auto log_in = [&](std::string account, std::string password) {
+        app->login->form.account = std::move(account);
+        app->login->form.password = Secret(std::move(password));
+        app->submit_login();
+        list_arrives();
+        app->screen = Screen::InGame;
+    };
+    // Applies what the site answers, as the modal band does every frame, until nothing is awaited.
+    const auto settled = [&] {
+        return wait_until([&] {
+            app->render_modal_band(clock.now());
+            return !s.offers_rx && !s.balance_rx && !s.purchase_running();
+        }, 10s, 2ms);
+    };
+    const auto open_store = [&] {
+        if (s.open) app->toggle_store();
+        app->toggle_store();
+        return settled();
+    };
+    const auto buys_of = [&](std::string_view account) {
+        std::lock_guard lock(site.mutex);
+        return std::ranges::count(site.buyers, account);
+    };
+
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "its answer still on its way at the logout" : "no answer in time");
+        {
+            std::lock_guard lock(site.mutex);
+            site.late = late;
+            site.busy = true;
+        }
+        const auto bought_by_1 = buys_of("1"), bought_by_8 = buys_of("8");
+        // 1. Account 1 buys the rune; no answer comes (in time).
+        log_in("1", "qorv");
+        ASSERT_TRUE(open_store());
+        msg(Kind::ClickBuy, 0);
+        msg(Kind::ConfirmPurchase);
+        if (late) {
+            std::unique_lock lock(site.mutex);
+            ASSERT_TRUE(site.changed.wait_for(lock, 10s, [&] { return site.held == 1; }));
+        } else {
+            ASSERT_TRUE(settled());
+            // The balance asked after it is refused: the notice stays.
+            EXPECT_EQ(s.status, notice);
+        }
+        EXPECT_EQ(buys_of("1"), bought_by_1 + 1);
+
+        // 2. Account 1 logs out; account 8 logs in: nothing is told, and the rune is bought at once.
+        app->logout();
+        log_in("8", "eight");
+        EXPECT_EQ(s.status, std::nullopt);
+        ASSERT_TRUE(open_store());
+        EXPECT_EQ(s.status, "Busy.") << "the site's own refusal, nothing of account 1's purchase";
+        msg(Kind::ClickBuy, 0);
+        ASSERT_TRUE(s.confirm);
+        msg(Kind::ConfirmPurchase);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(s.status, "Thank you!");
+        EXPECT_EQ(buys_of("8"), bought_by_8 + 1);
+
+        // 3. Account 1 logs in again: told at once and in the store, whose busy balance hides nothing; the rune
+        //    is not bought again.
+        app->logout();
+        log_in("1", "qorv");
+        EXPECT_EQ(s.status, notice);
+        ASSERT_TRUE(open_store());
+        EXPECT_EQ(store::status_text(s), notice);
+        msg(Kind::ClickBuy, 0);
+        EXPECT_FALSE(s.confirm);
+        EXPECT_EQ(s.status, wait_text);
+        app->buy_store_offer(rune);
+        EXPECT_FALSE(s.purchase_running());
+        EXPECT_EQ(buys_of("1"), bought_by_1 + 1);
+
+        // 4. Once the site has told the balance, the rune can be bought again.
+        {
+            std::lock_guard lock(site.mutex);
+            site.busy = false;
+        }
+        ASSERT_TRUE(open_store());
+        EXPECT_EQ(s.coins, 90u);
+        msg(Kind::ClickBuy, 0);
+        EXPECT_TRUE(s.confirm);
+        msg(Kind::CancelPurchase);
+        app->logout();
+        {
+            std::unique_lock lock(site.mutex);
+            site.released = true;
+            site.changed.notify_all();
+            ASSERT_TRUE(site.changed.wait_for(lock, 10s, [&] { return site.held == 0; }));
+            site.released = false;
+        }
+    }
 }
 
 TEST_F(StoreSessionAtLogin, NoSiteOrNoPasswordStartsNoWorker) {

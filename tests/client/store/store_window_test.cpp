@@ -20,6 +20,7 @@
 #include "dat/things.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
+#include "ui/tokens.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/label.hpp"
 
@@ -82,8 +83,8 @@ TEST(StoreConfirm, StateLinesAndHeightFollowTheEntryAndTheBalance) {
     };
     const Case cases[] = {
         {"not on sale", entry(false, false), 500u, State::NotOnSale, 1, 1, 34, 120},
-        // Not on sale: no inbox question that only Cancel could answer.
-        {"not on sale, inbox", entry(false, true), std::nullopt, State::NotOnSale, 1, 1, 34, 120},
+        // The inbox warning stands in every state.
+        {"not on sale, inbox", entry(false, true), std::nullopt, State::NotOnSale, 1, 3, 34, 130},
         {"short of coins, inbox", entry(true, true), 99u, State::ShortOfCoins, 2, 3, 50, 146},
         {"the balance exactly", entry(true, false), 100u, State::Ready, 3, 0, 66, 120},
         {"ready, inbox", entry(true, true), 100u, State::Ready, 3, 2, 66, 148},
@@ -243,26 +244,66 @@ TEST_F(StoreWindowApp, NoButtonOfTheConfirmationStandsOverTheWindowsBuyButton) {
     }
 }
 
-TEST_F(StoreWindowApp, TheCoinLineSaysWhenTheBalanceIsBeingAskedAndWhenItCannotBe) {
-    const auto value = [&] {
+TEST_F(StoreWindowApp, TheCoinLineShowsAnEllipsisUntilTheBalanceIsTold) {
+    const auto shown = [&](std::string_view part) {
         app->sync_store_root();
-        const auto id = tree().find("store/coins/value");
+        const auto id = tree().find(fmt::format("store/coins/{}", part));
         if (!id) return std::string("-");
         return static_cast<const ku::widgets::label::LabelWidget&>(*tree().node(*id).widget).text.get().resolve().str();
     };
     // Nobody logged in: nothing to tell.
     open_store();
-    EXPECT_EQ(value(), "");
-    // Logged in without a site: the balance cannot be asked, and the status line says why.
+    EXPECT_EQ(shown("caption"), "Log in to buy.");
+    EXPECT_EQ(shown("value"), "");
+    // Logged in without a site: the balance cannot be asked; it is not known, and the status line says why.
     app->store->window.credentials = std::pair{std::string("1"), kemu::base::Secret("pw")};
-    EXPECT_EQ(value(), store::unknown_coins_text);
-    EXPECT_EQ(std::get<store::OffersFailed>(app->store->window.offers).why, store::no_site_text);
-    // While a balance is asked: "…"; once told, the coins.
+    EXPECT_EQ(shown("caption"), "Your coins:");
+    EXPECT_EQ(shown("value"), "\u2026");
+    EXPECT_EQ(store::status_text(app->store->window), store::no_site_text);
+    // While a balance is asked, the same; once told, the coins.
     auto [tx, rx] = net::make_channel<store::StoreAnswer>();
     app->store->window.balance_rx = std::move(rx);
-    EXPECT_EQ(value(), "\u2026");
+    EXPECT_EQ(shown("value"), "\u2026");
     app->store->window.coins = 25;
-    EXPECT_EQ(value(), "25");
+    EXPECT_EQ(shown("value"), "25");
+}
+
+// Without a site neither of the site's buttons opens a page; each click says why in red on the status line,
+// where until then the offer list's failure stood in the same words, and the next news is not red.
+TEST_F(StoreWindowApp, TheSitesButtonsWithoutASiteSayWhyInRedOnTheStatusLine) {
+    open_store();
+    const auto& s = app->store->window;
+    const auto status_colour = [&] {
+        app->frame_ui(clock.now());
+        const auto id = tree().find("store/status");
+        EXPECT_TRUE(id);
+        const auto& label = static_cast<const ku::widgets::label::LabelWidget&>(*tree().node(*id).widget);
+        EXPECT_EQ(label.text.get().resolve().str(), store::no_site_text);
+        return label.own_colour(ku::tokens::client_theme());
+    };
+    const ku::tokens::Srgb8 red{255, 96, 96, 255};
+    const auto plain = status_colour();
+    EXPECT_NE(plain, red);
+    namespace in = kemu::platform::input;
+    const kemu::platform::MouseButton left{kemu::platform::MouseButton::Kind::Left, 0};
+    for (const std::string_view button : {"store/site", "store/coins_button"}) {
+        SCOPED_TRACE(button);
+        app->store->window.status.reset();
+        ASSERT_EQ(status_colour(), plain);
+        const auto at = tree().rect(button);
+        ASSERT_TRUE(at);
+        app->input(in::MouseMoved{at->x + at->w / 2, at->y + at->h / 2});
+        app->frame_ui(clock.now());
+        app->input(in::MouseButton{left, true, {}});
+        app->input(in::MouseButton{left, false, {}});
+        EXPECT_EQ(s.status, store::no_site_text);
+        EXPECT_EQ(status_colour(), red);
+    }
+    EXPECT_TRUE(started.empty()) << "no browser was started";
+    // Choosing an entry clears the status: the failure of the list shows again, not red.
+    msg(Kind::ClickBuy, 0);
+    msg(Kind::CancelPurchase);
+    EXPECT_EQ(status_colour(), plain);
 }
 
 TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
@@ -278,8 +319,8 @@ TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
         return dialog->x == x && dialog->y == y;
     };
     EXPECT_TRUE(centred());
-    // The inbox entry not on sale: why, and only Cancel; no question about the inbox.
-    EXPECT_EQ(tree().logical_rect("store_confirm")->h, 120.0f);
+    // The inbox entry not on sale: why, where it would go, and only Cancel.
+    EXPECT_EQ(tree().logical_rect("store_confirm")->h, 130.0f);
     EXPECT_TRUE(tree().logical_rect("store_confirm/cancel"));
     EXPECT_FALSE(tree().logical_rect("store_confirm/buy"));
     const auto dialog = node("store_confirm");

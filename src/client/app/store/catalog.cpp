@@ -225,12 +225,13 @@ std::optional<std::pair<std::size_t, StoreOffer>> StoreWindow::selected_offer() 
 }
 
 void StoreWindow::forget_account() {
+    // First the answers, while the account they belong to is still known.
+    drop_account_answers();
     credentials.reset();
     token.reset();
     coins.reset();
     vip_until.reset();
-    in_doubt.reset();
-    drop_account_answers();
+    status.reset();
 }
 
 }  // namespace vandel::app::store

@@ -4,11 +4,13 @@
 // without waiting. UI thread only.
 
 #include <algorithm>
+#include <ranges>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "base/assets_dir.hpp"
+#include "base/text.hpp"
 #include "client/app/services.hpp"
 #include "client/app/store/site.hpp"
 #include "client/app/store/store.hpp"
@@ -97,7 +99,8 @@ void StoreWindow::toggle(const Services& services) {
     auto work = [fetch = services.fetch_offers, site = *site, failed] { return fetch ? fetch(site) : failed("no HTTP client"); };
     s.offers = st::OffersLoading{};
     s.offers_rx = start_worker<st::OffersResult>(services, std::move(work), failed);
-    s.status.reset();
+    // A purchase of the account that may have gone through is what the status line keeps telling.
+    s.status = s.doubt_notice();
     s.confirm.reset();
     ask_balance(services, *site);
 }
@@ -112,31 +115,31 @@ void StoreWindow::ask_balance(const Services& services, const std::string& site)
 void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
     auto& s = *this;
     if (!offer.id) {
-        s.status = st::not_on_sale_text;
+        s.refuse(st::not_on_sale_text);
         return;
     }
     // One purchase at a time: a second could be charged before the first one's answer is seen.
     if (s.purchase_running()) {
-        s.status = st::wait_purchase_text;
+        s.refuse(st::wait_purchase_text);
         return;
     }
     // A purchase of this offer that got no answer may have gone through: the balance tells first.
-    if (s.in_doubt == offer.id) {
-        s.status = fmt::format(in_doubt_wait_text, offer.description);
+    if (s.in_doubt_for(*offer.id)) {
+        s.refuse(fmt::format(in_doubt_wait_text, offer.description));
         return;
     }
     auto form = auth(services);
     if (!form) {
-        s.status = st::log_in_again_text;
+        s.refuse(st::log_in_again_text);
         return;
     }
     if (s.coins && *s.coins < offer.points) {
-        s.status = fmt::format("Not enough coins: {} costs {}, you have {}.", offer.description, offer.points, *s.coins);
+        s.refuse(fmt::format("Not enough coins: {} costs {}, you have {}.", offer.description, offer.points, *s.coins));
         return;
     }
     const auto site = store_site();
     if (!site) {
-        s.status = st::no_site_text;
+        s.refuse(st::no_site_text);
         return;
     }
     form->push_back({"offer_id", Secret(std::to_string(*offer.id))});
@@ -161,17 +164,15 @@ void StoreWindow::at_login(const Services& services, const std::string& account,
     auto& s = *this;
     // 1. Another account starts without the last one's token and without what was asked for it; a new login of
     //    the same account does not take the answers of the last one either.
+    drop_account_answers();
     if (!s.credentials || s.credentials->first != account) {
         s.token.reset();
         s.coins.reset();
         s.vip_until.reset();
-        s.in_doubt.reset();
-    } else if (s.buying) {
-        // Its purchase's answer is dropped with that login, so it may have gone through unseen.
-        s.in_doubt = s.buying->id;
     }
-    drop_account_answers();
     s.credentials = std::pair{account, password};
+    // Nothing said for the last login stays; a purchase of this account that may have gone through is told.
+    s.status = s.doubt_notice();
     // 2. A typed code opens a session once the site is known; otherwise the account's kept token stands for it.
     const auto site = store_site();
     if (!site) return;
@@ -186,10 +187,32 @@ void StoreWindow::at_login(const Services& services, const std::string& account,
 }
 
 void StoreWindow::drop_account_answers() {
+    // A purchase whose answer goes unseen may have been charged.
+    if (purchase_rx && buying) {
+        spdlog::warn("store: a purchase's answer is dropped with its login offer={}", buying->id ? static_cast<std::int64_t>(*buying->id) : -1);
+        mark_in_doubt(*buying);
+    }
     session_rx.reset();
     balance_rx.reset();
     purchase_rx.reset();
     buying.reset();
+}
+
+bool StoreWindow::in_doubt_for(std::uint32_t offer) const {
+    return std::ranges::any_of(in_doubt, [&](const Doubt& d) { return d.account == account() && d.offer == offer; });
+}
+
+void StoreWindow::mark_in_doubt(const StoreOffer& offer) {
+    if (!offer.id) return;
+    // One mark an offer and account, the latest last: it is the one the notice names.
+    std::erase_if(in_doubt, [&](const Doubt& d) { return d.account == account() && d.offer == *offer.id; });
+    in_doubt.push_back({account(), *offer.id, offer.description});
+}
+
+std::optional<std::string> StoreWindow::doubt_notice() const {
+    const auto latest = std::ranges::find(in_doubt | std::views::reverse, account(), &Doubt::account);
+    if (latest == (in_doubt | std::views::reverse).end()) return std::nullopt;
+    return fmt::format(no_purchase_answer_text, latest->description);
 }
 
 StoreWindow::Polled StoreWindow::poll(const Services& services) {
@@ -206,6 +229,14 @@ StoreWindow::Polled StoreWindow::poll(const Services& services) {
         s.token.reset();
         if (s.credentials) persist::save_store_token(s.credentials->first, std::nullopt);
     };
+    // While a purchase of the account is in doubt, its notice stays: a refusal of the session or the balance
+    // (the site busy, say) is only logged, since it settles nothing.
+    const auto refusal_hides_notice = [&](const st::StoreAnswer& answer) {
+        if (answer.ok || !s.doubt_notice()) return false;
+        spdlog::info("store: refused while a purchase is in doubt text={}",
+                     kemu::base::escape_control(answer.text.value_or(std::string())));
+        return true;
+    };
     // 1. The session: its token stands for the account from now on and is kept for it.
     if (auto answer = take(s.session_rx)) {
         if (answer->token) {
@@ -213,14 +244,16 @@ StoreWindow::Polled StoreWindow::poll(const Services& services) {
             if (s.credentials) persist::save_store_token(s.credentials->first, s.token);
         }
         account_news(*answer);
-        if (!answer->ok) s.status = answer->text;
+        if (!answer->ok && !refusal_hides_notice(*answer)) s.status = answer->text;
     }
-    // 2. The balance: once the site has told it again, a purchase in doubt is settled either way.
+    // 2. The balance: once the site has told it again, the account's purchases in doubt are settled either way.
     if (auto answer = take(s.balance_rx)) {
         account_news(*answer);
         token_refused(*answer);
-        if (answer->ok) s.in_doubt.reset();
-        if (answer->text) s.status = answer->text;
+        if (answer->ok && answer->points) {
+            std::erase_if(s.in_doubt, [&](const Doubt& d) { return d.account == s.account(); });
+        }
+        if (answer->text && !refusal_hides_notice(*answer)) s.status = answer->text;
     }
     // 3. The purchase (its text is the later news). It always ends in words: bought, refused, or, when no
     //    answer came, perhaps bought, with the balance and the Store Inbox asked again.
@@ -230,10 +263,9 @@ StoreWindow::Polled StoreWindow::poll(const Services& services) {
         if (answer || vanished) {
             const std::string what = s.buying ? s.buying->description : std::string("the offer");
             const std::optional<std::uint32_t> id = s.buying ? s.buying->id : std::nullopt;
-            s.buying.reset();
             if (!answer || answer->in_doubt) {
                 spdlog::warn("store: a purchase got no answer offer={}", id ? static_cast<std::int64_t>(*id) : -1);
-                s.in_doubt = id;
+                if (s.buying) s.mark_in_doubt(*s.buying);
                 s.status = fmt::format(no_purchase_answer_text, what);
                 if (const auto site = store_site()) ask_balance(services, *site);
                 polled.ask_inbox = true;
@@ -244,6 +276,7 @@ StoreWindow::Polled StoreWindow::poll(const Services& services) {
                 else if (answer->ok) s.status = fmt::format(bought_text, what);
                 else s.status = fmt::format(not_bought_text, what);
             }
+            s.buying.reset();
         }
     }
     // 3. The offer list.
@@ -273,8 +306,10 @@ void StoreWindow::apply(const Services& services, const ui_host::StoreMsg& msg) 
         const auto site = store_site();
         if (!site) {
             spdlog::info("store: no site to open path={}", path);
-            s.status = st::no_site_text;
-        } else if (!app::store::open_in_browser(services, app::store::site_page(*site, path))) s.status = st::no_browser_text;
+            s.refuse(st::no_site_text);
+        } else if (!app::store::open_in_browser(services, app::store::site_page(*site, path))) {
+            s.refuse(st::no_browser_text);
+        }
     };
     switch (msg.kind) {
         case Kind::CloseStore:
@@ -310,11 +345,11 @@ void StoreWindow::apply(const Services& services, const ui_host::StoreMsg& msg) 
             auto& entry = shown[msg.value];
             if (s.already_owned(entry)) return show_inbox();
             if (s.purchase_running()) {
-                s.status = st::wait_purchase_text;
+                s.refuse(st::wait_purchase_text);
                 return;
             }
-            if (entry.id && s.in_doubt == entry.id) {
-                s.status = fmt::format(st::in_doubt_wait_text, entry.description);
+            if (entry.id && s.in_doubt_for(*entry.id)) {
+                s.refuse(fmt::format(st::in_doubt_wait_text, entry.description));
                 return;
             }
             s.status.reset();

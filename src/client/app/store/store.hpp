@@ -100,6 +100,14 @@ struct StoreConfirmKey {
     bool operator==(const StoreConfirmKey&) const = default;
 };
 
+// A purchase that may have gone through unseen.
+struct Doubt {
+    std::string account;  // the account number it was made for
+    std::uint32_t offer = 0;
+    std::string description;  // what the notice names
+    bool operator==(const Doubt&) const = default;
+};
+
 // The whole store, held by the application for the whole run.
 struct StoreWindow {
     // ---- The web client's part.
@@ -113,14 +121,18 @@ struct StoreWindow {
     std::optional<net::Receiver<StoreAnswer>> session_rx;
     // The entry whose purchase `purchase_rx` answers.
     std::optional<StoreOffer> buying;
-    // The offer id of a purchase that got no answer and so may have gone through: it is not bought again until
-    // the site has told the balance once more.
-    std::optional<std::uint32_t> in_doubt;
+    // The purchases that got no answer and so may have gone through, each with the account it was made for: such
+    // an offer is not bought again for that account until the site has told that account's balance once more,
+    // and the account is told so when it logs in again. Held for the whole run, across logouts; another account
+    // never sees them.
+    std::vector<Doubt> in_doubt;
     // The account that logged in last (account number, password); forgotten when the player logs out.
     std::optional<std::pair<std::string, kemu::base::Secret>> credentials;
     std::optional<kemu::base::Secret> token;
     std::optional<std::uint32_t> coins;
     std::optional<std::string> status;
+    // The status text that refused what the player asked; the status line shows it in red while it stands.
+    std::optional<std::string> refusal;
     // The entry awaiting confirmation.
     std::optional<StoreOffer> confirm;
     bool open = false;
@@ -158,11 +170,20 @@ struct StoreWindow {
         open = false;
         confirm.reset();
     }
-    // At logout: the account's credentials, what the site told of it and every answer still on its way for
-    // it go with the account.
+    // At logout: the account's credentials, what the site told of it, the status line and every answer still
+    // on its way for it go with the account; its purchases in doubt stay marked for it.
     void forget_account();
-    // The answers on their way for the account go: none is ever applied to another account or login.
+    // The answers on their way for the account go: none is ever applied to another account or login. A
+    // purchase among them may have gone through unseen, so it is marked in doubt for the account.
     void drop_account_answers();
+    // The account the store speaks for now: the account number logged in last, empty while none is.
+    std::string account() const { return credentials ? credentials->first : std::string(); }
+    // A purchase of this offer for the current account may have gone through unseen.
+    bool in_doubt_for(std::uint32_t offer) const;
+    // Marks a purchase of this entry for the current account as one that may have gone through unseen.
+    void mark_in_doubt(const StoreOffer& offer);
+    // What the current account is told of its latest purchase in doubt; none when it has none.
+    std::optional<std::string> doubt_notice() const;
 
     // ---- The controller (controller.cpp): what the application asks of the store. `services` start the
     //      workers and give the HTTP requests and the device id.
@@ -192,6 +213,12 @@ struct StoreWindow {
     // One message of the store window or its confirmation dialog.
     void apply(const Services& services, const ui_host::StoreMsg& msg);
     void show_inbox();
+    // The status line says why what the player asked is not done.
+    void refuse(std::string why) {
+        status = why;
+        refusal = std::move(why);
+    }
+    bool status_refuses() const { return status && status == refusal; }
 };
 
 // The 63 built-in entries, in order; none of them is on sale.
@@ -217,8 +244,6 @@ inline constexpr const char* log_in_again_text = "Log in again to buy in the Sto
 inline constexpr const char* wait_purchase_text = "Wait for the last purchase to finish.";
 inline constexpr const char* in_inbox_text = "You already have this item. Look in your Store Inbox.";
 inline constexpr const char* no_answer_text = "The Store did not answer.";
-// The coin line's value when no balance is known and none is being asked.
-inline constexpr const char* unknown_coins_text = "unknown";
 inline constexpr const char* no_browser_text = "The web browser could not be started.";
 // What a purchase ended with when the site's answer said no more ({} is the entry's title).
 inline constexpr const char* bought_text = "{} is bought.";

@@ -25,6 +25,7 @@
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
+#include "ui/tokens.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/card.hpp"
@@ -67,6 +68,8 @@ constexpr float confirm_width = 300;
 constexpr float title_step = 12.5f, variant_step = 14.5f, line_step = 16, choose_step = 14, choice_height = 22;
 constexpr float price_rule = 284;
 constexpr std::int64_t day = 86400;
+// The client's colour for a refusal of what the player asked.
+constexpr ku::tokens::Srgb8 refusal_colour{255, 96, 96, 255};
 
 ku::Msg store_msg(Kind kind, std::uint64_t value = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::StoreMsg{kind, value}}});
@@ -187,13 +190,13 @@ std::string confirm_title(const StoreOffer& offer) {
     return offer.variant ? fmt::format("{} ({})", offer.group, *offer.variant) : offer.description;
 }
 
-// The lines under the confirmation's rows: why it cannot be bought, then where an inbox entry goes. An entry
-// that is not on sale asks nothing: its warning would end in a question only Cancel could answer.
+// The lines under the confirmation's rows: why it cannot be bought, then, whatever the state, where an inbox
+// entry goes.
 std::vector<std::pair<ku::strings::Str, Tone>> confirm_notes(const ConfirmLayout& c, const StoreOffer& offer) {
     std::vector<std::pair<ku::strings::Str, Tone>> notes;
     if (c.state == ConfirmLayout::State::ShortOfCoins) notes.emplace_back(348, Tone::Red);
     if (c.state == ConfirmLayout::State::NotOnSale) notes.emplace_back(349, Tone::Red);
-    if (offer.inbox && c.state != ConfirmLayout::State::NotOnSale) {
+    if (offer.inbox) {
         notes.emplace_back(350, Tone::Gold);
         notes.emplace_back(351, Tone::Gold);
     }
@@ -204,9 +207,9 @@ std::vector<std::pair<ku::strings::Str, Tone>> confirm_notes(const ConfirmLayout
 
 std::string coin_value_text(const StoreWindow& store) {
     if (store.coins) return std::to_string(*store.coins);
-    if (!store.credentials) return "";
-    // While the balance is being asked "…"; when it could not be asked or told, the status line says why.
-    return store.balance_rx ? "\u2026" : unknown_coins_text;
+    // Someone is logged in whose balance is not known (yet): while it is asked, or, when it could not be, with
+    // the status line saying why.
+    return store.credentials ? "\u2026" : "";
 }
 
 std::string status_text(const StoreWindow& store) {
@@ -240,8 +243,7 @@ ConfirmLayout confirm_layout(const StoreOffer& offer, std::optional<std::uint32_
     if (!offer.id) c.state = State::NotOnSale;
     else if (coins && *coins < offer.points) c.state = State::ShortOfCoins;
     c.rows = 1 + (offer.id ? 1 : 0) + (c.state == State::Ready && coins ? 1 : 0);
-    c.notes = (c.state == State::ShortOfCoins ? 1 : 0) + (c.state == State::NotOnSale ? 1 : 0) +
-              (offer.inbox && c.state != State::NotOnSale ? 2 : 0);
+    c.notes = (c.state == State::ShortOfCoins ? 1 : 0) + (c.state == State::NotOnSale ? 1 : 0) + (offer.inbox ? 2 : 0);
     c.notes_top = 16.0f * static_cast<float>(c.rows + 1) + 2;
     c.height = std::max(c.notes_top + 14.0f * static_cast<float>(c.notes) - 66, 0.0f) + 120;
     return c;
@@ -389,7 +391,12 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
         body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342})), key.list_width));
     }
 
+    // A refusal of what the player asked stands out in red from the news around it.
     auto status = kw::label::Label::bound([](const StoreFeature& store) { return Text::literal(status_text(store.window)); })
+                      .colour_bound([](const StoreFeature& store) {
+                          return store.window.status_refuses() ? refusal_colour
+                                                               : kw::label::tone_colour(ku::tokens::client_theme(), Tone::Normal);
+                      })
                       .text_size(10)
                       .tone(Tone::Normal)
                       .width(Size::fill(1))
@@ -496,7 +503,7 @@ void log_store_shown(const Ui& tree, std::size_t rows) {
     for (std::size_t i = 0; i < rows; ++i) {
         parts += fmt::format(" row{}={}", i, app::dialogs::part_rect_text(tree, st::root_name, fmt::format("list/{}", i)));
     }
-    for (const std::string_view part : {"coins/value", "product/buy", "product/show_in_inbox", "site", "coins_button"}) {
+    for (const std::string_view part : {"coins/value", "product/buy", "product/show_in_inbox", "site", "status", "coins_button"}) {
         parts += fmt::format(" {}={}", part.substr(part.rfind('/') + 1), app::dialogs::part_rect_text(tree, st::root_name, part));
     }
     spdlog::info("store: window shown rows={}{}", rows, parts);
@@ -549,7 +556,8 @@ void app::store::StoreFeature::sync_root() {
                 log_store_shown(tree, rows ? rows->size() : 0);
             }
             // What the coin line and the status line say, each time it changes (the site's texts among them).
-            auto said = fmt::format("coins={} status={}", st::coin_value_text(s), kemu::base::escape_control(st::status_text(s)));
+            auto said = fmt::format("coins={} refusal={} status={}", st::coin_value_text(s), s.status_refuses() ? 1 : 0,
+                                    kemu::base::escape_control(st::status_text(s)));
             if (said != s.said) {
                 spdlog::info("store: says {}", said);
                 s.said = std::move(said);

@@ -23,8 +23,7 @@ namespace vandel::app::store {
 inline constexpr std::string_view root_name = "store";
 inline constexpr std::string_view confirm_name = "store_confirm";
 
-// The coin line's value: the balance, "…" while it is asked, "unknown" when it could not be; empty while
-// nobody is logged in.
+// The coin line's value: the balance, "…" while it is not known, empty while nobody is logged in.
 std::string coin_value_text(const StoreWindow& store);
 // The status line: the store's status, else why the offer list failed, else nothing.
 std::string status_text(const StoreWindow& store);
