@@ -292,7 +292,7 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
     // No answer in time: perhaps bought; the balance and the Store Inbox are asked again.
     site_answers_balance = false;
     ASSERT_TRUE(buy(3));
-    EXPECT_EQ(s.status, "The Store did not answer: Offer 3 may have been bought. Look at your coins and your Store Inbox.")
+    EXPECT_EQ(s.status, "Offer 3 may have been bought: the Store's answer never came. Look at your coins and your Store Inbox.")
         << "a busy site's refusal of the balance does not hide it";
     EXPECT_TRUE(s.in_doubt_for(3));
     EXPECT_EQ(balances.load(), 1);
@@ -324,7 +324,7 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
     app->services.start_thread = [](std::function<void()>) -> std::expected<void, std::string> { return {}; };
     app->buy_store_offer(offer(5, "Offer 5", 10, store::StoreTab::Useful));
     app->poll_store();
-    EXPECT_EQ(s.status, "The Store did not answer: Offer 5 may have been bought. Look at your coins and your Store Inbox.");
+    EXPECT_EQ(s.status, "Offer 5 may have been bought: the Store's answer never came. Look at your coins and your Store Inbox.");
     EXPECT_TRUE(s.in_doubt_for(5));
 }
 

@@ -1,10 +1,11 @@
 // The store in the real client against the small world and a local HTTPS site: the equipment panel's Store
 // button opens it, the site's offers are browsed on their tab, one is bought and the coins change, and "Buy
-// Coins" hands the site's checkout page to the browser (a stand-in on PATH that writes the address down); and,
-// with no usable site at all, every control works or says why.
+// Coins" hands the site's checkout page to the browser (a stand-in on PATH that writes the address down); a
+// purchase left without its answer at a logout is told at the next login; and, with no usable site at all,
+// every control works or says why.
 // The client is the shipped one but for how it reaches the site: it trusts the test's authority and finds
 // the test host here (store/site_client_main.cpp). Screens: store_built_in.png (the Useful tab's built-in
-// entries), store->window.png, store_confirm.png and store_bought.png.
+// entries), store_window.png, store_confirm.png and store_bought.png.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,23 @@ protected:
         keyboard->click(store_x, store_y);
         return wait_log_count("store: window shown", shown, 15s);
     }
+    // The panel's Buy clicked where the last line holding `tag` placed it, and the confirmation that opened:
+    // where its Buy stands, and how often it had taken presses before (see wait_takes_presses).
+    struct Confirmation {
+        std::pair<int, int> buy;
+        std::size_t armed = 0;
+    };
+    std::optional<Confirmation> ask_to_buy(std::string_view tag) {
+        const auto buy = logged_middle(client_log(), tag, "buy");
+        if (!buy) return std::nullopt;
+        const std::size_t armed = takes_presses_count("store_confirm");
+        keyboard->click(buy->first, buy->second);
+        std::optional<std::pair<int, int>> confirm;
+        if (!wait_for([&] { return (confirm = logged_middle(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s)) {
+            return std::nullopt;
+        }
+        return Confirmation{*confirm, armed};
+    }
     void TearDown() override {
         if (!old_path.empty()) ::setenv("PATH", old_path.c_str(), 1);
         for (const char* variable : {"VANDEL_TEST_SITE_CA", "VANDEL_TEST_SITE_RESOLVE"}) ::unsetenv(variable);
@@ -168,22 +186,17 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     }, 15s)) << failure_log();
     keyboard->click(mana->first, mana->second);
     const auto runes = settled_change(useful, *third_row, 12);
-    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store->window.png", runes).has_value());
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_window.png", runes).has_value());
 
     // 5. Its first product, at its cheapest variant, is bought from the panel through the confirmation.
     //    A triple click on its Buy, once the confirmation takes presses, buys once and opens nothing more.
-    const auto buy = logged_middle(client_log(), "store: window shown", "buy");
-    ASSERT_TRUE(buy) << failure_log();
-    const std::size_t armed = takes_presses_count("store_confirm");
-    keyboard->click(buy->first, buy->second);
-    std::optional<std::pair<int, int>> confirm;
-    ASSERT_TRUE(wait_for([&] { return (confirm = logged_middle(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
-        << failure_log();
-    const auto asked = settled_change(runes, *confirm, 8);
+    const auto confirm = ask_to_buy("store: window shown");
+    ASSERT_TRUE(confirm) << failure_log();
+    const auto asked = settled_change(runes, confirm->buy, 8);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_confirm.png", asked).has_value());
-    ASSERT_TRUE(wait_takes_presses("store_confirm", armed)) << failure_log();
+    ASSERT_TRUE(wait_takes_presses("store_confirm", confirm->armed)) << failure_log();
     const std::size_t confirmations = log_count("store: confirm shown");
-    keyboard->clicks(confirm->first, confirm->second, 3);
+    keyboard->clicks(confirm->buy.first, confirm->buy.second, 3);
 
     // 6. The site takes the purchase of offer 11, and the window shows the new balance.
     ASSERT_TRUE(wait_for([&] { return client_log().find("store: balance coins=460") != std::string::npos; }, 15s))
@@ -249,15 +262,10 @@ TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
         return (mana = logged_middle(log, "store: window shown rows=2 ", "row0")) && log.find("store: balance coins=500") != std::string::npos;
     }, 15s)) << failure_log();
     keyboard->click(mana->first, mana->second);
-    const auto buy = logged_middle(client_log(), "store: window shown rows=2 ", "buy");
-    ASSERT_TRUE(buy) << failure_log();
-    const std::size_t armed = takes_presses_count("store_confirm");
-    keyboard->click(buy->first, buy->second);
-    std::optional<std::pair<int, int>> confirm;
-    ASSERT_TRUE(wait_for([&] { return (confirm = logged_middle(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
-        << failure_log();
-    ASSERT_TRUE(wait_takes_presses("store_confirm", armed)) << failure_log();
-    keyboard->click(confirm->first, confirm->second);
+    const auto confirm = ask_to_buy("store: window shown rows=2 ");
+    ASSERT_TRUE(confirm) << failure_log();
+    ASSERT_TRUE(wait_takes_presses("store_confirm", confirm->armed)) << failure_log();
+    keyboard->click(confirm->buy.first, confirm->buy.second);
     const auto bought = [&] {
         return std::ranges::count_if(site->requests(), [](const std::string& r) { return r.starts_with("POST /api/store/buy "); });
     };
@@ -290,7 +298,8 @@ TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
     ASSERT_TRUE(open_store()) << failure_log();
     // The store opens on the tab it showed last, the site's two products on it once their list is in.
     ASSERT_TRUE(wait_log_count("store: window shown rows=2 ", runes, 15s)) << failure_log();
-    const std::string notice = "status=The Store did not answer: Mana Rune (100 charges) may have been bought. Look at your coins and your Store Inbox.";
+    const std::string notice = "status=Mana Rune (100 charges) may have been bought: the Store's answer never came. Look at your coins and your "
+                               "Store Inbox.";
     ASSERT_TRUE(wait_log_count("store: refused while a purchase is in doubt text=Busy.", refused, 15s)) << failure_log();
     EXPECT_NE(client_log().rfind("store: says coins=\u2026 refusal=0 " + notice), std::string::npos) << failure_log();
     ASSERT_TRUE(wait_on_screen(notice)) << failure_log();
@@ -309,9 +318,10 @@ TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
 }
 
 // The shipped client with the generated assets, whose update.cfg names no usable site (as the run command's):
-// the store shows its built-in catalogue and says why nothing can be bought or opened, asks no question only
-// Cancel could answer, and the equipment panel's Store Inbox button opens the inbox the server holds. Screens:
-// store_no_site.png, store_no_site_confirm.png and store_inbox.png.
+// the store shows its built-in catalogue and says why nothing can be bought or opened (the site's buttons in
+// red), offers only Cancel for what is not on sale, and the equipment panel's Store Inbox button opens the
+// inbox the server holds. Screens: store_no_site.png, store_no_site_refused.png, store_no_site_confirm.png and
+// store_inbox.png.
 TEST_F(StoreLive, WithoutTheSitesAddressEveryControlWorksOrSaysWhy) {
     enter_small_world(small_world_script());
     if (HasFatalFailure()) return;

@@ -189,7 +189,8 @@ void StoreWindow::at_login(const Services& services, const std::string& account,
 void StoreWindow::drop_account_answers() {
     // A purchase whose answer goes unseen may have been charged.
     if (purchase_rx && buying) {
-        spdlog::warn("store: a purchase's answer is dropped with its login offer={}", buying->id ? static_cast<std::int64_t>(*buying->id) : -1);
+        spdlog::warn("store: a purchase's answer is dropped with its login offer={}",
+                     buying->id ? static_cast<std::int64_t>(*buying->id) : -1);
         mark_in_doubt(*buying);
     }
     session_rx.reset();

@@ -248,8 +248,9 @@ inline constexpr const char* no_browser_text = "The web browser could not be sta
 // What a purchase ended with when the site's answer said no more ({} is the entry's title).
 inline constexpr const char* bought_text = "{} is bought.";
 inline constexpr const char* not_bought_text = "The Store did not sell {}.";
+// What comes first is what a status line cut short still shows.
 inline constexpr const char* no_purchase_answer_text =
-    "The Store did not answer: {} may have been bought. Look at your coins and your Store Inbox.";
+    "{} may have been bought: the Store's answer never came. Look at your coins and your Store Inbox.";
 inline constexpr const char* in_doubt_wait_text =
     "{} may already be bought: wait until the Store has told your coins again.";
 
