@@ -316,7 +316,10 @@ void Ui::remember_closed(std::size_t index) {
     //    that follow are the rest of that click. The HUD's own roots (the base and the bars) stand where they stood
     //    whatever they show; a root whose nodes let every press through to what lies beneath never held one back.
     if (r.kind.tag == RootKind::Tag::Base || r.kind.tag == RootKind::Tag::Bar) return;
-    if (!m_last_press || m_last_press->root != r.key || at - m_last_press->at >= DOUBLE_CLICK_TIME) return;
+    //    The time between is the program's own, from reading the press to the close: on a busy machine the
+    //    clicks that follow may be stamped long before the answer that closes the window is read, and they still
+    //    belong to the click.
+    if (!m_last_press || m_last_press->root != r.key || at - m_last_press->read >= DOUBLE_CLICK_TIME) return;
     const Node* n = find_node(r.node);
     if (!n || !n->shown || !holds_solid(*this, r.node)) return;
     // 2. What it stood over, in paint order; until the host presents a frame without it, it counts as standing.
@@ -348,7 +351,7 @@ Outcome Ui::button_pressed(const platform::input::MouseButton& event, input::Ban
         if (t.kind == Target::Kind::Node) {
             if (const auto i = root_index_of_node(top_of(t.node))) over = m_roots[*i].key;
         }
-        m_last_press = Press{made, over ? std::optional<std::string>(*over) : std::nullopt};
+        m_last_press = Press{made, now.value_or(made), over ? std::optional<std::string>(*over) : std::nullopt};
         if (under_closed_window(in.pointer.first, in.pointer.second, made, over)) {
             spdlog::info("kemu-ui: press where a window just closed over={}", over ? *over : std::string_view("map"));
             return Outcome::taken();

@@ -453,9 +453,10 @@ private:
     bool m_presents = false;  // the host reports presented frames
     bool m_mounted_since_present = false;  // nodes were mounted since the last presented frame
     std::vector<ClosedWindow> m_closed;
-    // The last press and the root it landed on (none: beneath every root).
+    // The last press, the tree's time when it was read and the root it landed on (none: beneath every root).
     struct Press {
         Instant at;
+        Instant read;
         std::optional<std::string> root;
     };
     std::optional<Press> m_last_press;

@@ -333,8 +333,10 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         std::function<void()> meanwhile;
         bool taken;                        // the press is kept from what lies beneath every root
         std::vector<std::string> clicks;  // what the release clicks
-        // How long before "w" closed the click on it came; none: it closed without one (a key, the server).
+        // How long before "w" closed the click on it was read; none: it closed without one (a key, the server).
         std::optional<int> clicked_before = 10;
+        // How long before it was read the click was stamped (a busy machine reads input late).
+        int stamped_before = 0;
     };
     const auto nothing = [&] { show(gone); };
     const auto not_yet_presented = [] {};
@@ -365,6 +367,7 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         {"closed without a click on it", 50, 50, 1, nothing, false, {}, std::nullopt},
         {"closed 399 ms after a click on it", 50, 50, 1, nothing, true, {}, 399},
         {"closed 400 ms after a click on it", 50, 50, 1, nothing, false, {}, 400},
+        {"closed soon after a click stamped long before it was read", 50, 50, 1, nothing, true, {}, 10, 900},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,8 +378,9 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         ui->open(with_button("w", "ok", 0));
         show(100);
         if (c.clicked_before) {
+            t = 480;  // the tree's time as the click is read: 500 ms
             move(15, 15);
-            send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(500)});
+            send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(500 - c.stamped_before)});
             release();
             ui->frame(NoApp{}, at_ms(500 + *c.clicked_before));  // the tree's time as the window closes
         }
@@ -397,6 +401,7 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         spec.kind = kind;
         ui->open(std::move(spec));
         show(100);
+        t = 480;
         move(15, 15);
         send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(500)});
         release();
