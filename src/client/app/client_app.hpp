@@ -182,10 +182,11 @@ public:
     void save_open_channels();
     void reopen_saved_channels();
 
-    // ---- World update merge (app/world_merge/world_merge.cpp, app/walk/walk_reconcile.cpp)
-    // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state.
+    // ---- World update merge (app/world_merge/world_merge.cpp)
+    // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state. The
+    // features take their parts at the merge's stages (app/feature.hpp); the record "combat_modes" is written
+    // by `save_combat_modes`.
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
-    // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
 
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.

@@ -7,6 +7,7 @@
 namespace vandel::app {
 
 void Feature::merge_world(const kemu::game::GameState&, MergeStage) {}
+bool Feature::hides_talk(std::string_view, std::uint8_t, const std::vector<kemu::game::VipEntry>&) const { return false; }
 void Feature::upkeep(kemu::base::SteadyTime) {}
 void Feature::band_step(kemu::base::SteadyTime) {}
 void Feature::sync_roots(const SyncPass&) {}
@@ -32,6 +33,11 @@ void* FeatureHost::find(const std::type_info& type) const {
 
 void FeatureHost::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     for (auto& feature : m_features) feature->merge_world(next, stage);
+}
+
+bool FeatureHost::hides_talk(std::string_view speaker, std::uint8_t mode,
+                             const std::vector<kemu::game::VipEntry>& vip) const {
+    return std::ranges::any_of(m_features, [&](const auto& feature) { return feature->hides_talk(speaker, mode, vip); });
 }
 
 void FeatureHost::upkeep(kemu::base::SteadyTime now) {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 namespace kemu::game {
 struct GameState;
+struct VipEntry;
 }
 
 namespace vandel {
@@ -28,10 +30,28 @@ class ClientApp;
 
 namespace vandel::app {
 
-// Where in a world update's merge a feature takes its part: before the console reads the update (results the
-// console's lines refer to, such as the tracked drops), or once the update's messages stand on screen (windows
-// the update opens, whose refusals must not be overwritten by the update's own status line).
-enum class MergeStage : std::uint8_t { BeforeConsole, AfterMessages };
+// Where in a world update's merge a feature takes its part, in the order the merge reaches them; the core's own
+// steps (the milestones, the combat modes, the walking glides, the map's effects and speech, the creature marks,
+// the targets, the information text, death) stand between them.
+enum class MergeStage : std::uint8_t {
+    // Once the walking glides took the update's map: the squares the character has seen.
+    Animation,
+    // Before the console reads the update: results the console's lines refer to, such as the tracked drops.
+    BeforeConsole,
+    // The console takes the update's talk and texts.
+    Console,
+    // Announcements go to the overlay and empty the centre places of the game view.
+    Announcements,
+    // The update's messages take their places on the game view.
+    OnScreen,
+    // Once the update's messages stand on screen: windows the update opens, whose refusals must not be
+    // overwritten by the update's own status line.
+    AfterMessages,
+    // What the update changed leaves the UI thread.
+    HandOff,
+    // Client-side walking against where the server put the player; the UI-side copy is still the previous one.
+    Walk,
+};
 
 // Which pass brings the window roots in step with the state. The frame's pass runs twice a frame; an event's
 // runs before the interface sees the event, and lets keys, typed text or the wheel pass the roots that hand
@@ -49,6 +69,10 @@ public:
 
     // A world update on its way to becoming the UI-side copy; the copy held until then is the previous one.
     virtual void merge_world(const kemu::game::GameState& next, MergeStage stage);
+    // The talk of `speaker` in `mode` is kept off the map (the effects and speech a world update brings);
+    // `vip` is the update's VIP list.
+    virtual bool hides_talk(std::string_view speaker, std::uint8_t mode,
+                            const std::vector<kemu::game::VipEntry>& vip) const;
     // Each frame in the game world, before the walking keys step.
     virtual void upkeep(kemu::base::SteadyTime now);
     // Its part of the modal band: what polls outside the message flow and what paints with a painter of its
@@ -127,6 +151,8 @@ public:
     void order_root_syncs(std::initializer_list<Feature*> first);
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
+    // Any feature hides the talk.
+    bool hides_talk(std::string_view speaker, std::uint8_t mode, const std::vector<kemu::game::VipEntry>& vip) const;
     void upkeep(kemu::base::SteadyTime now);
     // `after_each` runs after every feature's step.
     void band(kemu::base::SteadyTime now, const std::function<void()>& after_each);

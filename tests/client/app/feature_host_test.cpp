@@ -12,14 +12,29 @@ namespace {
 
 using ::vandel::input::TakerResult;
 
+const char* merge_note(MergeStage stage) {
+    switch (stage) {
+        case MergeStage::Animation: return "merge-animation";
+        case MergeStage::BeforeConsole: return "merge-before";
+        case MergeStage::Console: return "merge-console";
+        case MergeStage::Announcements: return "merge-announcements";
+        case MergeStage::OnScreen: return "merge-on-screen";
+        case MergeStage::AfterMessages: return "merge-after";
+        case MergeStage::HandOff: return "merge-hand-off";
+        case MergeStage::Walk: return "merge-walk";
+    }
+    return "merge-unknown";
+}
+
 // A feature that writes its name into the shared log at every hook, and answers the key and window
 // questions as it is told.
 class Recorder final : public Feature {
 public:
     Recorder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
 
-    void merge_world(const kemu::game::GameState&, MergeStage stage) override {
-        note(stage == MergeStage::BeforeConsole ? "merge-before" : "merge-after");
+    void merge_world(const kemu::game::GameState&, MergeStage stage) override { note(merge_note(stage)); }
+    bool hides_talk(std::string_view, std::uint8_t, const std::vector<kemu::game::VipEntry>&) const override {
+        return hides;
     }
     void upkeep(kemu::base::SteadyTime) override { note("upkeep"); }
     void band_step(kemu::base::SteadyTime) override { note("band"); }
@@ -38,7 +53,7 @@ public:
     void logged_out() override { note("logout"); }
 
     TakerResult keys = TakerResult::NotTaken;
-    bool covers = false, modal = false, window = false;
+    bool covers = false, modal = false, window = false, hides = false;
 
 private:
     void note(const char* hook) { log.push_back(name + ":" + hook); }
@@ -69,8 +84,14 @@ TEST(FeatureHost, EveryLoopVisitsTheFeaturesInTheirDeclaredOrder) {
         std::function<void(FeatureHost&)> run;
     };
     const Case cases[] = {
+        {"merge-animation", [&](FeatureHost& h) { h.merge_world(next, MergeStage::Animation); }},
         {"merge-before", [&](FeatureHost& h) { h.merge_world(next, MergeStage::BeforeConsole); }},
+        {"merge-console", [&](FeatureHost& h) { h.merge_world(next, MergeStage::Console); }},
+        {"merge-announcements", [&](FeatureHost& h) { h.merge_world(next, MergeStage::Announcements); }},
+        {"merge-on-screen", [&](FeatureHost& h) { h.merge_world(next, MergeStage::OnScreen); }},
         {"merge-after", [&](FeatureHost& h) { h.merge_world(next, MergeStage::AfterMessages); }},
+        {"merge-hand-off", [&](FeatureHost& h) { h.merge_world(next, MergeStage::HandOff); }},
+        {"merge-walk", [&](FeatureHost& h) { h.merge_world(next, MergeStage::Walk); }},
         {"upkeep", [](FeatureHost& h) { h.upkeep({}); }},
         {"band", [](FeatureHost& h) { h.band({}, {}); }},
         {"sync", [](FeatureHost& h) { h.sync_roots({}); }},
@@ -132,6 +153,7 @@ TEST(FeatureHost, TheFirstFeatureThatTakesAKeyAnswersAndTheRestNeverSeeIt) {
     }
 }
 
+// The window questions, and whether talk is kept off the map, are answered yes when any feature says so.
 TEST(FeatureHost, AWindowQuestionIsAnsweredYesWhenAnyFeatureSaysSo) {
     struct Case {
         bool first, second;
@@ -139,14 +161,16 @@ TEST(FeatureHost, AWindowQuestionIsAnsweredYesWhenAnyFeatureSaysSo) {
     const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const auto& c : cases) {
         Declared d{"options", "store"};
-        d.features[0]->covers = d.features[0]->modal = d.features[0]->window = c.first;
-        d.features[1]->covers = d.features[1]->modal = d.features[1]->window = c.second;
+        d.features[0]->covers = d.features[0]->modal = d.features[0]->window = d.features[0]->hides = c.first;
+        d.features[1]->covers = d.features[1]->modal = d.features[1]->window = d.features[1]->hides = c.second;
         const bool any = c.first || c.second;
         EXPECT_EQ(d.host.covers_world(1, 2), any) << c.first << c.second;
         EXPECT_EQ(d.host.modal_open(255), any) << c.first << c.second;
         EXPECT_EQ(d.host.window_open(), any) << c.first << c.second;
+        EXPECT_EQ(d.host.hides_talk("Speaker", 1, {}), any) << c.first << c.second;
     }
     EXPECT_FALSE(FeatureHost{}.window_open());
+    EXPECT_FALSE(FeatureHost{}.hides_talk("Speaker", 1, {}));
 }
 
 // Two features of their own types, one with a second base before its feature base, so that its feature part

@@ -45,7 +45,69 @@ ci::SendTarget target_of(const ::vandel::chat::tabs::ChatPanel& panel) {
     }
 }
 
+// A class-18 text whose trimmed form is at least 9 bytes and ends in "emerging!".
+bool is_emerging(const kemu::game::TextMessage& message) {
+    if (message.type != 18) return false;
+    std::string_view text = message.text;
+    const auto last = text.find_last_not_of(" \t\r\n\f\v");
+    text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    return text.size() >= 9 && text.ends_with("emerging!");
+}
+
 }  // namespace
+
+void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    using ::vandel::chat::ScreenZone;
+    namespace routing = ::vandel::chat::routing;
+    auto& screen = core.screen_messages;
+    switch (stage) {
+        case MergeStage::Console:
+            merge_notes.tracked_drops = absorb_chat(next);
+            merge_notes.at = core.clock.now();
+            return;
+        case MergeStage::Announcements:
+            for (const auto& message : next.text_messages) {
+                if (!is_emerging(message)) continue;
+                state.emerging.push(message.text, routing::classify_message(message.type), merge_notes.at);
+                screen.clear(ScreenZone::Zone2);
+                screen.clear(ScreenZone::Zone5);
+            }
+            return;
+        case MergeStage::OnScreen: {
+            // Server texts first, then talk; the latest of a place wins.
+            const auto t = merge_notes.at;
+            std::vector<routing::OnScreen> on_screen;
+            for (const auto& message : next.text_messages) {
+                if (is_emerging(message)) continue;
+                const auto placement = routing::classify_message(message.type);
+                on_screen.push_back({placement.zone, placement.colour, message.text});
+            }
+            for (const auto& line : next.talk_lines) {
+                if (hides_talk(line.speaker, line.speak_type, next.social->vip)) continue;
+                if (auto shown = routing::talk_screen_message(line, core.settings.private_messages_on_screen)) {
+                    on_screen.push_back(std::move(*shown));
+                }
+            }
+            for (auto& message : on_screen) {
+                if (message.zone == ScreenZone::ConsoleOnly) continue;
+                if (message.zone == ScreenZone::Zone2) screen.clear(ScreenZone::Zone5);
+                if (message.zone == ScreenZone::Zone5) screen.clear(ScreenZone::Zone2);
+                const auto duration = ::vandel::chat::message_duration_ms(message.text);
+                screen.show(message.zone, {std::move(message.text), message.colour, t, duration});
+            }
+            // A tracked drop shows in the status line.
+            const auto tracked = std::exchange(merge_notes.tracked_drops, {});
+            if (!tracked.empty()) {
+                auto text = fmt::format("Tracked drop: {}", tracked.back());
+                const auto duration = ::vandel::chat::message_duration_ms(text);
+                screen.show(ScreenZone::StatusLine,
+                            {std::move(text), kemu::graphics::Color::from_srgb8(204, 198, 182, 1.0f), t, duration});
+            }
+            return;
+        }
+        default: return;
+    }
+}
 
 std::vector<std::string> ChatFeature::absorb_chat(const kemu::game::GameState& snapshot) {
     core.feature<cyclopedia::CyclopediaFeature>().ensure_cyclopedia_tracked();
@@ -63,8 +125,8 @@ std::vector<std::string> ChatFeature::absorb_chat(const kemu::game::GameState& s
     return tracked;
 }
 
-bool ChatFeature::talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
-                                         const std::vector<kemu::game::VipEntry>& vip) const {
+bool ChatFeature::hides_talk(std::string_view speaker, std::uint8_t mode,
+                             const std::vector<kemu::game::VipEntry>& vip) const {
     if (mode >= 6 && mode <= 9) return false;
     std::vector<std::string_view> names;
     names.reserve(vip.size());

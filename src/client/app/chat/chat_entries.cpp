@@ -6,15 +6,6 @@
 
 namespace vandel::app::chat {
 
-std::vector<std::string> ChatEntries::absorb_chat(const kemu::game::GameState& snapshot) {
-    return chat_feature->absorb_chat(snapshot);
-}
-
-bool ChatEntries::talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
-                                         const std::vector<kemu::game::VipEntry>& vip) const {
-    return chat_feature->talk_dropped_by_ignore(speaker, mode, vip);
-}
-
 std::vector<::vandel::chat::ScreenMessage> ChatEntries::visible_overlays(kemu::base::SteadyTime now) const {
     return chat_feature->visible_overlays(now);
 }

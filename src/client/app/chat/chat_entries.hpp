@@ -13,10 +13,6 @@
 #include "client/input/routing.hpp"
 #include "platform/keys.hpp"
 
-namespace kemu::game {
-struct GameState;
-struct VipEntry;
-}
 namespace kemu::graphics {
 struct Rect;
 }
@@ -49,9 +45,6 @@ class ChatFeature;
 
 class ChatEntries {
 public:
-    std::vector<std::string> absorb_chat(const kemu::game::GameState& snapshot);
-    bool talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
-                                const std::vector<kemu::game::VipEntry>& vip) const;
     std::vector<::vandel::chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
     ::vandel::input::TakerResult chat_keys(const kemu::platform::InputEvent& event);
     void send_chat_line(const std::string& line);

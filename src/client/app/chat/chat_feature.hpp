@@ -54,11 +54,15 @@ public:
 
     // ---- The console's share of each world update, its keys and input line in the input routing, and the
     //      sending of a finished line (chat_app.cpp).
+    // The console takes the update's talk and texts; the announcements of something emerging go to the overlay
+    // cascade and empty both centre places; then the other messages take their places on the game view,
+    // server texts before talk, and a tracked drop the console saw shows in the status line.
+    void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // Copies the console options and routes the snapshot into `panel`; the tracked drops it saw.
     std::vector<std::string> absorb_chat(const kemu::game::GameState& snapshot);
     // The ignore settings drop this talk line (modes 6 to 9 never).
-    bool talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
-                                const std::vector<kemu::game::VipEntry>& vip) const;
+    bool hides_talk(std::string_view speaker, std::uint8_t mode,
+                    const std::vector<kemu::game::VipEntry>& vip) const override;
     // The overlay cascade's messages on screen at `now`, oldest first, at most three.
     std::vector<::vandel::chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
     // The console's tab keys and its input line: opening, editing, stepping through the history, sending.
@@ -154,6 +158,13 @@ public:
     ::vandel::chat::picker::ChannelPicker channel_picker;
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool grip_drag = false;
+    // What the console left of the world update being merged for the game view: the tracked drops its loot
+    // lines named, and the instant the update's messages show from.
+    struct MergeNotes {
+        std::vector<std::string> tracked_drops;
+        kemu::base::SteadyTime at{};
+    };
+    MergeNotes merge_notes;
 };
 
 }  // namespace vandel::app::chat

@@ -52,6 +52,15 @@ MinimapFeature::MinimapFeature(Core& core)
 // Out of line: the saver is only forward-declared in the header.
 MinimapFeature::~MinimapFeature() = default;
 
+void MinimapFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    if (stage == MergeStage::Animation) {
+        if (core.things && next.world && kemu::game::minimap::absorb_map(map, *next.world, *core.things)) changed = true;
+    } else if (stage == MergeStage::HandOff) {
+        // At most once a minute from the merge.
+        hand_off_minimap(false);
+    }
+}
+
 void MinimapFeature::hand_off_minimap(bool closing) {
     const auto now = core.clock.now();
     auto& last = core.frame_loop.last_minimap_handoff;

@@ -22,6 +22,9 @@
 #include "game/minimap.hpp"
 #include "graphics/layers.hpp"
 
+namespace kemu::game {
+struct GameState;
+}
 namespace kemu::ui::tree {
 class Ui;
 class Element;
@@ -47,6 +50,9 @@ public:
     explicit MinimapFeature(Core& core);
     ~MinimapFeature() override;
 
+    // A world update's squares join the minimap once the walking glides took its map (only with a map and a
+    // type table); once its messages and windows are merged, the minimap may leave for the saver.
+    void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // The full map over the whole surface, with the player, the party, the pin and the marks.
     void band_step(kemu::base::SteadyTime now) override;
     void sync_roots(const SyncPass& pass) override;

@@ -22,11 +22,6 @@ void WalkEntries::lock_walk_for() { walk->lock_walk_for(); }
 
 void WalkEntries::replan_autowalk(SteadyTime now) { walk->replan_autowalk(now); }
 
-void WalkEntries::reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
-                                 SteadyTime now) {
-    walk->reconcile_walk(previous, next, now);
-}
-
 void WalkEntries::show_walk_failure(std::string_view text) { walk->show_walk_failure(text); }
 
 void WalkEntries::walk_by_keys(SteadyTime now) { walk->walk_by_keys(now); }

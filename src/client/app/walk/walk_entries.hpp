@@ -10,10 +10,6 @@
 #include "base/clock.hpp"
 #include "game/world.hpp"
 
-namespace kemu::game {
-struct GameState;
-}
-
 namespace vandel::app::walk {
 
 class WalkFeature;
@@ -27,8 +23,6 @@ public:
     void install_prewalk(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
     void lock_walk_for();
     void replan_autowalk(kemu::base::SteadyTime now);
-    void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
-                        kemu::base::SteadyTime now);
     void show_walk_failure(std::string_view text);
 
     // Set once when the features are declared.

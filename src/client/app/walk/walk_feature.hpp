@@ -1,9 +1,9 @@
 #pragma once
 // Client-side walking as a feature of the application: the goal, route, pending action and walk lock the client
 // keeps (`State`, walk.hpp), planning and sending an auto-walk with its first step predicted, walking up to a
-// target to use it, walking by keys, and the world-update merge's answer to where the server put the player. It
-// has no hooks: the frame loop and the merge call its steps at their places through ClientApp's walking entries
-// (walk_entries.hpp). UI thread only.
+// target to use it, walking by keys, and the world-update merge's answer to where the server put the player. The
+// merge reaches that answer through the host; the frame loop calls its other steps at their places through
+// ClientApp's walking entries (walk_entries.hpp). UI thread only.
 
 #include <cstdint>
 #include <optional>
@@ -43,9 +43,11 @@ public:
     // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
     void show_walk_failure(std::string_view text);
 
-    // The world-update merge's walk step (walk_reconcile.cpp): confirms or abandons the predicted step, advances
-    // or ends the auto-walk, carries out a walk-then-use on arrival and answers a refused step. Skipped without a
-    // map.
+    // The world-update merge's walk step (walk_reconcile.cpp): the update's walking against the UI-side copy
+    // it follows, at the update's batch time.
+    void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
+    // Confirms or abandons the predicted step, advances or ends the auto-walk, carries out a walk-then-use on
+    // arrival and answers a refused step. Skipped without a map.
     void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next, SteadyTime now);
 
     // Each redraw in the game world: a walking key's step is taken when the walk lock and the step pace allow

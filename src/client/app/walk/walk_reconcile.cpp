@@ -38,6 +38,11 @@ std::int32_t distance(std::uint16_t a, std::uint16_t b) { return std::abs(std::i
 
 }  // namespace
 
+void WalkFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    if (stage != MergeStage::Walk) return;
+    reconcile_walk(core.game.get(), next, core.batch_time.value_or(core.clock.now()));
+}
+
 void WalkFeature::reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
                                  SteadyTime now) {
     if (!next.world) return;

@@ -7,11 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/minimap/minimap_feature.hpp"
-#include "client/chat/routing.hpp"
-#include "game/minimap.hpp"
 
 namespace vandel::app::world_merge {
 
@@ -31,14 +27,6 @@ void expire_creature_timers(CreatureTimers& timers, kemu::base::SteadyTime now) 
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - timer.start).count();
         return static_cast<std::uint64_t>(elapsed) >= timer.duration_ms;
     });
-}
-
-bool is_emerging(const kemu::game::TextMessage& message) {
-    if (message.type != 18) return false;
-    std::string_view text = message.text;
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-    return text.size() >= 9 && text.ends_with("emerging!");
 }
 
 bool MilestoneLog::changed(Kind kind, std::string line) {
@@ -126,56 +114,25 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
                      next.first_live_opcode, next.remaining_bytes);
     }
 
-    // 4. Walking glides and the minimap, only with a map and a type table.
+    // 4. Walking glides, only with a map and a type table; then the squares seen join the minimap.
     if (things && next.world) {
         scene.walk.on_snapshot(*next.world, next, *things, batch_now, scene.predicted_step.has_value());
-        if (kemu::game::minimap::absorb_map(minimap->map, *next.world, *things)) minimap->changed = true;
     }
+    features.merge_world(next, app::MergeStage::Animation);
 
     // 5. The features' results the console refers to (the cyclopedia's, its charms' and houses'), before the
     //    console: an items list arriving with a loot line names the tracked drops that line reports.
     features.merge_world(next, app::MergeStage::BeforeConsole);
 
-    // 6. The console takes the talk and texts; it reports the tracked drops it saw.
-    const auto tracked_drops = absorb_chat(next);
+    // 6. The console takes the talk and texts; it keeps the tracked drops it saw for the game view.
+    features.merge_world(next, app::MergeStage::Console);
 
     // 8. Announcements of something emerging go to the overlay and empty both centre places.
-    const auto t = clock.now();
-    for (const auto& message : next.text_messages) {
-        if (!app::world_merge::is_emerging(message)) continue;
-        chat_feature->state.emerging.push(message.text, chat::routing::classify_message(message.type), t);
-        screen_messages.clear(ScreenZone::Zone2);
-        screen_messages.clear(ScreenZone::Zone5);
-    }
+    features.merge_world(next, app::MergeStage::Announcements);
 
-    // 9. On-screen messages: server texts first, then talk; the latest of a place wins.
-    std::vector<chat::routing::OnScreen> on_screen;
-    for (const auto& message : next.text_messages) {
-        if (app::world_merge::is_emerging(message)) continue;
-        const auto placement = chat::routing::classify_message(message.type);
-        on_screen.push_back({placement.zone, placement.colour, message.text});
-    }
-    for (const auto& line : next.talk_lines) {
-        if (talk_dropped_by_ignore(line.speaker, line.speak_type, next.social->vip)) continue;
-        if (auto shown = chat::routing::talk_screen_message(line, settings.private_messages_on_screen)) {
-            on_screen.push_back(std::move(*shown));
-        }
-    }
-    for (auto& message : on_screen) {
-        if (message.zone == ScreenZone::ConsoleOnly) continue;
-        if (message.zone == ScreenZone::Zone2) screen_messages.clear(ScreenZone::Zone5);
-        if (message.zone == ScreenZone::Zone5) screen_messages.clear(ScreenZone::Zone2);
-        const auto duration = chat::message_duration_ms(message.text);
-        screen_messages.show(message.zone, {std::move(message.text), message.colour, t, duration});
-    }
-
-    // 10. A tracked drop shows in the status line.
-    if (!tracked_drops.empty()) {
-        auto text = fmt::format("Tracked drop: {}", tracked_drops.back());
-        const auto duration = chat::message_duration_ms(text);
-        screen_messages.show(ScreenZone::StatusLine,
-                             {std::move(text), Color::from_srgb8(204, 198, 182, 1.0f), t, duration});
-    }
+    // 9-10. On-screen messages, server texts first, then talk, the latest of a place winning; a tracked drop in
+    //       the status line.
+    features.merge_world(next, app::MergeStage::OnScreen);
 
     // 11-14. What the features take from the update once its messages stand on screen, in their order (a text
     //        window refused for want of room says so on the status line, over the update's own line): a
@@ -184,15 +141,15 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     features.merge_world(next, app::MergeStage::AfterMessages);
 
     // 15. The minimap leaves the UI thread at most once a minute.
-    hand_off_minimap(false);
+    features.merge_world(next, app::MergeStage::HandOff);
 
-    // 16. Effects, missiles, texts and speech on the map, without the talk the ignore list drops.
+    // 16. Effects, missiles, texts and speech on the map, without the talk a feature hides (the ignore list's).
     if (things) {
         std::vector<kemu::game::ambient::AmbientEvent> events;
         events.reserve(next.ambient_events.size());
         for (const auto& event : next.ambient_events) {
             if (const auto* talk = std::get_if<kemu::game::ambient::Talk>(&event)) {
-                if (talk_dropped_by_ignore(talk->speaker, talk->speak_type, next.social->vip)) continue;
+                if (features.hides_talk(talk->speaker, talk->speak_type, next.social->vip)) continue;
             }
             events.push_back(event);
         }
@@ -205,7 +162,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     app::world_merge::expire_creature_timers(scene.creature_marks, clock.now());
 
     // 18. Client-side walking against the server's answer.
-    reconcile_walk(game.get(), next, batch_now);
+    features.merge_world(next, app::MergeStage::Walk);
 
     // 19. Targets the server cleared, or whose creature left the map.
     if (next.target_cancelled) {

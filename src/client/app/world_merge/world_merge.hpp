@@ -20,9 +20,6 @@ void apply_creature_timer(CreatureTimers& timers, const kemu::game::CreatureTime
 // Drops every timer whose elapsed whole milliseconds have reached its duration.
 void expire_creature_timers(CreatureTimers& timers, kemu::base::SteadyTime now);
 
-// A class-18 text whose trimmed form is at least 9 bytes and ends in "emerging!".
-bool is_emerging(const kemu::game::TextMessage& message);
-
 // Whether the creature stands on any tile of the map.
 bool on_map(const kemu::game::world::WorldMap& map, std::uint32_t creature_id);
 
