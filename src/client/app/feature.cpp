@@ -8,6 +8,7 @@ namespace vandel::app {
 
 void Feature::merge_world(const kemu::game::GameState&, MergeStage) {}
 bool Feature::hides_talk(std::string_view, std::uint8_t, const std::vector<kemu::game::VipEntry>&) const { return false; }
+void Feature::lay_out(const FrameLayout&) {}
 void Feature::upkeep(kemu::base::SteadyTime) {}
 void Feature::band_step(kemu::base::SteadyTime) {}
 void Feature::sync_roots(const SyncPass&) {}
@@ -38,6 +39,10 @@ void FeatureHost::merge_world(const kemu::game::GameState& next, MergeStage stag
 bool FeatureHost::hides_talk(std::string_view speaker, std::uint8_t mode,
                              const std::vector<kemu::game::VipEntry>& vip) const {
     return std::ranges::any_of(m_features, [&](const auto& feature) { return feature->hides_talk(speaker, mode, vip); });
+}
+
+void FeatureHost::lay_out(const FrameLayout& frame) {
+    for (auto& feature : m_features) feature->lay_out(frame);
 }
 
 void FeatureHost::upkeep(kemu::base::SteadyTime now) {

@@ -23,6 +23,9 @@ namespace kemu::game {
 struct GameState;
 struct VipEntry;
 }
+namespace kemu::ui::text {
+class TextMetrics;
+}
 
 namespace vandel {
 class ClientApp;
@@ -53,6 +56,15 @@ enum class MergeStage : std::uint8_t {
     Walk,
 };
 
+// The frame the UI pass lays text out for: the tree's text metrics and the viewport's size.
+struct FrameLayout {
+    const kemu::ui::text::TextMetrics& metrics;
+    float width = 0;
+    float height = 0;
+    // The game world is the screen shown.
+    bool in_game = false;
+};
+
 // Which pass brings the window roots in step with the state. The frame's pass runs twice a frame; an event's
 // runs before the interface sees the event, and lets keys, typed text or the wheel pass the roots that hand
 // them to the modal keys.
@@ -73,6 +85,8 @@ public:
     // `vip` is the update's VIP list.
     virtual bool hides_talk(std::string_view speaker, std::uint8_t mode,
                             const std::vector<kemu::game::VipEntry>& vip) const;
+    // Each UI pass in a ready tree, before the widgets tick: the text it lays out itself.
+    virtual void lay_out(const FrameLayout& frame);
     // Each frame in the game world, before the walking keys step.
     virtual void upkeep(kemu::base::SteadyTime now);
     // Its part of the modal band: what polls outside the message flow and what paints with a painter of its
@@ -153,6 +167,7 @@ public:
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
     // Any feature hides the talk.
     bool hides_talk(std::string_view speaker, std::uint8_t mode, const std::vector<kemu::game::VipEntry>& vip) const;
+    void lay_out(const FrameLayout& frame);
     void upkeep(kemu::base::SteadyTime now);
     // `after_each` runs after every feature's step.
     void band(kemu::base::SteadyTime now, const std::function<void()>& after_each);

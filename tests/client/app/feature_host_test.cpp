@@ -6,6 +6,7 @@
 
 #include "client/app/feature.hpp"
 #include "game/game_state.hpp"
+#include "ui/text.hpp"
 
 namespace vandel::app {
 namespace {
@@ -36,6 +37,7 @@ public:
     bool hides_talk(std::string_view, std::uint8_t, const std::vector<kemu::game::VipEntry>&) const override {
         return hides;
     }
+    void lay_out(const FrameLayout&) override { note("lay-out"); }
     void upkeep(kemu::base::SteadyTime) override { note("upkeep"); }
     void band_step(kemu::base::SteadyTime) override { note("band"); }
     void sync_roots(const SyncPass&) override { note("sync"); }
@@ -78,6 +80,8 @@ struct Declared {
 
 TEST(FeatureHost, EveryLoopVisitsTheFeaturesInTheirDeclaredOrder) {
     kemu::game::GameState next;
+    // Nothing is measured: the recorders only note the call.
+    const kemu::ui::text::TextMetrics metrics{nullptr, nullptr};
     const kemu::platform::InputEvent key = kemu::platform::input::Text{'a'};
     struct Case {
         const char* hook;
@@ -92,6 +96,7 @@ TEST(FeatureHost, EveryLoopVisitsTheFeaturesInTheirDeclaredOrder) {
         {"merge-after", [&](FeatureHost& h) { h.merge_world(next, MergeStage::AfterMessages); }},
         {"merge-hand-off", [&](FeatureHost& h) { h.merge_world(next, MergeStage::HandOff); }},
         {"merge-walk", [&](FeatureHost& h) { h.merge_world(next, MergeStage::Walk); }},
+        {"lay-out", [&](FeatureHost& h) { h.lay_out({metrics, 1280, 720, true}); }},
         {"upkeep", [](FeatureHost& h) { h.upkeep({}); }},
         {"band", [](FeatureHost& h) { h.band({}, {}); }},
         {"sync", [](FeatureHost& h) { h.sync_roots({}); }},

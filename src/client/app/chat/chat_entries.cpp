@@ -53,8 +53,6 @@ void ChatEntries::exclude_from_own_channel(std::string_view name) { chat_feature
 
 void ChatEntries::set_player_ignored(std::string_view name, bool on) { chat_feature->set_player_ignored(name, on); }
 
-void ChatEntries::follow_chat_selection() { chat_feature->follow_chat_selection(); }
-
 std::vector<kemu::graphics::Rect> ChatEntries::chat_selection_rects() const {
     return chat_feature->chat_selection_rects();
 }

@@ -66,7 +66,6 @@ public:
     void exclude_from_own_channel(std::string_view name);
     void set_player_ignored(std::string_view name, bool on);
 
-    void follow_chat_selection();
     std::vector<kemu::graphics::Rect> chat_selection_rects() const;
     bool chat_rows_press(float x, float y);
     void chat_rows_drag(float x, float y);

@@ -51,6 +51,9 @@ public:
     bool modal_open(std::uint8_t except_toggle) const override;
     // The picker and the Ignore List close; the list's working copy is dropped as Cancel drops it.
     void leave_game() override;
+    // The console's rows, laid out from the active tab on the HUD's console rectangle (none outside the game
+    // world, with the console hidden or on the Rule Violations tab); the mouse selections follow their texts.
+    void lay_out(const FrameLayout& frame) override;
 
     // ---- The console's share of each world update, its keys and input line in the input routing, and the
     //      sending of a finished line (chat_app.cpp).

@@ -1,4 +1,5 @@
-// The console panel's memo key from the chat panel, the input line's mode and the HUD's console rectangle.
+// The console panel's rows laid out for the frame, and its memo key from the chat panel, the input line's mode
+// and the HUD's console rectangle.
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
@@ -78,6 +79,25 @@ cc::RvrView rvr_view(const std::vector<kemu::game::RuleViolationReport>& reports
 }
 
 }  // namespace
+
+void ChatFeature::lay_out(const FrameLayout& frame) {
+    lines = {};
+    const ChatTab tab = panel.active;
+    if (frame.in_game && core.live_panels.chat && tab.kind != kRuleViolationsKind) {
+        const kemu::graphics::Rect r = core.feature<hud_frame::HudFrameFeature>().hud(frame.width, frame.height).console;
+        // The rows start under the tabs, and under the owner strip where the own channel's tab shows it.
+        constexpr float reserved = 38.0f, with_member_strip = 74.0f;
+        const bool own_tab = tab.kind == 6 && panel.own_channel_name && panel.own_channel_id == tab.id;
+        // A tab whose history is gone shows Local Chat.
+        const auto* history = panel.history_of(tab);
+        const auto& shown = history ? *history : panel.local;
+        lines = cc::layout_lines(shown, {shown.scroll, shown.scroll_mark}, tab, r,
+                                 own_tab && cc::owner_strip_fits(r.h) ? with_member_strip : reserved,
+                                 core.settings.show_timestamps, frame.metrics);
+    }
+    // The mouse selections stay on their texts while the rows move under them.
+    follow_chat_selection();
+}
 
 std::optional<cc::ChatKey> ChatFeature::chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
                                                  float vh) const {

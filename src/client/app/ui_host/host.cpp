@@ -8,7 +8,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
@@ -64,24 +63,8 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
     // over the login backdrop stands at the middle of the window, not at its left edge).
     const kemu::graphics::Rect map_area = in_world ? hud(vw, vh).map : viewport;
 
-    // 3. The console's lines, laid out with the tree's text metrics; none outside the game world.
-    chat_feature->lines = {};
-    const chat::tabs::ChatTab tab = chat_feature->panel.active;
-    constexpr std::uint16_t rule_violations_channel = 4;
-    if (screen == Screen::InGame && live_panels.chat && tab.kind != rule_violations_channel) {
-        const kemu::graphics::Rect console = hud(vw, vh).console;
-        constexpr float reserved = 38.0f, with_member_strip = 74.0f;
-        const bool own_channel = tab.kind == 6 && chat_feature->panel.own_channel_name && chat_feature->panel.own_channel_id == tab.id;
-        const bool strip_fits = std::max(console.h - 30.0f - reserved, 0.0f) - 36.0f >= 24.0f;
-        // A tab whose history is gone shows Local Chat.
-        const auto* history = chat_feature->panel.history_of(tab);
-        const auto& shown = history ? *history : chat_feature->panel.local;
-        chat_feature->lines = chat::console::layout_lines(shown, {shown.scroll, shown.scroll_mark},
-                                                        tab, console, own_channel && strip_fits ? with_member_strip : reserved,
-                                                        settings.show_timestamps, ui.tree->metrics);
-    }
-    // The console's mouse selections stay on their texts while the rows move under them.
-    follow_chat_selection();
+    // 3. The text the features lay out themselves (the console's lines), with the tree's text metrics.
+    features.lay_out({ui.tree->metrics, vw, vh, screen == Screen::InGame});
 
     // 4. First tree run: the widgets tick; their messages are applied once the tree is back in its slot.
     std::vector<kemu::ui::Msg> produced;
