@@ -300,6 +300,8 @@ public:
     std::optional<kemu::game::Death> death_notice;
 
 private:
+    // What every entries base reaches its feature through.
+    app::Core& entries_core() override { return *this; }
     // The UI host as a taker of the events of these bands (ui_input's answer as a taker result).
     input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // The routing of the game world, after the shared bookkeeping.

@@ -94,13 +94,16 @@ public:
     // Replaces the status line: the text for 50 ms a character, at least 3 s, in white, or in red for a
     // refusal.
     void status_message(std::string_view text, ::vandel::chat::StatusTone tone = ::vandel::chat::StatusTone::Plain);
-    // The feature of that type, as the host of features declared it.
+    // The feature of that type, as the host of features declared it. Asking notes the type before main runs,
+    // so that the application, once its features are declared, ends at start when one is missing.
     template <class T>
     T& feature() {
+        (void)kemu::ui::asked_part<T>;
         return features.get<T>();
     }
     template <class T>
     const T& feature() const {
+        (void)kemu::ui::asked_part<T>;
         return features.get<T>();
     }
     const void* part(const std::type_info& type) const override;

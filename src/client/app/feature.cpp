@@ -3,9 +3,14 @@
 #include "client/app/feature.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <spdlog/spdlog.h>
 
 namespace vandel::app {
 
+void Feature::routes(MessageRoutes&) {}
 void Feature::merge_world(const kemu::game::GameState&, MergeStage) {}
 bool Feature::hides_talk(std::string_view, std::uint8_t, const std::vector<kemu::game::VipEntry>&) const { return false; }
 void Feature::lay_out(const FrameLayout&) {}
@@ -19,6 +24,38 @@ bool Feature::modal_open(std::uint8_t) const { return false; }
 bool Feature::window_open() const { return false; }
 void Feature::leave_game() {}
 void Feature::logged_out() {}
+
+void MessageRoutes::put(std::size_t type, const char* name, const std::type_info& owner,
+                        std::function<void(const ui_host::UiMsg&)> apply) {
+    if (type >= m_routes.size()) m_routes.resize(type + 1);
+    auto& route = m_routes[type];
+    if (route.owner) {
+        // Two appliers of one message would each see half the truth; the list of features is wrong.
+        spdlog::critical("features: the UI message {} is applied by two features", name);
+        std::fprintf(stderr, "features: the UI message %s is applied by two features\n", name);
+        std::abort();
+    }
+    route = {std::move(apply), &owner};
+}
+
+bool MessageRoutes::apply(const ui_host::UiMsg& msg) const {
+    const auto type = msg.type();
+    if (type >= m_routes.size() || !m_routes[type].apply) return false;
+    m_routes[type].apply(msg);
+    return true;
+}
+
+void FeatureHost::route_messages() {
+    for (auto& feature : m_features) feature->routes(m_routes);
+}
+
+void FeatureHost::require(std::span<const std::type_info* const> asked) const {
+    for (const auto* type : asked) {
+        if (!find(*type)) missing(*type);
+    }
+}
+
+void FeatureHost::missing(const std::type_info& type) { kemu::ui::missing_part(type, "features: a feature asked for"); }
 
 void* FeatureHost::find(const std::type_info& type) const {
     // A program merges each type's name, so the name's address finds the feature without comparing text; the

@@ -4,12 +4,12 @@
 // every feature in the one order app/features.cpp declares. A hook a feature does not need stays empty. UI
 // thread only.
 
-#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -17,7 +17,9 @@
 #include "base/clock.hpp"
 #include "client/input/focused_field.hpp"
 #include "client/input/routing.hpp"
+#include "client/ui_host/ui_msg.hpp"
 #include "platform/keys.hpp"
+#include "ui/app.hpp"
 
 namespace kemu::game {
 struct GameState;
@@ -75,9 +77,38 @@ struct SyncPass {
     bool wheel = false;     // the event turns the mouse wheel
 };
 
-class Feature {
+class Feature;
+
+// Which feature applies which UI message type: each feature names the types it applies (Feature::routes), so
+// the dispatcher hands a message on by its type's number, with no branch naming a feature.
+class MessageRoutes {
+public:
+    // `apply` of `feature` takes every message of type M. A type that two features claim ends the program.
+    template <ui_host::Message M, class F>
+    void add(F& feature, void (F::*apply)(const M&)) {
+        put(ui_host::message_type<M>(), M::ui_message.name, typeid(F),
+            [&feature, apply](const ui_host::UiMsg& msg) { (feature.*apply)(*msg.get<M>()); });
+    }
+    // Applies the message when a feature took its type; false when none did.
+    bool apply(const ui_host::UiMsg& msg) const;
+
+private:
+    struct Route {
+        std::function<void(const ui_host::UiMsg&)> apply;
+        const std::type_info* owner = nullptr;
+    };
+    void put(std::size_t type, const char* name, const std::type_info& owner,
+             std::function<void(const ui_host::UiMsg&)> apply);
+    std::vector<Route> m_routes;  // by message type number
+};
+
+// A feature is a part of the application: the widgets' bindings read it by its type.
+class Feature : public kemu::ui::Part {
 public:
     virtual ~Feature() = default;
+
+    // The UI message types it applies (MessageRoutes::add); asked once, when the features are declared.
+    virtual void routes(MessageRoutes& routes);
 
     // A world update on its way to becoming the UI-side copy; the copy held until then is the previous one.
     virtual void merge_world(const kemu::game::GameState& next, MergeStage stage);
@@ -151,11 +182,12 @@ public:
         return added;
     }
 
-    // The feature of exactly this type; declaring the features once gives each type one feature.
+    // The feature of exactly this type; declaring the features once gives each type one feature. A type that
+    // was not declared ends the program with its name, in every build (require() finds it at start).
     template <class T>
     T& get() const {
         void* found = find(typeid(T));
-        assert(found);
+        if (!found) missing(typeid(T));
         return *static_cast<T*>(found);
     }
     // The same by the type's run-time name, for bindings that name the feature they read; null when none.
@@ -163,6 +195,15 @@ public:
     // The order the window roots follow the state in, where one is fixed that differs from the features' own:
     // these features first, in this order, then the rest in theirs. Called once the features are declared.
     void order_root_syncs(std::initializer_list<Feature*> first);
+    // Once every feature is added: each asks for the message types it applies.
+    void route_messages();
+    // Ends the program, naming the type, when one of `asked` was not declared. The application passes every
+    // feature type its code asks for (kemu::ui::asked_parts()), so a missing one stops it at start.
+    void require(std::span<const std::type_info* const> asked) const;
+    [[noreturn]] static void missing(const std::type_info& type);
+
+    // Hands the message to the feature that applies its type; false when no feature does.
+    bool apply(const ui_host::UiMsg& msg) const { return m_routes.apply(msg); }
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
     // Any feature hides the talk.
@@ -193,6 +234,7 @@ private:
     std::vector<Part> m_parts;
     // Every feature once, in the order their roots are kept in step; empty until an order is declared.
     std::vector<Feature*> m_sync_order;
+    MessageRoutes m_routes;
 };
 
 // The one list of the application's features, in their order, added to the application's host

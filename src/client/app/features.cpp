@@ -58,7 +58,7 @@ void declare_features(ClientApp& app) {
     app.item_selector = &host.add(std::make_unique<item_selector::ItemSelectorFeature>(app));
     app.market = &host.add(std::make_unique<market::MarketFeature>(app));
     app.shop = &host.add(std::make_unique<shop::ShopFeature>(app));
-    app.trade = &host.add(std::make_unique<trade::TradeFeature>(app));
+    auto& trade = host.add(std::make_unique<trade::TradeFeature>(app));
     app.quests = &host.add(std::make_unique<quests::QuestsFeature>(app));
     app.reports = &host.add(std::make_unique<reports::ReportsFeature>(app));
     app.cyclopedia = &host.add(std::make_unique<cyclopedia::CyclopediaFeature>(app));
@@ -90,7 +90,7 @@ void declare_features(ClientApp& app) {
     // map, the quest windows, the report composers, the server's dialog, the undo banner, the context menu and
     // the crosshair. The cyclopedia's place among the windows shows nowhere: its root is modal, and a modal root
     // stands above the windows whichever opens first.
-    host.order_root_syncs({app.options_feature, app.outfit, app.store, app.market, app.shop, app.trade,
+    host.order_root_syncs({app.options_feature, app.outfit, app.store, app.market, app.shop, &trade,
                            app.move_dialog_feature, app.text_windows_feature, app.cyclopedia, app.item_selector,
                            app.vip, app.map_mark_feature, app.chat_feature, app.minimap, app.quests, app.reports,
                            app.modal_dialog_feature, app.undo_feature, app.context_menus, app.map_pick});

@@ -86,6 +86,10 @@ std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& ass
 ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, app::Services services)
     : Core(std::move(loaded), clock, std::move(services)) {
     app::declare_features(*this);
+    // Every feature some code asks for is there, or the program ends here with its name; then each feature
+    // says which UI messages it applies.
+    features.require(kemu::ui::asked_parts());
+    features.route_messages();
 }
 
 // Out of line: the renderer is only forward-declared in the header.

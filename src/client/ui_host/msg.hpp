@@ -3,8 +3,9 @@
 // change the application; ClientApp::apply_ui_message applies these one at a time, in the order produced.
 //
 // Six groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
-// Hud, Panel, Window, Dialog and Cyclopedia. A widget builds a message from the kind's name, never from a
-// number. Payloads are plain values and owned strings, so a message is copied freely.
+// Hud, Panel, Window, Dialog and Cyclopedia; each group is a message of its own to the carrier (ui_msg.hpp).
+// A widget builds a message from the kind's name, never from a number. Payloads are plain values and owned
+// strings, so a message is copied freely.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "client/chat/tabs/tab.hpp"
 #include "client/ui_host/market_msg.hpp"
+#include "client/ui_host/ui_msg.hpp"
 #include "ui/dnd.hpp"
 
 namespace vandel::ui_host {
@@ -23,6 +25,7 @@ namespace vandel::ui_host {
 enum class QuitAction : std::uint8_t { ForceExit = 0, LogOut = 1, Cancel = 2, ForceLogout = 3, InfoOk = 4 };
 
 struct SessionMsg {
+    static constexpr MsgKind ui_message{Group::Session, "Session"};
     struct FocusLoginField { std::uint8_t field = 0; };
     struct SubmitLogin {};
     struct ToggleRemember { std::uint8_t which = 0; };  // 0 remember account, otherwise remember password
@@ -96,6 +99,7 @@ struct ActionBarMsg {
 };
 
 struct HudMsg {
+    static constexpr MsgKind ui_message{Group::Hud, "Hud"};
     struct TopMenuToggle { std::uint32_t id = 0; };
     struct ToggleOptions {};
     std::variant<TopMenuToggle, ToggleOptions, HudChat, ActionBarMsg, HudDock> value;
@@ -104,6 +108,7 @@ struct HudMsg {
 // ---- Group 2: side panels, equipment buttons, minimap, battle list, skills, containers
 
 struct PanelMsg {
+    static constexpr MsgKind ui_message{Group::Panel, "Panel"};
     enum class Kind : std::uint8_t {
         TogglePanelCollapsed,      // value: panel kind
         ClosePanel,                // value: panel kind
@@ -129,7 +134,8 @@ struct PanelMsg {
     bool flag = false;
 };
 
-// ---- Group 3: options, hotkey assignment, outfit, store, market, merchant shop, player trade
+// ---- Group 3: options, hotkey assignment, outfit, store, market, merchant shop (the player trade's are its
+//      window's own, windows/trade/trade_msg.hpp)
 
 struct OptionsMsg {
     enum class Kind : std::uint8_t {
@@ -216,26 +222,15 @@ struct ShopMsg {
     float number = 0;
 };
 
-// The player trade: a kind, an 8-bit argument, a side and wheel notches.
-struct TradeMsg {
-    enum class Kind : std::uint8_t {
-        AcceptTrade, RejectTrade,
-        InspectTradeItem,  // arg: item index; partner: whose offer
-        ScrollTrade,       // partner: whose offer; number: wheel notches
-    };
-    Kind kind = Kind::AcceptTrade;
-    std::uint8_t arg = 0;
-    bool partner = false;
-    float number = 0;
-};
-
 struct WindowMsg {
-    std::variant<OptionsMsg, AssignMsg, OutfitMsg, StoreMsg, MarketMsg, ShopMsg, TradeMsg> value;
+    static constexpr MsgKind ui_message{Group::Window, "Window"};
+    std::variant<OptionsMsg, AssignMsg, OutfitMsg, StoreMsg, MarketMsg, ShopMsg> value;
 };
 
 // ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.
 
 struct DialogMsg {
+    static constexpr MsgKind ui_message{Group::Dialog, "Dialog"};
     // A context menu entry; `action` is the menu's own action code.
     struct ContextAction { std::uint64_t action = 0; std::string text; };
     struct MoveDialog {
@@ -326,6 +321,7 @@ struct DialogMsg {
 // ---- Group 5: the cyclopedia's pages, charms and houses: an 8-bit tag and its payload.
 
 struct CyclopediaMsg {
+    static constexpr MsgKind ui_message{Group::Cyclopedia, "Cyclopedia"};
     enum class Tag : std::uint8_t {
         CloseWindow, SelectTab, Back, Retry, ItemsCategory, CategoryScroll, CategoryScrollTo, ToggleLevelFilter,
         ToggleVocationFilter, ToggleOneHandedFilter, ToggleTwoHandedFilter, ClearItemFilters, ItemsScroll,
@@ -373,14 +369,7 @@ struct CyclopediaMsg {
 };
 inline constexpr std::uint8_t cyclopedia_tag_count = 76;
 
-// ---- The message
-
-struct UiMsg {
-    std::variant<SessionMsg, HudMsg, PanelMsg, WindowMsg, DialogMsg, CyclopediaMsg> value;
-
-    // The group number, 0 Session to 5 Cyclopedia.
-    std::size_t group() const { return value.index(); }
-};
+// ---- The message: any of the groups above, or a message a window declares beside its widgets (ui_msg.hpp)
 
 // A message of each group from one of its kinds.
 inline UiMsg session(auto kind) { return UiMsg{SessionMsg{std::move(kind)}}; }
@@ -390,6 +379,6 @@ inline UiMsg session(auto kind) { return UiMsg{SessionMsg{std::move(kind)}}; }
 bool cyclopedia_passes(const CyclopediaMsg& msg, bool window_open, bool menu_open_at_event);
 
 // "Session", "Hud", "Panel", "Window", "Dialog", "Cyclopedia".
-const char* group_name(const UiMsg& msg);
+inline const char* group_name(const UiMsg& msg) { return group_name(msg.group()); }
 
 }  // namespace vandel::ui_host

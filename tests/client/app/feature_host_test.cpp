@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/app/feature.hpp"
+#include "client/ui_host/ui_msg.hpp"
 #include "game/game_state.hpp"
 #include "ui/text.hpp"
 
@@ -204,6 +205,69 @@ TEST(FeatureHost, EachFeatureIsFoundByItsOwnTypeAndNoOtherTypeFindsOne) {
     EXPECT_EQ(host.find(typeid(Feature)), nullptr);
     EXPECT_EQ(host.find(typeid(Tally)), nullptr);
     EXPECT_EQ(FeatureHost{}.find(typeid(Counter)), nullptr);
+}
+
+// Two windows' messages, and a feature of each that applies its own and writes down what it got.
+struct SellMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "sell"};
+    int amount = 0;
+};
+struct LookMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "look"};
+    std::string what;
+};
+struct UnclaimedMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "unclaimed"};
+};
+class Seller final : public Feature {
+public:
+    void routes(MessageRoutes& routes) override { routes.add(*this, &Seller::sell); }
+    void sell(const SellMsg& msg) { sold.push_back(msg.amount); }
+    std::vector<int> sold;
+};
+class Looker final : public Feature {
+public:
+    void routes(MessageRoutes& routes) override { routes.add(*this, &Looker::look); }
+    void look(const LookMsg& msg) { seen.push_back(msg.what); }
+    std::vector<std::string> seen;
+};
+class SecondSeller final : public Feature {
+public:
+    void routes(MessageRoutes& routes) override { routes.add(*this, &SecondSeller::sell); }
+    void sell(const SellMsg&) {}
+};
+
+TEST(FeatureHost, AMessageGoesToTheFeatureThatDeclaredItsTypeAndNoOther) {
+    FeatureHost host;
+    auto& looker = host.add(std::make_unique<Looker>());
+    auto& seller = host.add(std::make_unique<Seller>());
+    host.route_messages();
+    EXPECT_TRUE(host.apply(ui_host::UiMsg{SellMsg{3}}));
+    EXPECT_TRUE(host.apply(ui_host::UiMsg{LookMsg{"chest"}}));
+    EXPECT_TRUE(host.apply(ui_host::UiMsg{SellMsg{5}}));
+    EXPECT_EQ(seller.sold, (std::vector<int>{3, 5}));
+    EXPECT_EQ(looker.seen, (std::vector<std::string>{"chest"}));
+    // A type no feature applies is not taken: the dispatcher goes on to the groups' handlers.
+    EXPECT_FALSE(host.apply(ui_host::UiMsg{UnclaimedMsg{}}));
+    EXPECT_FALSE(FeatureHost{}.apply(ui_host::UiMsg{SellMsg{1}}));
+}
+
+TEST(FeatureHostDeathTest, TwoFeaturesApplyingOneMessageEndTheProgramWithItsName) {
+    FeatureHost host;
+    host.add(std::make_unique<Seller>());
+    host.add(std::make_unique<SecondSeller>());
+    EXPECT_DEATH(host.route_messages(), "the UI message sell is applied by two features");
+}
+
+TEST(FeatureHostDeathTest, AFeatureAskedForAndNotDeclaredEndsTheProgramWithItsName) {
+    FeatureHost host;
+    host.add(std::make_unique<Counter>());
+    const std::type_info* declared[] = {&typeid(Counter)};
+    host.require(declared);  // all there: nothing happens
+    const std::type_info* asked[] = {&typeid(Counter), &typeid(Labelled)};
+    EXPECT_DEATH(host.require(asked), "a feature asked for is missing: vandel::app::.*Labelled");
+    // Asked for later all the same (in a build without assertions too): the same end, not a null reference.
+    EXPECT_DEATH(host.get<Labelled>(), "is missing: vandel::app::.*Labelled");
 }
 
 }  // namespace

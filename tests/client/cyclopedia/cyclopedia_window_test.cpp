@@ -203,7 +203,7 @@ TEST(CyclopediaWell, TheWheelAndTheScrollbarBecomeTheirMessages) {
     const auto scroll_of = [](const std::optional<ku::Msg>& m) -> std::optional<std::pair<Tag, float>> {
         if (!m) return std::nullopt;
         const auto* ui = std::any_cast<ui_host::UiMsg>(&*m);
-        const auto& c = std::get<ui_host::CyclopediaMsg>(ui->value);
+        const auto& c = *ui->get<ui_host::CyclopediaMsg>();
         return std::pair{c.tag, std::get<float>(c.payload)};
     };
     wc::CycWell well;

@@ -20,6 +20,7 @@
 #include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
+#include "client/app/trade/trade_feature.hpp"
 #include "client/input/shortcuts.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -314,7 +315,7 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
     app->game = state;
     app->scene.game = state;
     app->input(in::MouseMoved{1, 1});
-    ASSERT_TRUE(app->trade_window_open());
+    ASSERT_TRUE(app->feature<app::trade::TradeFeature>().on_screen());
     app->hotkeys->windows.assign_open = true;
     app->move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
     press(Key::Escape);

@@ -30,8 +30,8 @@ protected:
         app->frame_ui(clock.now());
     }
     // A message of the window, then one frame.
-    void send_window_msg(ui_host::WindowMsg msg) {
-        app->apply_ui_message(ui_host::UiMsg{std::move(msg)});
+    void send_window_msg(ui_host::UiMsg msg) {
+        app->apply_ui_message(std::move(msg));
         app->frame_ui(clock.now());
     }
     kemu::ui::tree::Ui& tree() { return *app->ui.tree; }

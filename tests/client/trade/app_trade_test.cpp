@@ -21,7 +21,7 @@ namespace vandel {
 namespace {
 
 namespace wt = windows::trade;
-using Kind = ui_host::TradeMsg::Kind;
+using Kind = wt::TradeMsg::Kind;
 namespace in = kemu::platform::input;
 
 // Ids 100 to 109: 100 stackable, 101 chargeable, 102 a fluid, 103 plain, 104 a placeholder.
@@ -117,7 +117,7 @@ protected:
         show(std::move(state));
     }
     void msg(Kind kind, std::uint8_t arg = 0, bool partner = false, float number = 0) {
-        send_window_msg(ui_host::WindowMsg{ui_host::TradeMsg{kind, arg, partner, number}});
+        send_window_msg(wt::TradeMsg{kind, arg, partner, number});
     }
     // The text a label of the window shows.
     std::string label(std::string_view part) {
@@ -180,10 +180,10 @@ TEST_F(TradeApp, AnEmptyOwnOfferWaitsForTheCounterOfferWhichEnablesAccept) {
 
     // The trade ends: the window closes and the offsets go back to 0.
     msg(Kind::ScrollTrade, 0, true, -1);
-    EXPECT_EQ(app->trade->state.counter_scroll, 36);
+    EXPECT_EQ(app->feature<app::trade::TradeFeature>().state.counter_scroll, 36);
     sides(std::nullopt, std::nullopt);
     EXPECT_FALSE(tree().is_open("trade"));
-    EXPECT_EQ(app->trade->state.counter_scroll, 0);
+    EXPECT_EQ(app->feature<app::trade::TradeFeature>().state.counter_scroll, 0);
     msg(Kind::RejectTrade);
     EXPECT_TRUE(fake_net.commands().empty()) << "a message after the trade ended was sent";
 }
@@ -221,7 +221,7 @@ TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
     EXPECT_EQ(tree().root("trade")->node, root);
     EXPECT_TRUE(tree().find("trade/counter/8"));
     msg(Kind::ScrollTrade, 0, false, -1);
-    EXPECT_EQ(app->trade->state.own_scroll, 0) << "one item does not scroll";
+    EXPECT_EQ(app->feature<app::trade::TradeFeature>().state.own_scroll, 0) << "one item does not scroll";
 
     // Escape rejects the trade, and the key goes no further.
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});

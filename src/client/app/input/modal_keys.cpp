@@ -14,6 +14,7 @@
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/input/shop_keys.hpp"
+#include "client/app/trade/trade_feature.hpp"
 #include "game/game_state.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
@@ -97,8 +98,8 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto r = app::input::shop_amount_keys(*this, event); r != TakerResult::NotTaken) return r;
     // A player trade: Escape refuses it as the window's Reject does (offline the player is told nothing went
     // out); the key is taken either way.
-    if (escape && trade_window_open()) {
-        apply_trade_msg(ui_host::TradeMsg{ui_host::TradeMsg::Kind::RejectTrade});
+    if (auto& trade = feature<app::trade::TradeFeature>(); escape && trade.on_screen()) {
+        trade.apply(windows::trade::TradeMsg{windows::trade::TradeMsg::Kind::RejectTrade});
         return TakerResult::Taken;
     }
     // The bug report composer.

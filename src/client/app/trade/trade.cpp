@@ -5,7 +5,7 @@
 namespace vandel::app::trade {
 
 namespace wt = windows::trade;
-using Kind = ui_host::TradeMsg::Kind;
+using Kind = windows::trade::TradeMsg::Kind;
 
 namespace {
 
@@ -33,7 +33,7 @@ void TradeUi::clamp_scrolls(const kemu::game::GameState* game, bool trade_shown)
     counter_scroll = wt::trade_wheel_scroll(counter_scroll, 0, items_of(game->trade->counter_trade));
 }
 
-std::optional<net::NetCommand> TradeUi::apply(const kemu::game::GameState* game, const ui_host::TradeMsg& msg) {
+std::optional<net::NetCommand> TradeUi::apply(const kemu::game::GameState* game, const windows::trade::TradeMsg& msg) {
     if (!running(game)) return std::nullopt;
     switch (msg.kind) {
         case Kind::AcceptTrade:

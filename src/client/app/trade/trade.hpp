@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "client/net/command.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/trade/trade_msg.hpp"
 #include "client/windows/trade/trade_window.hpp"
 
 namespace kemu::game {
@@ -36,7 +36,7 @@ struct TradeUi {
     void clamp_scrolls(const kemu::game::GameState* game, bool trade_shown);
     // The command a message of the window asks for (accept only once the partner offered, and once per pair of
     // offers); a wheel turn scrolls its side. Nothing without a trade.
-    std::optional<net::NetCommand> apply(const kemu::game::GameState* game, const ui_host::TradeMsg& msg);
+    std::optional<net::NetCommand> apply(const kemu::game::GameState* game, const windows::trade::TradeMsg& msg);
 };
 
 }  // namespace vandel::app::trade

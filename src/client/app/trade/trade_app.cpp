@@ -1,9 +1,10 @@
 // The player trade in the application: the window "trade" kept in step with the game state's trade sides,
-// and the window's messages sent as trade commands; ClientApp's names for them forward to the feature. UI
-// thread only.
+// and the window's messages, which the host hands here, sent as trade commands; ClientApp's name for the
+// window's step forwards to the feature. UI thread only.
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
@@ -13,11 +14,9 @@
 
 namespace vandel {
 
-void app::trade::TradeEntries::sync_trade_root(bool inert) { trade->sync_root(inert); }
-
-bool app::trade::TradeEntries::trade_window_open() const { return trade->on_screen(); }
-
-void app::trade::TradeEntries::apply_trade_msg(const ui_host::TradeMsg& msg) { trade->apply(msg); }
+void app::trade::TradeEntries::sync_trade_root(bool inert) {
+    entries_core().feature<TradeFeature>().sync_trade_root(inert);
+}
 
 }  // namespace vandel
 
@@ -29,7 +28,9 @@ constexpr std::string_view trade_root_name = "trade";
 
 }  // namespace
 
-void TradeFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
+void TradeFeature::routes(MessageRoutes& routes) { routes.add(*this, &TradeFeature::apply); }
+
+void TradeFeature::sync_roots(const SyncPass& pass) { sync_trade_root(pass.keyboard); }
 
 bool TradeFeature::covers_world(float x, float y) { return core.root_under(trade_root_name, x, y); }
 
@@ -37,7 +38,7 @@ bool TradeFeature::window_open() const {
     return core.game && (core.game->trade->own_trade || core.game->trade->counter_trade);
 }
 
-void TradeFeature::sync_root(bool inert) {
+void TradeFeature::sync_trade_root(bool inert) {
     const auto* game = core.game.get();
     const auto key = TradeUi::key_for(game, core.things.get(), core.screen == Screen::InGame);
     state.clamp_scrolls(game, key.has_value());
@@ -64,7 +65,7 @@ void TradeFeature::sync_root(bool inert) {
 
 bool TradeFeature::on_screen() const { return TradeUi::running(core.game.get()) && state.memo.has_value(); }
 
-void TradeFeature::apply(const ::vandel::ui_host::TradeMsg& msg) {
+void TradeFeature::apply(const windows::trade::TradeMsg& msg) {
     auto command = state.apply(core.game.get(), msg);
     if (!command) return;
     const bool accept = std::holds_alternative<net::cmd::AcceptTrade>(*command);

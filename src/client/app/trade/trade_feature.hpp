@@ -1,7 +1,8 @@
 #pragma once
 // The player trade as a feature of the application: the window's memo and scroll offsets (`TradeUi`), the
 // window "trade" kept in step with the game state's trade sides, and its messages sent as trade commands.
-// The core reaches it through the feature host; ClientApp's trade entries forward here. UI thread only.
+// The core reaches it through the feature host, which hands it the window's messages; ClientApp's trade entry
+// forwards here. UI thread only.
 
 #include "client/app/feature.hpp"
 #include "client/app/trade/trade.hpp"
@@ -12,6 +13,8 @@ class TradeFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The window's messages (windows/trade/trade_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // Its window stands over the map: no world tooltip shows through it.
     bool covers_world(float x, float y) override;
@@ -19,12 +22,12 @@ public:
     bool window_open() const override;
 
     // Each frame, and before every input event (`inert`: the window lets keys pass).
-    void sync_root(bool inert);
+    void sync_trade_root(bool inert);
     // Its window is on screen: the trade's Escape acts only then.
     bool on_screen() const;
     // Offline the trade stays as it was and the player is told that nothing went out; an Accept counts as
     // given only once it was sent.
-    void apply(const ::vandel::ui_host::TradeMsg& msg);
+    void apply(const windows::trade::TradeMsg& msg);
 
     TradeUi state;
 };

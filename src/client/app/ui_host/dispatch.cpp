@@ -1,5 +1,5 @@
 // The one road from the interface into the application: every message a widget sends is applied here, one at
-// a time, by the handler of its group. UI thread only.
+// a time: by the feature that declared its type to the host, else by the handler of its group. UI thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -8,11 +8,6 @@
 #include "client/app/minimap/fullmap_window.hpp"
 
 namespace vandel::ui_host {
-
-const char* group_name(const UiMsg& msg) {
-    static constexpr const char* names[] = {"Session", "Hud", "Panel", "Window", "Dialog", "Cyclopedia"};
-    return names[msg.group()];
-}
 
 bool cyclopedia_passes(const CyclopediaMsg& msg, bool window_open, bool menu_open_at_event) {
     using Tag = CyclopediaMsg::Tag;
@@ -25,11 +20,13 @@ bool cyclopedia_passes(const CyclopediaMsg& msg, bool window_open, bool menu_ope
 namespace vandel {
 
 void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
-    if (auto* session = std::get_if<ui_host::SessionMsg>(&msg.value)) {
-        apply_session_message(std::move(*session));
+    // A message a window declares beside its widgets goes to the feature that applies its type.
+    if (features.apply(msg)) return;
+    if (const auto* session = msg.get<ui_host::SessionMsg>()) {
+        apply_session_message(*session);
         return;
     }
-    if (auto* dialog = std::get_if<ui_host::DialogMsg>(&msg.value)) {
+    if (const auto* dialog = msg.get<ui_host::DialogMsg>()) {
         if (const auto* modal = std::get_if<ui_host::DialogMsg::ModalDialog>(&dialog->value)) {
             apply_modal_dialog_msg(*modal);
             return;
@@ -53,7 +50,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         if (apply_window_dialog_msg(*dialog)) return;
         if (apply_chat_dialog_msg(*dialog)) return;
     }
-    if (auto* page = std::get_if<ui_host::CyclopediaMsg>(&msg.value)) {
+    if (const auto* page = msg.get<ui_host::CyclopediaMsg>()) {
         if (!ui_host::cyclopedia_passes(*page, cyclopedia->ui.open, cyclopedia->ui.menu_open)) {
             spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(page->tag));
             return;
@@ -61,7 +58,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         apply_cyclopedia_msg(*page);
         return;
     }
-    if (const auto* window = std::get_if<ui_host::WindowMsg>(&msg.value)) {
+    if (const auto* window = msg.get<ui_host::WindowMsg>()) {
         if (const auto* options_msg = std::get_if<ui_host::OptionsMsg>(&window->value)) {
             apply_options_msg(*options_msg);
             return;
@@ -82,16 +79,12 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_shop_msg(*shop_msg);
             return;
         }
-        if (const auto* trade_msg = std::get_if<ui_host::TradeMsg>(&window->value)) {
-            apply_trade_msg(*trade_msg);
-            return;
-        }
         if (const auto* market_msg = std::get_if<ui_host::MarketMsg>(&window->value)) {
             apply_market_msg(*market_msg);
             return;
         }
     }
-    if (auto* hud = std::get_if<ui_host::HudMsg>(&msg.value)) {
+    if (const auto* hud = msg.get<ui_host::HudMsg>()) {
         if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {
             toggle_options();
             return;
@@ -113,7 +106,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             return;
         }
     }
-    if (const auto* panel = std::get_if<ui_host::PanelMsg>(&msg.value)) {
+    if (const auto* panel = msg.get<ui_host::PanelMsg>()) {
         if (apply_container_msg(*panel)) return;
         using Kind = ui_host::PanelMsg::Kind;
         switch (panel->kind) {
@@ -131,7 +124,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         return;
     }
     // The other groups' handlers come with their windows and panels; until then their messages change nothing.
-    spdlog::debug("ui: message not handled group={}", ui_host::group_name(msg));
+    spdlog::debug("ui: message not handled group={} type={}", ui_host::group_name(msg), msg.name());
 }
 
 }  // namespace vandel

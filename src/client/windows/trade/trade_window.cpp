@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/hud/equipment/item_tooltip.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/trade/trade_msg.hpp"
 #include "client/windows/containers/container_view.hpp"
 #include "client/windows/title_strip.hpp"
 #include "dat/things.hpp"
@@ -29,14 +29,14 @@ namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
 using ku::tree::Element;
-using Kind = ui_host::TradeMsg::Kind;
+using Kind = TradeMsg::Kind;
 using Tone = kw::label::Tone;
 
 constexpr std::string_view root_name = "trade";
 constexpr float window_width = 324, window_height = 150, well_top = 14, side_gap = 160;
 
 ku::Msg trade_msg(Kind kind, std::uint8_t arg = 0, std::uint8_t side = 0, float number = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::TradeMsg{kind, arg, side == 1, number}}});
+    return ku::Msg(ui_host::UiMsg{TradeMsg{kind, arg, side == 1, number}});
 }
 
 std::size_t rows_of(std::size_t items) { return (items + slots_per_row - 1) / slots_per_row; }
