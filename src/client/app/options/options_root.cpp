@@ -110,6 +110,10 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
     page = std::move(page).child(at(std::move(value), value_left, y + 1));
 }
 
+// GCC 12 at -O3 reports the label texts of the check builders as maybe used uninitialised once the click
+// message's carrier is inlined beside them; every text is constructed before it is read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left) {
     const auto* row_def = hs::choice_row(id);
     const std::string key(row_def->key);
@@ -136,6 +140,7 @@ void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left)
                                         left, y + 17));
     }
 }
+#pragma GCC diagnostic pop
 
 w::flex::Column page_of(std::string_view name) {
     return w::flex::Column{}
