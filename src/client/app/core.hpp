@@ -62,6 +62,10 @@ class SpriteTarget;
 
 namespace vandel::app {
 
+// Told when an action that needs the server finds no connection to hand it to (`Core::send_game_command`
+// gave false): nothing changed.
+inline constexpr std::string_view not_sent_text = "You are not connected, so nothing was sent.";
+
 // The bindings of window roots name the feature they read (or the core) by its type: the core answers them
 // from the host of features.
 class Core : public kemu::ui::AppParts {

@@ -157,11 +157,11 @@ TEST_F(LookUseApp, LookAtAContainerSlotOrThroughAWindowToTheMap) {
 TEST_F(LookUseApp, OfflineALookOrAUseWithSaysNothingWasSent) {
     enter(meadow(), /*with_net=*/false);
     EXPECT_FALSE(look({101, 100, 7}));
-    EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
+    EXPECT_EQ(status(), vandel::app::not_sent_text);
 
     app->screen_messages.clear_all();
     use_with(rope, {104, 100, 7});
-    EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
+    EXPECT_EQ(status(), vandel::app::not_sent_text);
     EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
     EXPECT_FALSE(app->walk->state.goal);
     EXPECT_FALSE(app->scene.predicted_step);

@@ -469,7 +469,7 @@ TEST_F(MouseRoutes, PerformingActionsConnectedAndOffline) {
         EXPECT_EQ(app->follow_target, online ? std::optional<std::uint32_t>(rat) : std::nullopt);
         EXPECT_EQ(app->combat_modes.chase, 1);
         if (!online) {
-            EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
+            EXPECT_EQ(status(), vandel::app::not_sent_text);
         }
         // "Use with" starts the crosshair either way.
         app->perform_context_action(ContextAction::at(K::UseWith, {1, 2, 7}, 3, rune));

@@ -12,7 +12,6 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/world_scene.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -103,7 +102,7 @@ TEST_F(ListActions, OfflineInvitationsAreNotNotedAndThePlayerIsTold) {
     app->chat_feature->panel.own_channel_name = "Aldric";
     app->perform_context_action(ContextAction::creature(K::VipInviteToChat, brisa));
     app->perform_context_action(ContextAction::creature(K::InviteToChat, bo));
-    EXPECT_EQ(status(), app::walk::not_sent_text);
+    EXPECT_EQ(status(), app::not_sent_text);
     EXPECT_TRUE(app->chat_feature->panel.members.empty());
 }
 

@@ -6,7 +6,6 @@
 
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -90,7 +89,7 @@ TEST_F(PanelsApp, OfflineTheModesStayAndThePlayerIsTold) {
     app->cycle_fight_mode();
     app->toggle_chase_mode();
     EXPECT_EQ(app->combat_modes, before);
-    EXPECT_EQ(status(), app::walk::not_sent_text);
+    EXPECT_EQ(status(), app::not_sent_text);
 }
 
 TEST_F(PanelsApp, CyclingAndTogglingTheShortcutsWrapAround) {
@@ -188,7 +187,7 @@ TEST_F(PanelsApp, TheStoreInboxButtonClearsTheMarkOnlyWhenSent) {
     app->store->window.inbox_hint = true;
     send(Kind::OpenStoreInbox);
     EXPECT_TRUE(app->store->window.inbox_hint);
-    EXPECT_EQ(status(), app::walk::not_sent_text);
+    EXPECT_EQ(status(), app::not_sent_text);
 }
 
 TEST(LootCommands, OpenAndSetEncodeTheCategoryAndTheItemsPlace) {

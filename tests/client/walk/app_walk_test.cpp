@@ -268,7 +268,7 @@ TEST_F(WalkApp, OfflineNothingIsPlannedOrPredictedAndTheStatusLineSaysSo) {
     EXPECT_FALSE(app->walk->state.goal);
     EXPECT_TRUE(app->walk->state.route.empty());
     EXPECT_EQ(app->follow_target, 0x10000005u);
-    EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
+    EXPECT_EQ(status(), vandel::app::not_sent_text);
 }
 
 TEST_F(WalkApp, TheRedrawRoutesAgainOnceTheReplanTimeHasCome) {

@@ -10,7 +10,6 @@
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
 
 namespace vandel::app::chat {
@@ -363,7 +362,7 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
                         return TakerResult::Taken;
                     }
                     if (!core.net) {
-                        chat_refusal(app::walk::not_sent_text);
+                        chat_refusal(app::not_sent_text);
                         return TakerResult::Taken;
                     }
                 }

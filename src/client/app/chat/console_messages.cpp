@@ -8,7 +8,6 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "client/chat/console/selection.hpp"
 #include "client/windows/context_menu/rows.hpp"
 
@@ -85,12 +84,12 @@ void ChatFeature::apply_chat_message(const H& msg) {
                 }
                 // The conversation opens only once the server was told the report is taken.
                 if (!core.send_game_command(net::cmd::ProcessRuleViolation{reporter})) {
-                    return chat_refusal(app::walk::not_sent_text);
+                    return chat_refusal(app::not_sent_text);
                 }
                 panel.open_rvr_chat_tab(reporter, std::move(text));
             } else if constexpr (std::is_same_v<M, H::CloseReport>) {
                 if (panel.selected_report && !core.send_game_command(net::cmd::CloseRuleViolation{*panel.selected_report})) {
-                    chat_refusal(app::walk::not_sent_text);
+                    chat_refusal(app::not_sent_text);
                 }
             }
             // BlurInput (a press into the input line) has only the common effect.

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
@@ -13,7 +14,6 @@
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -105,7 +105,7 @@ void app::dialogs::MoveDialogFeature::open(const app::input::AskAmount& ask) { d
 
 void app::dialogs::MoveDialogFeature::confirm() {
     if (const auto move = dialog.confirm(); move && !core.send_game_command(*move)) {
-        core.status_message(app::walk::not_sent_text);
+        core.status_message(app::not_sent_text);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "client/app/core.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -14,7 +15,6 @@
 
 #include "client/app/dialogs/shown_log.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "game/game_state.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -170,7 +170,7 @@ void app::dialogs::TextWindowsFeature::close() { queue.close_active(); }
 bool app::dialogs::TextWindowsFeature::send(const TextWindowUi& w) {
     const bool sent = w.is_list ? core.send_game_command(net::cmd::EditList{w.list_kind, w.window_id, w.text})
                                 : core.send_game_command(net::cmd::EditText{w.window_id, w.text});
-    if (!sent) core.status_message(app::walk::not_sent_text);
+    if (!sent) core.status_message(app::not_sent_text);
     return sent;
 }
 

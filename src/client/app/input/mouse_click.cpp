@@ -88,7 +88,7 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     // 14. A battle-list row: Shift looks, Ctrl follows, else attacks.
     if (const auto creature = panel_creature_at(panel_hits, x, y)) {
         if (m.shift) {
-            if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::walk::not_sent_text);
+            if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::not_sent_text);
         } else if (m.ctrl) {
             toggle_follow(*creature);
         } else {
@@ -232,7 +232,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
             return start_crosshair(at, 0, held->item->id, app::map_pick::crosshair_use_with);
         }
         if (!send_game_command(net::cmd::UseItem{at, held->item->id, 0, next_container_id()})) {
-            show_walk_failure(app::walk::not_sent_text);
+            show_walk_failure(app::not_sent_text);
         }
         return;
     }
@@ -270,7 +270,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // Without a free square beside it, the thing is used from here: the server answers for the distance.
     if (far && walk_then_use(*square)) return;
     if (!send_game_command(net::cmd::UseItem{*square, use->id, stack, next_container_id()})) {
-        show_walk_failure(app::walk::not_sent_text);
+        show_walk_failure(app::not_sent_text);
     }
 }
 
@@ -278,7 +278,7 @@ void ClientApp::route_both_buttons(float x, float y) {
     if (modal_open_except(255)) return;
     if (right_click_bestiary_tracker(x, y)) return;
     if (const auto creature = panel_creature_at(panel_hits, x, y)) {
-        if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::walk::not_sent_text);
+        if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::not_sent_text);
         return;
     }
     look_at_point(x, y);

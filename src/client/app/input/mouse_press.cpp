@@ -18,7 +18,6 @@
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/item_selector/item_rules.hpp"
@@ -145,7 +144,7 @@ void ClientApp::route_left_up() {
         const bool container = !things || (type != nullptr && type->has_flag(kemu::dat::flag::container));
         if (game != nullptr && game->player_id != 0 && game->quick_loot && origin->kind != app::drag::OriginKind::MapSquare &&
             from && container && !send_game_command(net::cmd::SetLootContainer{*category, *from, origin->item_id, 0})) {
-            show_walk_failure(app::walk::not_sent_text);
+            show_walk_failure(app::not_sent_text);
         }
         return finish();
     }
@@ -183,7 +182,7 @@ void ClientApp::route_left_up() {
     if (const auto* ask = std::get_if<app::input::AskAmount>(&outcome)) {
         open_move_dialog(*ask);
     } else if (const auto* move = std::get_if<net::cmd::MoveItem>(&outcome)) {
-        if (!send_game_command(*move)) show_walk_failure(app::walk::not_sent_text);
+        if (!send_game_command(*move)) show_walk_failure(app::not_sent_text);
     }
     finish();
 }

@@ -9,7 +9,6 @@
 #include "client/app/market/market_entries.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/windows/item_sprites.hpp"
-#include "client/app/walk/walk.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
@@ -42,7 +41,7 @@ namespace {
 Outlet market_outlet(Core& core) {
     return {[&core](net::NetCommand command) {
                 if (core.send_game_command(std::move(command))) return true;
-                core.status_message(app::walk::not_sent_text);
+                core.status_message(app::not_sent_text);
                 return false;
             },
             [&core](std::string_view refusal) {

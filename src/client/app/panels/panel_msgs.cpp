@@ -11,7 +11,6 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 
@@ -37,11 +36,11 @@ void PanelsFeature::apply_panel_message(const ::vandel::ui_host::PanelMsg& msg) 
             core.send_game_command(net::cmd::StopWalk{});
             return stop_actions();
         case Kind::RequestOutfit:
-            if (!core.send_game_command(net::cmd::RequestOutfit{})) walking.show_walk_failure(app::walk::not_sent_text);
+            if (!core.send_game_command(net::cmd::RequestOutfit{})) walking.show_walk_failure(app::not_sent_text);
             return;
         case Kind::ToggleStore: return core.feature<store::StoreFeature>().toggle();
         case Kind::OpenStoreInbox:
-            if (!core.send_game_command(net::cmd::OpenStoreInbox{})) return walking.show_walk_failure(app::walk::not_sent_text);
+            if (!core.send_game_command(net::cmd::OpenStoreInbox{})) return walking.show_walk_failure(app::not_sent_text);
             core.feature<store::StoreFeature>().window.inbox_hint = false;
             return;
         case Kind::ScrollPanel: return docked.scroll_dock_panel(msg.value, msg.delta);

@@ -5,11 +5,11 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/shop/shop_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "client/windows/shop/shop_header.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -42,7 +42,7 @@ constexpr std::string_view root_name = "shop";
 Send sender(Core& core) {
     return [&core](net::NetCommand command) {
         if (core.send_game_command(std::move(command))) return true;
-        core.status_message(app::walk::not_sent_text);
+        core.status_message(app::not_sent_text);
         return false;
     };
 }

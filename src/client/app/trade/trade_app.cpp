@@ -8,7 +8,6 @@
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
-#include "client/app/walk/walk.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
@@ -70,7 +69,7 @@ void TradeFeature::apply(const windows::trade::TradeMsg& msg) {
     if (!command) return;
     const bool accept = std::holds_alternative<net::cmd::AcceptTrade>(*command);
     if (!core.send_game_command(std::move(*command))) {
-        core.status_message(app::walk::not_sent_text);
+        core.status_message(app::not_sent_text);
         return;
     }
     if (accept) state.accepted = state.memo;

@@ -4,7 +4,7 @@
 // VIP; the typed texts and the chosen marker reach them bound. ClientApp's names for them forward to the
 // feature. UI thread only.
 
-#include "client/app/walk/walk.hpp"
+#include "client/app/core.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
@@ -249,7 +249,7 @@ bool VipFeature::add(std::string_view name) {
     if (clean.empty()) return false;
     // Offline the name stays where it was typed and nothing is remembered.
     if (!core.net) {
-        core.feature<walk::WalkFeature>().show_walk_failure(walk::not_sent_text);
+        core.feature<walk::WalkFeature>().show_walk_failure(not_sent_text);
         return false;
     }
     core.send_game_command(net::cmd::AddVip{std::string(clean)});

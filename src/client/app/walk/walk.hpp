@@ -32,8 +32,6 @@ using kemu::game::world::Tile;
 
 inline constexpr const char* not_possible_text = "Sorry, not possible.";
 inline constexpr const char* no_way_text = "There is no way.";
-// An action that needs the server could not be sent: nothing changed.
-inline constexpr const char* not_sent_text = "You are not connected, so nothing was sent.";
 
 // The node limit of one route search.
 inline constexpr std::size_t node_limit = 400000;
