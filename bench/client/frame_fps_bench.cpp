@@ -120,7 +120,7 @@ void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
         vandel::bench::add_texts(app, clock.now());
         // The map's overdraw over every frame: a walking frame's culling depends on how far into its step it is.
         double queued_area = 0, drawn_area = 0, target_area = 0;
-        const auto player = app.scene.game->player_id;
+        const auto player = app.game->player_id;
         const long ui_thread = vandel::bench::current_thread_id();
         const vandel::bench::CpuSample cpu_before = vandel::bench::sample_cpu();
         for (auto _ : state) {

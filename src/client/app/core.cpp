@@ -115,11 +115,10 @@ void Core::status_message(std::string_view text, ::vandel::chat::StatusTone tone
 }
 
 void Core::change_ui_game(const std::function<void(kemu::game::GameState&)>& change) {
-    if (!scene.game) return;
-    auto copy = std::make_shared<kemu::game::GameState>(*scene.game);
+    if (!game) return;
+    auto copy = std::make_shared<kemu::game::GameState>(*game);
     change(*copy);
-    game = copy;
-    scene.game = std::move(copy);
+    game = std::move(copy);
 }
 
 }  // namespace vandel::app

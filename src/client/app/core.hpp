@@ -1,6 +1,6 @@
 #pragma once
 // The application's core as its features see it: the clock and the outside services, the settings, the session
-// (the screen, the character in play and the UI-side game state with the world scene sharing it), the item
+// (the screen, the character in play and the UI-side game state the world scene is drawn from), the item
 // types and sprites, the network thread, the window and its renderer, the widget tree, and the few steps every
 // feature takes (a game command handed to the network thread, the status line, a change to the game state the
 // client makes before the server's next update). A feature that needs no other feature's state reaches the
@@ -184,7 +184,7 @@ public:
     bool in_world = false;
     Screen screen = Screen::Login;
     // The UI-side copy of the game state; present from the first snapshot of a session until it is left.
-    // The world scene shares it.
+    // The world scene is drawn from it, and its memos watch this pointer.
     std::shared_ptr<const kemu::game::GameState> game;
     app::render::WorldScene scene{clock.now()};
     // One message per place on the game view (the status line among them).

@@ -59,7 +59,7 @@ protected:
         app->things = std::make_shared<kemu::dat::Things>(container_types());
         kemu::game::GameState state;
         state.windows.edit().containers = std::move(open);
-        app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
+        app->game = std::make_shared<kemu::game::GameState>(std::move(state));
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(Containers, NextIdIsTheSmallestFreeOne) {
         world(open);
         EXPECT_EQ(app->next_container_id(), c.next) << c.open.size();
     }
-    app->scene.game.reset();
+    app->game.reset();
     EXPECT_EQ(app->next_container_id(), 0);
 }
 

@@ -92,7 +92,6 @@ protected:
         state.windows.edit().containers.push_back({});
         state.windows.edit().containers.back().items = {{kFlask, 2}, {kFlask, 7}};
         app->game = std::make_shared<kemu::game::GameState>(std::move(state));
-        app->scene.game = app->game;
         app->redraw();
         (void)fake_net.commands();
         if (!online) app->net.reset();
@@ -205,7 +204,6 @@ TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     auto bare = *app->game;
     bare.windows.edit().containers.clear();
     app->game = std::make_shared<kemu::game::GameState>(std::move(bare));
-    app->scene.game = app->game;
     app->use_item_in_mode(kFlask, 5, hotkeys::ItemUseMode::OnSelf);
     EXPECT_EQ(sent(), std::vector<std::string>{"use-on 2874 5 0x10000001"});
 }

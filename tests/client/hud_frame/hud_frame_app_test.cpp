@@ -170,13 +170,12 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     }
 
     // The market entry leaves the market the server opened, once.
-    auto with_market = std::make_shared<kemu::game::GameState>(*app->scene.game);
+    auto with_market = std::make_shared<kemu::game::GameState>(*app->game);
     with_market->trade.edit().market.emplace();
-    app->scene.game = with_market;
     app->game = with_market;
     app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{15}}});
     click("market");
-    EXPECT_FALSE(app->scene.game->trade->market);
+    EXPECT_FALSE(app->game->trade->market);
     click("market");
     const auto sent = fake_net.commands();
     EXPECT_EQ(std::ranges::count_if(sent, [](const auto& c) { return std::holds_alternative<net::cmd::MarketLeave>(c); }), 1);

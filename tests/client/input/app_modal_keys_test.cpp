@@ -313,7 +313,6 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
     auto state = std::make_shared<kemu::game::GameState>();
     state->trade.edit().own_trade = kemu::game::TradeSide{"Hero", {}};
     app->game = state;
-    app->scene.game = state;
     app->input(in::MouseMoved{1, 1});
     ASSERT_TRUE(app->feature<app::trade::TradeFeature>().on_screen());
     app->hotkeys->windows.assign_open = true;

@@ -32,7 +32,6 @@ protected:
                               {2160, 0, "Crystal Coin", 10, 0, 10000}};
         state->trade.edit().shop_goods = kemu::game::ShopGoods{{{2384, 3}}, 1000};
         app->game = state;
-        app->scene.game = state;
         app->input(in::MouseMoved{1, 1});  // the shop's opening is seen before the keys
         (void)fake_net.commands();
     }

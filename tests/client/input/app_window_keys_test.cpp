@@ -232,7 +232,6 @@ protected:
         auto state = std::make_shared<kemu::game::GameState>();
         state->trade.edit().market.emplace();
         app->game = state;
-        app->scene.game = state;
         app->sync_hud_roots();
     }
     bool press(Key code) { return app->input(in::Key{code, {}, true}); }

@@ -105,7 +105,7 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
 
     // 3. Into the world; the window's close button asks first.
     app.input(ev::Key{Key::Enter, {}, true});
-    ASSERT_TRUE(pump_until(app, [&] { return app.in_world && app.scene.game && app.scene.game->world; }));
+    ASSERT_TRUE(pump_until(app, [&] { return app.in_world && app.game && app.game->world; }));
     EXPECT_FALSE(app.close_requested());
     frame = shot(app, "quit_dialog.png");
     ASSERT_TRUE(app.ui.tree->is_open("quit"));

@@ -70,7 +70,7 @@ protected:
         app->window = std::make_shared<FixedWindow>();
         app->in_world = true;
         app->things = std::make_shared<kemu::dat::Things>(look_types());
-        app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
+        app->game = std::make_shared<kemu::game::GameState>(b.build());
         app->scene.floor_fade.opacities.fill(1.0f);
     }
     // The middle of a square of the player's floor on screen.

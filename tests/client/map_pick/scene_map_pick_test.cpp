@@ -304,7 +304,7 @@ TEST_F(MapPickApp, TileAtScreenFollowsTheWindowTheZoomAndThePlayersStep) {
         for (std::uint16_t y = 90; y <= 110; ++y) b.item({x, y, 7}, ground);
     }
     b.creature(centre, vandel::testing::creature(b.state.player_id));
-    app.scene.game = std::make_shared<kemu::game::GameState>(b.build());
+    app.game = std::make_shared<kemu::game::GameState>(b.build());
     app.things = std::make_shared<kemu::dat::Things>(types());
     app.scene.floor_fade.opacities.fill(1.0f);
 

@@ -58,7 +58,6 @@ protected:
                                : std::make_shared<kemu::game::GameState>();
         change(*state);
         app->game = state;
-        app->scene.game = state;
     }
     kemu::game::MarketState& open_market(kemu::game::GameState& s) {
         auto& m = s.trade.edit().market.emplace();

@@ -102,7 +102,7 @@ protected:
         app->in_world = true;
         app->screen = vandel::Screen::InGame;
         app->things = std::make_shared<kemu::dat::Things>(mouse_types());
-        app->scene.game = std::make_shared<kemu::game::GameState>(meadow().build());
+        app->game = std::make_shared<kemu::game::GameState>(meadow().build());
         app->scene.floor_fade.opacities.fill(1.0f);
     }
     std::pair<float, float> point(Position p) const {
@@ -351,7 +351,7 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     bag.capacity = 8;
     bag.items = {{rune, 1}, {coins, 7}};
     state.windows.edit().containers.push_back(bag);
-    app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
+    app->game = std::make_shared<kemu::game::GameState>(std::move(state));
     const auto [wx, wy] = point({95, 95, 7});
     app->containers->windows = {{{wx - 40, wy - 40, 80, 80}, {{wx - 30, wy - 10, 12, 12}, {wx, wy - 10, 12, 12}}, 3}};
     move(wx - 24, wy - 4);
@@ -380,7 +380,7 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     auto crowded = meadow();
     for (int i = 0; i < 10; ++i) crowded.item({102, 98, 7}, moss);
     crowded.item({102, 98, 7}, stone);
-    app->scene.game = std::make_shared<kemu::game::GameState>(crowded.build());
+    app->game = std::make_shared<kemu::game::GameState>(crowded.build());
     app->containers->windows.clear();
     drag({102, 98, 7}, {103, 98, 7});
     moves = sent<cmd::MoveItem>();
@@ -419,7 +419,7 @@ TEST_F(MouseRoutes, BackAndForwardMoveThroughContainerWindows) {
     inner.has_parent = true;
     inner.items = {{rune, 1}, {chest, 1}, {chest, 1}};
     state.windows.edit().containers = {top, inner};
-    app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
+    app->game = std::make_shared<kemu::game::GameState>(std::move(state));
     app->containers->windows = {{{10, 10, 100, 100}, {}, 1}, {{200, 10, 100, 100}, {}, 2}};
     click({50, 50}, {}, Button::Back);     // a top-level container has no parent
     click({250, 50}, {}, Button::Back);    // the inner one opens its parent

@@ -40,8 +40,7 @@ protected:
         p.name = "Bo";
         b.creature({101, 100, 7}, p);
         b.state.social.edit().vip = {{"Brisa", brisa, 1}};
-        app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
-        app->game = app->scene.game;
+        app->game = std::make_shared<kemu::game::GameState>(b.build());
         fake_net.commands();
     }
     std::string status() const {

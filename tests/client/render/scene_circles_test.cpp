@@ -227,7 +227,7 @@ protected:
         app->things = std::make_shared<kemu::dat::Things>(testing::scene_types({}));
         testing::SnapshotBuilder b({100, 100, 7}, 0x10000001);
         b.state.stats = stats(50, 100, 30, 60);
-        app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
+        app->game = std::make_shared<kemu::game::GameState>(b.build());
         app->settings.health_mana_circles = true;
         app->settings.ambient_light_min = 100;
         ctx.view = {100, 50, 480, 352};
@@ -295,13 +295,13 @@ TEST_F(CirclesApp, NoCirclesWithoutTheSettingOrTheStats) {
         rec.drawn.clear();
         rec.images.clear();
         app->settings.health_mana_circles = c.setting;
-        auto game = std::make_shared<kemu::game::GameState>(*app->scene.game);
+        auto game = std::make_shared<kemu::game::GameState>(*app->game);
         if (!c.stats) game->stats.reset();
         if (!c.player) game->player_id = 0;
-        const auto kept = app->scene.game;
-        app->scene.game = game;
+        const auto kept = app->game;
+        app->game = game;
         app->overlay_passes_on(rec, ctx, clock.now());
-        app->scene.game = kept;
+        app->game = kept;
         EXPECT_TRUE(images().empty());
         EXPECT_TRUE(rec.images.empty());
     }

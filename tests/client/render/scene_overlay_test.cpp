@@ -84,7 +84,7 @@ protected:
         b.state.stats->max_hp = 100;
         b.state.stats->mana = 10;
         b.state.stats->max_mana = 20;
-        app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
+        app->game = std::make_shared<kemu::game::GameState>(b.build());
     }
     vandel::frame::FrameCtx ctx;
     OverlayRecorder rec;
@@ -243,11 +243,11 @@ TEST_F(OverlayApp, ShieldsWithoutArtAndTheBlinkingOnes) {
 }
 
 TEST_F(OverlayApp, ACreatureUnderARoofHasAGreyName) {
-    auto snapshot = std::make_shared<kemu::game::GameState>(*app->scene.game);
+    auto snapshot = std::make_shared<kemu::game::GameState>(*app->game);
     auto types = vandel::testing::scene_types({{100, {kemu::dat::flag::ground}}});
     app->things = std::make_shared<kemu::dat::Things>(types);
     snapshot->world->edit_tile({102, 101, 6}, [](auto& t) { t.push_back(kemu::game::world::Item{100, 0}); });
-    app->scene.game = snapshot;
+    app->game = snapshot;
     app->scene.floor_fade.first_visible_floor = 5;
     auto rat = entry("Rat", rat_id, 100, 232);
     rat.skull = 4;
@@ -274,7 +274,7 @@ TEST_F(OverlayApp, ANameFollowsItsCreatureFromSnapshotToSnapshot) {
         auto snapshot = std::make_shared<kemu::game::GameState>(b.build());
         // The roof one floor up covers the square south-west of it: (101, 100) on the rat's floor.
         snapshot->world->edit_tile({102, 101, 6}, [](auto& t) { t.push_back(kemu::game::world::Item{100, 0}); });
-        app->scene.game = snapshot;
+        app->game = snapshot;
         rec.drawn.clear();
         ctx.overheads = {entry("Rat", rat_id, 100, 232)};
         app->overhead_pass_on(rec, ctx, clock.now(), false);

@@ -68,7 +68,7 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
 
     // Where the squares are: the view geometry of this window.
     const auto geometry = vandel::frame::view_geometry(app.hud(width, height).map, app.scene.map_zoom_level);
-    const auto centre = app.scene.game->world->centre;
+    const auto centre = app.game->world->centre;
     ASSERT_EQ(centre, (kemu::game::world::Position{96, 103, 7}));
     const auto square_middle = [&](int dx, int dy) {
         return std::pair{geometry.grid_origin.x + (8.5f + dx) * geometry.tile,

@@ -244,8 +244,7 @@ TEST_F(WorldSession, IgnoredNamesAreSavedAndReadBackWithoutControlCharacters) {
     auto player = testing::creature(bob);
     player.name = "Bo\xC2\x85" "b";
     b.creature({101, 100, 7}, player);
-    app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
-    app->game = app->scene.game;
+    app->game = std::make_shared<kemu::game::GameState>(b.build());
     app->perform_context_action(windows::context_menu::ContextAction::with_flag(
         windows::context_menu::ContextKind::SetIgnored, true, bob));
     EXPECT_EQ(read_file(blobs() / "ignore.txt"),

@@ -92,7 +92,6 @@ TEST_F(ShopApp, TheWindowOpensWithTheShopAndClosesWithIt) {
     // The server closes the shop: the window goes, and with it the shop's keys.
     auto closed = std::make_shared<kemu::game::GameState>();
     app->game = closed;
-    app->scene.game = closed;
     app->frame_ui(clock.now());
     EXPECT_FALSE(tree().is_open("shop"));
     EXPECT_FALSE(app->shop_window_open());

@@ -21,8 +21,7 @@ namespace {
 void show_state(ClientApp& app, const std::function<void(kemu::game::GameState&)>& fill) {
     auto state = std::make_shared<kemu::game::GameState>();
     fill(*state);
-    app.game = state;
-    app.scene.game = std::move(state);
+    app.game = std::move(state);
 }
 
 // A merchant selling `buy` for 35 gold and buying `sell` for 12, with the player's goods, money and capacity.

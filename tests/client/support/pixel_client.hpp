@@ -57,7 +57,7 @@ inline ::testing::AssertionResult enter_small_world(ClientApp& app, const kemu::
         return ::testing::AssertionFailure() << "no character list arrived";
     }
     app.play_selected();
-    if (!pump_until(app, [&] { return app.in_world && app.scene.game && app.scene.game->world; })) {
+    if (!pump_until(app, [&] { return app.in_world && app.game && app.game->world; })) {
         return ::testing::AssertionFailure() << "the world did not arrive";
     }
     return ::testing::AssertionSuccess();

@@ -25,8 +25,7 @@ protected:
     }
     // The game state the server's last update made, then one frame.
     void show(std::shared_ptr<kemu::game::GameState> state) {
-        app->game = state;
-        app->scene.game = std::move(state);
+        app->game = std::move(state);
         app->frame_ui(clock.now());
     }
     // A message of the window, then one frame.

@@ -66,7 +66,7 @@ protected:
         app->in_world = true;
         app->screen = vandel::Screen::InGame;
         app->things = std::make_shared<kemu::dat::Things>(walk_types());
-        app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
+        app->game = std::make_shared<kemu::game::GameState>(b.build());
     }
     std::string status() const {
         const auto& m = app->screen_messages.at(vandel::chat::ScreenZone::StatusLine);
@@ -109,7 +109,7 @@ TEST_F(WalkApp, AutowalkSendsTheRouteAndStartsTheFirstStepAtOnce) {
     ASSERT_TRUE(app->scene.predicted_step);
     EXPECT_EQ(app->scene.predicted_step, delta);
     EXPECT_EQ(app->scene.predicted_origin, centre);
-    const auto& motion = app->scene.walk.motions.at(app->scene.game->player_id);
+    const auto& motion = app->scene.walk.motions.at(app->game->player_id);
     const auto step = kemu::game::motion::step_duration(220, 100);
     EXPECT_EQ(motion.duration, kemu::game::motion::is_diagonal(motion.direction) ? step * 3 : step);
     EXPECT_EQ(motion.start, clock.now());
@@ -219,7 +219,7 @@ TEST_F(WalkApp, AClickDuringAPredictedStepPlansFromTheSquareAhead) {
     enter(meadow());
     app->install_prewalk(1, false, clock.now());  // stepping east
     ASSERT_TRUE(app->scene.predicted_step);
-    const auto before = app->scene.walk.motions.at(app->scene.game->player_id);
+    const auto before = app->scene.walk.motions.at(app->game->player_id);
     clock.advance(100ms);
     app->autowalk_to({104, 100, 7});
     const auto walks = sent<cmd::AutoWalk>();
@@ -227,7 +227,7 @@ TEST_F(WalkApp, AClickDuringAPredictedStepPlansFromTheSquareAhead) {
     EXPECT_EQ(walks[0].steps.size(), 3u);
     EXPECT_EQ(app->walk->state.route.front(), (Position{101, 100, 7}));
     // The running prediction is left alone.
-    EXPECT_EQ(app->scene.walk.motions.at(app->scene.game->player_id).start, before.start);
+    EXPECT_EQ(app->scene.walk.motions.at(app->game->player_id).start, before.start);
 }
 
 TEST_F(WalkApp, NoStepIsPredictedWhileSomethingHoldsThePlayer) {
@@ -238,15 +238,15 @@ TEST_F(WalkApp, NoStepIsPredictedWhileSomethingHoldsThePlayer) {
     const std::vector<Case> cases = {
         {"dead", [](auto& a) { a.dead = true; }},
         {"health 0", [](auto& a) {
-             auto g = std::make_shared<kemu::game::GameState>(*a.scene.game);
+             auto g = std::make_shared<kemu::game::GameState>(*a.game);
              g->world->edit_creatures(g->player_id, [](auto& c) { c.health = 0; });
-             a.scene.game = g;
+             a.game = g;
          }},
         {"walk lock", [](auto& a) { a.lock_walk_for(); }},
         {"speed 0", [](auto& a) {
-             auto g = std::make_shared<kemu::game::GameState>(*a.scene.game);
+             auto g = std::make_shared<kemu::game::GameState>(*a.game);
              g->world->set_creature_speed(g->player_id, 0);
-             a.scene.game = g;
+             a.game = g;
          }},
     };
     for (const auto& c : cases) {
@@ -302,7 +302,7 @@ TEST_F(WalkApp, PredictedStepsOnlyOntoSquaresThePlayerMayEnter) {
     app->install_prewalk(5, true, clock.now());  // south-east, diagonal: three step times
     ASSERT_TRUE(app->scene.predicted_step);
     EXPECT_EQ(*app->scene.predicted_step, (std::pair<std::int32_t, std::int32_t>{1, 1}));
-    EXPECT_EQ(app->scene.walk.motions.at(app->scene.game->player_id).duration,
+    EXPECT_EQ(app->scene.walk.motions.at(app->game->player_id).duration,
               kemu::game::motion::step_duration(220, 100) * 3);
 }
 
@@ -356,7 +356,7 @@ TEST_F(WalkApp, WalkThenUseRecordsTheUseForTheMerge) {
 
 TEST_F(WalkApp, APredictedStepIsConfirmedKeptOrAbandonedByTheNextUpdate) {
     enter(meadow());
-    const auto id = app->scene.game->player_id;
+    const auto id = app->game->player_id;
     app->install_prewalk(1, false, clock.now());
     update(meadow(centre));  // still on the start square: the prediction runs on
     EXPECT_TRUE(app->scene.predicted_step);
@@ -580,7 +580,7 @@ TEST_F(KeyWalkApp, AHeldKeyStepsAtThePlayersSpeedOnTheGroundAhead) {
         EXPECT_EQ(steps[1], (std::pair<int, std::uint8_t>{c.gap, c.direction}));
         // Each step glides on screen before the server answers.
         ASSERT_TRUE(app->scene.predicted_step);
-        EXPECT_EQ(app->scene.walk.motions.at(app->scene.game->player_id).duration,
+        EXPECT_EQ(app->scene.walk.motions.at(app->game->player_id).duration,
                   std::chrono::milliseconds(c.gap));
         for (const Key key : c.keys) release(key);
     }

@@ -43,7 +43,7 @@ protected:
         }
         AppFixture::TearDown();
     }
-    Position player() const { return app->scene.game->world->centre; }
+    Position player() const { return app->game->world->centre; }
 };
 
 TEST_F(CaveWalk, AWalkTakesStairsOrALadderOnlyAsItsGoal) {

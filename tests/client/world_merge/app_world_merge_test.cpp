@@ -59,7 +59,6 @@ TEST_F(WorldMerge, ASnapshotBecomesTheSharedCopyWithoutItsOneShots) {
     LogCapture log;
     merge(std::move(snapshot));
     ASSERT_NE(app->game, nullptr);
-    EXPECT_EQ(app->scene.game, app->game);
     EXPECT_FALSE(app->game->target_cancelled);
     EXPECT_FALSE(app->game->walk_cancelled);
     EXPECT_FALSE(app->game->notice_text);
@@ -306,7 +305,6 @@ TEST_F(WorldMerge, LeavingDropsTheCopyAndTheSessionsMergeState) {
     merge(std::move(snapshot));
     app->back_to_char_list();
     EXPECT_EQ(app->game, nullptr);
-    EXPECT_EQ(app->scene.game, nullptr);
     EXPECT_TRUE(app->scene.creature_marks.empty());
     EXPECT_FALSE(app->screen_messages.at(ScreenZone::Zone1));
 }

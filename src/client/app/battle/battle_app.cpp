@@ -95,8 +95,8 @@ void BattleFeature::set_order(std::uint8_t order) {
 }
 
 std::optional<ListSource> BattleFeature::list_source() {
-    // The frame's copy when a frame was built, else the latest world update (a key fired before any frame).
-    const auto& game = core.scene.game ? core.scene.game : core.game;
+    // The latest world update, whether or not a frame was built from it (a key may fire before any frame).
+    const auto& game = core.game;
     if (!core.in_world || !game || !game->world || game->world->tile_count() == 0) return std::nullopt;
     const auto now = core.clock.now();
     if (!list.clock_start) list.clock_start = now;
@@ -168,7 +168,7 @@ std::vector<std::uint32_t> BattleFeature::monster_ids() {
 
 bool BattleFeature::greet_npc(std::uint32_t creature) {
     if (!hb::is_npc(creature)) return false;
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr || !game->world || game->world->tile_count() == 0) return true;
     const auto player = game->world->centre;
     const auto at = game->world->find_tile([&](kemu::game::world::Position p, const kemu::game::world::TileView& tile) {

@@ -68,7 +68,7 @@ ku::Msg container_msg(ui_host::PanelMsg::Kind kind, std::uint8_t id, bool flag =
 }
 
 const kemu::game::ContainerState* shown_container(const app::Core& core, std::uint8_t id) {
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr) return nullptr;
     const auto found = std::ranges::find(game->windows->containers, id, &kemu::game::ContainerState::id);
     return found == game->windows->containers.end() ? nullptr : &*found;
@@ -351,7 +351,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
 }
 
 std::uint32_t app::containers::ContainersFeature::torch_value(kemu::base::SteadyTime now) const {
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr || !game->belongings->torch_color) return cv::torch_none;
     return cv::torch_flame(*game->belongings->torch_color, std::chrono::duration<double>(now.time_since_epoch()).count());
 }

@@ -45,7 +45,7 @@ const kemu::game::ContainerState* open_container(const kemu::game::GameState* ga
 }  // namespace
 
 std::uint8_t app::containers::ContainersFeature::next_container_id() const {
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr) return 0;
     for (std::uint8_t id = 0; id < 16; ++id) {
         if (open_container(game, id) == nullptr) return id;
@@ -54,7 +54,7 @@ std::uint8_t app::containers::ContainersFeature::next_container_id() const {
 }
 
 void app::containers::ContainersFeature::use_container_slot(std::uint8_t container, std::uint8_t slot) {
-    const auto* open = open_container(core.in_world ? core.scene.game.get() : nullptr, container);
+    const auto* open = open_container(core.in_world ? core.game.get() : nullptr, container);
     const auto at = cv::slot_location(container, slot);
     if (open == nullptr || !at || slot >= open->items.size()) return;
     const std::uint16_t item = open->items[slot].first;
@@ -71,7 +71,7 @@ void app::containers::ContainersFeature::use_container_slot(std::uint8_t contain
 }
 
 void app::containers::ContainersFeature::seek_container(std::uint8_t container, std::uint16_t index) {
-    const auto* open = open_container(core.scene.game.get(), container);
+    const auto* open = open_container(core.game.get(), container);
     if (open == nullptr) return;
     const auto first = cv::page_first(index, open->capacity);
     if (!first || *first == open->first_index || *first >= open->total) return;
@@ -84,7 +84,7 @@ void app::containers::ContainersFeature::seek_container(std::uint8_t container, 
 }
 
 void app::containers::ContainersFeature::page_container(std::uint8_t container, int step) {
-    const auto* open = open_container(core.scene.game.get(), container);
+    const auto* open = open_container(core.game.get(), container);
     if (open == nullptr) return;
     seek_container(container, step < 0 ? cv::previous_page_index(open->first_index, open->capacity)
                                        : cv::next_page_index(open->first_index, open->capacity));
@@ -93,7 +93,7 @@ void app::containers::ContainersFeature::page_container(std::uint8_t container, 
 void app::containers::ContainersFeature::close_container(std::uint8_t container) {
     core.send_game_command(net::cmd::CloseContainer{container});
     // The window goes at once; the world updates before the server's close do not bring it back.
-    if (open_container(core.scene.game.get(), container) != nullptr) state.closing.insert(container);
+    if (open_container(core.game.get(), container) != nullptr) state.closing.insert(container);
     auto& docked = core.feature<app::dock::DockFeature>();
     std::erase_if(docked.dock.items,
                   [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(container); });
@@ -120,7 +120,7 @@ std::pair<float, float> app::containers::ContainersFeature::container_scroll_ext
     const auto& docked = core.feature<app::dock::DockFeature>();
     const auto index = docked.dock_index_of(kind);
     const auto frame = docked.dock_item_frame(kind);
-    const auto* open = open_container(core.scene.game.get(), container);
+    const auto* open = open_container(core.game.get(), container);
     if (!index || !frame || open == nullptr) return {0.0f, 0.0f};
     const auto& item = docked.dock.items[*index];
     return {item.scroll, cv::max_scroll(open->capacity, cv::is_paged(*open), item.collapsed, frame->frame.h)};
@@ -135,7 +135,7 @@ bool app::containers::ContainersFeature::container_window_click_as(float x, floa
     const auto cell = std::ranges::find_if(record.slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
     if (cell == record.slots.end()) use = false;
     // 3. The window's buttons.
-    const auto* open = open_container(core.scene.game.get(), record.container_id);
+    const auto* open = open_container(core.game.get(), record.container_id);
     if (app::containers::contains(record.parent, x, y)) {
         open_parent_container(record.container_id);
         return true;
@@ -163,7 +163,7 @@ bool app::containers::ContainersFeature::wheel_container_window(float x, float y
     // 2. At the top of the first page (wheel up) or the bottom of the last (wheel down) there is nothing more
     //    to show: the wheel goes on to what lies beneath. A window without an open container shows one page.
     const std::uint8_t id = window->container_id;
-    const auto* open = open_container(core.scene.game.get(), id);
+    const auto* open = open_container(core.game.get(), id);
     const auto [offset, most] = container_scroll_extent(id);
     const bool more_before = open != nullptr && open->first_index != 0;
     const bool more_after = open != nullptr && open->first_index + open->items.size() < open->total;

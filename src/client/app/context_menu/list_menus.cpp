@@ -23,7 +23,7 @@ bool ContextMenuFeature::open_vip_menu(float x, float y) {
     const auto& vips = vip.list;
     if (row == row_hits.end() && !(vips.panel_rect && inside(*vips.panel_rect))) return false;
     vip.ensure_prefs();
-    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
     if (row != row_hits.end() && game != nullptr) {
         const auto entry = std::ranges::find(game->social->vip, row->second, &kemu::game::VipEntry::id);
         if (entry != game->social->vip.end()) {

@@ -40,7 +40,7 @@ std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* ty
 
 cm::Rows ContextMenuFeature::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
                                                 std::uint8_t own_shield) const {
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     const auto& chat = core.feature<chat::ChatFeature>().panel;
     const cm::PlayerFacts facts{.owns_channel = chat.own_channel_name.has_value(),
                                 .vips = game != nullptr ? &game->social->vip : nullptr,
@@ -49,7 +49,7 @@ cm::Rows ContextMenuFeature::player_target_rows(std::uint32_t creature, std::uin
 }
 
 void ContextMenuFeature::open_context_menu(float x, float y) {
-    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
     const kemu::dat::Things* types = core.things.get();
     const auto& container_windows = core.feature<containers::ContainersFeature>().windows;
 

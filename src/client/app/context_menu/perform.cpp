@@ -55,7 +55,7 @@ void toggle_target(Core& core, bool attack, std::uint32_t creature) {
 
 // The VIP rows that act on the entry's name; nothing without the entry.
 void perform_vip_entry_action(Core& core, const ContextAction& a) {
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr) return;
     const auto entry = std::ranges::find(game->social->vip, a.id, &kemu::game::VipEntry::id);
     if (entry == game->social->vip.end()) return;
@@ -74,7 +74,7 @@ void ContextMenuFeature::toggle_attack(std::uint32_t creature) { toggle_target(c
 void ContextMenuFeature::toggle_follow(std::uint32_t creature) { toggle_target(core, false, creature); }
 
 void ContextMenuFeature::perform_context_action(const ContextAction& a) {
-    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
     auto& walk = core.feature<walk::WalkFeature>();
     if (cm::needs_connection(a.kind) && !core.net) {
         walk.show_walk_failure(not_sent_text);

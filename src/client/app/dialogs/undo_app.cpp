@@ -138,7 +138,7 @@ void app::dialogs::UndoFeature::sync_root(bool frame) {
             left = p.x + 8;
             bottom = p.y + p.h - 24;
         } else {
-            if (!minimap.view.fullmap_centre && !(core.scene.game && core.scene.game->world)) return;
+            if (!minimap.view.fullmap_centre && !(core.game && core.game->world)) return;
             std::tie(area_w, area_h) = core.window_size();
             bottom = area_h;
         }

@@ -24,7 +24,7 @@ std::uint8_t carried_count(const kemu::dat::Things* types, std::uint16_t item, s
 std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, float x, float y) const {
     using app::drag::ItemDragOrigin;
     using app::drag::OriginKind;
-    const kemu::game::GameState* state = scene.game.get();
+    const kemu::game::GameState* state = game.get();
     const kemu::dat::Things* types = things.get();
 
     // 1. The window on top decides alone: a cell holding an item, or nothing.

@@ -22,7 +22,7 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     const auto pick = std::exchange(windows.select_pick, std::nullopt);
     auto& w = windows;
     if (!pick || !w.assign_open || w.assign_line != pick || !core.in_world) return;
-    const kemu::game::GameState* game = core.scene.game.get();
+    const kemu::game::GameState* game = core.game.get();
     if (game == nullptr) return;
 
     // 1.-3. The first place under the point that holds an item decides: (id, count or subtype).

@@ -66,7 +66,7 @@ bool HudFrameFeature::topmenu_toggle_on(std::uint32_t id) const {
 }
 
 // The market the server opened; the entry leaves it.
-bool HudFrameFeature::market_open_for_topmenu() const { return core.scene.game && core.scene.game->trade->market; }
+bool HudFrameFeature::market_open_for_topmenu() const { return core.game && core.game->trade->market; }
 
 std::optional<hud::topmenu::TopMenuKey> HudFrameFeature::topmenu_key() const {
     if (core.screen != Screen::InGame || !core.in_world || top_menu_hidden ||
@@ -149,7 +149,7 @@ void HudFrameFeature::apply_topmenu_toggle(std::uint32_t id) {
         case 11: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(true);
         case 14: {
             // Leaving the market: only while there is one to leave.
-            if (!core.scene.game || !core.scene.game->trade->market) return;
+            if (!core.game || !core.game->trade->market) return;
             core.feature<market::MarketFeature>().leave();
             return;
         }

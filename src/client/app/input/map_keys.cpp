@@ -21,7 +21,7 @@ input::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) 
         if (!walk_pacing.turn(now, repeat, player_stepping_toward(d, now))) return;
         if (!send_game_command(net::cmd::Turn{d})) return;
         // The player is drawn facing the new way at once, until the server shows a facing of its own.
-        const auto* game = scene.game.get();
+        const auto* game = this->game.get();
         if (!game || !game->world) return;
         if (const auto facing = frame::map_creature_facing(*game->world, game->player_id)) {
             walk->state.predicted_facing = app::walk::PredictedFacing{true, d, *facing};

@@ -102,7 +102,7 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     // 16. The Map View's well: walk to the square shown there. A point that maps off the map's coordinates is
     //     an ordinary click on the world instead.
     if (const auto view = map_view_at(x, y)) {
-        if (const auto square = view->tile_at(x, y); square && scene.game && scene.game->world) {
+        if (const auto square = view->tile_at(x, y); square && game && game->world) {
             autowalk_to(*square);
             return;
         }
@@ -117,15 +117,15 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     if (m.shift) return;
     // 21. Walk to the square, moved onto the player's floor.
     const auto square = tile_at_screen(x, y);
-    if (!square || !scene.game || !scene.game->world) return;
-    autowalk_to(app::walk::walk_goal_on_player_floor(*square, scene.game->world->centre.z));
+    if (!square || !game || !game->world) return;
+    autowalk_to(app::walk::walk_goal_on_player_floor(*square, game->world->centre.z));
 }
 
 bool ClientApp::click_alt_attack(Modifiers m, float x, float y) {
     if (!m.alt) return false;
     const auto square = tile_at_screen(x, y);
     if (!square) return false;
-    const auto* game = scene.game.get();
+    const auto* game = this->game.get();
     std::optional<std::uint32_t> target;
     if (const auto* tile = game != nullptr && game->world ? game->world->tile(*square) : nullptr) {
         target = other_creature_on(*tile, game->player_id);
@@ -138,7 +138,7 @@ bool ClientApp::click_alt_attack(Modifiers m, float x, float y) {
 
 bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
     if (any_modifier(m) || modal_open_except(255)) return false;
-    const auto* game = in_world ? scene.game.get() : nullptr;
+    const auto* game = in_world ? this->game.get() : nullptr;
     const auto* window = window_at(containers->windows, x, y);
     if (window == nullptr || game == nullptr || !game->quick_loot) return false;
     const auto cell = cell_at(*window, x, y);
@@ -169,7 +169,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     }
     // 6. A loot pouch, docked or floating, opens its container.
     if (click_loot_pouch(true, x, y)) return;
-    const auto* game = in_world ? scene.game.get() : nullptr;
+    const auto* game = in_world ? this->game.get() : nullptr;
     const bool modal = modal_open_except(255);
     // 7. The bestiary tracker takes its own right clicks, with no effect.
     if (right_click_bestiary_tracker(x, y)) return;
@@ -287,7 +287,7 @@ void ClientApp::route_both_buttons(float x, float y) {
 void ClientApp::mouse_back_container_window(float x, float y) {
     if (modal_open_except(255)) return;
     const auto* window = window_at(containers->windows, x, y);
-    const auto* game = scene.game.get();
+    const auto* game = this->game.get();
     if (window == nullptr || game == nullptr) return;
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
     if (open != game->windows->containers.end() && open->has_parent) send_game_command(net::cmd::OpenParentContainer{open->id});
@@ -296,7 +296,7 @@ void ClientApp::mouse_back_container_window(float x, float y) {
 void ClientApp::mouse_forward_container_window(float x, float y) {
     if (modal_open_except(255)) return;
     const auto* window = window_at(containers->windows, x, y);
-    const auto* game = scene.game.get();
+    const auto* game = this->game.get();
     if (window == nullptr || game == nullptr || !things) return;
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
     if (open == game->windows->containers.end()) return;

@@ -118,7 +118,7 @@ void ClientApp::route_left_up() {
     const auto origin = std::exchange(item_drag, std::nullopt);
     if (!origin) return finish();
     const auto [x, y] = drag_pointer;
-    const auto* game = in_world ? scene.game.get() : nullptr;
+    const auto* game = in_world ? this->game.get() : nullptr;
     const kemu::dat::ThingType* type = things ? kemu::game::item_type(*things, origin->item_id) : nullptr;
     // An unknown type counts as stackable.
     const bool stackable = type == nullptr || type->has_flag(kemu::dat::flag::stackable);

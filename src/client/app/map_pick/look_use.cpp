@@ -61,7 +61,7 @@ const app::containers::ContainerWindowUi* window_at(const std::vector<app::conta
 }  // namespace
 
 bool MapPickFeature::look_at_point(float x, float y) {
-    const kemu::game::GameState* game = core.in_world ? core.scene.game.get() : nullptr;
+    const kemu::game::GameState* game = core.in_world ? core.game.get() : nullptr;
     std::optional<net::cmd::Look> look;
     const auto& container_windows = core.feature<containers::ContainersFeature>().windows;
 
@@ -101,7 +101,7 @@ void MapPickFeature::resolve_use_with(float x, float y) {
     // 1. One click consumes the crosshair, whatever follows.
     const Crosshair pending = crosshair;
     crosshair.kind = crosshair_none;
-    const kemu::game::GameState* game = core.in_world ? core.scene.game.get() : nullptr;
+    const kemu::game::GameState* game = core.in_world ? core.game.get() : nullptr;
     const auto& container_windows = core.feature<containers::ContainersFeature>().windows;
     auto& walk = core.feature<walk::WalkFeature>();
 

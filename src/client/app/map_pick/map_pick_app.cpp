@@ -10,7 +10,7 @@
 namespace vandel::app::map_pick {
 
 std::optional<Position> MapPickFeature::tile_at_screen(float x, float y) const {
-    const auto& game = core.scene.game;
+    const auto& game = core.game;
     if (!game || !game->world || !((core.renderer && core.window) || core.world_target)) return std::nullopt;
     const auto [width, height] = core.window_size();
     ScreenPickView view;
@@ -29,14 +29,14 @@ std::optional<Position> MapPickFeature::tile_at_screen(float x, float y) const {
 
 std::optional<std::uint32_t> MapPickFeature::creature_drawn_at_screen(float x, float y) const {
     if (!tile_at_screen(x, y) || !core.sprites) return std::nullopt;
-    const auto& game = core.scene.game;
+    const auto& game = core.game;
     return creature_hit_at(core.scene.creature_hits, *core.sprites, x, y, game->player_id, &*game->world);
 }
 
 std::optional<std::uint32_t> MapPickFeature::use_with_creature_at_screen(float x, float y) const {
     const auto square = tile_at_screen(x, y);
     if (!square) return std::nullopt;
-    if (const auto* tile = core.scene.game->world->tile(*square)) {
+    if (const auto* tile = core.game->world->tile(*square)) {
         if (const auto id = first_creature(*tile)) return id;
     }
     if (!core.sprites) return std::nullopt;

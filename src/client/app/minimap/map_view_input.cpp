@@ -41,7 +41,7 @@ TakerResult map_view_alt_pan(Core& core, const kemu::platform::input::Key& key) 
         case Key::Down: dy = 1; break;
         default: return TakerResult::NotTaken;
     }
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (!core.in_world || !core.live_panels.minimap || game == nullptr || !game->world) return TakerResult::NotTaken;
     auto& view = core.feature<MinimapFeature>().view;
     const auto step = std::max<std::int32_t>(static_cast<std::int32_t>(std::lround(1.0f / view.panel_zoom)), 1);
@@ -64,7 +64,7 @@ bool map_view_press(Core& core, float x, float y) {
 bool map_view_drag(Core& core, float x, float y) {
     auto& view = core.feature<MinimapFeature>().view;
     if (!view.fullmap_drag) return false;
-    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
     if (game == nullptr || !game->world || view.fullmap_open || !(view.panel_zoom > 0)) return true;
     const auto [from_x, from_y] = *view.fullmap_drag;
     const std::int32_t dx = whole_squares(x - from_x, view.panel_zoom), dy = whole_squares(y - from_y, view.panel_zoom);

@@ -26,7 +26,7 @@ void MinimapFeature::apply_map_view_message(const ::vandel::ui_host::PanelMsg& m
             view.pan_x = view.pan_y = 0;
             view.floor_offset = 0;
             view.last_player.reset();
-            if (const auto& game = core.scene.game; game && game->world) view.last_player = game->world->centre;
+            if (const auto& game = core.game; game && game->world) view.last_player = game->world->centre;
             return;
         case Kind::ToggleFullMap:
             if (view.fullmap_open) {

@@ -28,7 +28,7 @@ bool MinimapFeature::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view
         return band ? tree.paint_root_in(id, band->first, band->second, canvas, painter)
                     : tree.paint_root(id, canvas, painter);
     };
-    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
     if (id == "hud/mapview") {
         hud::minimap::MinimapPainter painter;
         if (game != nullptr && game->world) {

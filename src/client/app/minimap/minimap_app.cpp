@@ -96,7 +96,7 @@ void MinimapFeature::set_minimap_zoom(float zoom) {
 
 std::optional<hud::minimap::MinimapView> MinimapFeature::fullmap_view() const {
     std::optional<kemu::game::world::Position> centre = view.fullmap_centre;
-    if (!centre && core.in_world && core.scene.game && core.scene.game->world) centre = core.scene.game->world->centre;
+    if (!centre && core.in_world && core.game && core.game->world) centre = core.game->world->centre;
     if (!centre) return std::nullopt;
     const auto [w, h] = core.window_size();
     return hud::minimap::MinimapView{{0, 0, w, h}, centre->x, centre->y,
@@ -104,15 +104,14 @@ std::optional<hud::minimap::MinimapView> MinimapFeature::fullmap_view() const {
 }
 
 std::optional<hud::minimap::MinimapView> MinimapFeature::map_view_at(float x, float y) const {
-    const auto& scene = core.scene;
-    if (!core.in_world || !scene.game || !scene.game->world) return std::nullopt;
+    if (!core.in_world || !core.game || !core.game->world) return std::nullopt;
     if (!view.fullmap_open) {
         if (core.modal_open() || !core.live_panels.minimap) return std::nullopt;
         const auto panel = core.feature<dock::DockFeature>().header_panel_rect(dock::map_view_panel);
         if (!panel) return std::nullopt;
         const auto rect = snapped({panel->x + 8, panel->y + 22, panel->w - 16, panel->h - 46});
         if (!inside_inclusive(rect, x, y)) return std::nullopt;
-        const auto& player = scene.game->world->centre;
+        const auto& player = core.game->world->centre;
         const int floor = std::clamp(int{player.z} + view.floor_offset, 0, 15);
         return hud::minimap::MinimapView{rect, player.x + view.pan_x, player.y + view.pan_y,
                                          view.panel_zoom, static_cast<std::uint8_t>(floor)};

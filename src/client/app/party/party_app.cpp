@@ -55,7 +55,7 @@ struct Fnv {
 }  // namespace
 
 void PartyFeature::refresh_panel() {
-    view = std::make_shared<hp::PartyView>(hp::party_view(core.in_world ? core.scene.game.get() : nullptr));
+    view = std::make_shared<hp::PartyView>(hp::party_view(core.in_world ? core.game.get() : nullptr));
     layout.reset();
     auto& dock_feature = core.feature<dock::DockFeature>();
     const auto kind = dock::DockKind::panel(dock::party_panel);
@@ -143,7 +143,7 @@ std::vector<std::string> PartyFeature::invite_lines() const {
 }
 
 std::vector<hp::RingArrow> PartyFeature::ring_arrows() const {
-    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
     if (game == nullptr || !game->world) return {};
     return hp::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
 }

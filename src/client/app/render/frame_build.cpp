@@ -46,7 +46,7 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
     frame_housekeeping(now);
 
     // 2. Nothing is drawn without a world, a player, somewhere to draw and the types and sprites.
-    const auto game = scene.game;
+    const auto game = this->game;
     if (!game || !game->world || game->player_id == 0 || !(renderer || world_target) || !things || !sprites) {
         return std::nullopt;
     }
@@ -122,8 +122,8 @@ void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now
     hud_frame->topbar_rect.reset();
     if (settings.topbar && current_topbar_prefs()) hud_frame->topbar_rect = ctx.hud.top_bar;
     // 3. The experience-rate tracker of the skills panel.
-    if (scene.game && scene.game->player_id != 0 && scene.game->stats) {
-        panels_feature->exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);
+    if (game && game->player_id != 0 && game->stats) {
+        panels_feature->exp_tracker.sample(game->player_id, game->stats->experience, now);
     }
     // The chase that holding Space starts.
     poll_space_chase(now);

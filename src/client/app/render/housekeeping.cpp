@@ -33,7 +33,6 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     chrome::set_progressbar_art(minimap->mark_icons.progressbar);
 
     // 3. The loot panel: a container item dragged from a slot can be dropped on a loot category row.
-    const auto& game = scene.game;
     hud::loot_panel::LootView loot;
     loot.available = game && game->player_id != 0 && game->quick_loot.has_value();
     if (loot.available && item_drag && pointer_dragging && item_drag->kind != app::drag::OriginKind::MapSquare) {

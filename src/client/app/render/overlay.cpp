@@ -56,7 +56,7 @@ void ClientApp::overlay_passes(FrameCtx& ctx, kemu::base::SteadyTime now) {
 }
 
 void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::base::SteadyTime now) {
-    const auto* game = scene.game.get();
+    const auto* game = this->game.get();
     const bool world_known = game != nullptr && game->world.has_value();
 
     // 1. Names, bars and marks.
@@ -111,7 +111,7 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
         // The sources come from the snapshot alone: gathered again only for another snapshot, type table,
         // centre or first floor.
         auto& memo = scene.lights;
-        if (!memo.source.matches(scene.game, things) || !(memo.centre == ctx.centre) ||
+        if (!memo.source.matches(this->game, things) || !(memo.centre == ctx.centre) ||
             memo.first_visible != first_visible) {
             auto tiles = app::render::light::lit_tiles(map, first_visible, ctx.centre, game->player_id, *things);
             auto far = app::render::light::far_lit_tiles(game->marks->far_lights, first_visible, ctx.centre, &map);
@@ -128,7 +128,7 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
                                        static_cast<float>(cell->row) + 0.5f});
                 }
             });
-            memo = {{scene.game, things}, ctx.centre, first_visible,
+            memo = {{this->game, things}, ctx.centre, first_visible,
                     app::render::light::gather_lights(tiles, 18, 14, player_floor), std::move(turning), memo.builds + 1};
         }
         const float t = static_cast<float>(scene.walk.elapsed_ms(now)) / 1000.0f;
@@ -154,7 +154,7 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
 
 void ClientApp::health_mana_circles_on(OverlayTarget& target, const FrameCtx& ctx) {
     namespace eq = hud::equipment;
-    const auto* game = scene.game.get();
+    const auto* game = this->game.get();
     if (!settings.health_mana_circles || game == nullptr || game->player_id == 0 || !game->stats) return;
     const auto& stats = *game->stats;
     const auto look = eq::CircleLook::from_settings(settings);
@@ -185,7 +185,7 @@ void ClientApp::overhead_pass(FrameCtx& ctx, kemu::base::SteadyTime now, bool se
 
 void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kemu::base::SteadyTime now,
                                  bool second) {
-    const auto* game = scene.game.get();
+    const auto* game = this->game.get();
     if (!things || !in_world || game == nullptr || !game->world) return;
     const world::WorldMap& map = *game->world;
     const world::Position player_at = map.centre;
@@ -197,7 +197,7 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
 
     // 2. Where each creature of the player's floor stands: read again only from another snapshot.
     auto& memo = scene.creature_squares;
-    if (!memo.source.matches(scene.game, things)) {
+    if (!memo.source.matches(this->game, things)) {
         memo.squares.clear();
         map.for_each_tile([&](world::Position p, const world::TileView& tile) {
             if (p.z != player_at.z) return;
@@ -205,7 +205,7 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
                 if (const auto* c = std::get_if<world::Creature>(&thing)) memo.squares.emplace(c->id, p);
             }
         });
-        memo.source = {scene.game, things};
+        memo.source = {this->game, things};
     }
     const auto& positions = memo.squares;
 

@@ -411,7 +411,7 @@ struct WorldPass {
         std::vector<Position> effect_at, missile_at;
         for (const auto& e : scene.ambient.effects) effect_at.push_back(e.position);
         for (const auto& m : scene.ambient.missiles) missile_at.push_back(m.from);
-        if (memo.source.matches(scene.game, app.things) && memo.player_offset == player_offset &&
+        if (memo.source.matches(app.game, app.things) && memo.player_offset == player_offset &&
             memo.offsets == offsets && memo.centre == ctx.centre && memo.first_floor == ctx.draw_from_floor &&
             memo.effects == effect_at && memo.missiles == missile_at) {
             return;
@@ -434,7 +434,7 @@ struct WorldPass {
                 entry.elevation = t ? kemu::game::view::tile_elevation(*t, types) : 0;
             }
         }
-        memo = {{scene.game, app.things}, player_offset, offsets, ctx.centre, ctx.draw_from_floor,
+        memo = {{app.game, app.things}, player_offset, offsets, ctx.centre, ctx.draw_from_floor,
                 std::move(effect_at), std::move(missile_at), std::move(list), memo.builds + 1};
     }
 
@@ -500,7 +500,7 @@ struct WorldPass {
 }  // namespace
 
 void ClientApp::render_world(frame::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target) {
-    const auto game = scene.game;
+    const auto game = this->game;
     if (!game || !game->world || !things || !sprites) return;
     WorldPass(*this, ctx, target, now, *game, *things, *sprites).run();
 }

@@ -6,7 +6,6 @@
 namespace vandel {
 
 std::vector<app::render::light::LitTile> ClientApp::lit_tiles() const {
-    const auto& game = scene.game;
     if (!game || !game->world || !things) return {};
     return app::render::light::lit_tiles(*game->world, scene.floor_fade.first_visible_floor, game->world->centre,
                                          game->player_id, *things);

@@ -1,7 +1,8 @@
 #pragma once
-// What the world view keeps on the UI thread between frames and snapshots: the UI copy of the game state,
-// the map zoom, the floor fade, the walk and ambient animators, the creatures the last frame drew, the
-// ambient light fade and the running predicted step of client-side walking.
+// What the world view keeps on the UI thread between frames and snapshots: the map zoom, the floor fade, the
+// walk and ambient animators, the creatures the last frame drew, the ambient light fade and the running
+// predicted step of client-side walking. The snapshot it is drawn from is the core's UI-side copy
+// (`Core::game`).
 
 #include <cstdint>
 #include <memory>
@@ -88,8 +89,6 @@ struct CreatureSquaresMemo {
 struct WorldScene {
     explicit WorldScene(kemu::base::SteadyTime now) : walk(now) {}
 
-    // The latest snapshot; absent outside the game world.
-    std::shared_ptr<const kemu::game::GameState> game;
     // Changed by the zoom shortcuts; levels above 3 show as 3.
     std::uint32_t map_zoom_level = 0;
     frame::FloorFade floor_fade;

@@ -42,7 +42,6 @@ void ClientApp::reset_session_state() {
 
     // 2. The game state copy and client-side walking.
     game.reset();
-    scene.game.reset();
     scene.predicted_step.reset();
     scene.creature_hits.clear();
     scene.foot_clocks.clear();

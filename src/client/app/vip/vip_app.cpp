@@ -93,7 +93,7 @@ void VipFeature::set_hide_offline(bool hide) {
 
 void VipFeature::refresh_rows() {
     ensure_prefs();
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr) {
         list.rows.clear();
         return;
@@ -143,7 +143,7 @@ kemu::ui::tree::Element VipFeature::body(const hud::dock_panel::PanelKey& key) c
 void VipFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
     namespace ku = kemu::ui;
     frame.count = [](ku::AppRef a) {
-        const auto* game = a.get<Core>().scene.game.get();
+        const auto* game = a.get<Core>().game.get();
         if (game == nullptr) return std::string("0/0");
         const auto online = std::ranges::count_if(game->social->vip, [](const auto& e) { return hv::is_online(e); });
         return std::to_string(online) + "/" + std::to_string(game->social->vip.size());
@@ -198,7 +198,7 @@ void VipFeature::set_marker(std::uint32_t id, std::string_view description, std:
 }
 
 void VipFeature::remove(std::uint32_t id) {
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     // Offline nothing changes and no undo is offered: the removal never reached the server.
     if (!core.net) {
         core.feature<walk::WalkFeature>().show_walk_failure(not_sent_text);
@@ -218,7 +218,7 @@ void VipFeature::remove_row(std::uint32_t id) {
 }
 
 void VipFeature::open_conversation(std::uint32_t id) {
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr) return;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     if (e == game->social->vip.end()) return;

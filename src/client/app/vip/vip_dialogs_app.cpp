@@ -94,7 +94,7 @@ ku::tree::RootSpec vip_add_root(bool refused) {
 
 // Offline when the VIP list is absent or does not hold the id.
 bool vip_offline(const app::Core& core, std::uint32_t id) {
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr) return true;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     return e == game->social->vip.end() || !hud::vip::is_online(*e);
@@ -272,7 +272,7 @@ void VipFeature::commit_add() {
 
 void VipFeature::open_edit(std::uint32_t id) {
     if (edit_dialog) return;
-    const auto* game = core.scene.game.get();
+    const auto* game = core.game.get();
     if (game == nullptr) return;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     if (e == game->social->vip.end()) return;

@@ -36,8 +36,7 @@ void WalkFeature::walk_by_keys(SteadyTime now) {
     walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, core.feature<chat::ChatFeature>().console.chat_on}, now);
 
     // 6. A refused square stops holding predictions back once anything about it changed.
-    const auto& scene = core.scene;
-    const kemu::game::GameState* game = core.in_world && scene.game && scene.game->world ? scene.game.get() : nullptr;
+    const kemu::game::GameState* game = core.in_world && core.game && core.game->world ? core.game.get() : nullptr;
     if (state.blocked_square &&
         !(mapper.pending_step() && game && blocked_square_current(*state.blocked_square, *game->world, now))) {
         state.blocked_square.reset();
@@ -109,8 +108,8 @@ void WalkFeature::walk_by_keys(SteadyTime now) {
 
 bool WalkFeature::player_stepping_toward(std::uint8_t direction, SteadyTime now) const {
     // An auto-walk's steps never hold a turn back.
-    if (state.goal || !core.scene.game) return false;
-    const auto sample = core.scene.walk.sample(core.scene.game->player_id, now);
+    if (state.goal || !core.game) return false;
+    const auto sample = core.scene.walk.sample(core.game->player_id, now);
     return sample && sample->direction == direction;
 }
 

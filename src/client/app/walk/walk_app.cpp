@@ -17,8 +17,8 @@ namespace {
 
 // The UI copy of the game state while the player is in the world with a map and the type table.
 const kemu::game::GameState* walking_state(const Core& core) {
-    if (!core.in_world || !core.scene.game || !core.scene.game->world || !core.things) return nullptr;
-    return core.scene.game.get();
+    if (!core.in_world || !core.game || !core.game->world || !core.things) return nullptr;
+    return core.game.get();
 }
 
 // A goal on the player's floor that the map knows and nobody could stand on.

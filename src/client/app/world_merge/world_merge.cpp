@@ -194,7 +194,6 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     // 23. The snapshot, without what it announced once, is the UI-side copy.
     app::world_merge::clear_one_shots(next);
     game = std::shared_ptr<const kemu::game::GameState>(std::move(snapshot));
-    scene.game = game;
 }
 
 }  // namespace vandel
