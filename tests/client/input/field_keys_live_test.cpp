@@ -76,6 +76,8 @@ TEST_F(FieldKeysLive, CtrlASelectsTheMarketsAmountAndTheNextDigitReplacesIt) {
     ASSERT_TRUE(wait_for([&] { return !vandel::testing::shown_windows(client_log(), "market").empty(); }, 15s))
         << failure_log();
     const auto m = vandel::testing::shown_windows(client_log(), "market").back();
+    // A press made before the window's first frame was presented does nothing.
+    ASSERT_TRUE(wait_on_screen("dialogs: window shown root=market")) << failure_log();
     const auto at = [&](float x, float y) {
         return std::pair{static_cast<int>(m.x + 6 + x), static_cast<int>(m.y + 22 + y)};
     };
