@@ -3,13 +3,17 @@
 // panel, walking up to the rat and killing it (the tracker's count moves from 4 / 5 to 5 / 10, and the rat's
 // page asks for its detail again), and a click on the tracker's row opening the rat's page. Screens:
 // bestiary_classes.png, bestiary_class.png, bestiary_rat.png, bestiary_tracked.png, bestiary_killed.png and
-// bestiary_from_tracker.png. Then the tracker across a logout at the largest text size.
+// bestiary_from_tracker.png. Then "Track kills" clicked the moment its page is drawn, and the tracker across a
+// logout at the largest text size.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "support/live_client.hpp"
+#include "support/wait_until.hpp"
 #include "testserver/small_world.hpp"
 
 #include <X11/keysym.h>
@@ -35,14 +39,57 @@ std::optional<Box> logged_box(const std::string& log, const std::string& tag) {
     return Box{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
 }
 
-using BestiaryLive = LiveClient;
+// The middle of the i-th card of the bestiary's grid (five a row) in the page area.
+std::pair<int, int> card(const Box& page, int i) {
+    return {page.x + (i % 5) * 138 + 67, page.y + 22 + (i / 5) * 124 + 60};
+}
+
+struct BestiaryLive : LiveClient {
+    bool logged(std::string_view line) {
+        return wait_for([&] { return client_log().find(line) != std::string::npos; }, 20s);
+    }
+
+    // The top menu's Cyclopedia opens on its Items tab; the Bestiary tab beside it shows the class grid. The page
+    // area the tab's pages stand in.
+    std::optional<Box> open_bestiary() {
+        keyboard->click(cyclopedia_button, top_menu_y);
+        if (!logged("cyclopedia: window shown tab=0 state=0")) return std::nullopt;
+        const auto items = logged_box(client_log(), "cyclopedia: window shown tab=0 state=0 page=");
+        if (!items) return std::nullopt;
+        // The strip stands 42 px above the page area: the selected tab is 150 px wide, then 2 px, then a 34 px icon.
+        keyboard->click(items->x + 150 + 2 + 17, items->y - 42 + 17);
+        if (!logged("cyclopedia: list complete catalog=Bestiary rows=14") || !logged("cyclopedia: window shown tab=1 state=0")) {
+            return std::nullopt;
+        }
+        return logged_box(client_log(), "cyclopedia: window shown tab=1 state=0 page=");
+    }
+
+    // Waits, looking as often as it can, until a pixel of the row of `w` px from (x, y) differs from `before`: the
+    // moment a player sees something drawn there.
+    bool drawn_at(const kemu::graphics::RgbaImage& before, int x, int y, int w) {
+        return wait_until([&] {
+            for (int dx = 0; dx < w; dx += 3) {
+                if (!(pixel_at(*window, x + dx, y) == rgb_at(before, x + dx, y))) return true;
+            }
+            return false;
+        }, 10s, 1ms);
+    }
+
+    // What each "Track kills" change logged so far made of the rat: 1 tracked, 0 no longer.
+    std::vector<int> rat_track_changes() {
+        const std::string log = client_log();
+        const std::string tag = "bestiary: kills tracked name=rat tracked=";
+        std::vector<int> out;
+        for (auto at = log.find(tag); at != std::string::npos; at = log.find(tag, at + tag.size())) {
+            out.push_back(log[at + tag.size()] == '1' ? 1 : 0);
+        }
+        return out;
+    }
+};
 
 TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << failure_log();
-    const auto logged = [&](std::string_view line) {
-        return wait_for([&] { return client_log().find(line) != std::string::npos; }, 20s);
-    };
     const auto creature_requests = [&] {
         std::size_t n = 0;
         for (const auto& m : sent(0x32)) {
@@ -52,28 +99,21 @@ TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
     };
 
     // 1. The cyclopedia opens on its Items tab; the Bestiary tab beside it shows the class grid.
-    keyboard->click(cyclopedia_button, top_menu_y);
-    ASSERT_TRUE(logged("cyclopedia: window shown tab=0 state=0")) << failure_log();
-    const auto items = logged_box(client_log(), "cyclopedia: window shown tab=0 state=0 page=");
-    ASSERT_TRUE(items) << failure_log();
-    // The strip stands 42 px above the page area: the selected tab is 150 px wide, then 2 px, then a 34 px icon.
-    keyboard->click(items->x + 150 + 2 + 17, items->y - 42 + 17);
-    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Bestiary rows=14")) << failure_log();
-    ASSERT_TRUE(logged("cyclopedia: window shown tab=1 state=0")) << failure_log();
-    const auto page = *logged_box(client_log(), "cyclopedia: window shown tab=1 state=0 page=");
-    const auto card = [&](int i) { return std::pair{page.x + (i % 5) * 138 + 67, page.y + 22 + (i / 5) * 124 + 60}; };
+    const auto opened = open_bestiary();
+    ASSERT_TRUE(opened) << failure_log();
+    const Box page = *opened;
     auto before = settled_screenshot(*window);
     save_screenshot(*window, "bestiary_classes.png");
 
     // 2. The rodents are the ninth class with creatures (beast, bird, giant, humanoid, insect, ooze, phantom,
     //    reptile, rodent, undead); their grid holds the rat, killed four times.
-    keyboard->click(card(8).first, card(8).second);
+    keyboard->click(card(page, 8).first, card(page, 8).second);
     ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 10, 40)) << failure_log();
     before = settled_screenshot(*window);
     save_screenshot(*window, "bestiary_class.png");
 
     // 3. The rat's card opens its page, which asks for its detail once.
-    keyboard->click(card(0).first, card(0).second);
+    keyboard->click(card(page, 0).first, card(page, 0).second);
     ASSERT_TRUE(wait_for([&] { return creature_requests() == 1; }, 10s)) << failure_log();
     ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 100, 60)) << failure_log();
     save_settled_screenshot(*window, "bestiary_rat.png");
@@ -126,6 +166,46 @@ TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
     ASSERT_TRUE(logged("cyclopedia: window shown tab=1")) << failure_log();
     ASSERT_TRUE(wait_for([&] { return creature_requests() == asked + 1; }, 10s)) << failure_log();
     save_settled_screenshot(*window, "bestiary_from_tracker.png");
+}
+
+// A player clicks "Track kills" the moment its page shows, not when the client says it is on screen: on the
+// rat's page just opened from its card (while its detail is still on its way), the box and then its label 150 ms
+// later; on the page drawn anew when the window opens again, a quick double click on the box. Each click changes
+// the tracking once, in turn. Screen: bestiary_track_clicks.png.
+TEST_F(BestiaryLive, TrackKillsTakesEveryClickFromTheMomentItsPageIsDrawn) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    const auto opened = open_bestiary();
+    ASSERT_TRUE(opened) << failure_log();
+    const Box page = *opened;
+    auto before = settled_screenshot(*window);
+    keyboard->click(card(page, 8).first, card(page, 8).second);
+    ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 10, 40)) << failure_log();
+    before = settled_screenshot(*window);
+
+    // The box's middle, and its label beside it, on the rat's page.
+    const int box_x = page.x + 12 + 6, box_y = page.y + 22 + 82 + 6, label_x = box_x + 34;
+    keyboard->click(card(page, 0).first, card(page, 0).second);
+    ASSERT_TRUE(drawn_at(before, box_x + 18, box_y, 42)) << "no Track kills drawn\n" << failure_log();
+    keyboard->click(box_x, box_y);
+    // The player's own pace between the two clicks.
+    std::this_thread::sleep_for(150ms);
+    keyboard->click(label_x, box_y);
+    ASSERT_TRUE(wait_for([&] { return rat_track_changes().size() >= 2; }, 10s))
+        << "a click on the page just drawn was not taken\n" << failure_log();
+    EXPECT_EQ(rat_track_changes(), (std::vector<int>{1, 0}));
+
+    // The window closed and opened again on the rat's page: a quick double click on the box as soon as it shows.
+    keyboard->tap(XK_Escape);
+    ASSERT_TRUE(logged("cyclopedia: window closed")) << failure_log();
+    before = settled_screenshot(*window);
+    keyboard->click(cyclopedia_button, top_menu_y);
+    ASSERT_TRUE(drawn_at(before, box_x + 18, box_y, 42)) << "no Track kills drawn\n" << failure_log();
+    keyboard->clicks(box_x, box_y, 2, 40ms);
+    ASSERT_TRUE(wait_for([&] { return rat_track_changes().size() >= 4; }, 10s))
+        << "a click of the double click was not taken\n" << failure_log();
+    EXPECT_EQ(rat_track_changes(), (std::vector<int>{1, 0, 1, 0})) << "one change a click";
+    save_settled_screenshot(*window, "bestiary_track_clicks.png");
 }
 
 // At the largest text size (150 %) the tracker's title is written whole and a complete creature's row shows the
