@@ -149,7 +149,8 @@ public:
     // The item a drag from the point would carry, and where from (app/drag/item_drag_origin.cpp).
     std::optional<app::drag::ItemDragOrigin> item_drag_origin(bool ctrl, float x, float y) const;
 
-    // The keys of open modal windows and dialogs; today the server's modal dialog has them.
+    // The keys of open windows and dialogs with the Ctrl shortcuts: the steps app/features.cpp declares, in
+    // their order.
     input::TakerResult modal_keys(const kemu::platform::InputEvent& event);
     // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
     // from the redraw's poll. Never asks to end the run.
@@ -311,6 +312,9 @@ private:
     // The login form's and the character list's own keys.
     void login_keys(const kemu::platform::InputEvent& event);
     void char_list_keys(const kemu::platform::InputEvent& event);
+
+    // The steps of modal_keys, declared once the features are.
+    app::KeySteps modal_key_steps{features, *this};
 };
 
 }  // namespace vandel

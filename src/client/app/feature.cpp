@@ -1,4 +1,5 @@
-// The host's loops: every hook visits the features in the order they were added.
+// The host's loops, every hook visiting the features in the order they were added, and the steps of the keys of
+// open windows, which follow their own declared order.
 
 #include "client/app/feature.hpp"
 
@@ -140,6 +141,17 @@ void FeatureHost::leave_game() {
 
 void FeatureHost::logged_out() {
     for (auto& feature : m_features) feature->logged_out();
+}
+
+void KeySteps::step(::vandel::input::TakerResult (*keys)(ClientApp& app, const kemu::platform::InputEvent& event)) {
+    m_steps.push_back([&app = m_app, keys](const kemu::platform::InputEvent& event) { return keys(app, event); });
+}
+
+::vandel::input::TakerResult KeySteps::take(const kemu::platform::InputEvent& event) const {
+    for (const auto& step : m_steps) {
+        if (const auto r = step(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+    }
+    return ::vandel::input::TakerResult::NotTaken;
 }
 
 }  // namespace vandel::app

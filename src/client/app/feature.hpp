@@ -237,8 +237,41 @@ private:
     MessageRoutes m_routes;
 };
 
+// The keys of the open windows and dialogs (ClientApp::modal_keys): steps tried in one declared order, and the
+// first that answers other than NotTaken decides. So the order is the priority between windows open together
+// and decides what Escape closes first. It is not the host's order (a feature may have steps at several
+// places), so it is data, declared once beside the features' list. Each step belongs to the feature that owns
+// what it reads, or to the core.
+class KeySteps {
+public:
+    using Step = std::function<::vandel::input::TakerResult(const kemu::platform::InputEvent&)>;
+
+    KeySteps(FeatureHost& host, ClientApp& app) : m_host(host), m_app(app) {}
+
+    // A step of the feature of type F, found in the host now: a type that was not declared ends the program
+    // with its name, at start.
+    template <class F>
+    void step(::vandel::input::TakerResult (F::*keys)(const kemu::platform::InputEvent&)) {
+        F& feature = m_host.get<F>();
+        m_steps.push_back([&feature, keys](const kemu::platform::InputEvent& event) { return (feature.*keys)(event); });
+    }
+    // A step of the core's own.
+    void step(::vandel::input::TakerResult (*keys)(ClientApp& app, const kemu::platform::InputEvent& event));
+
+    // The first answer other than NotTaken, as it is; NotTaken when no step takes the event.
+    ::vandel::input::TakerResult take(const kemu::platform::InputEvent& event) const;
+
+private:
+    FeatureHost& m_host;
+    ClientApp& m_app;
+    std::vector<Step> m_steps;
+};
+
 // The one list of the application's features, in their order, added to the application's host
 // (app/features.cpp). Called once, when the application is made.
 void declare_features(ClientApp& app);
+// The one list of the keys of open windows, in their order (app/features.cpp). Called once, after the
+// features are declared.
+void declare_modal_keys(KeySteps& keys);
 
 }  // namespace vandel::app

@@ -7,6 +7,8 @@
 // - a world update's cyclopedia results are merged before the console reads the update (the hook's stage).
 // The window roots follow the state in an order of their own (below): the order in which two windows that open
 // together are stacked, the later over the earlier.
+// The keys of open windows and dialogs follow an order of their own (below), which is the priority between
+// windows open together: it decides what Escape closes first.
 // A new feature is one line here and a folder of its own; no core file names it.
 
 #include "client/app/client_app.hpp"
@@ -26,6 +28,7 @@
 #include "client/app/feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
@@ -94,6 +97,45 @@ void declare_features(ClientApp& app) {
                            app.move_dialog_feature, app.text_windows_feature, app.cyclopedia, app.item_selector,
                            app.vip, app.map_mark_feature, app.chat_feature, app.minimap, app.quests, app.reports,
                            app.modal_dialog_feature, app.undo_feature, app.context_menus, app.map_pick});
+}
+
+void declare_modal_keys(KeySteps& keys) {
+    // The key captures of the action bars and the hotkeys page.
+    keys.step(&hotkeys::HotkeysFeature::action_key_capture_input);
+    keys.step(&hotkeys::HotkeysFeature::hotkey_add_capture_keys);
+    // A pending select-object pick.
+    keys.step(&hotkeys::HotkeysFeature::select_pick_keys);
+    // The merchant's search field while it has the focus.
+    keys.step(&shop::ShopFeature::search_keys);
+    // The Ctrl shortcuts, unless a window stands in the way.
+    keys.step(&input::ctrl_shortcut_keys);
+    keys.step(&options::OptionsFeature::options_keys);
+    // The VIP add and edit dialogs.
+    keys.step(&vip::VipFeature::keys);
+    keys.step(&chat::ChatFeature::ignore_list_keys);
+    keys.step(&dialogs::MapMarkFeature::keys);
+    keys.step(&outfit::OutfitFeature::keys);
+    keys.step(&item_selector::ItemSelectorFeature::keys);
+    keys.step(&chat::ChatFeature::channel_picker_keys);
+    keys.step(&quests::QuestsFeature::keys);
+    keys.step(&minimap::MinimapFeature::fullmap_keys);
+    keys.step(&hotkeys::HotkeysFeature::hotkey_assign_keys);
+    // The rule-violation report composer.
+    keys.step(&reports::ReportsFeature::rule_violation_keys);
+    // The cyclopedia keeps every key, typed character and wheel turn.
+    keys.step(&cyclopedia::CyclopediaFeature::keys);
+    keys.step(&market::MarketFeature::keys);
+    // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
+    keys.step(&shop::ShopFeature::amount_keys);
+    // A player trade: Escape refuses it.
+    keys.step(&trade::TradeFeature::escape_keys);
+    // The bug report composer.
+    keys.step(&reports::ReportsFeature::keys);
+    // The move dialog, then the active text window.
+    keys.step(&dialogs::MoveDialogFeature::keys);
+    keys.step(&dialogs::TextWindowsFeature::keys);
+    // The server's modal dialog: every key it does not use is swallowed.
+    keys.step(&dialogs::ModalDialogFeature::keys);
 }
 
 }  // namespace vandel::app

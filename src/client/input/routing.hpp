@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "base/clock.hpp"
 #include "platform/keys.hpp"
@@ -17,6 +18,11 @@ enum class TakerResult : std::uint8_t {
     Quit = 1,      // taken, and the client must end
     NotTaken = 2,  // the next taker is tried
 };
+
+// What the keyboard sends: a key, pressed or released, or a typed character.
+inline bool is_key_or_text(const kemu::platform::InputEvent& event) {
+    return std::holds_alternative<kemu::platform::input::Key>(event) || std::holds_alternative<kemu::platform::input::Text>(event);
+}
 
 struct PointerPos {
     float x = 0;

@@ -79,8 +79,4 @@ bool ChatEntries::apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg)
     return chat_feature->apply_chat_dialog_msg(msg);
 }
 
-::vandel::input::TakerResult ChatEntries::chat_window_keys(const kemu::platform::InputEvent& event) {
-    return chat_feature->chat_window_keys(event);
-}
-
 }  // namespace vandel::app::chat

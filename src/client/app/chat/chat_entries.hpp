@@ -78,7 +78,6 @@ public:
     bool perform_console_action(const ::vandel::windows::context_menu::ContextAction& action);
 
     bool apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg);
-    ::vandel::input::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
 
     // Set once when the features are declared.
     ChatFeature* chat_feature = nullptr;

@@ -144,6 +144,12 @@ public:
     bool apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg);
     // The picker's Enter and Escape, and the Ignore List's name fields, while they are open.
     ::vandel::input::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
+    // The Ignore List among the keys of open windows: its focused name field types, Enter adds, Escape
+    // closes; every other key, typed character and the wheel stay with it.
+    ::vandel::input::TakerResult ignore_list_keys(const kemu::platform::InputEvent& event);
+    // The channel picker among the keys of open windows: Enter joins, Escape closes; typing reaches its name
+    // field when the field itself does not hold the keyboard; every key and typed character stays with it.
+    ::vandel::input::TakerResult channel_picker_keys(const kemu::platform::InputEvent& event);
 
     // The console's tabs and histories, and the lines the frame pass laid out from the active one.
     ::vandel::chat::tabs::ChatPanel panel;

@@ -14,6 +14,7 @@
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
+#include "ui/widgets/field/cursor.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
@@ -345,6 +346,30 @@ TakerResult ChatFeature::chat_window_keys(const kemu::platform::InputEvent& even
             channel_picker.close();
             return TakerResult::Taken;
         }
+    }
+    return TakerResult::NotTaken;
+}
+
+TakerResult ChatFeature::ignore_list_keys(const kemu::platform::InputEvent& event) {
+    const bool wheel = std::holds_alternative<in::MouseWheel>(event);
+    if (ignore_window) {
+        if (wheel) return TakerResult::Taken;
+        if (const auto r = chat_window_keys(event); r != TakerResult::NotTaken) return r;
+        if (::vandel::input::is_key_or_text(event)) return TakerResult::Taken;
+    }
+    return TakerResult::NotTaken;
+}
+
+TakerResult ChatFeature::channel_picker_keys(const kemu::platform::InputEvent& event) {
+    const auto* key = std::get_if<in::Key>(&event);
+    const auto* typed = std::get_if<in::Text>(&event);
+    if (channel_picker.open && ::vandel::input::is_key_or_text(event)) {
+        if (const auto r = chat_window_keys(event); r != TakerResult::NotTaken) return r;
+        kemu::ui::widgets::field::cursor::TextField field;
+        field.max_chars = 32;
+        if (typed) (void)field.type_char(channel_picker.name, typed->c);
+        if (key && key->pressed && key->code == Key::Backspace) (void)field.handle_key(channel_picker.name, key->code, {});
+        return TakerResult::Taken;
     }
     return TakerResult::NotTaken;
 }

@@ -53,10 +53,6 @@ void DialogsEntries::apply_move_dialog_msg(const ::vandel::ui_host::DialogMsg::M
 
 void DialogsEntries::sync_move_root() { move_dialog_feature->sync_root(); }
 
-::vandel::input::TakerResult DialogsEntries::window_dialog_keys(const kemu::platform::InputEvent& event) {
-    return move_dialog_feature->window_keys(event);
-}
-
 bool DialogsEntries::apply_window_dialog_msg(const ::vandel::ui_host::DialogMsg& msg) {
     return move_dialog_feature->apply_window_msg(msg);
 }
@@ -65,10 +61,6 @@ void DialogsEntries::sync_map_mark_root() { map_mark_feature->sync_root(); }
 
 bool DialogsEntries::apply_map_mark_msg(const ::vandel::ui_host::DialogMsg::MapMark& msg) {
     return map_mark_feature->apply(msg);
-}
-
-::vandel::input::TakerResult DialogsEntries::map_mark_keys(const kemu::platform::InputEvent& event) {
-    return map_mark_feature->keys(event);
 }
 
 void DialogsEntries::commit_mark_dialog() { map_mark_feature->commit(); }

@@ -7,9 +7,7 @@
 #include <cstdint>
 
 #include "client/app/dialogs/undo.hpp"
-#include "client/input/routing.hpp"
 #include "client/ui_host/msg.hpp"
-#include "platform/keys.hpp"
 
 namespace kemu::game {
 struct ModalDialog;
@@ -58,14 +56,11 @@ public:
     void confirm_move_dialog();
     void apply_move_dialog_msg(const ::vandel::ui_host::DialogMsg::MoveDialog& msg);
     void sync_move_root();
-    // The move dialog's keys, then the active text window's.
-    ::vandel::input::TakerResult window_dialog_keys(const kemu::platform::InputEvent& event);
     bool apply_window_dialog_msg(const ::vandel::ui_host::DialogMsg& msg);
 
     // The map-mark dialog's window "map_mark": its messages and keys, and storing its mark.
     void sync_map_mark_root();
     bool apply_map_mark_msg(const ::vandel::ui_host::DialogMsg::MapMark& msg);
-    ::vandel::input::TakerResult map_mark_keys(const kemu::platform::InputEvent& event);
     void commit_mark_dialog();
 
     // The undo banner.

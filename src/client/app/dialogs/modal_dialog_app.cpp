@@ -1,7 +1,9 @@
 // The server's modal dialog on the application: opening it (or queueing it behind the shown one),
-// answering it, its choice list's clicks and scroll, and keeping its window in step with it.
+// answering it, its choice list's clicks, scroll and keys, and keeping its window in step with it.
 
 #include <spdlog/spdlog.h>
+
+#include <variant>
 
 #include "client/app/core.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
@@ -125,6 +127,37 @@ bool ModalDialogFeature::modal_open(std::uint8_t) const { return dialog.has_valu
 void ModalDialogFeature::leave_game() {
     dialog.reset();
     state = {};
+}
+
+::vandel::input::TakerResult ModalDialogFeature::keys(const kemu::platform::InputEvent& event) {
+    using ::vandel::input::TakerResult;
+    namespace in = kemu::platform::input;
+    using kemu::platform::Key;
+    const auto* key = std::get_if<in::Key>(&event);
+    if (!dialog) return TakerResult::NotTaken;
+    const std::size_t count = dialog->choices.size();
+    if (const auto* turned = std::get_if<in::MouseWheel>(&event)) {
+        state.modal_choice_scroll = wheel_scroll(state.modal_choice_scroll, count, turned->dy);
+        return TakerResult::Taken;
+    }
+    if (!key) return TakerResult::NotTaken;
+    if (!key->pressed) return TakerResult::Taken;
+    switch (key->code) {
+        case Key::Up:
+            if (count == 0) break;
+            dialog->selected = select_previous(dialog->selected, count);
+            scroll_choices_to_focus();
+            break;
+        case Key::Down:
+            if (count == 0) break;
+            dialog->selected = select_next(dialog->selected, count);
+            scroll_choices_to_focus();
+            break;
+        case Key::Enter: confirm(dialog->enter_button); break;
+        case Key::Escape: confirm(dialog->escape_button); break;
+        default: break;
+    }
+    return TakerResult::Taken;
 }
 
 }  // namespace vandel::app::dialogs

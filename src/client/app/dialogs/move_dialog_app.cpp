@@ -142,11 +142,6 @@ input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::I
     return TakerResult::Taken;
 }
 
-input::TakerResult app::dialogs::MoveDialogFeature::window_keys(const kemu::platform::InputEvent& event) {
-    if (const auto r = keys(event); r != ::vandel::input::TakerResult::NotTaken) return r;
-    return core.feature<TextWindowsFeature>().keys(event);
-}
-
 bool app::dialogs::MoveDialogFeature::apply_window_msg(const ::vandel::ui_host::DialogMsg& msg) {
     if (const auto* move = std::get_if<MoveMsg>(&msg.value)) {
         apply(*move);

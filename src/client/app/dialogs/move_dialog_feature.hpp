@@ -1,7 +1,7 @@
 #pragma once
 // The move amount dialog as a feature of the application: opened by dropping a stack, confirmed into one move
 // command (nothing while offline), its window "move" rebuilt only for another item or stack, its keys, and the
-// dialog group's messages and keys of the windows beside it (the text windows and the map-mark dialog). The
+// dialog group's messages of the windows beside it (the text windows and the map-mark dialog). The
 // core reaches it through the feature host; ClientApp's dialog entries forward here (dialogs_entries.hpp). UI
 // thread only.
 
@@ -35,8 +35,6 @@ public:
     // While open: digits, Backspace and the step keys change the amount; Enter moves, Escape closes. It keeps
     // every other key; other typed text goes on (to a writable text window).
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
-    // The keys of the windows beside it: its own, then the active text window's.
-    ::vandel::input::TakerResult window_keys(const kemu::platform::InputEvent& event);
     // The dialog group's messages of these windows; false for the others.
     bool apply_window_msg(const ::vandel::ui_host::DialogMsg& msg);
 

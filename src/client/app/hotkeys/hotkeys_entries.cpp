@@ -130,10 +130,6 @@ bool HotkeysEntries::object_selection_active() const { return hotkeys->object_se
     return hotkeys->hotkey_add_capture_keys(event);
 }
 
-::vandel::input::TakerResult HotkeysEntries::hotkey_assign_keys(const kemu::platform::InputEvent& event) {
-    return hotkeys->hotkey_assign_keys(event);
-}
-
 void HotkeysEntries::confirm_hotkey_assign() { hotkeys->confirm_hotkey_assign(); }
 
 void HotkeysEntries::apply_assign_msg(const ::vandel::ui_host::AssignMsg& msg) { hotkeys->apply_assign_msg(msg); }

@@ -130,6 +130,8 @@ public:
     void apply_assign_msg(const ::vandel::ui_host::AssignMsg& msg);
     // The click that ends a pending select-object pick: the item under the point fills the assign window.
     void resolve_select_object(float x, float y);
+    // A pending select-object pick: Escape cancels it, every other key and typed character is swallowed.
+    ::vandel::input::TakerResult select_pick_keys(const kemu::platform::InputEvent& event);
     // Opens, rebuilds or closes "hotkey_assign", "add_key" and "slot_key" to match the state.
     void sync_hotkey_windows(bool inert);
 

@@ -1,8 +1,9 @@
 // The select-object pick of the assign window's "Choose" on a hotkey line: the next left click takes the item
 // under the point (an equipment slot, a container window's cell, or the top movable thing of a square) into
-// the window. UI thread.
+// the window; while it waits, the keyboard stays with it. UI thread.
 
 #include <algorithm>
+#include <variant>
 
 #include "client/app/containers/containers.hpp"
 #include "client/app/containers/containers_feature.hpp"
@@ -71,6 +72,17 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     w.assign_editor = {};
     w.assign_editor.caret = 0;
     w.assign_focus = app::hotkeys::AssignFocus::Item;
+}
+
+::vandel::input::TakerResult app::hotkeys::HotkeysFeature::select_pick_keys(const kemu::platform::InputEvent& event) {
+    using ::vandel::input::TakerResult;
+    const auto* key = std::get_if<kemu::platform::input::Key>(&event);
+    const bool escape = key && key->pressed && key->code == kemu::platform::Key::Escape;
+    if (windows.select_pick && ::vandel::input::is_key_or_text(event)) {
+        if (escape) windows.select_pick.reset();
+        return TakerResult::Taken;
+    }
+    return TakerResult::NotTaken;
 }
 
 }  // namespace vandel

@@ -1,6 +1,7 @@
 #include "client/app/input/ctrl_shortcuts.hpp"
 
 #include <algorithm>
+#include <variant>
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
@@ -26,8 +27,10 @@ void toggle_displays(settings::Settings& s) {
     }
 }
 
-TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key& key) {
-    if (!key.pressed) return TakerResult::NotTaken;
+TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
+    const auto* pressed = std::get_if<kemu::platform::input::Key>(&event);
+    if (!pressed || !pressed->pressed) return TakerResult::NotTaken;
+    const auto& key = *pressed;
     const auto shortcut = vandel::input::shortcuts::shortcut_for(app.settings.shortcut_overrides, key.code, key.modifiers);
     if (!shortcut) return TakerResult::NotTaken;
     // The full map's own shortcut still works while the full map is the open window.

@@ -13,9 +13,9 @@ class ClientApp;
 namespace vandel::app::input {
 
 // A key press that fires a Ctrl shortcut: taken when the shortcut acted (or a repeat of a one-shot one was
-// swallowed); not taken when it names no shortcut or a window or the chat line stands in the way. Every
-// shortcut has its action.
-vandel::input::TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key& key);
+// swallowed); not taken when it names no shortcut or a window or the chat line stands in the way, nor for any
+// other event. Every shortcut has its action.
+vandel::input::TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent& event);
 
 // All on, then bars and mana only, then nothing, then names only, then all on again.
 void toggle_displays(settings::Settings& settings);

@@ -287,8 +287,6 @@ void app::item_selector::ItemSelectorEntries::step_item_selection(int delta) { i
 
 void app::item_selector::ItemSelectorEntries::apply_item_selector_msg(const Msg& msg) { item_selector->apply(msg); }
 
-TakerResult app::item_selector::ItemSelectorEntries::item_selector_keys(const kemu::platform::InputEvent& event) { return item_selector->keys(event); }
-
 void app::item_selector::ItemSelectorEntries::sync_item_select_root(bool inert) { item_selector->sync_root(inert); }
 
 }  // namespace vandel

@@ -4,9 +4,7 @@
 
 #include <cstddef>
 
-#include "client/input/routing.hpp"
 #include "client/ui_host/msg.hpp"
-#include "platform/keys.hpp"
 
 namespace vandel::app::item_selector {
 
@@ -19,7 +17,6 @@ public:
     void confirm_item_selector();
     void step_item_selection(int delta);
     void apply_item_selector_msg(const ::vandel::ui_host::DialogMsg::ItemSelector& msg);
-    ::vandel::input::TakerResult item_selector_keys(const kemu::platform::InputEvent& event);
     void sync_item_select_root(bool inert);
 
     // Set once when the features are declared.

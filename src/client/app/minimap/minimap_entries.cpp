@@ -43,8 +43,4 @@ void MinimapEntries::load_map_marks() { minimap->load_map_marks(); }
 
 void MinimapEntries::save_map_marks() { minimap->save_map_marks(); }
 
-::vandel::input::TakerResult MinimapEntries::fullmap_keys(const kemu::platform::InputEvent& event) {
-    return minimap->fullmap_keys(event);
-}
-
 }  // namespace vandel::app::minimap

@@ -8,9 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "client/input/routing.hpp"
 #include "graphics/layers.hpp"
-#include "platform/keys.hpp"
 
 namespace kemu::ui::tree {
 class Ui;
@@ -50,8 +48,6 @@ public:
     bool open_map_mark_menu(float x, float y);
     void load_map_marks();
     void save_map_marks();
-    // The full map's keys, wheel and pointer while it is the open window.
-    ::vandel::input::TakerResult fullmap_keys(const kemu::platform::InputEvent& event);
 
     // Set once when the features are declared.
     MinimapFeature* minimap = nullptr;

@@ -14,8 +14,4 @@ void OptionsEntries::toggle_options() { options_feature->toggle_options(); }
 
 void OptionsEntries::refresh_hotkey_lines() { options_feature->refresh_hotkey_lines(); }
 
-::vandel::input::TakerResult OptionsEntries::options_keys(const kemu::platform::InputEvent& event) {
-    return options_feature->options_keys(event);
-}
-
 }  // namespace vandel::app::options

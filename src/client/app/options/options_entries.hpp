@@ -2,9 +2,6 @@
 // ClientApp's names for the entries of the Options window. The record inherits them; each forwards to the
 // feature (options_feature.hpp), which the feature host owns. UI thread only.
 
-#include "client/input/routing.hpp"
-#include "platform/keys.hpp"
-
 namespace vandel::ui_host {
 struct OptionsMsg;
 }
@@ -19,7 +16,6 @@ public:
     void apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg);
     void toggle_options();
     void refresh_hotkey_lines();
-    ::vandel::input::TakerResult options_keys(const kemu::platform::InputEvent& event);
 
     // Set once when the features are declared.
     OptionsFeature* options_feature = nullptr;

@@ -45,8 +45,6 @@ void app::outfit::OutfitEntries::apply_outfit() { outfit->apply(); }
 
 void app::outfit::OutfitEntries::apply_outfit_msg(const OutfitMsg& msg) { outfit->apply(msg); }
 
-TakerResult app::outfit::OutfitEntries::outfit_keys(const kemu::platform::InputEvent& event) { return outfit->keys(event); }
-
 void app::outfit::OutfitEntries::ensure_outfit_presets() { outfit->ensure_presets(); }
 
 void app::outfit::OutfitEntries::save_outfit_presets() { outfit->save_presets(); }
@@ -238,6 +236,7 @@ void OutfitFeature::commit_rename() {
 }
 
 TakerResult OutfitFeature::keys(const kemu::platform::InputEvent& event) {
+    if (open() && std::holds_alternative<in::MouseWheel>(event)) return TakerResult::Taken;
     if (!dialog) return TakerResult::NotTaken;
     const auto* key = std::get_if<in::Key>(&event);
     const auto* typed = std::get_if<in::Text>(&event);

@@ -3,9 +3,7 @@
 // (outfit_feature.hpp), which the feature host owns. UI thread only.
 
 #include "base/clock.hpp"
-#include "client/input/routing.hpp"
 #include "client/ui_host/msg.hpp"
-#include "platform/keys.hpp"
 
 namespace kemu::game {
 struct OutfitWindow;
@@ -20,7 +18,6 @@ public:
     void show_outfit_window(const kemu::game::OutfitWindow& window);
     void apply_outfit();
     void apply_outfit_msg(const ::vandel::ui_host::OutfitMsg& msg);
-    ::vandel::input::TakerResult outfit_keys(const kemu::platform::InputEvent& event);
     void ensure_outfit_presets();
     void save_outfit_presets();
     void outfit_preset_rename_commit();

@@ -37,7 +37,8 @@ public:
     // Sends the chosen look (when connected) and closes the dialog.
     void apply();
     void apply(const ::vandel::ui_host::OutfitMsg& msg);
-    // While open it keeps every key and typed character: the search, or the rename field while renaming.
+    // While open it keeps every key, typed character and wheel turn: the search, or the rename field while
+    // renaming.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // The current character's presets, read once per character.
     void ensure_presets();

@@ -36,8 +36,6 @@ void app::quests::QuestsEntries::request_quest_line(std::uint16_t quest) { quest
 
 void app::quests::QuestsEntries::apply_quest_msg(const ui_host::DialogMsg::QuestLog& msg) { quests->apply(msg); }
 
-input::TakerResult app::quests::QuestsEntries::quest_window_keys(const kemu::platform::InputEvent& event) { return quests->keys(event); }
-
 void app::quests::QuestsEntries::sync_quest_roots(bool inert) { quests->sync_windows(inert); }
 
 void app::quests::QuestsEntries::ensure_quest_tracker() { quests->ensure_tracker(); }

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/input/routing.hpp"
 #include "client/ui_host/msg.hpp"
-#include "platform/keys.hpp"
 
 namespace kemu::game {
 struct QuestEntry;
@@ -26,7 +24,6 @@ public:
     void toggle_quest_log();
     void request_quest_line(std::uint16_t quest);
     void apply_quest_msg(const ::vandel::ui_host::DialogMsg::QuestLog& msg);
-    ::vandel::input::TakerResult quest_window_keys(const kemu::platform::InputEvent& event);
     void sync_quest_roots(bool inert);
     void ensure_quest_tracker();
     void sync_quest_tracker_dock();

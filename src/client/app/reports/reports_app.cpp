@@ -119,8 +119,6 @@ void app::reports::ReportsEntries::apply_report_msg(const ReportMsg& msg) { repo
 
 void app::reports::ReportsEntries::sync_report_roots() { reports->sync_root(); }
 
-input::TakerResult app::reports::ReportsEntries::report_keys(const kemu::platform::InputEvent& event) { return reports->keys(event); }
-
 }  // namespace vandel
 
 // The reports' entries and their part in the core's loops: their composers are modal.
@@ -263,6 +261,13 @@ void ReportsFeature::sync_root(bool inert) {
         default: break;
     }
     return TakerResult::Taken;
+}
+
+::vandel::input::TakerResult ReportsFeature::rule_violation_keys(const kemu::platform::InputEvent& event) {
+    if (state.rule_violation.open) {
+        if (const auto r = keys(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+    }
+    return ::vandel::input::TakerResult::NotTaken;
 }
 
 }  // namespace vandel::app::reports

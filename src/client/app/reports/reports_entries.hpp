@@ -2,9 +2,7 @@
 // ClientApp's names for the entries of the report composers. The record inherits them; each forwards to the feature
 // (reports_feature.hpp), which the feature host owns. UI thread only.
 
-#include "client/input/routing.hpp"
 #include "client/ui_host/msg.hpp"
-#include "platform/keys.hpp"
 
 namespace vandel::app::reports {
 
@@ -19,7 +17,6 @@ public:
     void refuse_second_rule_violation();
     void apply_report_msg(const ::vandel::ui_host::DialogMsg::Report& msg);
     void sync_report_roots();
-    ::vandel::input::TakerResult report_keys(const kemu::platform::InputEvent& event);
 
     // Set once when the features are declared.
     ReportsFeature* reports = nullptr;

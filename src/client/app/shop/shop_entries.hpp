@@ -1,6 +1,6 @@
 #pragma once
 // ClientApp's names for the entries of the merchant shop. The record inherits them; each forwards to the feature
-// (shop_feature.hpp), which the feature host owns. Its keys are app/input/shop_keys.cpp. UI thread only.
+// (shop_feature.hpp), which the feature host owns. UI thread only.
 
 #include "base/clock.hpp"
 #include "client/ui_host/msg.hpp"

@@ -2,7 +2,7 @@
 // The merchant's shop as a feature of the application: its client state (`ShopUi`) beside the game state's
 // shop and goods, the window "shop" kept in step, its messages and the commands they send (while connected;
 // offline the player is told and the shop stays as it was). The core reaches it through the feature host;
-// ClientApp's shop entries forward here; the shop's keys (app/input/shop_keys.cpp) use this interface. UI
+// ClientApp's shop entries forward here; its keys (shop_keys.cpp) are two of the keys of open windows. UI
 // thread only.
 
 #include "base/clock.hpp"
@@ -39,6 +39,16 @@ public:
     void close();
     void send_trade();
     void sell_all(bool paced, kemu::base::SteadyTime now);
+
+    // ---- Its keys among the keys of open windows (shop_keys.cpp)
+    // The search field while it has the focus and no modal dialog is open: typing and its editing keys, Enter
+    // or Escape let go of it; every key and typed character is taken, pointer events go on.
+    ::vandel::input::TakerResult search_keys(const kemu::platform::InputEvent& event);
+    // The amount: digits type it (at most 255, then bounded by what can be traded) and its field's editing keys
+    // act on it (Ctrl+A selects it, Backspace drops the last digit or what is selected), Up and Down step it,
+    // Escape closes the shop and Ctrl+Enter trades. Enter without Ctrl goes on; every other key event is kept
+    // from the world, other typed text and pointer events go on.
+    ::vandel::input::TakerResult amount_keys(const kemu::platform::InputEvent& event);
 
     ShopUi state;
 };

@@ -75,4 +75,14 @@ void TradeFeature::apply(const windows::trade::TradeMsg& msg) {
     if (accept) state.accepted = state.memo;
 }
 
+::vandel::input::TakerResult TradeFeature::escape_keys(const kemu::platform::InputEvent& event) {
+    const auto* key = std::get_if<kemu::platform::input::Key>(&event);
+    const bool escape = key && key->pressed && key->code == kemu::platform::Key::Escape;
+    if (escape && on_screen()) {
+        apply(windows::trade::TradeMsg{windows::trade::TradeMsg::Kind::RejectTrade});
+        return ::vandel::input::TakerResult::Taken;
+    }
+    return ::vandel::input::TakerResult::NotTaken;
+}
+
 }  // namespace vandel::app::trade

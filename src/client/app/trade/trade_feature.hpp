@@ -1,6 +1,7 @@
 #pragma once
 // The player trade as a feature of the application: the window's memo and scroll offsets (`TradeUi`), the
-// window "trade" kept in step with the game state's trade sides, and its messages sent as trade commands.
+// window "trade" kept in step with the game state's trade sides, its messages sent as trade commands, and
+// Escape refusing it.
 // The core reaches it through the feature host, which hands it the window's messages; ClientApp's trade entry
 // forwards here. UI thread only.
 
@@ -28,6 +29,9 @@ public:
     // Offline the trade stays as it was and the player is told that nothing went out; an Accept counts as
     // given only once it was sent.
     void apply(const windows::trade::TradeMsg& msg);
+    // Escape refuses the trade on screen as the window's Reject does (offline the player is told nothing went
+    // out); the key is taken either way.
+    ::vandel::input::TakerResult escape_keys(const kemu::platform::InputEvent& event);
 
     TradeUi state;
 };

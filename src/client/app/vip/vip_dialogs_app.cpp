@@ -193,9 +193,6 @@ void app::vip::VipEntries::sync_vip_add_root() { vip->sync_add_root(); }
 
 void app::vip::VipEntries::sync_vip_edit_root() { vip->sync_edit_root(); }
 
-input::TakerResult app::vip::VipEntries::vip_dialog_keys(const kemu::platform::InputEvent& event) { return vip->keys(event); }
-
-
 }  // namespace vandel
 
 namespace vandel::app::vip {

@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/input/routing.hpp"
 #include "client/ui_host/msg.hpp"
-#include "platform/keys.hpp"
 
 namespace kemu::ui::tree {
 class Ui;
@@ -51,7 +49,6 @@ public:
     void commit_vip_edit();
     void sync_vip_add_root();
     void sync_vip_edit_root();
-    ::vandel::input::TakerResult vip_dialog_keys(const kemu::platform::InputEvent& event);
 
     // Set once when the features are declared.
     VipFeature* vip = nullptr;

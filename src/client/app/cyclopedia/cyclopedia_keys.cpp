@@ -1,14 +1,15 @@
-#include "client/app/input/cyclopedia_keys.hpp"
+// The cyclopedia's keys as the keys of open windows serve them (ClientApp::modal_keys), while it is open. UI
+// thread only.
 
 #include <variant>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
-namespace vandel::app::input {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace in = kemu::platform::input;
 namespace cursor = kemu::ui::widgets::field::cursor;
 using kemu::platform::Key;
 using windows::cyclopedia::CyclopediaTab;
-using View = cyclopedia::bestiary::BestiaryView;
+using View = bestiary::BestiaryView;
 
 constexpr std::size_t search_limit = 30;
 
@@ -49,9 +50,9 @@ std::optional<vandel::input::TakerResult> plain_search(bool focused, std::string
 
 // What the search field holding the keyboard did with the event, when one holds it; none leaves the event to
 // the common rule.
-std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
+std::optional<vandel::input::TakerResult> search_keys(CyclopediaFeature& cyclopedia, const kemu::platform::InputEvent& event) {
     using vandel::input::TakerResult;
-    auto& ui = app.cyclopedia->ui;
+    auto& ui = cyclopedia.ui;
     const auto* typed = std::get_if<in::Text>(&event);
     const auto* key = std::get_if<in::Key>(&event);
     const bool backspace = key && key->pressed && key->code == Key::Backspace;
@@ -60,13 +61,13 @@ std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu
     const bool wheel = std::holds_alternative<in::MouseWheel>(event);
     switch (ui.tab) {
         case CyclopediaTab::Items:
-            if (ui.items.text_focus == cyclopedia::ItemTextFocus::OwnValue) {
-                if (!app.set_cyclopedia_own_value(typed ? std::optional<char32_t>(typed->c) : std::nullopt, plain_backspace)) {
+            if (ui.items.text_focus == ItemTextFocus::OwnValue) {
+                if (!cyclopedia.set_cyclopedia_own_value(typed ? std::optional<char32_t>(typed->c) : std::nullopt, plain_backspace)) {
                     return std::nullopt;
                 }
                 return TakerResult::Taken;
             }
-            return plain_search(ui.items.text_focus == cyclopedia::ItemTextFocus::Search, ui.items.search,
+            return plain_search(ui.items.text_focus == ItemTextFocus::Search, ui.items.search,
                                 ui.items.list_scroll, typed, plain_backspace);
         case CyclopediaTab::Bestiary: {
             auto& bestiary = ui.bestiary;
@@ -93,7 +94,7 @@ std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu
         case CyclopediaTab::Houses:
             // The form field being edited; while terms wait for confirmation the dialog has the keys.
             if (ui.houses.quote || !ui.houses.editing_field || !(typed || backspace)) return std::nullopt;
-            cyclopedia::houses::type_house_field(ui.houses, typed ? std::optional<char32_t>(typed->c) : std::nullopt);
+            houses::type_house_field(ui.houses, typed ? std::optional<char32_t>(typed->c) : std::nullopt);
             return TakerResult::Taken;
     }
     return std::nullopt;
@@ -101,13 +102,18 @@ std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu
 
 }  // namespace
 
-vandel::input::TakerResult cyclopedia_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
+vandel::input::TakerResult CyclopediaFeature::keys(const kemu::platform::InputEvent& event) {
+    const bool wheel = std::holds_alternative<in::MouseWheel>(event);
+    if (ui.open && (vandel::input::is_key_or_text(event) || wheel)) return cyclopedia_keys(event);
+    return vandel::input::TakerResult::NotTaken;
+}
+
+vandel::input::TakerResult CyclopediaFeature::cyclopedia_keys(const kemu::platform::InputEvent& event) {
     using vandel::input::TakerResult;
-    if (const auto taken = search_keys(app, event)) return *taken;
+    if (const auto taken = search_keys(*this, event)) return *taken;
     // The common rule: everything is taken; Escape steps back out of the window.
     const auto* key = std::get_if<in::Key>(&event);
     if (!key || !key->pressed || key->code != Key::Escape) return TakerResult::Taken;
-    auto& ui = app.cyclopedia->ui;
     // 1. The bestiary's search gives up the keyboard.
     if (ui.tab == CyclopediaTab::Bestiary && ui.bestiary.search_focus) {
         ui.bestiary.search_focus = false;
@@ -115,14 +121,14 @@ vandel::input::TakerResult cyclopedia_keys(ClientApp& app, const kemu::platform:
     }
     // 2. An open pop-up menu of the window closes; the window stays.
     bool menu_closed = false;
-    app.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         ui.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
         if (!ui.archive.filter_menu_open && !tree.is_open("cyc_vocation_menu")) return;
         tree.close_popups();
         menu_closed = true;
     });
     if (menu_closed) {
-        app.refresh_cyclopedia_menus();
+        refresh_cyclopedia_menus();
         return TakerResult::Taken;
     }
     // 3. Otherwise the window closes.
@@ -131,4 +137,4 @@ vandel::input::TakerResult cyclopedia_keys(ClientApp& app, const kemu::platform:
     return TakerResult::Taken;
 }
 
-}  // namespace vandel::app::input
+}  // namespace vandel::app::cyclopedia
