@@ -102,7 +102,13 @@ Element list_body(const ListView& view, float height) {
     }
     // What the rows say, each time they change: a player's view of the houses, for whoever drives the client.
     std::string shown;
-    for (const auto& row : view.rows) shown += (shown.empty() ? "" : "|") + std::to_string(row.id) + "=" + row.status;
+    for (const auto& row : view.rows) {
+        // Appended in place: "|" + std::string trips GCC 12's false -Wrestrict warning at -O3.
+        if (!shown.empty()) shown += '|';
+        shown += std::to_string(row.id);
+        shown += '=';
+        shown += row.status;
+    }
     spdlog::debug("houses: list shown rows={}", shown);
     auto column = kw::flex::Column{}.size(Size::fixed(h::house_list_width), Size::fixed(height));
     const auto& l = view.layout;
