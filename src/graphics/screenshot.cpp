@@ -1,6 +1,7 @@
 #include "graphics/screenshot.hpp"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <png.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -183,6 +184,7 @@ void ScreenCapture::begin_mapping() {
 
 void ScreenCapture::poll() {
     // 1. Finished saves, in list order; a thread that ended without a word counts as a failure.
+    bool saves_ended = false;
     for (auto it = m_saves.begin(); it != m_saves.end();) {
         if (it->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
@@ -196,7 +198,13 @@ void ScreenCapture::poll() {
         }
         finish(std::move(it->path), saved ? CaptureState::Saved : CaptureState::Failed);
         it = m_saves.erase(it);
+        saves_ended = true;
     }
+    // A capture's copies of the frame (the read-back, the pixels converted, the encoder's scratch) are freed by
+    // now, a frame or more after the read-back buffer went. Under the fixed heap thresholds of a software
+    // rasteriser (see the renderer) megabytes of them would otherwise stay with the process for as long as it
+    // runs: handed back to the system once the picture is written.
+    if (saves_ended) malloc_trim(0);
 
     // 2-5. The capture in flight: done, failed, or still waiting within its time.
     if (!m_job) return;
@@ -236,6 +244,8 @@ void ScreenCapture::poll() {
         std::thread([promise = std::move(promise), path = job.path, rgba = std::move(rgba), w = job.width,
                      h = job.height]() mutable {
             const auto saved = save_capture_png(path, rgba, w, h);
+            // Freed before the save is reported, so that what the report triggers finds the pixels gone.
+            std::vector<std::uint8_t>().swap(rgba);
             if (saved) {
                 spdlog::info("capture: frame saved path={}", path);
             } else {
