@@ -14,9 +14,10 @@ std::uint32_t atlas_rows_for(std::uint32_t rows, std::uint32_t full_height) {
     return std::min(std::bit_ceil(std::max(rows, first_rows)), full_height);
 }
 
-AtlasTexture::AtlasTexture(gpu::Device* device, std::uint32_t width, std::uint32_t height)
+AtlasTexture::AtlasTexture(gpu::Device* device, std::uint32_t width, std::uint32_t height, bool linear_filtering)
     : m_device(device),
       m_full_height(height),
+      m_linear(linear_filtering),
       m_texture{.width = width, .height = 0, .id = next_texture_id(), .bind_group = nullptr, .raw = false} {}
 
 void AtlasTexture::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
@@ -27,7 +28,7 @@ void AtlasTexture::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std:
 }
 
 void AtlasTexture::grow(std::uint32_t rows) {
-    Texture grown = Texture::empty(m_device, width(), atlas_rows_for(rows, m_full_height));
+    Texture grown = Texture::empty(m_device, width(), atlas_rows_for(rows, m_full_height), m_linear);
     if (m_texture.bind_group && grown.bind_group) {
         gpu::copy_texture(*m_texture.bind_group, *grown.bind_group, m_texture.width, m_texture.height);
     }

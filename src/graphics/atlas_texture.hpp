@@ -15,8 +15,9 @@ namespace kemu::graphics {
 
 class AtlasTexture {
 public:
-    // An empty atlas of the full size; without a device it keeps sizes only (layout and benchmarks).
-    AtlasTexture(gpu::Device* device, std::uint32_t width, std::uint32_t height);
+    // An empty atlas of the full size, sampled with nearest filtering unless asked otherwise; without a device
+    // it keeps sizes only (layout and benchmarks).
+    AtlasTexture(gpu::Device* device, std::uint32_t width, std::uint32_t height, bool linear_filtering = false);
 
     // Writes a block of RGBA8 pixels (rows top first) at (x, y), growing the texture first when the block
     // reaches below it. A block outside the full size is ignored.
@@ -34,6 +35,7 @@ private:
 
     gpu::Device* m_device;
     std::uint32_t m_full_height;
+    bool m_linear;
     Texture m_texture;
 };
 

@@ -82,8 +82,10 @@ void paint_frame(Painter& painter, const FrameScene& scene) {
     // 1. The background covers the whole frame, cropped evenly on the axis that overflows.
     if (scene.background != nullptr) {
         const Texture& bg = *scene.background;
-        painter.draw_texture(bg, background_cover(scene.width, scene.height, bg.width, bg.height),
-                             {0, 0, static_cast<float>(bg.width), static_cast<float>(bg.height)}, white);
+        const std::uint32_t w = scene.background_width != 0 ? scene.background_width : bg.width;
+        const std::uint32_t h = scene.background_height != 0 ? scene.background_height : bg.height;
+        painter.draw_texture(bg, background_cover(scene.width, scene.height, w, h),
+                             {0, 0, static_cast<float>(w), static_cast<float>(h)}, white);
     }
 
     // 2. The map: the composed image, or every world sprite at its own place.

@@ -40,8 +40,11 @@ struct FrameScene {
     const DrawQueues* queues = nullptr;
     FaceSet faces;
     const Texture* sprite_atlas = nullptr;
-    // Step 1: the background, when shown and loaded.
+    // Step 1: the background, when shown and loaded, and the size of the picture in its texture's top-left
+    // corner (the texture's own when 0).
     const Texture* background = nullptr;
+    std::uint32_t background_width = 0;
+    std::uint32_t background_height = 0;
     // Step 2: the composed map (drawn from `map_source` into `map_area`), or none for the direct path.
     const Texture* composed_map = nullptr;
     Rect map_source;

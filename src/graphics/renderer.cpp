@@ -65,6 +65,8 @@ struct Renderer::State {
     std::vector<std::uint8_t> light_made;
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, Texture>> images;
     std::optional<Texture> background;
+    // The picture's own size (its texture's sides are powers of two, see Texture::picture).
+    std::pair<std::uint32_t, std::uint32_t> background_size;
     std::unordered_set<std::uint64_t> warned_sprites;
 
     std::optional<Texture> map_target;
@@ -328,7 +330,11 @@ std::expected<void, RendererError> Renderer::render(const std::function<void()>&
     scene.queues = &m->queues;
     scene.faces = faces;
     scene.sprite_atlas = &m->atlas->texture();
-    if (show_background && m->background) scene.background = &*m->background;
+    if (show_background && m->background) {
+        scene.background = &*m->background;
+        scene.background_width = m->background_size.first;
+        scene.background_height = m->background_size.second;
+    }
     scene.keyed_image = [this](std::uint64_t key) -> const Texture* {
         auto found = m->images.find(key);
         return found == m->images.end() ? nullptr : &found->second.second;
@@ -641,10 +647,11 @@ bool Renderer::set_background(const std::filesystem::path& path, std::expected<R
         spdlog::warn("background image load failed e={} path={}", image.error(), path.string());
         return false;
     }
-    m->background = Texture::build(m->device.get(), image->width, image->height, image->pixels,
-                                   gpu::TextureFormat::Rgba8UnormSrgb, true);
-    // The login screen draws it first of all: the driver's code for a smoothed picture of its size is made now,
-    // behind the upload, while the caller loads the rest.
+    m->background = Texture::picture(m->device.get(), image->width, image->height, image->pixels,
+                                     gpu::TextureFormat::Rgba8UnormSrgb);
+    m->background_size = {image->width, image->height};
+    // The login screen draws it first of all: the driver's code for a smoothed picture is made now (where the
+    // white texture's did not already make it), behind the upload, while the caller loads the rest.
     m->painter->prepare(*m->background, PipelineKind::Sprite);
     spdlog::info("background image loaded w={} h={}", image->width, image->height);
     return true;

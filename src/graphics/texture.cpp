@@ -1,5 +1,9 @@
 #include "graphics/texture.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <vector>
+
 namespace kemu::graphics {
 
 namespace {
@@ -29,8 +33,32 @@ Texture zeroed(gpu::Device* device, std::uint32_t width, std::uint32_t height, g
 }
 }  // namespace
 
-Texture Texture::empty(gpu::Device* device, std::uint32_t width, std::uint32_t height) {
-    return zeroed(device, width, height, gpu::TextureFormat::Rgba8UnormSrgb, false);
+Texture Texture::empty(gpu::Device* device, std::uint32_t width, std::uint32_t height, bool linear_filtering) {
+    return zeroed(device, width, height, gpu::TextureFormat::Rgba8UnormSrgb, linear_filtering);
+}
+
+Texture Texture::picture(gpu::Device* device, std::uint32_t width, std::uint32_t height,
+                         std::span<const std::uint8_t> pixels, gpu::TextureFormat format) {
+    width = std::max<std::uint32_t>(width, 1);
+    height = std::max<std::uint32_t>(height, 1);
+    if (pixels.size() < std::size_t{width} * height * 4) return {};
+    const std::uint32_t tw = std::bit_ceil(width);
+    const std::uint32_t th = std::bit_ceil(height);
+    Texture t = build(device, tw, th, {}, format, true);
+    t.write(0, 0, width, height, pixels);
+    const std::size_t row_bytes = std::size_t{width} * 4;
+    if (th > height) t.write(0, height, width, 1, pixels.subspan(row_bytes * (height - 1), row_bytes));
+    if (tw > width) {
+        // The last column, with the corner below it when the last row was repeated too.
+        const std::uint32_t rows = th > height ? height + 1 : height;
+        std::vector<std::uint8_t> column(std::size_t{rows} * 4);
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            const std::size_t from = row_bytes * std::min(y, height - 1) + row_bytes - 4;
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), 4, column.begin() + std::ptrdiff_t{y} * 4);
+        }
+        t.write(width, 0, 1, rows, column);
+    }
+    return t;
 }
 
 Texture Texture::empty_linear(gpu::Device* device, std::uint32_t width, std::uint32_t height) {

@@ -27,8 +27,15 @@ struct Texture {
     // "sprite-texture" with the given pixels, format and filtering.
     static Texture build(gpu::Device* device, std::uint32_t width, std::uint32_t height,
                          std::span<const std::uint8_t> pixels, gpu::TextureFormat format, bool linear_filtering);
-    // All zero, sRGB, nearest: the sprite atlas and the glyph atlases.
-    static Texture empty(gpu::Device* device, std::uint32_t width, std::uint32_t height);
+    // All zero, sRGB, nearest unless asked otherwise: the sprite atlas and the glyph atlases.
+    static Texture empty(gpu::Device* device, std::uint32_t width, std::uint32_t height,
+                         bool linear_filtering = false);
+    // A picture sampled with linear filtering, in a texture whose sides are the powers of two that hold it: the
+    // picture in its top-left corner, its last row and column repeated once beyond it, so that filtering at its
+    // edges reads what it would at the edges of a texture of its own size. `width` and `height` are the
+    // texture's; a source rectangle of the picture's size draws the picture.
+    static Texture picture(gpu::Device* device, std::uint32_t width, std::uint32_t height,
+                           std::span<const std::uint8_t> pixels, gpu::TextureFormat format);
     // All zero, linear format, linear filtering: the light map.
     static Texture empty_linear(gpu::Device* device, std::uint32_t width, std::uint32_t height);
     // "map-target": render attachment, sampled with linear filtering, copy source.

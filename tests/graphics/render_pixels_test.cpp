@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +316,35 @@ TEST_F(RenderPixels, BackgroundShowsBehindEverythingWhileItsFlagIsSet) {
         render_frame();
         EXPECT_EQ(pixel(5, 5), clear);
         EXPECT_EQ(pixel(45, 35), (Pixel{255, 255, 255, 255}));
+    });
+}
+
+TEST_F(RenderPixels, BackgroundEdgesShowThePicturesOwnLastTexels) {
+    on_each_backend([&] {
+        // A 3 x 2 picture, each texel its own colour: in a 96 x 80 frame it covers 120 x 80 at scale 40, cropped
+        // by 12 on each side. Its texture is 4 x 2: the frame's right column samples between the last column
+        // and the one beyond it, and its bottom row between the last row and the one below, which must read as
+        // the picture's own edge (as a texture of its size, clamped, would) and not as anything else.
+        RgbaImage picture{3, 2, std::vector<std::uint8_t>(3 * 2 * 4)};
+        const Pixel colours[2][3] = {{{200, 30, 30, 255}, {30, 200, 30, 255}, {30, 30, 200, 255}},
+                                     {{200, 200, 30, 255}, {30, 200, 200, 255}, {200, 30, 200, 255}}};
+        for (std::uint32_t y = 0; y < 2; ++y) {
+            for (std::uint32_t x = 0; x < 3; ++x) {
+                std::copy_n(colours[y][x].begin(), 4, picture.pixels.begin() + (y * 3 + x) * 4);
+            }
+        }
+        const auto path = assets->dir() / "odd-bg.png";
+        ASSERT_TRUE(write_png(path, picture).has_value());
+        ASSERT_TRUE(renderer->load_background(path));
+        renderer->show_background = true;
+        render_frame();
+        EXPECT_EQ(pixel(95, 0), colours[0][2]);
+        EXPECT_EQ(pixel(95, 79), colours[1][2]);
+        EXPECT_EQ(pixel(0, 79), colours[1][0]);
+        EXPECT_EQ(pixel(0, 0), colours[0][0]);
+        // Near the middle texel's centre (an 80th of a texel from it on each axis), the picture is filtered: mostly
+        // that texel, a little of its neighbours.
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel(48, 20)[c], colours[0][1][c], 4) << "channel " << c;
     });
 }
 
