@@ -6,12 +6,14 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "base/files.hpp"
 #include "graphics/gpu/gpu.hpp"
@@ -90,22 +92,20 @@ std::uint32_t capture_padded_row(std::uint32_t width) {
 
 std::vector<std::uint8_t> readback_to_rgba(std::span<const std::uint8_t> mapped, std::uint32_t width,
                                            std::uint32_t height, std::uint32_t padded_row, bool swap_rb) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4, 0);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> out(row_bytes * height, 0);
+    // Row by row: the whole pixels of each row that the buffer holds (a frame's worth of single-pixel steps
+    // would lengthen the way from presenting to the saved picture).
     for (std::size_t y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::size_t src = y * padded_row + 4 * x;
-            if (src > mapped.size() || mapped.size() - src < 4) return out;
-            std::uint8_t* dst = &out[(y * width + x) * 4];
-            const std::uint8_t* p = &mapped[src];
-            if (swap_rb) {
-                dst[0] = p[2];
-                dst[1] = p[1];
-                dst[2] = p[0];
-                dst[3] = p[3];
-            } else {
-                std::memcpy(dst, p, 4);
-            }
+        const std::size_t src = y * padded_row;
+        if (src >= mapped.size()) break;
+        const std::size_t bytes = std::min(row_bytes, (mapped.size() - src) / 4 * 4);
+        std::uint8_t* dst = out.data() + y * row_bytes;
+        std::memcpy(dst, mapped.data() + src, bytes);
+        if (swap_rb) {
+            for (std::size_t i = 0; i < bytes; i += 4) std::swap(dst[i], dst[i + 2]);
         }
+        if (bytes < row_bytes) break;
     }
     return out;
 }
