@@ -63,8 +63,8 @@ std::optional<PixelBounds> load_scaled_outline(FT_Face face, std::uint16_t glyph
 
 Font::Font(std::shared_ptr<FontFace> face, gpu::Device* device)
     // Glyphs are drawn at their own size on whole pixels, so that filtering reads each texel at its centre and
-    // linear filtering shows what nearest would; linear, they are sampled as the login screen's other textures
-    // are (see the painter's white texture).
+    // linear filtering shows what nearest would; linear at first, as the login screen's other textures are
+    // sampled (see the painter's white texture), and nearest in the frames the renderer draws without them.
     : m_face(std::move(face)), m_atlas(device, glyph_atlas_side, glyph_atlas_side, true) {}
 
 Font::~Font() = default;

@@ -50,10 +50,11 @@ VertexBufferPlan plan_vertex_buffers(std::uint64_t vertices, std::uint64_t max_b
 
 Painter::Painter(gpu::Device* device, gpu::TextureFormat surface_format) : m_device(nullptr) {
     static constexpr std::uint8_t white_texel[4] = {255, 255, 255, 255};
-    // Linear, like the glyph atlases and the background picture (a texture of powers of two, as they are): a
-    // software rasteriser makes the fragment stage's code once for each kind of texture it samples (its
+    // Linear at first, like the glyph atlases and the background picture (a texture of powers of two, as they
+    // are): a software rasteriser makes the fragment stage's code once for each kind of texture it samples (its
     // filtering, and whether its sides are powers of two), and the login screen's first frame, which samples
-    // only these, then waits for one such compilation rather than two. A single texel reads the same either way.
+    // only these, then waits for one such compilation rather than two. The renderer samples it nearest in the
+    // frames without the background; a single texel reads the same either way.
     m_white = Texture::build(device, 1, 1, white_texel, gpu::TextureFormat::Rgba8UnormSrgb, true);
     (void)surface_format;  // every target of ours takes the same blend and write mask whatever its format
 }

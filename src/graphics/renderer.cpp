@@ -339,6 +339,16 @@ std::expected<void, RendererError> Renderer::render(const std::function<void()>&
         auto found = m->images.find(key);
         return found == m->images.end() ? nullptr : &found->second.second;
     };
+    // Fills and glyphs read the same sampled either way (a single texel; glyphs at their own size on whole
+    // pixels). The screens that show the background sample them as it is sampled, linearly: a software
+    // rasteriser compiles the fragment stage once for each kind of texture a frame samples, so the first
+    // frame waits for one compilation instead of two (see the painter's white texture). Every other frame
+    // samples them nearest, which costs such a rasteriser less over the large areas that fills cover.
+    const gpu::Filter look = scene.background != nullptr ? gpu::Filter::Linear : gpu::Filter::Nearest;
+    if (m->painter->white().bind_group) m->painter->white().bind_group->set_filter(look);
+    for (const Font* face : {faces.regular, faces.oblique, faces.bold}) {
+        if (face != nullptr && face->atlas().bind_group) face->atlas().bind_group->set_filter(look);
+    }
 
     // 3-4. Plan and, on the compose path, compose the map off-screen. A world entered without a login (no
     // prepare_world_draws) gets its tint shader at its first frame.
@@ -433,7 +443,7 @@ void Renderer::prepare_world_draws() {
     // asked for here, it is made on the device thread while the login goes on. Stand-ins of each texture's
     // kind serve: that code depends on a texture's format, its filtering and whether its sides are powers of
     // two, not on its size. The world draws its tinted quads with the tint shader, made here; the plain quads
-    // of the frame (the white texel) too.
+    // and the glyphs of the frame too, sampled nearest there as the atlas is (see render).
     m->add_tint_shader();
     gpu::Device& dev = *m->device;
     const Texture map_target = Texture::render_target(&dev, 3, 3, m->surface_config.format);
@@ -445,7 +455,7 @@ void Renderer::prepare_world_draws() {
     painter.prepare(map_target, PipelineKind::Sprite);
     painter.prepare(linear_bytes, PipelineKind::Multiply);
     painter.prepare(linear_bytes, PipelineKind::Sprite);
-    painter.prepare(painter.white(), PipelineKind::Sprite);
+    painter.prepare(atlas, PipelineKind::Sprite);
 }
 
 void Renderer::cull_map(const std::function<Rect(const Rect&)>& place, std::uint32_t width, std::uint32_t height) {

@@ -23,6 +23,8 @@ public:
     virtual void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
                        std::span<const std::uint8_t> pixels) = 0;
     virtual void clear() = 0;
+    // The texture's filtering from the next draw on (its TextureObject already says the new one).
+    virtual void set_filter(Filter filter) = 0;
     // `target` holds the same format, and the top-left w x h block fits both; neither is the window.
     virtual void copy_to(TextureBackend& target, std::uint32_t w, std::uint32_t h) = 0;
     // A pass into `target`, whose side this is.

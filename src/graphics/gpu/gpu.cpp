@@ -45,6 +45,12 @@ void TextureObject::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std
 
 void TextureObject::clear() { m_backend->clear(); }
 
+void TextureObject::set_filter(Filter filter) {
+    if (filter == m_info.filter || m_info.in_window) return;
+    m_info.filter = filter;
+    m_backend->set_filter(filter);
+}
+
 void copy_texture(TextureObject& source, TextureObject& target, std::uint32_t w, std::uint32_t h) {
     if (source.format() != target.format() || w > source.width() || w > target.width() || h > source.height() ||
         h > target.height() || w == 0 || h == 0 || source.in_window() || target.in_window()) {

@@ -100,6 +100,8 @@ public:
                std::span<const std::uint8_t> pixels);
     // Sets every texel to zero on the GPU, so an empty texture costs no buffer of zeros on the CPU side.
     void clear();
+    // Samples it with `filter` in the draws recorded from now on.
+    void set_filter(Filter filter);
 
     // The back end's side, for the back end that made it.
     TextureBackend& backend() const { return *m_backend; }

@@ -196,6 +196,15 @@ void GlTexture::clear() {
     });
 }
 
+void GlTexture::set_filter(Filter filter) {
+    const GLint f = filter == Filter::Linear ? GL_LINEAR : GL_NEAREST;
+    record_on(m_thread.get(), [n = m_names, f](const CommandList&) {
+        glBindTexture(GL_TEXTURE_2D, n->texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    });
+}
+
 void GlTexture::copy_to(TextureBackend& target, std::uint32_t w, std::uint32_t h) {
     const auto sw = static_cast<GLint>(w);
     const auto sh = static_cast<GLint>(h);

@@ -62,6 +62,7 @@ public:
     void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
                std::span<const std::uint8_t> pixels) override;
     void clear() override;
+    void set_filter(Filter filter) override;
     void copy_to(TextureBackend& target, std::uint32_t w, std::uint32_t h) override;
     std::unique_ptr<PassBackend> begin_pass(TextureObject& target, std::optional<ClearColor> clear) override;
     std::unique_ptr<ReadbackBackend> read_back(const TextureObject& texture, std::uint32_t x, std::uint32_t y,

@@ -72,6 +72,8 @@ struct TextureState final : TextureBackend {
     void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
                std::span<const std::uint8_t> pixels) override;
     void clear() override;
+    // Nothing to do: each draw takes the sampler its texture's filter names.
+    void set_filter(Filter) override {}
     void copy_to(TextureBackend& target, std::uint32_t w, std::uint32_t h) override;
     std::unique_ptr<PassBackend> begin_pass(TextureObject& target, std::optional<ClearColor> clear) override;
     std::unique_ptr<ReadbackBackend> read_back(const TextureObject& texture, std::uint32_t x, std::uint32_t y,
