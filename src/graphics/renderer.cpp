@@ -339,11 +339,10 @@ std::expected<void, RendererError> Renderer::render(const std::function<void()>&
         auto found = m->images.find(key);
         return found == m->images.end() ? nullptr : &found->second.second;
     };
-    // Fills and glyphs read the same sampled either way (a single texel; glyphs at their own size on whole
-    // pixels). The screens that show the background sample them as it is sampled, linearly: a software
-    // rasteriser compiles the fragment stage once for each kind of texture a frame samples, so the first
-    // frame waits for one compilation instead of two (see the painter's white texture). Every other frame
-    // samples them nearest, which costs such a rasteriser less over the large areas that fills cover.
+    // The screens that show the background sample fills and glyphs as it is sampled, linearly (see the
+    // painter's white texture); every other frame samples them nearest, which costs a software rasteriser less
+    // over the large areas that fills cover. They read the same either way: a single texel, and glyphs at
+    // their own size on whole pixels.
     const gpu::Filter look = scene.background != nullptr ? gpu::Filter::Linear : gpu::Filter::Nearest;
     if (m->painter->white().bind_group) m->painter->white().bind_group->set_filter(look);
     for (const Font* face : {faces.regular, faces.oblique, faces.bold}) {

@@ -1,7 +1,7 @@
 // The painter on a real device: a pass spread over several small vertex buffers draws every quad, and
 // scissors cut batches while unscissored batches after them draw whole; each batch draws with its own texture,
 // scissor and pipeline whichever of them changed since the batch before, and a batch that holds a text quad
-// among tinted ones shades each quad by its own mode.
+// among tinted ones shades each quad by its own mode; a texture whose filtering changes is drawn with the new one.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +139,46 @@ TEST_F(PainterOnDevice, ATextQuadInABatchOfTintedOnesIsShadedAsText) {
         EXPECT_NEAR(pixels[4], pixels[12], 1) << "text among tinted quads as text alone";
         EXPECT_LT(pixels[4] + 20, pixels[0]) << "text darker than the same texel tinted";
         EXPECT_NEAR(pixels[0], pixels[8], 1) << "tinted alike in either batch";
+    });
+}
+
+TEST_F(PainterOnDevice, ATexturesFilteringChangesFromTheNextPassOn) {
+    on_each_backend([&] {
+        gpu::Device& device = renderer->device();
+        auto made = Painter::create(device, gpu::TextureFormat::Rgba8UnormSrgb);
+        ASSERT_TRUE(made.has_value()) << made.error();
+        Painter& painter = **made;
+        // Black and white texels stretched over eight pixels: nearest shows each half flat, linear a ramp.
+        const std::uint8_t bytes[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+        const Texture two = Texture::build(&device, 2, 1, bytes, gpu::TextureFormat::Rgba8Unorm, false);
+        Texture target = Texture::render_target(&device, 8, 1, gpu::TextureFormat::Rgba8Unorm);
+        const auto draw = [&] {
+            painter.begin(8, 1);
+            painter.draw_texture(two, {0, 0, 8, 1}, {0, 0, 2, 1}, Color{1, 1, 1, 1});
+            {
+                gpu::RenderPass pass("test-pass", *target.bind_group, gpu::ClearColor{0, 0, 0, 1});
+                painter.flush(pass);
+            }
+            return device.read_pixels(*target.bind_group, 0, 0, 8, 1);
+        };
+        std::vector<std::uint8_t> row = draw();
+        EXPECT_EQ(row[3 * 4], 0);
+        EXPECT_EQ(row[4 * 4], 255);
+
+        two.bind_group->set_filter(gpu::Filter::Linear);
+        EXPECT_EQ(two.bind_group->filter(), gpu::Filter::Linear);
+        row = draw();
+        // Pixel 3's centre lies 3/8 of the way from the black texel's centre to the white one's, pixel 4's 5/8;
+        // the outer pixels lie beyond the centres, where the edge texels hold.
+        EXPECT_NEAR(row[3 * 4], 96, 3);
+        EXPECT_NEAR(row[4 * 4], 159, 3);
+        EXPECT_EQ(row[0], 0);
+        EXPECT_EQ(row[7 * 4], 255);
+
+        two.bind_group->set_filter(gpu::Filter::Nearest);
+        row = draw();
+        EXPECT_EQ(row[3 * 4], 0);
+        EXPECT_EQ(row[4 * 4], 255);
     });
 }
 

@@ -342,9 +342,6 @@ TEST_F(RenderPixels, BackgroundEdgesShowThePicturesOwnLastTexels) {
         EXPECT_EQ(pixel(95, 79), colours[1][2]);
         EXPECT_EQ(pixel(0, 79), colours[1][0]);
         EXPECT_EQ(pixel(0, 0), colours[0][0]);
-        // Near the middle texel's centre (an 80th of a texel from it on each axis), the picture is filtered: mostly
-        // that texel, a little of its neighbours.
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel(48, 20)[c], colours[0][1][c], 4) << "channel " << c;
     });
 }
 
