@@ -205,26 +205,9 @@ struct StoreMsg {
 };
 
 
-// The merchant shop: a kind, an 8-bit argument and one value.
-struct ShopMsg {
-    enum class Kind : std::uint8_t {
-        CloseShop,
-        SelectShopTab,       // arg: 0 buy, 1 sell
-        FocusShopSearch, ClearShopSearch, BlurShopSearch, ToggleAllSellable, ToggleBuyBackpack,
-        SelectShopRow,       // value: item id; arg: sub-type
-        ScrollShop,          // number: wheel notches
-        SetShopScroll,       // number: offset
-        AmountDown, AmountUp, AmountMax, SellAll, SellAllPaced, LookAtShopItem, SendShopTrade, ExplainShopRefusal,
-    };
-    Kind kind = Kind::CloseShop;
-    std::uint8_t arg = 0;
-    std::uint64_t value = 0;
-    float number = 0;
-};
-
 struct WindowMsg {
     static constexpr MsgKind ui_message{Group::Window, "Window"};
-    std::variant<OptionsMsg, AssignMsg, OutfitMsg, StoreMsg, MarketMsg, ShopMsg> value;
+    std::variant<OptionsMsg, AssignMsg, OutfitMsg, StoreMsg, MarketMsg> value;
 };
 
 // ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.

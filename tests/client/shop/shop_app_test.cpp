@@ -17,7 +17,7 @@ namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = ui_host::ShopMsg::Kind;
+using Kind = windows::shop::ShopMsg::Kind;
 using kemu::game::ShopItem;
 using windows::shop::ShopMode;
 
@@ -47,7 +47,7 @@ protected:
         show(std::move(state));
     }
     void msg(Kind kind, std::uint8_t arg = 0, std::uint64_t value = 0, float number = 0) {
-        send_window_msg(ui_host::WindowMsg{ui_host::ShopMsg{kind, arg, value, number}});
+        send_window_msg(windows::shop::ShopMsg{kind, arg, value, number});
     }
     // The amounts of the sell commands sent since the last look.
     std::vector<int> sells() {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "client/ui_host/msg.hpp"
+#include "client/windows/shop/shop_msg.hpp"
 #include "client/windows/trade/trade_msg.hpp"
 
 namespace vandel::ui_host {
 namespace {
 
+using windows::shop::ShopMsg;
 using windows::trade::TradeMsg;
 
 TEST(UiMsg, CarriesItsOwnTypeWithItsValuesAndAnswersToNoOther) {
@@ -21,7 +23,7 @@ TEST(UiMsg, CarriesItsOwnTypeWithItsValuesAndAnswersToNoOther) {
     EXPECT_EQ(trade.get<TradeMsg>()->kind, TradeMsg::Kind::ScrollTrade);
     EXPECT_TRUE(trade.get<TradeMsg>()->partner);
     EXPECT_EQ(trade.get<TradeMsg>()->number, -2);
-    EXPECT_EQ(trade.get<WindowMsg>(), nullptr) << "a window's own message is not its group's";
+    EXPECT_EQ(trade.get<ShopMsg>(), nullptr) << "another window's message of its group is not it";
     EXPECT_EQ(trade.group(), Group::Window);
     EXPECT_STREQ(group_name(trade), "Window");
     EXPECT_STREQ(trade.name(), "trade");

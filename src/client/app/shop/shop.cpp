@@ -13,7 +13,7 @@ namespace vandel::app::shop {
 namespace ws = windows::shop;
 using kemu::game::ShopItem;
 using ws::ShopMode;
-using Kind = ui_host::ShopMsg::Kind;
+using Kind = windows::shop::ShopMsg::Kind;
 
 namespace {
 
@@ -289,7 +289,7 @@ ws::ShopFace ShopUi::make_face(World w, std::vector<ws::ShopRow> rows) const {
     return f;
 }
 
-Applied ShopUi::apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send) {
+Applied ShopUi::apply(World w, const windows::shop::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send) {
     Applied done;
     if (!present(w)) return done;
     switch (msg.kind) {

@@ -17,7 +17,7 @@
 #include "base/clock.hpp"
 #include "client/input/focused_field.hpp"
 #include "client/net/command.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/shop/shop_msg.hpp"
 #include "client/windows/shop/shop_rules.hpp"
 #include "client/windows/shop/shop_window.hpp"
 #include "platform/keys.hpp"
@@ -126,7 +126,7 @@ struct ShopUi {
     // follows the state. Returns the window's key, none when no window is wanted.
     std::optional<windows::shop::ShopKey> sync(World w, bool in_game, kemu::base::SteadyTime now, const Send& send);
     // One message of the window.
-    Applied apply(World w, const ::vandel::ui_host::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send);
+    Applied apply(World w, const windows::shop::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send);
 
 private:
     void clear_queue();

@@ -1,6 +1,6 @@
 // The merchant shop in the application: the window "shop" kept in step with the shop and its client state,
-// the window's messages, and the commands they send; ClientApp's names for them forward to the feature. UI
-// thread only.
+// the window's messages, which the host hands here, and the commands they send; ClientApp's names for the
+// shop's entries forward to the feature. UI thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -21,8 +21,6 @@ bool app::shop::ShopEntries::shop_present() const { return shop->present(); }
 bool app::shop::ShopEntries::shop_window_open() const { return shop->on_screen(); }
 
 void app::shop::ShopEntries::sync_shop_root(bool inert) { shop->sync_root(inert); }
-
-void app::shop::ShopEntries::apply_shop_msg(const ui_host::ShopMsg& msg) { shop->apply(msg); }
 
 void app::shop::ShopEntries::shop_close() { shop->close(); }
 
@@ -48,6 +46,8 @@ Send sender(Core& core) {
 }
 
 }  // namespace
+
+void ShopFeature::routes(MessageRoutes& routes) { routes.add(*this, &ShopFeature::apply); }
 
 void ShopFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
 
@@ -108,7 +108,7 @@ void ShopFeature::sync_root(bool inert) {
     if (state.memo) core.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(root_name, inert); });
 }
 
-void ShopFeature::apply(const ::vandel::ui_host::ShopMsg& msg) {
+void ShopFeature::apply(const windows::shop::ShopMsg& msg) {
     auto done = state.apply(world(), msg, core.clock.now(), sender(core));
     if (done.status) core.status_message(*done.status);
     if (done.close) close();

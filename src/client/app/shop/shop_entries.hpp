@@ -3,7 +3,6 @@
 // (shop_feature.hpp), which the feature host owns. UI thread only.
 
 #include "base/clock.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::shop {
 
@@ -14,7 +13,6 @@ public:
     bool shop_present() const;
     void sync_shop_root(bool inert);
     bool shop_window_open() const;
-    void apply_shop_msg(const ::vandel::ui_host::ShopMsg& msg);
     void shop_close();
     void shop_send_trade();
     void shop_sell_all(bool paced, kemu::base::SteadyTime now);

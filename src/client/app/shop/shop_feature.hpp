@@ -15,6 +15,8 @@ class ShopFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The window's messages (windows/shop/shop_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // Its window stands over the map: no world tooltip shows through it.
     bool covers_world(float x, float y) override;
@@ -34,7 +36,7 @@ public:
     bool on_screen() const;
     // The window follows the shop each frame and before every input event (`inert`: it lets keys pass).
     void sync_root(bool inert);
-    void apply(const ::vandel::ui_host::ShopMsg& msg);
+    void apply(const windows::shop::ShopMsg& msg);
     // Sends the close, forgets the shop and the goods at once and starts the client state over.
     void close();
     void send_trade();

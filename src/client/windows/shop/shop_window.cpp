@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/numeric.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/shop/shop_msg.hpp"
 #include "client/windows/title_strip.hpp"
 #include "ui/format.hpp"
 #include "ui/scale.hpp"
@@ -31,7 +31,7 @@ using ku::bind::Prop;
 using ku::layout::Size;
 using ku::strings::Text;
 using ku::tree::Element;
-using Kind = ui_host::ShopMsg::Kind;
+using Kind = ShopMsg::Kind;
 
 constexpr std::string_view root_name = "shop";
 constexpr float window_height = 438;
@@ -42,7 +42,7 @@ constexpr float row_width = list_width - 9;
 constexpr float control_height = 20;
 
 ku::Msg shop_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t value = 0, float number = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::ShopMsg{kind, arg, value, number}}});
+    return ku::Msg(ui_host::UiMsg{ShopMsg{kind, arg, value, number}});
 }
 
 // A value the window reads from the face every frame.
