@@ -13,7 +13,6 @@
 #include <variant>
 
 #include "client/chat/tabs/tab.hpp"
-#include "client/ui_host/market_msg.hpp"
 #include "client/ui_host/ui_msg.hpp"
 #include "ui/dnd.hpp"
 
@@ -207,7 +206,7 @@ struct StoreMsg {
 
 struct WindowMsg {
     static constexpr MsgKind ui_message{Group::Window, "Window"};
-    std::variant<OptionsMsg, AssignMsg, OutfitMsg, StoreMsg, MarketMsg> value;
+    std::variant<OptionsMsg, AssignMsg, OutfitMsg, StoreMsg> value;
 };
 
 // ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.

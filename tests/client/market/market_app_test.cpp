@@ -25,7 +25,7 @@ namespace {
 
 namespace wm = windows::market;
 namespace in = kemu::platform::input;
-using Kind = ui_host::MarketMsg::Kind;
+using Kind = wm::MarketMsg::Kind;
 using kemu::game::MarketOffer;
 using kemu::platform::Key;
 
@@ -79,8 +79,8 @@ protected:
         app->sync_hud_roots();
         app->render_modal_band(clock.now());
     }
-    void msg(ui_host::MarketMsg m) { app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{m}}); }
-    void msg(Kind kind) { msg(ui_host::MarketMsg::of(kind)); }
+    void msg(wm::MarketMsg m) { app->apply_ui_message(ui_host::UiMsg{m}); }
+    void msg(Kind kind) { msg(wm::MarketMsg::of(kind)); }
     kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
     std::optional<kemu::ui::tree::NodeId> root() { return tree().find("market"); }
     kemu::ui::tree::WidgetState state_of(std::string_view part) {
@@ -155,11 +155,11 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     EXPECT_EQ(label("fee/value"), "20 gold");
 
     // What the player sets stays while the market is open.
-    msg(ui_host::MarketMsg::page(Kind::Category, 16));
+    msg(wm::MarketMsg::page(Kind::Category, 16));
     frame();
     EXPECT_EQ(app->market->state.ui.category, 16u);
     EXPECT_TRUE(state_of("slot").disabled) << "Ammunition has no hands";
-    msg(ui_host::MarketMsg::page(Kind::Category, 17));
+    msg(wm::MarketMsg::page(Kind::Category, 17));
     frame();
     EXPECT_FALSE(state_of("slot").disabled) << "Axes have";
 
@@ -192,7 +192,7 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
     EXPECT_EQ(label("name"), "apple");
 
     // Typing into the piece price changes the bound texts only.
-    msg(ui_host::MarketMsg{Kind::Focus, 1});
+    msg(wm::MarketMsg{Kind::Focus, 1});
     for (const char32_t c : U"250") {
         if (c) app->input(in::Text{c});
     }
@@ -205,12 +205,12 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
     // Both trade buttons wait for a book offer; a sell offer enables Buy Now (and rebuilds), a buy offer Sell Now.
     EXPECT_TRUE(state_of("buy_now").disabled);
     EXPECT_TRUE(state_of("sell_now").disabled);
-    msg(ui_host::MarketMsg{Kind::Select, 0, 1, now + 3'700});
+    msg(wm::MarketMsg{Kind::Select, 0, 1, now + 3'700});
     frame();
     EXPECT_NE(root(), built);
     EXPECT_FALSE(state_of("buy_now").disabled);
     EXPECT_TRUE(state_of("sell_now").disabled);
-    msg(ui_host::MarketMsg{Kind::Select, 0, 3, now + 60});
+    msg(wm::MarketMsg{Kind::Select, 0, 3, now + 60});
     frame();
     EXPECT_TRUE(state_of("buy_now").disabled);
     EXPECT_FALSE(state_of("sell_now").disabled);
@@ -249,7 +249,7 @@ TEST_F(MarketApp, NoHeadingIsCutAtTheUsualTextSizes) {
     for (const float zoom : {1.0f, 1.25f}) {
         kemu::ui::scale::set_text_zoom(zoom);
         for (const std::size_t view : {0u, 2u}) {
-            msg(ui_host::MarketMsg::page(Kind::View, view));
+            msg(wm::MarketMsg::page(Kind::View, view));
             frame();
             const std::vector<std::string> headings =
                 view == 0 ? std::vector<std::string>{"sell_offers/header/player/label", "sell_offers/header/amount/label",
@@ -274,7 +274,7 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
         m.detail = kemu::game::MarketDetail{2150, {{1, "Weight 1.50 oz"}}, {}, {}};
     });
     frame();
-    msg(ui_host::MarketMsg::page(Kind::DetailTab, 1));
+    msg(wm::MarketMsg::page(Kind::DetailTab, 1));
     frame();
     EXPECT_EQ(label("detail/text"), "Weight 1.50 oz");
     EXPECT_FALSE(tree().find("market/sell_offers")) << "the details stand in place of the books";
@@ -283,7 +283,7 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
 
     // My Offers with none: each table one row high.
     set_game([](auto& s) { s.trade.edit().market->own_sell_offers.clear(); });
-    msg(ui_host::MarketMsg::page(Kind::View, 1));
+    msg(wm::MarketMsg::page(Kind::View, 1));
     frame();
     EXPECT_EQ(sent(), std::vector<std::string>{"browse 65534"});
     EXPECT_FALSE(tree().find("market/list")) << "no browser";
@@ -304,18 +304,18 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
     EXPECT_EQ(tree().logical_rect("market/own_sell/rows")->h, 7 * 34);
     EXPECT_EQ(at("sell_caption"), (std::pair{0.0f, 34 * 3 + 72.0f}));
     EXPECT_TRUE(state_of("cancel").disabled);
-    msg(ui_host::MarketMsg{Kind::Select, 0, 5, now + 105});
+    msg(wm::MarketMsg{Kind::Select, 0, 5, now + 105});
     frame();
     EXPECT_FALSE(state_of("cancel").disabled);
     msg(Kind::CancelSelected);
     EXPECT_EQ(sent(), std::vector<std::string>{"cancel " + std::to_string(now + 105) + "-5"});
     EXPECT_FALSE(app->market->state.ui.selected);
-    msg(ui_host::MarketMsg{Kind::Select, 0, 1, now + 3'700});
+    msg(wm::MarketMsg{Kind::Select, 0, 1, now + 3'700});
     frame();
     EXPECT_TRUE(state_of("cancel").disabled);
 
     // History: empty, then with states.
-    msg(ui_host::MarketMsg::page(Kind::View, 2));
+    msg(wm::MarketMsg::page(Kind::View, 2));
     frame();
     EXPECT_EQ(at("empty"), (std::pair{6.0f, 73.0f}));
     EXPECT_EQ(label("empty"), "No completed offers.");
@@ -532,7 +532,7 @@ TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
     EXPECT_TRUE(app->modal_open_except(255)) << "clicks on the map wait too";
 
     // Typing goes to the focused field first; Backspace there does not reach anything else.
-    msg(ui_host::MarketMsg{Kind::Focus, 3});
+    msg(wm::MarketMsg{Kind::Focus, 3});
     for (const char32_t c : U"Axe") {
         if (c) app->input(in::Text{c});
     }
@@ -569,7 +569,7 @@ TEST_F(MarketApp, TheFocusedFieldEditsAsAnyFieldDoes) {
     };
     const auto& ui = app->market->state.ui;
 
-    msg(ui_host::MarketMsg{Kind::Focus, 2});
+    msg(wm::MarketMsg{Kind::Focus, 2});
     ASSERT_EQ(ui.amount_text, "1");
     type(U"2");
     EXPECT_EQ(ui.amount_text, "12");
@@ -587,7 +587,7 @@ TEST_F(MarketApp, TheFocusedFieldEditsAsAnyFieldDoes) {
     EXPECT_EQ(clipboard, "5607");
 
     // Another field takes the keyboard: its caret starts at its end.
-    msg(ui_host::MarketMsg{Kind::Focus, 3});
+    msg(wm::MarketMsg{Kind::Focus, 3});
     type(U"Axe");
     key(Key::A, ctrl);
     type(U"s");

@@ -14,7 +14,7 @@ namespace vandel::app::market {
 namespace {
 
 namespace wm = windows::market;
-using Kind = ui_host::MarketMsg::Kind;
+using Kind = wm::MarketMsg::Kind;
 using kemu::game::MarketOffer;
 using kemu::game::MarketState;
 namespace in = kemu::platform::input;
@@ -40,8 +40,8 @@ protected:
         state.own_buy_offers = {offer(300, 3, 4)};
         state.own_sell_offers = {offer(400, 4, 6)};
     }
-    After apply(ui_host::MarketMsg msg) { return market.apply(msg, state, outlet, now); }
-    static ui_host::MarketMsg of(Kind kind, std::uint8_t b = 0, std::uint16_t w = 0, std::uint32_t x = 0, std::size_t p = 0) {
+    After apply(wm::MarketMsg msg) { return market.apply(msg, state, outlet, now); }
+    static wm::MarketMsg of(Kind kind, std::uint8_t b = 0, std::uint16_t w = 0, std::uint32_t x = 0, std::size_t p = 0) {
         return {kind, b, w, x, p};
     }
 
@@ -63,7 +63,7 @@ TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
     struct Case {
         const char* what;
         std::function<void(wm::MarketUi&)> before;
-        ui_host::MarketMsg msg;
+        wm::MarketMsg msg;
         std::function<void(wm::MarketUi&)> expect;  // the changes from the state before
         std::vector<std::string> sent;
         std::vector<std::string> refused = {};  // what a button that cannot act says
@@ -99,13 +99,13 @@ TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
          [](auto& u) { u.search_text.clear(), u.browse_scroll = 0; }, {}},
         {"focus", nothing, of(Kind::Focus, 2), [](auto& u) { u.focus = 2; }, {}},
         {"scroll to", [](auto& u) { u.browse_items.assign(20, {2150, 1}); },
-         ui_host::MarketMsg::with_float(Kind::BrowseScrollTo, 42.5f), [](auto& u) { u.browse_scroll = 42.5f; }, {}},
+         wm::MarketMsg::with_float(Kind::BrowseScrollTo, 42.5f), [](auto& u) { u.browse_scroll = 42.5f; }, {}},
         {"scroll to past the end", [](auto& u) { u.browse_items.assign(20, {2150, 1}); },
-         ui_host::MarketMsg::with_float(Kind::BrowseScrollTo, 9000), [](auto& u) { u.browse_scroll = 20 * 34 - 328; }, {}},
+         wm::MarketMsg::with_float(Kind::BrowseScrollTo, 9000), [](auto& u) { u.browse_scroll = 20 * 34 - 328; }, {}},
         {"scroll to above the top", [](auto& u) { u.browse_items.assign(20, {2150, 1}); },
-         ui_host::MarketMsg::with_float(Kind::BrowseScrollTo, -5), nothing, {}},
+         wm::MarketMsg::with_float(Kind::BrowseScrollTo, -5), nothing, {}},
         {"scroll to a number that is none", nothing,
-         ui_host::MarketMsg::with_float(Kind::BrowseScrollTo, std::numeric_limits<float>::quiet_NaN()), nothing, {}},
+         wm::MarketMsg::with_float(Kind::BrowseScrollTo, std::numeric_limits<float>::quiet_NaN()), nothing, {}},
         {"browse", [](auto& u) { u.detail_tab = 2, u.selected = std::pair{100u, std::uint16_t{1}}; },
          of(Kind::Browse, 0, 2900), [](auto& u) { u.detail_tab = 0, u.selected.reset(); }, {"browse 2900"}},
         {"sell column again flips", nothing, of(Kind::SortSell, 3), [](auto& u) { u.sell_sort.descending = true; }, {}},
@@ -149,7 +149,7 @@ TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
 }
 
 TEST_F(MarketMessages, TheWheelScrollsTheBrowserWithinItsList) {
-    const auto wheel = [&](float notches) { apply(ui_host::MarketMsg::with_float(Kind::BrowseWheel, notches)); };
+    const auto wheel = [&](float notches) { apply(wm::MarketMsg::with_float(Kind::BrowseWheel, notches)); };
     wheel(-1);
     EXPECT_EQ(market.ui.browse_scroll, 0) << "an empty list does not scroll";
     market.ui.browse_items.assign(20, {2150, 1});

@@ -15,7 +15,7 @@ namespace vandel::app::market {
 namespace {
 
 namespace wm = windows::market;
-using Kind = ui_host::MarketMsg::Kind;
+using Kind = wm::MarketMsg::Kind;
 using kemu::game::MarketOffer;
 using kemu::game::MarketState;
 namespace in = kemu::platform::input;
@@ -129,7 +129,7 @@ void Market::spend(Spend s, kemu::base::SteadyTime now, const Outlet& out, const
     if (act()) requests.start(s, now);
 }
 
-After Market::apply(const ui_host::MarketMsg& msg, const MarketState& market, const Outlet& out,
+After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const Outlet& out,
                     kemu::base::SteadyTime now) {
     switch (msg.kind) {
         case Kind::Leave: return After::Leave;

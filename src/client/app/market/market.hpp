@@ -16,7 +16,7 @@
 #include "client/input/focused_field.hpp"
 #include "client/net/command.hpp"
 #include "client/windows/market/market.hpp"
-#include "client/ui_host/market_msg.hpp"
+#include "client/windows/market/market_msg.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::market {
@@ -100,7 +100,7 @@ struct Market {
 
     // A message of the market window, for the open market, from a click made at `now`. A button that cannot act
     // says why.
-    After apply(const ui_host::MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out,
+    After apply(const windows::market::MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out,
                 kemu::base::SteadyTime now);
     // The market's keys while its window is open: typing into the focused field, Backspace, Escape (leaves);
     // every other key and the wheel are kept from the world.

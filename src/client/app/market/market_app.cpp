@@ -1,5 +1,5 @@
-// The market in the client: its window's messages and its keys reach the market's state here, its commands
-// go to the network thread, and leaving drops the market at once. UI thread only.
+// The market in the client: its window's messages, which the host hands here, and its keys reach the market's
+// state, its commands go to the network thread, and leaving drops the market at once. UI thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -18,8 +18,6 @@
 namespace vandel {
 
 void app::market::MarketEntries::sync_market_root(bool inert) { market->sync_root(inert); }
-
-void app::market::MarketEntries::apply_market_msg(const ui_host::MarketMsg& msg) { market->apply(msg); }
 
 void app::market::MarketEntries::leave_market() { market->leave(); }
 
@@ -84,6 +82,8 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
     });
 }
 
+void MarketFeature::routes(MessageRoutes& routes) { routes.add(*this, &MarketFeature::apply); }
+
 void MarketFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
 
 std::optional<::vandel::input::FocusedField> MarketFeature::focused_field() {
@@ -99,7 +99,7 @@ bool MarketFeature::window_open() const { return open(); }
 
 bool MarketFeature::open() const { return core.game && core.game->trade->market; }
 
-void MarketFeature::apply(const ::vandel::ui_host::MarketMsg& msg) {
+void MarketFeature::apply(const windows::market::MarketMsg& msg) {
     if (!core.game || !core.game->trade->market) return;
     if (state.apply(msg, *core.game->trade->market, market_outlet(core), core.input_time()) == After::Leave) leave();
 }

@@ -3,7 +3,6 @@
 // (market_feature.hpp), which the feature host owns. UI thread only.
 
 #include "client/input/routing.hpp"
-#include "client/ui_host/msg.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::market {
@@ -13,7 +12,6 @@ class MarketFeature;
 class MarketEntries {
 public:
     void sync_market_root(bool inert);
-    void apply_market_msg(const ::vandel::ui_host::MarketMsg& msg);
     void leave_market();
     ::vandel::input::TakerResult market_keys(const kemu::platform::InputEvent& event);
 

@@ -14,6 +14,8 @@ class MarketFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The window's messages (windows/market/market_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // Each frame of an open market: its first frame starts the window from the defaults, then the window is
     // kept in step and painted with the item painter.
     void band_step(kemu::base::SteadyTime now) override;
@@ -28,7 +30,7 @@ public:
     bool window_open() const override;
 
     // A message of the market window; nothing while no market is open.
-    void apply(const ::vandel::ui_host::MarketMsg& msg);
+    void apply(const windows::market::MarketMsg& msg);
     // The leave command while connected; the market goes from the copy of the game state at once.
     void leave();
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay

@@ -11,7 +11,7 @@
 #include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/market/market_feature.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/market/market_msg.hpp"
 #include "client/windows/market/market_widgets.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
@@ -40,7 +40,8 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace wm = windows::market;
-using Kind = ui_host::MarketMsg::Kind;
+using wm::MarketMsg;
+using Kind = MarketMsg::Kind;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
@@ -95,8 +96,8 @@ float Measures::growth() const {
 
 namespace {
 
-ku::Msg send(ui_host::MarketMsg msg) { return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{msg}}); }
-ku::Msg send(Kind kind) { return send(ui_host::MarketMsg::of(kind)); }
+ku::Msg send(MarketMsg msg) { return ku::Msg(ui_host::UiMsg{msg}); }
+ku::Msg send(Kind kind) { return send(MarketMsg::of(kind)); }
 
 // The window's bindings read the application's core: the market's choices are its feature's, the market itself
 // is the game state's.
@@ -162,7 +163,7 @@ kw::field::Field app_field(std::string (*read)(const wm::MarketUi&), std::uint8_
                                if (ui_of(a).focus != focus) return std::nullopt;
                                return a.feature<MarketFeature>().state.field_caret.shown(read(ui_of(a)), focus);
                            }),
-                       send(ui_host::MarketMsg{Kind::Focus, focus}));
+                       send(MarketMsg{Kind::Focus, focus}));
 }
 
 // An item's 34 x 34 picture in a row's flow.
@@ -182,7 +183,7 @@ Element browse_rows(const Core& core) {
         const auto name = kemu::game::catalog::name(id);
         auto row = kw::list::ListRow::tall()
                        .gap(6)
-                       .on_click(send(ui_host::MarketMsg{Kind::Browse, 0, id}))
+                       .on_click(send(MarketMsg{Kind::Browse, 0, id}))
                        .selected([id](const Core& a) {
                            const auto* m = market_of(a);
                            return m && m->browsed_item == id;
@@ -203,7 +204,7 @@ void browse_pane(kw::flex::Column& body) {
     for (const auto name : wm::category_names) categories.push_back(Text::literal(std::string(name)));
     auto category = kw::select::Select::make("category", std::move(categories), std::nullopt, false, {})
                         .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).category; })
-                        .on_pick([](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::Category, i)); });
+                        .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::Category, i)); });
     body = std::move(body).child(kw::placed(std::move(category), 0, 26, wm::browse_width, 20));
 
     auto hands = kw::select::Select::make("slot", {Text(Str{383}), Text(Str{384}), Text(Str{385})}, std::nullopt,
@@ -213,7 +214,7 @@ void browse_pane(kw::flex::Column& body) {
                          const std::size_t c = ui_of(a).category;
                          return c < wm::first_weapon_category || c > wm::last_weapon_category;
                      })
-                     .on_pick([](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::Hands, i)); });
+                     .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::Hands, i)); });
     body = std::move(body).child(kw::placed(std::move(hands), 0, 50, wm::browse_width, 20));
 
     // The browser has no level or vocation filter: these stay unticked and disabled.
@@ -242,8 +243,8 @@ void browse_pane(kw::flex::Column& body) {
         return wm::BrowseScroll{std::clamp(ui_of(a).browse_scroll, 0.0f, wm::browse_max_scroll(n)), wm::browse_view_height,
                                 static_cast<float>(n) * wm::browse_row_height};
     });
-    well.wheel = [](float dy) { return send(ui_host::MarketMsg::with_float(Kind::BrowseWheel, dy)); };
-    well.scroll_to = [](float offset) { return send(ui_host::MarketMsg::with_float(Kind::BrowseScrollTo, offset)); };
+    well.wheel = [](float dy) { return send(MarketMsg::with_float(Kind::BrowseWheel, dy)); };
+    well.scroll_to = [](float offset) { return send(MarketMsg::with_float(Kind::BrowseScrollTo, offset)); };
     Element list = Element::make(std::move(well)).named("list");
     list.common.clip = true;
     list.common.children.push_back(
@@ -299,7 +300,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
             if (*h.sorts == column) {
                 label = Text::fmt(Str(descending ? 372 : 371), {{"col", ku::strings::en(h.label)}});
             }
-            msg = send(ui_host::MarketMsg{side == 1 ? Kind::SortSell : Kind::SortBuy, *h.sorts});
+            msg = send(MarketMsg{side == 1 ? Kind::SortSell : Kind::SortBuy, *h.sorts});
         }
         Element cell = head_cell(h.key, std::move(label), h.width, cols.header, h.key != "player", std::move(msg));
         if (h.key == "player") cell.common.layout.min_w = book_player;
@@ -322,7 +323,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
                             .gap(6)
                             .width(Size::fill(1))
                             .selected([id](const Core& a) { return ui_of(a).selected == id; })
-                            .on_click(send(ui_host::MarketMsg{Kind::Select, 0, id.second, id.first}))
+                            .on_click(send(MarketMsg{Kind::Select, 0, id.second, id.first}))
                             .child(std::move(player).width(Size::fill(1)).named("player"))
                             .child(cell("amount", std::move(r.amount), cols.amount))
                             .child(cell("total", std::move(r.total), cols.total))
@@ -406,7 +407,7 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
                 const std::pair id{r.time, r.counter};
                 return std::move(row)
                     .selected([id](const Core& a) { return ui_of(a).selected == id; })
-                    .on_click(send(ui_host::MarketMsg{Kind::Select, 0, id.second, id.first}));
+                    .on_click(send(MarketMsg{Kind::Select, 0, id.second, id.first}));
             })
             .row_height(own_row)
             .named("rows")
@@ -481,7 +482,7 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
     Element subtabs = kw::tabs::Tabs::make(
         "subtabs", {kw::tabs::Page::of(Str{355}), kw::tabs::Page::of(Str{356}), kw::tabs::Page::of(Str{357})},
         [](const Core& a) { return ui_of(a).detail_tab; },
-        [](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::DetailTab, i)); });
+        [](std::size_t i) { return send(MarketMsg::page(Kind::DetailTab, i)); });
     subtabs.common.layout.right = kw::to_parent(kw::Edge::Right, 0);
     subtabs.common.layout.top = kw::to_parent(kw::Edge::Top, 34);
     body = std::move(body).child(std::move(subtabs));
@@ -519,7 +520,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                .child(pin(text(Text(Str{378}), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, captions));
     auto kind = kw::select::Select::make("type", {Text(Str{386}), Text(Str{387})}, std::nullopt, false, {})
                     .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
-                    .on_pick([](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::OfferKind, i)); });
+                    .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::OfferKind, i)); });
     auto price = app_field([](const wm::MarketUi& u) { return u.price_text; }, 1)
                      .align(kw::field::FieldAlign::Right)
                      .named("piece");
@@ -569,7 +570,7 @@ void top_row(kw::flex::Column& body) {
     Element tabs = kw::tabs::Tabs::make(
         "tabs", {kw::tabs::Page::of(Str{352}), kw::tabs::Page::of(Str{353}), kw::tabs::Page::of(Str{354})},
         [](const Core& a) { return ui_of(a).view; },
-        [](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::View, i)); });
+        [](std::size_t i) { return send(MarketMsg::page(Kind::View, i)); });
     auto balance = kw::flex::Row{}
                        .named("balance")
                        .gap(2)

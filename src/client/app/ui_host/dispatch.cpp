@@ -75,10 +75,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_store_msg(*store);
             return;
         }
-        if (const auto* market_msg = std::get_if<ui_host::MarketMsg>(&window->value)) {
-            apply_market_msg(*market_msg);
-            return;
-        }
     }
     if (const auto* hud = msg.get<ui_host::HudMsg>()) {
         if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {

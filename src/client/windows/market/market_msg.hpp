@@ -1,14 +1,18 @@
 #pragma once
-// What the market window's controls send: a kind and up to four values. The application applies them
-// (app/market); the window only builds them.
+// What the market window's controls send: a kind and up to four values. The window builds them
+// (app/market/market_root.cpp); the market feature applies them, which it tells the host of features.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
-namespace vandel::ui_host {
+#include "client/ui_host/ui_msg.hpp"
+
+namespace vandel::windows::market {
 
 struct MarketMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "market"};
+
     enum class Kind : std::uint8_t {
         Leave = 0,
         Reset = 1,
@@ -48,4 +52,4 @@ struct MarketMsg {
     bool operator==(const MarketMsg&) const = default;
 };
 
-}  // namespace vandel::ui_host
+}  // namespace vandel::windows::market
