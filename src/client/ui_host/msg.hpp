@@ -189,24 +189,11 @@ struct OutfitMsg {
     std::uint64_t index = 0;
 };
 
-// The store: a kind and one 64-bit value.
-struct StoreMsg {
-    enum class Kind : std::uint8_t {
-        CloseStore,
-        SelectStoreTab,      // value: tab 0-5
-        SelectStoreGroup,    // value: group index on the tab
-        SelectStoreVariant,  // value: variant index
-        ClickBuy,            // value: offer index on the tab
-        ShowStoreInbox, OpenShopSite, OpenCheckoutSite, ConfirmPurchase, CancelPurchase,
-    };
-    Kind kind = Kind::CloseStore;
-    std::uint64_t value = 0;
-};
 
 
 struct WindowMsg {
     static constexpr MsgKind ui_message{Group::Window, "Window"};
-    std::variant<OptionsMsg, AssignMsg, OutfitMsg, StoreMsg> value;
+    std::variant<OptionsMsg, AssignMsg, OutfitMsg> value;
 };
 
 // ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 using kemu::base::Secret;
 using vandel::testing::write_file;
 namespace store = app::store;
-using Kind = ui_host::StoreMsg::Kind;
+using Kind = store::StoreMsg::Kind;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 using vandel::testing::http_ok;
 using vandel::testing::HttpRoute;
@@ -49,7 +49,7 @@ protected:
         write_file(assets() / "update.cfg", "https://play.example.org//\n");
     }
     void msg(Kind kind, std::uint64_t value = 0) {
-        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::StoreMsg{kind, value}}});
+        app->apply_ui_message(ui_host::UiMsg{store::StoreMsg{kind, value}});
     }
     void log_in(std::string account = "4711", std::string password = "pw") {
         app->store->window.credentials = std::pair{std::move(account), Secret(std::move(password))};

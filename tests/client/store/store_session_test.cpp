@@ -238,10 +238,10 @@ TEST_F(StoreSessionAtLogin, APurchaseInDoubtStaysWithItsAccountAcrossLogouts) {
         answer.ok = true;
         return answer;
     };
-    const auto msg = [&](ui_host::StoreMsg::Kind kind, std::uint64_t value = 0) {
-        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::StoreMsg{kind, value}}});
+    const auto msg = [&](store::StoreMsg::Kind kind, std::uint64_t value = 0) {
+        app->apply_ui_message(ui_host::UiMsg{store::StoreMsg{kind, value}});
     };
-    using Kind = ui_host::StoreMsg::Kind;
+    using Kind = store::StoreMsg::Kind;
     const auto log_in = [&](std::string account, std::string password) {
         app->login->form.account = std::move(account);
         app->login->form.password = Secret(std::move(password));

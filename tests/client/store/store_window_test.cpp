@@ -33,7 +33,7 @@ using kemu::graphics::Rect;
 using ku::strings::Text;
 using store::StoreOffer;
 using store::StoreTab;
-using Kind = ui_host::StoreMsg::Kind;
+using Kind = store::StoreMsg::Kind;
 
 std::string text(const Text& t) { return t.resolve().str(); }
 
@@ -115,7 +115,7 @@ protected:
     }
     ku::tree::Ui& tree() { return *app->ui.tree; }
     void msg(Kind kind, std::uint64_t value = 0) {
-        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::StoreMsg{kind, value}}});
+        app->apply_ui_message(ui_host::UiMsg{store::StoreMsg{kind, value}});
     }
     std::optional<ku::tree::NodeId> node(std::string_view root) const {
         const auto* r = app->ui.tree->root(root);

@@ -15,7 +15,7 @@
 #include "client/app/store/site.hpp"
 #include "client/app/store/store.hpp"
 #include "client/persist/credentials.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/app/store/store_msg.hpp"
 
 namespace vandel::app::store {
 
@@ -299,8 +299,8 @@ void StoreWindow::show_inbox() {
     inbox_hint = true;
 }
 
-void StoreWindow::apply(const Services& services, const ui_host::StoreMsg& msg) {
-    using Kind = ui_host::StoreMsg::Kind;
+void StoreWindow::apply(const Services& services, const StoreMsg& msg) {
+    using Kind = StoreMsg::Kind;
     auto& s = *this;
     // A page of the site in the browser; when it cannot open, the status line says why.
     const auto open_page = [&](std::string_view path) {

@@ -19,11 +19,9 @@
 namespace vandel::app {
 struct Services;
 }
-namespace vandel::ui_host {
-struct StoreMsg;
-}
-
 namespace vandel::app::store {
+
+struct StoreMsg;
 
 // StoreOffers: the site's offer list, never asked (Idle), on its way, held or failed.
 struct OffersIdle {
@@ -211,7 +209,7 @@ struct StoreWindow {
     // Applies what the workers answered; never waits. A purchase that got no answer asks the balance again.
     Polled poll(const Services& services);
     // One message of the store window or its confirmation dialog.
-    void apply(const Services& services, const ui_host::StoreMsg& msg);
+    void apply(const Services& services, const StoreMsg& msg);
     void show_inbox();
     // The status line says why what the player asked is not done.
     void refuse(std::string why) {

@@ -22,7 +22,7 @@ void app::store::StoreEntries::open_store_session(const std::string& site, const
 
 void app::store::StoreEntries::poll_store() { store->poll(); }
 
-void app::store::StoreEntries::apply_store_msg(const ui_host::StoreMsg& msg) { store->apply(msg); }
+void app::store::StoreEntries::apply_store_msg(const StoreMsg& msg) { store->apply(msg); }
 
 void app::store::StoreEntries::show_store_inbox() { store->show_inbox(); }
 
@@ -40,6 +40,8 @@ void StoreFeature::band_step(kemu::base::SteadyTime now) {
     sync_root();
     paint_root(now);
 }
+
+void StoreFeature::routes(MessageRoutes& routes) { routes.add(*this, &StoreFeature::apply); }
 
 void StoreFeature::sync_roots(const SyncPass&) { sync_root(); }
 
@@ -67,7 +69,7 @@ void StoreFeature::poll() {
     if (window.poll(core.services).ask_inbox) core.send_game_command(net::cmd::OpenStoreInbox{});
 }
 
-void StoreFeature::apply(const ui_host::StoreMsg& msg) { window.apply(core.services, msg); }
+void StoreFeature::apply(const StoreMsg& msg) { window.apply(core.services, msg); }
 
 void StoreFeature::show_inbox() { window.show_inbox(); }
 

@@ -8,7 +8,7 @@
 #include "base/clock.hpp"
 #include "base/secret.hpp"
 #include "client/app/store/store.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/app/store/store_msg.hpp"
 
 namespace vandel::app::store {
 
@@ -22,7 +22,7 @@ public:
     void open_store_session(const std::string& site, const std::string& account, const kemu::base::Secret& password,
                             const kemu::base::Secret& code);
     void poll_store();
-    void apply_store_msg(const ::vandel::ui_host::StoreMsg& msg);
+    void apply_store_msg(const StoreMsg& msg);
     void show_store_inbox();
     // The window and its confirmation dialog follow the store; the modal band paints the window.
     void sync_store_root();

@@ -10,6 +10,7 @@
 #include "base/secret.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/store/store.hpp"
+#include "client/app/store/store_msg.hpp"
 
 namespace vandel::app::store {
 
@@ -17,6 +18,8 @@ class StoreFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The window's messages (store_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // While open, its workers' answers are taken, then its window kept in step and painted with its own
     // painter.
     void band_step(kemu::base::SteadyTime now) override;
@@ -38,7 +41,7 @@ public:
                       const kemu::base::Secret& code);
     // The workers' answers; a purchase that may have gone through unseen asks for the Store Inbox.
     void poll();
-    void apply(const ui_host::StoreMsg& msg);
+    void apply(const StoreMsg& msg);
     void show_inbox();
     // The window and its confirmation dialog follow the store (store_root.cpp).
     void sync_root();

@@ -15,7 +15,7 @@
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/store/store_painter.hpp"
 #include "client/app/store/store_ui.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/app/store/store_msg.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "dat/spr.hpp"
@@ -52,7 +52,7 @@ using ku::layout::Size;
 using ku::strings::Text;
 using Element = ku::tree::Element;
 using Tone = kw::label::Tone;
-using Kind = ui_host::StoreMsg::Kind;
+using Kind = StoreMsg::Kind;
 
 constexpr float window_width = 520, window_height = 420;
 constexpr float list_top = 46, list_height = 318, row_height = 34;
@@ -72,7 +72,7 @@ constexpr std::int64_t day = 86400;
 constexpr ku::tokens::Srgb8 refusal_colour{255, 96, 96, 255};
 
 ku::Msg store_msg(Kind kind, std::uint64_t value = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::StoreMsg{kind, value}}});
+    return ku::Msg(ui_host::UiMsg{StoreMsg{kind, value}});
 }
 
 Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }

@@ -71,10 +71,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_outfit_msg(*outfit);
             return;
         }
-        if (const auto* store = std::get_if<ui_host::StoreMsg>(&window->value)) {
-            apply_store_msg(*store);
-            return;
-        }
     }
     if (const auto* hud = msg.get<ui_host::HudMsg>()) {
         if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {
