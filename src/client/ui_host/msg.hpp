@@ -169,31 +169,12 @@ struct AssignMsg {
     std::uint8_t arg = 0;
 };
 
-// The outfit window: a kind with an 8-bit argument or a 64-bit list position.
-struct OutfitMsg {
-    enum class Kind : std::uint8_t {
-        ApplyOutfit, CloseOutfit, OutfitEscape,
-        RotatePreview,           // arg: the step as a signed byte, +1 or -1
-        TogglePreviewFloor, TogglePreviewAnimation,
-        ToggleAddon,             // arg: addon bits (1 first, 2 second)
-        SelectColourRegion,      // arg: 0 head, 1 body, 2 legs, 3 feet
-        PickColour,              // arg: palette index
-        ShowPresets,             // arg: 1 show
-        SelectOutfit,            // index: position in the outfit list
-        ScrollOutfitList,        // arg: 1 down
-        OutfitTextEdited, NewPreset, StartPresetRename, OverwritePreset, DeletePreset, CommitPresetRename,
-        WearPreset,              // index: position in the preset list
-    };
-    Kind kind = Kind::CloseOutfit;
-    std::uint8_t arg = 0;
-    std::uint64_t index = 0;
-};
 
 
 
 struct WindowMsg {
     static constexpr MsgKind ui_message{Group::Window, "Window"};
-    std::variant<OptionsMsg, AssignMsg, OutfitMsg> value;
+    std::variant<OptionsMsg, AssignMsg> value;
 };
 
 // ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.

@@ -9,7 +9,7 @@
 namespace {
 
 using kemu::platform::Key;
-using vandel::ui_host::OutfitMsg;
+using vandel::windows::outfit::OutfitMsg;
 using Kind = OutfitMsg::Kind;
 
 class OutfitApp : public vandel::testing::AppFixture {
@@ -31,7 +31,7 @@ protected:
         app->show_outfit_window(window);
     }
     void msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
-        app->apply_ui_message(vandel::ui_host::UiMsg{vandel::ui_host::WindowMsg{OutfitMsg{kind, arg, index}}});
+        app->apply_ui_message(vandel::ui_host::UiMsg{OutfitMsg{kind, arg, index}});
     }
     void key(Key k) { app->input(kemu::platform::input::Key{k, {}, true}); }
     void type(std::string_view text) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/ui_host/msg.hpp"
 #include "client/windows/outfit/outfit_dialog.hpp"
+#include "client/windows/outfit/outfit_msg.hpp"
 #include "client/windows/outfit/outfit_painter.hpp"
 #include "client/windows/outfit/presets.hpp"
 
@@ -14,7 +14,7 @@ namespace {
 using kemu::game::OutfitWindow;
 using vandel::windows::outfit::ChosenLook;
 using vandel::windows::outfit::OutfitDialogState;
-using vandel::ui_host::OutfitMsg;
+using vandel::windows::outfit::OutfitMsg;
 using vandel::windows::outfit::OutfitPreset;
 using Kind = OutfitMsg::Kind;
 

@@ -1,6 +1,6 @@
 // The outfit dialog in the application: fed by the server's outfit window, changed by the window's messages
-// and the keys, applied into one set-outfit command, and the character's presets kept in their record;
-// ClientApp's names for them forward to the feature. UI thread only.
+// (the host hands them here) and the keys, applied into one set-outfit command, and the character's presets
+// kept in their record; ClientApp's names for them forward to the feature. UI thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -16,7 +16,7 @@ namespace vandel {
 
 namespace {
 
-using ui_host::OutfitMsg;
+using windows::outfit::OutfitMsg;
 using OutfitKind = OutfitMsg::Kind;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
@@ -43,8 +43,6 @@ void app::outfit::OutfitEntries::show_outfit_window(const kemu::game::OutfitWind
 
 void app::outfit::OutfitEntries::apply_outfit() { outfit->apply(); }
 
-void app::outfit::OutfitEntries::apply_outfit_msg(const OutfitMsg& msg) { outfit->apply(msg); }
-
 void app::outfit::OutfitEntries::ensure_outfit_presets() { outfit->ensure_presets(); }
 
 void app::outfit::OutfitEntries::save_outfit_presets() { outfit->save_presets(); }
@@ -70,6 +68,8 @@ void OutfitFeature::band_step(kemu::base::SteadyTime now) {
     sync_root();
     if (dialog) paint_root(now);
 }
+
+void OutfitFeature::routes(MessageRoutes& routes) { routes.add(*this, &OutfitFeature::apply); }
 
 void OutfitFeature::sync_roots(const SyncPass& pass) {
     // In a frame the band opens and paints the window; a window that must go goes in every pass, the band running

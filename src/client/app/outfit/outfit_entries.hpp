@@ -3,7 +3,6 @@
 // (outfit_feature.hpp), which the feature host owns. UI thread only.
 
 #include "base/clock.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace kemu::game {
 struct OutfitWindow;
@@ -17,7 +16,6 @@ class OutfitEntries {
 public:
     void show_outfit_window(const kemu::game::OutfitWindow& window);
     void apply_outfit();
-    void apply_outfit_msg(const ::vandel::ui_host::OutfitMsg& msg);
     void ensure_outfit_presets();
     void save_outfit_presets();
     void outfit_preset_rename_commit();

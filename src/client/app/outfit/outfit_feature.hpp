@@ -12,6 +12,7 @@
 #include "client/app/feature.hpp"
 #include "client/persist/records.hpp"
 #include "client/windows/outfit/outfit_dialog.hpp"
+#include "client/windows/outfit/outfit_msg.hpp"
 
 namespace vandel::app::outfit {
 
@@ -19,6 +20,8 @@ class OutfitFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The window's messages (windows/outfit/outfit_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // The update's outfit windows open the dialog once its messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // Each frame the band keeps the root in step and, while the dialog is open, paints it.
@@ -36,7 +39,7 @@ public:
     void show(const kemu::game::OutfitWindow& window);
     // Sends the chosen look (when connected) and closes the dialog.
     void apply();
-    void apply(const ::vandel::ui_host::OutfitMsg& msg);
+    void apply(const windows::outfit::OutfitMsg& msg);
     // While open it keeps every key, typed character and wheel turn: the search, or the rename field while
     // renaming.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);

@@ -9,7 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/outfit/outfit_msg.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "client/windows/outfit/outfit_painter.hpp"
@@ -40,7 +40,7 @@ namespace kw = kemu::ui::widgets;
 namespace wo = windows::outfit;
 using ku::layout::Size;
 using ku::strings::Text;
-using OutfitKind = ui_host::OutfitMsg::Kind;
+using OutfitKind = windows::outfit::OutfitMsg::Kind;
 using Element = ku::tree::Element;
 using app::Core;
 using app::outfit::OutfitFeature;
@@ -49,7 +49,7 @@ constexpr std::string_view outfit_root_name = ui_host::roots::outfit;
 constexpr std::size_t palette_size = 133, palette_columns = 19;
 
 ku::Msg outfit_msg(OutfitKind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::OutfitMsg{kind, arg, index}}});
+    return ku::Msg(ui_host::UiMsg{windows::outfit::OutfitMsg{kind, arg, index}});
 }
 
 const wo::OutfitDialogState* dialog_of(const OutfitFeature& outfit) { return outfit.dialog ? &*outfit.dialog : nullptr; }

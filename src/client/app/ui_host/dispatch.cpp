@@ -67,10 +67,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_assign_msg(*assign);
             return;
         }
-        if (const auto* outfit = std::get_if<ui_host::OutfitMsg>(&window->value)) {
-            apply_outfit_msg(*outfit);
-            return;
-        }
     }
     if (const auto* hud = msg.get<ui_host::HudMsg>()) {
         if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {

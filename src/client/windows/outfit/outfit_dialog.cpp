@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/unicode_space.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/outfit/outfit_msg.hpp"
 #include "ui/widgets/panel.hpp"
 
 namespace vandel::windows::outfit {
@@ -138,8 +138,8 @@ ChosenLook OutfitDialogState::chosen_look() const {
 std::uint8_t& OutfitDialogState::region_colour() { return colours[region >= 1 && region <= 3 ? region : 0]; }
 std::uint8_t OutfitDialogState::region_colour() const { return colours[region >= 1 && region <= 3 ? region : 0]; }
 
-bool OutfitDialogState::apply(const ui_host::OutfitMsg& msg) {
-    using Kind = ui_host::OutfitMsg::Kind;
+bool OutfitDialogState::apply(const OutfitMsg& msg) {
+    using Kind = OutfitMsg::Kind;
     switch (msg.kind) {
         case Kind::RotatePreview: facing = static_cast<std::uint8_t>((facing + msg.arg) % 4); return true;
         case Kind::TogglePreviewFloor: show_floor = !show_floor; return true;

@@ -15,11 +15,9 @@
 #include "client/windows/outfit/presets.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::ui_host {
-struct OutfitMsg;
-}
-
 namespace vandel::windows::outfit {
+
+struct OutfitMsg;
 
 // The look sent with the set-outfit command: addons already masked by what the chosen outfit offers.
 struct ChosenLook {
@@ -79,7 +77,7 @@ struct OutfitDialogState {
     ChosenLook chosen_look() const;
     // The effect of a message that needs nothing beyond the dialog (rotate, switches, addons, region,
     // colour, outfit selection, scrolling); false for every other kind.
-    bool apply(const ui_host::OutfitMsg& msg);
+    bool apply(const OutfitMsg& msg);
     // The palette colour being edited (region 1 body, 2 legs, 3 feet, any other head).
     std::uint8_t& region_colour();
     std::uint8_t region_colour() const;
