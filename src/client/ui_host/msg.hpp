@@ -136,26 +136,6 @@ struct PanelMsg {
 // ---- Group 3: options, hotkey assignment, outfit, store, market, merchant shop (the player trade's are its
 //      window's own, windows/trade/trade_msg.hpp)
 
-struct OptionsMsg {
-    enum class Kind : std::uint8_t {
-        SelectOptionsTab,   // arg: tab 0-5
-        ToggleSetting,      // arg: setting row 0-30
-        DragSlider,         // arg: slider row; number: the value in the row's units
-        ChooseOption,       // arg: choice row 0-7; index: the chosen option
-        OpenWebsite, AskLogout, CloseOptions,
-        SelectHotkeysTab,   // arg: 0 "My hotkeys", 1 "Keys in use"
-        ClickKeyLine,       // cell: an action-bar cell (bar, slot), else index: a hotkey
-        AddHotkey, EditKeyLine, ClearKeyLine,
-        SelectShortcut,     // arg: shortcut id
-        RebindShortcut, AskDefaultKeys,
-        AnswerDefaultKeys,  // arg: 1 yes
-    };
-    Kind kind = Kind::CloseOptions;
-    std::uint8_t arg = 0;
-    std::int32_t number = 0;
-    std::uint64_t index = 0;
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-};
 
 // The hotkey assignment windows: a kind and an 8-bit argument.
 struct AssignMsg {
@@ -174,7 +154,7 @@ struct AssignMsg {
 
 struct WindowMsg {
     static constexpr MsgKind ui_message{Group::Window, "Window"};
-    std::variant<OptionsMsg, AssignMsg> value;
+    std::variant<AssignMsg> value;
 };
 
 // ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.

@@ -22,7 +22,7 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace hs = hud::settings;
-using Kind = ui_host::OptionsMsg::Kind;
+using Kind = app::options::OptionsMsg::Kind;
 using hotkeys::KeyCombo;
 using kemu::platform::Key;
 using vandel::testing::read_file;
@@ -37,13 +37,13 @@ dock::DockItem item(dock::DockKind kind, std::uint64_t column, std::uint32_t ord
 
 ui_host::UiMsg options_msg(Kind kind, std::uint8_t arg = 0, std::int32_t number = 0, std::uint64_t index = 0,
                            std::optional<std::pair<std::uint64_t, std::uint64_t>> cell = std::nullopt) {
-    ui_host::OptionsMsg m;
+    app::options::OptionsMsg m;
     m.kind = kind;
     m.arg = arg;
     m.number = number;
     m.index = index;
     m.cell = cell;
-    return ui_host::UiMsg{ui_host::WindowMsg{m}};
+    return ui_host::UiMsg{m};
 }
 
 class Options : public testing::AppFixture {

@@ -15,7 +15,7 @@
 namespace vandel::app::options {
 
 namespace hs = hud::settings;
-using Kind = ::vandel::ui_host::OptionsMsg::Kind;
+using Kind = OptionsMsg::Kind;
 
 namespace {
 
@@ -54,7 +54,7 @@ void OptionsFeature::refresh_hotkey_lines() {
     }
 }
 
-void OptionsFeature::apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg& msg) {
+void OptionsFeature::apply_hotkeys_page_msg(const OptionsMsg& msg) {
     auto& page = hotkey_page;
     auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
     switch (msg.kind) {

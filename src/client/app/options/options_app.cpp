@@ -18,8 +18,10 @@
 namespace vandel::app::options {
 
 namespace hs = hud::settings;
-using Kind = ::vandel::ui_host::OptionsMsg::Kind;
+using Kind = OptionsMsg::Kind;
 using kemu::ui::tree::Ui;
+
+void OptionsFeature::routes(MessageRoutes& routes) { routes.add(*this, &OptionsFeature::apply_options_msg); }
 
 void OptionsFeature::sync_roots(const SyncPass& pass) { sync_options_root(pass.keyboard); }
 
@@ -113,7 +115,7 @@ void OptionsFeature::close_options() {
     hotkeys.drop_hotkey_capture();
 }
 
-void OptionsFeature::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg) {
+void OptionsFeature::apply_options_msg(const OptionsMsg& msg) {
     auto& settings = core.settings;
     switch (msg.kind) {
         case Kind::SelectOptionsTab:

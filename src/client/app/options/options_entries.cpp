@@ -8,8 +8,6 @@ namespace vandel::app::options {
 
 void OptionsEntries::sync_options_root(bool key_event) { options_feature->sync_options_root(key_event); }
 
-void OptionsEntries::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg) { options_feature->apply_options_msg(msg); }
-
 void OptionsEntries::toggle_options() { options_feature->toggle_options(); }
 
 void OptionsEntries::refresh_hotkey_lines() { options_feature->refresh_hotkey_lines(); }

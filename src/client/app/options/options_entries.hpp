@@ -2,10 +2,6 @@
 // ClientApp's names for the entries of the Options window. The record inherits them; each forwards to the
 // feature (options_feature.hpp), which the feature host owns. UI thread only.
 
-namespace vandel::ui_host {
-struct OptionsMsg;
-}
-
 namespace vandel::app::options {
 
 class OptionsFeature;
@@ -13,7 +9,6 @@ class OptionsFeature;
 class OptionsEntries {
 public:
     void sync_options_root(bool key_event);
-    void apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg);
     void toggle_options();
     void refresh_hotkey_lines();
 

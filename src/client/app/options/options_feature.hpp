@@ -10,9 +10,9 @@
 
 #include "client/app/feature.hpp"
 #include "client/app/options/options.hpp"
+#include "client/app/options/options_msg.hpp"
 #include "client/hud/settings.hpp"
 #include "client/input/routing.hpp"
-#include "client/ui_host/msg.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::options {
@@ -21,6 +21,8 @@ class OptionsFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The window's messages (options_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     bool covers_world(float x, float y) override;
     bool modal_open(std::uint8_t except_toggle) const override;
@@ -31,7 +33,7 @@ public:
     // against it. `key_event`: the event about to be routed is a key or typed text, which a running key capture
     // of the hotkeys page must keep from the window.
     void sync_options_root(bool key_event);
-    void apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg);
+    void apply_options_msg(const OptionsMsg& msg);
     // The top menu's options button: opens the window, or closes it as its close button does.
     void toggle_options();
     // Closing also closes the assign window and ends the page's line and add-hotkey captures.
@@ -43,7 +45,7 @@ public:
     // ---- The hotkeys page (hotkeys_page.cpp)
     // The rows of the page's shown list, rebuilt from the hotkeys, the bars and the reserved keys.
     void refresh_hotkey_lines();
-    void apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg& msg);
+    void apply_hotkeys_page_msg(const OptionsMsg& msg);
 
     // ---- The window's keys (options_keys.cpp): the defaults question, the shortcut and line captures, Escape.
     ::vandel::input::TakerResult options_keys(const kemu::platform::InputEvent& event);

@@ -11,6 +11,7 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/options/options_feature.hpp"
+#include "client/app/options/options_msg.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -34,7 +35,7 @@ namespace hs = hud::settings;
 using kemu::ui::layout::Size;
 using kemu::ui::strings::Text;
 using kemu::ui::tree::Element;
-using Kind = ui_host::OptionsMsg::Kind;
+using Kind = OptionsMsg::Kind;
 
 constexpr float window_w = 420, window_h = 480;
 // The toolkit's gap between two tabs of a strip.
@@ -42,10 +43,10 @@ constexpr float strip_gap = 2;
 constexpr std::int8_t text_size = 10;
 
 kemu::ui::Msg msg(Kind kind, std::uint8_t arg = 0) {
-    ui_host::OptionsMsg m;
+    OptionsMsg m;
     m.kind = kind;
     m.arg = arg;
-    return kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
+    return kemu::ui::Msg(ui_host::UiMsg{m});
 }
 
 // Places an element at (x, y) of its parent.
@@ -93,11 +94,11 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
     auto slider = w::slider::Slider::make<app::Core>(row_def->prefix, row_def->low, row_def->high, [kind](const app::Core& core) {
                       return hs::slider_position(kind, core.settings);
                   }).on_change([kind_id](std::int32_t position) {
-                        ui_host::OptionsMsg m;
+                        OptionsMsg m;
                         m.kind = Kind::DragSlider;
                         m.arg = kind_id;
                         m.number = position;
-                        return kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
+                        return kemu::ui::Msg(ui_host::UiMsg{m});
                     });
     page = std::move(page).child(
         at(std::move(slider).keyed(prefix + "_slider").width(Size::fixed(value_left - label_gap - left)), left, y + 2));
@@ -120,13 +121,13 @@ void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left)
     page = std::move(page).child(at(w::label::Label::of(row_def->label).text_size(text_size).keyed(key + "_label"), 0, y + 1));
     auto boxes = w::flex::Row{}.gap(12).keyed(key);
     for (const std::size_t option : hs::shown_options(id)) {
-        ui_host::OptionsMsg m;
+        OptionsMsg m;
         m.kind = Kind::ChooseOption;
         m.arg = id;
         m.index = option;
         auto box = w::check::Check{w::check::CheckWidget(row_def->options[option])}
                        .keyed(fmt::format("box{}", option))
-                       .on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}}))
+                       .on_click(kemu::ui::Msg(ui_host::UiMsg{m}))
                        .as_radio(row_def->radio);
         box.widget.checked = w::bound<bool>([id, option](const app::Core& core) {
             return hs::choice_checked(id, option, core.settings);
@@ -217,7 +218,7 @@ Element hotkey_line_el(hs::HotkeyLine line) {
                       .width(Size::fill());
     auto row = w::list::ListRow::make();
     if (line.line) {
-        ui_host::OptionsMsg m;
+        OptionsMsg m;
         m.kind = Kind::ClickKeyLine;
         if (const auto* cell = std::get_if<hs::CellRow>(&*line.line)) {
             m.cell = std::pair<std::uint64_t, std::uint64_t>{cell->bar, cell->cell};
@@ -225,7 +226,7 @@ Element hotkey_line_el(hs::HotkeyLine line) {
             m.index = std::get<hs::HotkeyRow>(*line.line).line;
         }
         const hs::LineRef ref = *line.line;
-        row = std::move(row).on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}})).selected(
+        row = std::move(row).on_click(kemu::ui::Msg(ui_host::UiMsg{m})).selected(
             [ref](const OptionsFeature& options) { return options.hotkey_page.selection == ref; });
     } else if (line.shortcut != 255) {
         const std::uint8_t shortcut = line.shortcut;

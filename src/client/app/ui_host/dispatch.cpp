@@ -59,10 +59,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         return;
     }
     if (const auto* window = msg.get<ui_host::WindowMsg>()) {
-        if (const auto* options_msg = std::get_if<ui_host::OptionsMsg>(&window->value)) {
-            apply_options_msg(*options_msg);
-            return;
-        }
         if (const auto* assign = std::get_if<ui_host::AssignMsg>(&window->value)) {
             apply_assign_msg(*assign);
             return;
