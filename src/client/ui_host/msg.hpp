@@ -2,13 +2,13 @@
 // What widgets send to the application: one value of `UiMsg` per click, edit or key they act on. Widgets never
 // change the application; ClientApp::apply_ui_message applies these one at a time, in the order produced.
 //
-// Six groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
-// Hud, Panel, Window, Dialog and Cyclopedia; each group is a message of its own to the carrier (ui_msg.hpp).
-// A widget builds a message from the kind's name, never from a number. Payloads are plain values and owned
+// Five groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
+// Hud, Panel, Dialog and Cyclopedia; each group is a message of its own to the carrier (ui_msg.hpp). The
+// windows of the Window group declare their messages beside their widgets (windows/shop/shop_msg.hpp, ...). A
+// widget builds a message from the kind's name, never from a number. Payloads are plain values and owned
 // strings, so a message is copied freely.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -131,30 +131,6 @@ struct PanelMsg {
     std::uint64_t value = 0;
     float delta = 0;
     bool flag = false;
-};
-
-// ---- Group 3: options, hotkey assignment, outfit, store, market, merchant shop (the player trade's are its
-//      window's own, windows/trade/trade_msg.hpp)
-
-
-// The hotkey assignment windows: a kind and an 8-bit argument.
-struct AssignMsg {
-    enum class Kind : std::uint8_t {
-        AssignSayMode, AssignItemMode, ChooseAssignItem, ToggleSendImmediately,
-        SetUseMode,          // arg: item use mode 0-3
-        AssignBattleAction,  // arg: 0 next target, 1 previous target, 2 stop attack
-        ClearAssignTarget, CloseAssign, ConfirmAssign, CloseAddKeyCapture, CloseCellKeyCapture,
-    };
-    Kind kind = Kind::CloseAssign;
-    std::uint8_t arg = 0;
-};
-
-
-
-
-struct WindowMsg {
-    static constexpr MsgKind ui_message{Group::Window, "Window"};
-    std::variant<AssignMsg> value;
 };
 
 // ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.

@@ -298,10 +298,10 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheCellAsItemSpellTextOrNothing) {
 
 TEST_F(HotkeyWindows, AnObjectPickShowsTheCrosshairWithItsSelectObjectHint) {
     link_system_fonts();
-    ui_host::AssignMsg m;
-    m.kind = ui_host::AssignMsg::Kind::ChooseAssignItem;
+    app::hotkeys::AssignMsg m;
+    m.kind = app::hotkeys::AssignMsg::Kind::ChooseAssignItem;
     app->open_hotkey_assign(0);
-    app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{m}});
+    app->apply_ui_message(ui_host::UiMsg{m});
     ASSERT_TRUE(app->hotkeys->windows.select_pick);
     app->sync_crosshair_root();
     ASSERT_TRUE(app->map_pick->crosshair_memo);
@@ -316,13 +316,13 @@ TEST_F(HotkeyWindows, AnObjectPickShowsTheCrosshairWithItsSelectObjectHint) {
 
 TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
     auto& w = app->hotkeys->windows;
-    const auto send = [&](ui_host::AssignMsg::Kind kind, std::uint8_t arg = 0) {
-        ui_host::AssignMsg m;
+    const auto send = [&](app::hotkeys::AssignMsg::Kind kind, std::uint8_t arg = 0) {
+        app::hotkeys::AssignMsg m;
         m.kind = kind;
         m.arg = arg;
-        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{m}});
+        app->apply_ui_message(ui_host::UiMsg{m});
     };
-    using Kind = ui_host::AssignMsg::Kind;
+    using Kind = app::hotkeys::AssignMsg::Kind;
     // "Choose" on a line starts a pick, which hides the window; Escape cancels the pick alone.
     app->open_hotkey_assign(0);
     send(Kind::ChooseAssignItem);

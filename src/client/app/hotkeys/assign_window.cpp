@@ -213,8 +213,8 @@ void app::hotkeys::HotkeysFeature::confirm_hotkey_assign() {
     }
 }
 
-void app::hotkeys::HotkeysFeature::apply_assign_msg(const ui_host::AssignMsg& msg) {
-    using Kind = ui_host::AssignMsg::Kind;
+void app::hotkeys::HotkeysFeature::apply_assign_msg(const AssignMsg& msg) {
+    using Kind = AssignMsg::Kind;
     auto& w = windows;
     switch (msg.kind) {
         case Kind::AssignSayMode: w.assign_focus = AssignFocus::Say; return;

@@ -44,16 +44,16 @@ namespace ku = kemu::ui;
 using ku::layout::Size;
 using ku::strings::Text;
 using ku::tree::Element;
-using Kind = ui_host::AssignMsg::Kind;
+using Kind = app::hotkeys::AssignMsg::Kind;
 using app::hotkeys::AssignFocus;
 using app::hotkeys::HotkeysFeature;
 using app::hotkeys::HotkeyWindows;
 
 ku::Msg assign_msg(Kind kind, std::uint8_t arg = 0) {
-    ui_host::AssignMsg m;
+    app::hotkeys::AssignMsg m;
     m.kind = kind;
     m.arg = arg;
-    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
+    return ku::Msg(ui_host::UiMsg{m});
 }
 
 const HotkeyWindows& windows_of(const HotkeysFeature& hotkeys) { return hotkeys.windows; }

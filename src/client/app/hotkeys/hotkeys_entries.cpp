@@ -132,8 +132,6 @@ bool HotkeysEntries::object_selection_active() const { return hotkeys->object_se
 
 void HotkeysEntries::confirm_hotkey_assign() { hotkeys->confirm_hotkey_assign(); }
 
-void HotkeysEntries::apply_assign_msg(const ::vandel::ui_host::AssignMsg& msg) { hotkeys->apply_assign_msg(msg); }
-
 void HotkeysEntries::resolve_select_object(float x, float y) { hotkeys->resolve_select_object(x, y); }
 
 void HotkeysEntries::sync_hotkey_windows(bool inert) { hotkeys->sync_hotkey_windows(inert); }

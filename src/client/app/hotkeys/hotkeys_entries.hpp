@@ -69,7 +69,6 @@ public:
     ::vandel::input::TakerResult action_key_capture_input(const kemu::platform::InputEvent& event);
     ::vandel::input::TakerResult hotkey_add_capture_keys(const kemu::platform::InputEvent& event);
     void confirm_hotkey_assign();
-    void apply_assign_msg(const ::vandel::ui_host::AssignMsg& msg);
     void resolve_select_object(float x, float y);
     void sync_hotkey_windows(bool inert);
 

@@ -15,6 +15,7 @@
 #include "base/clock.hpp"
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/feature.hpp"
+#include "client/app/hotkeys/assign_msg.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
 #include "client/hotkeys/hotkey.hpp"
@@ -29,6 +30,8 @@ class HotkeysFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The assignment windows' messages (assign_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // The cell-key capture, then the add-hotkey capture.
     ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override;
     bool covers_world(float x, float y) override;
@@ -127,7 +130,7 @@ public:
     ::vandel::input::TakerResult hotkey_assign_keys(const kemu::platform::InputEvent& event);
     // OK: the line or cell takes the item, the text or nothing; an item not allowed on hotkeys changes nothing.
     void confirm_hotkey_assign();
-    void apply_assign_msg(const ::vandel::ui_host::AssignMsg& msg);
+    void apply_assign_msg(const AssignMsg& msg);
     // The click that ends a pending select-object pick: the item under the point fills the assign window.
     void resolve_select_object(float x, float y);
     // A pending select-object pick: Escape cancels it, every other key and typed character is swallowed.

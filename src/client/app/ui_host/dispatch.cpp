@@ -58,12 +58,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         apply_cyclopedia_msg(*page);
         return;
     }
-    if (const auto* window = msg.get<ui_host::WindowMsg>()) {
-        if (const auto* assign = std::get_if<ui_host::AssignMsg>(&window->value)) {
-            apply_assign_msg(*assign);
-            return;
-        }
-    }
     if (const auto* hud = msg.get<ui_host::HudMsg>()) {
         if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {
             toggle_options();
