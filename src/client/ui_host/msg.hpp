@@ -2,11 +2,11 @@
 // What widgets send to the application: one value of `UiMsg` per click, edit or key they act on. Widgets never
 // change the application; ClientApp::apply_ui_message applies these one at a time, in the order produced.
 //
-// Five groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
-// Hud, Panel, Dialog and Cyclopedia; each group is a message of its own to the carrier (ui_msg.hpp). The
-// windows of the Window group declare their messages beside their widgets (windows/shop/shop_msg.hpp, ...). A
-// widget builds a message from the kind's name, never from a number. Payloads are plain values and owned
-// strings, so a message is copied freely.
+// Four groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
+// Hud, Panel and Cyclopedia; each group is a message of its own to the carrier (ui_msg.hpp). The windows and
+// dialogs of the Window and Dialog groups declare their messages beside their widgets (windows/shop/shop_msg.hpp,
+// app/dialogs/undo_msg.hpp, ...). A widget builds a message from the kind's name, never from a number.
+// Payloads are plain values and owned strings, so a message is copied freely.
 
 #include <cstdint>
 #include <string>
@@ -131,97 +131,6 @@ struct PanelMsg {
     std::uint64_t value = 0;
     float delta = 0;
     bool flag = false;
-};
-
-// ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.
-
-struct DialogMsg {
-    static constexpr MsgKind ui_message{Group::Dialog, "Dialog"};
-    // A context menu entry; `action` is the menu's own action code.
-    struct ContextAction { std::uint64_t action = 0; std::string text; };
-    struct MoveDialog {
-        enum class Kind : std::uint8_t { SetAmount, Confirm, Close, Noop };
-        Kind kind = Kind::Noop;
-        std::int32_t amount = 0;
-    };
-    struct TextWindow {
-        enum class Kind : std::uint8_t { Focus, Send, Close };
-        Kind kind = Kind::Close;
-        std::uint64_t window = 0;
-    };
-    struct ItemSelector {
-        enum class Kind : std::uint8_t {
-            SetCategory,  // index
-            FocusSearch, ClearSearch, FocusId, Noop,
-            Select,       // item, count
-            CountDown, CountUp,
-            Scroll,       // number: wheel delta
-            ScrollTo,     // number: offset
-            Confirm, ClearItem, Close,
-        };
-        Kind kind = Kind::Noop;
-        std::uint64_t index = 0;
-        std::uint16_t item = 0;
-        std::uint8_t count = 0;
-        float number = 0;
-    };
-    struct VipAdd {
-        enum class Kind : std::uint8_t { Commit, Cancel, Noop };
-        Kind kind = Kind::Noop;
-    };
-    struct VipEdit {
-        enum class Kind : std::uint8_t { SetMarker, Commit, Close, Noop };
-        Kind kind = Kind::Noop;
-        std::uint8_t icon = 0;
-    };
-    struct MapMark {
-        enum class Kind : std::uint8_t { SetIcon, Commit, Close, Noop };
-        Kind kind = Kind::Noop;
-        std::uint8_t icon = 0;
-    };
-    struct Undo {
-        enum class Kind : std::uint8_t { Undo, Dismiss };
-        Kind kind = Kind::Dismiss;
-    };
-    struct FullMap {
-        enum class Kind : std::uint8_t { Floor, Zoom, Recentre, Close };
-        Kind kind = Kind::Close;
-        std::int32_t floors = 0;
-        bool zoom_in = false;
-    };
-    struct ChannelPicker {
-        enum class Kind : std::uint8_t { ClickRow, Commit, Close, Noop, EditName };
-        Kind kind = Kind::Noop;
-        std::uint16_t row = 0;
-        std::string name;  // EditName: the name field's new text
-    };
-    struct IgnoreList {
-        enum class Kind : std::uint8_t { ToggleOption, SelectRow, FocusName, Add, Remove, SaveClose, Close };
-        Kind kind = Kind::Close;
-        std::uint8_t arg = 0;  // the option index, or the list: 0 ignore list, 1 white list
-        std::uint64_t row = 0;
-    };
-    struct QuestLog {
-        enum class Kind : std::uint8_t { ClickQuest, OpenQuest, ToggleTracker, CloseLog, SelectMission, ToggleTrack, BackToLog };
-        Kind kind = Kind::CloseLog;
-        std::uint16_t quest = 0;
-        std::uint64_t mission = 0;
-    };
-    struct Report {
-        enum class Verb : std::uint8_t { Send, Close, Noop };
-        enum class Target : std::uint8_t { Bug, RuleViolation };
-        Verb verb = Verb::Noop;
-        Target target = Target::Bug;
-    };
-    struct ModalDialog {
-        enum class Kind : std::uint8_t { ClickChoice, Button };
-        Kind kind = Kind::ClickChoice;
-        std::uint64_t row = 0;
-        std::uint8_t button = 0;
-    };
-    std::variant<ContextAction, MoveDialog, TextWindow, ItemSelector, VipAdd, VipEdit, MapMark, Undo, FullMap,
-                 ChannelPicker, IgnoreList, QuestLog, Report, ModalDialog>
-        value;
 };
 
 // ---- Group 5: the cyclopedia's pages, charms and houses: an 8-bit tag and its payload.

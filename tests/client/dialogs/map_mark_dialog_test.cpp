@@ -16,7 +16,7 @@ namespace {
 
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using MarkMsg = vandel::ui_host::DialogMsg::MapMark;
+using MarkMsg = vandel::app::dialogs::MapMarkMsg;
 
 class MarkDialogApp : public vandel::testing::AppFixture {
 protected:
@@ -41,7 +41,7 @@ protected:
         return node;
     }
     void message(MarkMsg::Kind kind, std::uint8_t icon = 0) {
-        app->apply_ui_message(vandel::ui_host::UiMsg{vandel::ui_host::DialogMsg{MarkMsg{kind, icon}}});
+        app->apply_ui_message(vandel::ui_host::UiMsg{MarkMsg{kind, icon}});
     }
     // The laid-out rectangle of the first element keyed `key` inside the open root `root`.
     std::optional<kemu::graphics::Rect> part(std::string_view root, std::string_view key) {

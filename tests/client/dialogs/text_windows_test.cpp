@@ -148,15 +148,15 @@ TEST_F(TextWindowApp, SaveSendsOnceAndAdvancesTheQueueOnceButOfflineKeepsTheText
     app->open_text_window(book(2, 11, "", true));
     app->open_text_window(book(3, 12, "another"));
     // Focus the letter, type into it, save: one EditText with the text, and the window displaced last returns.
-    app->apply_ui_message(vandel::ui_host::UiMsg{vandel::ui_host::DialogMsg{
-        vandel::ui_host::DialogMsg::TextWindow{vandel::ui_host::DialogMsg::TextWindow::Kind::Focus, 1}}});
+    app->apply_ui_message(vandel::ui_host::UiMsg{
+        vandel::app::dialogs::TextWindowMsg{vandel::app::dialogs::TextWindowMsg::Kind::Focus, 1}});
     ASSERT_EQ(app->text_windows_feature->queue.active->window_id, 2u);
     for (const char32_t c : std::u32string(U"Hi")) app->input(kemu::platform::input::Text{c});
     EXPECT_EQ(app->text_windows_feature->queue.active->text, "Hi");
 
     app->net.reset();
-    const vandel::ui_host::UiMsg save{vandel::ui_host::DialogMsg{
-        vandel::ui_host::DialogMsg::TextWindow{vandel::ui_host::DialogMsg::TextWindow::Kind::Send, 1}}};
+    const vandel::ui_host::UiMsg save{
+        vandel::app::dialogs::TextWindowMsg{vandel::app::dialogs::TextWindowMsg::Kind::Send, 1}};
     app->apply_ui_message(save);
     ASSERT_TRUE(app->text_windows_feature->queue.active);
     EXPECT_EQ(app->text_windows_feature->queue.active->text, "Hi");

@@ -18,7 +18,7 @@ namespace {
 
 namespace dlg = app::dialogs;
 using namespace std::chrono_literals;
-using UndoMsg = ui_host::DialogMsg::Undo;
+using UndoMsg = app::dialogs::UndoMsg;
 
 TEST(UndoBanner, TextsNameWhatWasRemoved) {
     const struct {
@@ -69,7 +69,7 @@ protected:
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { open = tree.is_open("undo"); });
         return open;
     }
-    void undo() { app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{UndoMsg{UndoMsg::Kind::Undo}}}); }
+    void undo() { app->apply_ui_message(ui_host::UiMsg{UndoMsg{UndoMsg::Kind::Undo}}); }
 };
 
 TEST_F(UndoApp, TheBannerLivesFiveSecondsAndANewerRemovalReplacesTheChance) {

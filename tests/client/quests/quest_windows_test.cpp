@@ -10,7 +10,7 @@
 namespace {
 
 using kemu::platform::Key;
-using QuestMsg = vandel::ui_host::DialogMsg::QuestLog;
+using QuestMsg = vandel::app::quests::QuestLogMsg;
 using Kind = QuestMsg::Kind;
 using std::chrono::milliseconds;
 
@@ -25,7 +25,7 @@ protected:
         app->apply_quest_log({{1, "The Rat Cellar", false}, {2, "Marla's Errand", true}});
     }
     void msg(Kind kind, std::uint16_t quest = 0, std::uint64_t mission = 0) {
-        app->apply_ui_message(vandel::ui_host::UiMsg{vandel::ui_host::DialogMsg{QuestMsg{kind, quest, mission}}});
+        app->apply_ui_message(vandel::ui_host::UiMsg{QuestMsg{kind, quest, mission}});
     }
     std::vector<std::uint16_t> line_requests() {
         std::vector<std::uint16_t> out;

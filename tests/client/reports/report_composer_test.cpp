@@ -16,7 +16,7 @@ namespace {
 namespace rp = app::reports;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using ReportMsg = ui_host::DialogMsg::Report;
+using ReportMsg = app::reports::ReportMsg;
 
 TEST(ReportComposer, TheViewFollowsTheEndUnlessScrolledUpOverAnUnchangedText) {
     struct Step {
@@ -70,7 +70,7 @@ protected:
     }
     void press(Key key, kemu::platform::Modifiers m = {}) { app->input(in::Key{key, m, true}); }
     void send(ReportMsg::Target target) {
-        app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{ReportMsg{ReportMsg::Verb::Send, target}}});
+        app->apply_ui_message(ui_host::UiMsg{ReportMsg{ReportMsg::Verb::Send, target}});
     }
     std::string status() {
         const auto& m = app->screen_messages.at(chat::ScreenZone::StatusLine);

@@ -75,8 +75,4 @@ bool ChatEntries::perform_console_action(const ::vandel::windows::context_menu::
     return chat_feature->perform_console_action(action);
 }
 
-bool ChatEntries::apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg) {
-    return chat_feature->apply_chat_dialog_msg(msg);
-}
-
 }  // namespace vandel::app::chat

@@ -32,7 +32,6 @@ namespace vandel::chat::console {
 struct ChatKey;
 }
 namespace vandel::ui_host {
-struct DialogMsg;
 struct HudChat;
 }
 namespace vandel::windows::context_menu {
@@ -77,7 +76,6 @@ public:
     bool chat_rows_menu(float x, float y);
     bool perform_console_action(const ::vandel::windows::context_menu::ContextAction& action);
 
-    bool apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg);
 
     // Set once when the features are declared.
     ChatFeature* chat_feature = nullptr;

@@ -14,6 +14,7 @@
 
 #include "base/clock.hpp"
 #include "client/app/chat/chat.hpp"
+#include "client/app/chat/chat_dialog_msg.hpp"
 #include "client/app/feature.hpp"
 #include "client/chat/comm_window.hpp"
 #include "client/chat/console/console_key.hpp"
@@ -44,6 +45,8 @@ class ChatFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The chat windows' messages (chat_dialog_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // The channel picker's and the Ignore List's roots; for keys and typed text both are inert, so the keys of
     // open windows serve them in their order.
     void sync_roots(const SyncPass& pass) override;
@@ -141,7 +144,9 @@ public:
     void sync_ignore_list_root();
     // Both of them, once a frame and before the UI sees an input event.
     void sync_chat_windows(bool inert = false);
-    bool apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg);
+    // The picker's messages while it is open; the Ignore List's.
+    void apply_channel_picker_msg(const ChannelPickerMsg& msg);
+    void apply_ignore_list_msg(const IgnoreListMsg& msg);
     // The picker's Enter and Escape, and the Ignore List's name fields, while they are open.
     ::vandel::input::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
     // The Ignore List among the keys of open windows: its focused name field types, Enter adds, Escape

@@ -35,17 +35,17 @@ using kemu::platform::Key;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
-using PickerMsg = ::vandel::ui_host::DialogMsg::ChannelPicker;
-using IgnoreMsg = ::vandel::ui_host::DialogMsg::IgnoreList;
+using PickerMsg = ChannelPickerMsg;
+using IgnoreMsg = IgnoreListMsg;
 using Row = std::pair<std::uint16_t, std::string>;
 
 constexpr std::string_view channels_id = "channels", ignore_list_id = "ignore_list";
 
 ku::Msg picker_msg(PickerMsg::Kind kind, std::uint16_t row = 0, std::string name = {}) {
-    return ::vandel::ui_host::UiMsg{::vandel::ui_host::DialogMsg{PickerMsg{kind, row, std::move(name)}}};
+    return ::vandel::ui_host::UiMsg{PickerMsg{kind, row, std::move(name)}};
 }
 ku::Msg ignore_msg(IgnoreMsg::Kind kind, std::uint8_t arg = 0, std::uint64_t row = 0) {
-    return ::vandel::ui_host::UiMsg{::vandel::ui_host::DialogMsg{IgnoreMsg{kind, arg, row}}};
+    return ::vandel::ui_host::UiMsg{IgnoreMsg{kind, arg, row}};
 }
 
 ku::tree::Element at(ku::tree::Element e, float x, float y) {
@@ -279,31 +279,33 @@ void ChatFeature::sync_chat_windows(bool inert) {
     }
 }
 
-bool ChatFeature::apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg) {
-    if (const auto* picker = std::get_if<PickerMsg>(&msg.value)) {
-        if (!channel_picker.open) return true;
-        switch (picker->kind) {
-            case PickerMsg::Kind::ClickRow: click_picker_row(picker->row); break;
-            case PickerMsg::Kind::Commit: commit_channel_picker(); break;
-            case PickerMsg::Kind::Close: channel_picker.close(); break;
-            case PickerMsg::Kind::EditName: channel_picker.name = picker->name; break;
-            case PickerMsg::Kind::Noop: break;
-        }
-        return true;
+void ChatFeature::routes(MessageRoutes& routes) {
+    routes.add(*this, &ChatFeature::apply_channel_picker_msg);
+    routes.add(*this, &ChatFeature::apply_ignore_list_msg);
+}
+
+void ChatFeature::apply_channel_picker_msg(const ChannelPickerMsg& msg) {
+    if (!channel_picker.open) return;
+    switch (msg.kind) {
+        case PickerMsg::Kind::ClickRow: click_picker_row(msg.row); break;
+        case PickerMsg::Kind::Commit: commit_channel_picker(); break;
+        case PickerMsg::Kind::Close: channel_picker.close(); break;
+        case PickerMsg::Kind::EditName: channel_picker.name = msg.name; break;
+        case PickerMsg::Kind::Noop: break;
     }
-    const auto* ignore = std::get_if<IgnoreMsg>(&msg.value);
-    if (!ignore) return false;
+}
+
+void ChatFeature::apply_ignore_list_msg(const IgnoreListMsg& msg) {
     using W = ::vandel::chat::comm_window::IgnoreWindowMsg;
-    switch (ignore->kind) {
-        case IgnoreMsg::Kind::ToggleOption: apply_ignore_window_message({W::ToggleFlag{ignore->arg}}); break;
-        case IgnoreMsg::Kind::SelectRow: apply_ignore_window_message({W::SelectRow{ignore->arg, ignore->row}}); break;
-        case IgnoreMsg::Kind::FocusName: apply_ignore_window_message({W::FocusField{ignore->arg}}); break;
-        case IgnoreMsg::Kind::Add: apply_ignore_window_message({W::Add{ignore->arg}}); break;
-        case IgnoreMsg::Kind::Remove: apply_ignore_window_message({W::Remove{ignore->arg}}); break;
+    switch (msg.kind) {
+        case IgnoreMsg::Kind::ToggleOption: apply_ignore_window_message({W::ToggleFlag{msg.arg}}); break;
+        case IgnoreMsg::Kind::SelectRow: apply_ignore_window_message({W::SelectRow{msg.arg, msg.row}}); break;
+        case IgnoreMsg::Kind::FocusName: apply_ignore_window_message({W::FocusField{msg.arg}}); break;
+        case IgnoreMsg::Kind::Add: apply_ignore_window_message({W::Add{msg.arg}}); break;
+        case IgnoreMsg::Kind::Remove: apply_ignore_window_message({W::Remove{msg.arg}}); break;
         case IgnoreMsg::Kind::SaveClose: apply_ignore_window_message({W::Save{}}); break;
         case IgnoreMsg::Kind::Close: apply_ignore_window_message({W::Cancel{}}); break;
     }
-    return true;
 }
 
 TakerResult ChatFeature::chat_window_keys(const kemu::platform::InputEvent& event) {

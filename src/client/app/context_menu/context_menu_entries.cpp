@@ -27,10 +27,6 @@ void ContextMenuEntries::sync_context_menu_root() { context_menus->sync_context_
 
 void ContextMenuEntries::close_context_menu() { context_menus->close_context_menu(); }
 
-void ContextMenuEntries::apply_context_menu_msg(const ::vandel::ui_host::DialogMsg::ContextAction& msg) {
-    context_menus->apply_context_menu_msg(msg);
-}
-
 void ContextMenuEntries::perform_context_action(const cm::ContextAction& action) {
     context_menus->perform_context_action(action);
 }

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "client/ui_host/msg.hpp"
 #include "client/windows/context_menu/context_action.hpp"
 
 namespace vandel::windows::context_menu {
@@ -28,7 +27,6 @@ public:
     std::vector<windows::context_menu::ContextRow> context_menu_rows() const;
     void sync_context_menu_root();
     void close_context_menu();
-    void apply_context_menu_msg(const ::vandel::ui_host::DialogMsg::ContextAction& msg);
     void perform_context_action(const windows::context_menu::ContextAction& action);
     bool open_vip_menu(float x, float y);
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
 #include "client/windows/context_menu/context_menu.hpp"
+#include "client/windows/context_menu/context_menu_msg.hpp"
 
 namespace vandel::app::context_menu {
 
@@ -21,6 +21,8 @@ class ContextMenuFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The menu's messages (windows/context_menu/context_menu_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // An open menu stands over the map: no world tooltip shows through it.
     bool covers_world(float x, float y) override;
@@ -49,7 +51,7 @@ public:
     // With a menu open: closes it and performs the row under the point; false when none was open.
     bool click_context_menu(float x, float y);
     // A row chosen in the menu window: the menu closes, then the row's action is carried out.
-    void apply_context_menu_msg(const ::vandel::ui_host::DialogMsg::ContextAction& msg);
+    void apply_context_menu_msg(const windows::context_menu::ContextMenuMsg& msg);
     // Carries out a row (perform.cpp): the game-view actions send their command (or start the crosshair), the
     // list and bar actions change the client's own settings. The kinds that need the server do nothing offline
     // and say so.

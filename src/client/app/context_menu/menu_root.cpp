@@ -66,7 +66,9 @@ void ContextMenuFeature::close_context_menu() {
     sync_context_menu_root();
 }
 
-void ContextMenuFeature::apply_context_menu_msg(const ::vandel::ui_host::DialogMsg::ContextAction& msg) {
+void ContextMenuFeature::routes(MessageRoutes& routes) { routes.add(*this, &ContextMenuFeature::apply_context_menu_msg); }
+
+void ContextMenuFeature::apply_context_menu_msg(const cm::ContextMenuMsg& msg) {
     // The row the message names, as long as the menu still shows it there.
     std::optional<cm::ContextAction> chosen;
     if (menu && msg.action < menu->rows.size() && menu->rows[msg.action].label.starts_with(msg.text)) {

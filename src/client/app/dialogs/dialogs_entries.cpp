@@ -21,10 +21,6 @@ void DialogsEntries::scroll_modal_choices_to_focus() { modal_dialog_feature->scr
 
 void DialogsEntries::modal_choice_clicked(std::size_t index) { modal_dialog_feature->choice_clicked(index); }
 
-void DialogsEntries::apply_modal_dialog_msg(const ::vandel::ui_host::DialogMsg::ModalDialog& msg) {
-    modal_dialog_feature->apply(msg);
-}
-
 void DialogsEntries::sync_modal_dialog_root(bool inert) { modal_dialog_feature->sync_root(inert); }
 
 void DialogsEntries::toggle_loot_help() { loot_help_feature->toggle(); }
@@ -37,31 +33,15 @@ void DialogsEntries::close_text_window() { text_windows_feature->close(); }
 
 bool DialogsEntries::send_text_window(const TextWindowUi& window) { return text_windows_feature->send(window); }
 
-void DialogsEntries::apply_text_window_msg(const ::vandel::ui_host::DialogMsg::TextWindow& msg) {
-    text_windows_feature->apply(msg);
-}
-
 void DialogsEntries::sync_text_roots(bool wheel) { text_windows_feature->sync_window_roots(wheel); }
 
 void DialogsEntries::open_move_dialog(const ::vandel::app::input::AskAmount& ask) { move_dialog_feature->open(ask); }
 
 void DialogsEntries::confirm_move_dialog() { move_dialog_feature->confirm(); }
 
-void DialogsEntries::apply_move_dialog_msg(const ::vandel::ui_host::DialogMsg::MoveDialog& msg) {
-    move_dialog_feature->apply(msg);
-}
-
 void DialogsEntries::sync_move_root() { move_dialog_feature->sync_root(); }
 
-bool DialogsEntries::apply_window_dialog_msg(const ::vandel::ui_host::DialogMsg& msg) {
-    return move_dialog_feature->apply_window_msg(msg);
-}
-
 void DialogsEntries::sync_map_mark_root() { map_mark_feature->sync_root(); }
-
-bool DialogsEntries::apply_map_mark_msg(const ::vandel::ui_host::DialogMsg::MapMark& msg) {
-    return map_mark_feature->apply(msg);
-}
 
 void DialogsEntries::commit_mark_dialog() { map_mark_feature->commit(); }
 
@@ -69,7 +49,7 @@ void DialogsEntries::delete_map_mark(const kemu::game::world::Position& at) { un
 
 void DialogsEntries::offer_undo(Undone removed) { undo_feature->offer(std::move(removed)); }
 
-void DialogsEntries::apply_undo_msg(const ::vandel::ui_host::DialogMsg::Undo& msg) { undo_feature->apply(msg); }
+void DialogsEntries::apply_undo_msg(const UndoMsg& msg) { undo_feature->apply(msg); }
 
 void DialogsEntries::sync_undo_root(bool frame) { undo_feature->sync_root(frame); }
 

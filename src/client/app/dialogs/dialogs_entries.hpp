@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "client/app/dialogs/undo.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/app/dialogs/undo_msg.hpp"
 
 namespace kemu::game {
 struct ModalDialog;
@@ -37,7 +37,6 @@ public:
     void confirm_modal_dialog(std::uint8_t button);
     void scroll_modal_choices_to_focus();
     void modal_choice_clicked(std::size_t index);
-    void apply_modal_dialog_msg(const ::vandel::ui_host::DialogMsg::ModalDialog& msg);
     void sync_modal_dialog_root(bool inert);
 
     // The loot help window: the loot panel's help button toggles it.
@@ -48,25 +47,21 @@ public:
     void open_text_window(TextWindowRequest request);
     void close_text_window();
     bool send_text_window(const TextWindowUi& window);
-    void apply_text_window_msg(const ::vandel::ui_host::DialogMsg::TextWindow& msg);
     void sync_text_roots(bool wheel = false);
 
-    // The move dialog, and the keys and messages of the windows beside it.
+    // The move dialog.
     void open_move_dialog(const ::vandel::app::input::AskAmount& ask);
     void confirm_move_dialog();
-    void apply_move_dialog_msg(const ::vandel::ui_host::DialogMsg::MoveDialog& msg);
     void sync_move_root();
-    bool apply_window_dialog_msg(const ::vandel::ui_host::DialogMsg& msg);
 
-    // The map-mark dialog's window "map_mark": its messages and keys, and storing its mark.
+    // The map-mark dialog's window "map_mark", and storing its mark.
     void sync_map_mark_root();
-    bool apply_map_mark_msg(const ::vandel::ui_host::DialogMsg::MapMark& msg);
     void commit_mark_dialog();
 
     // The undo banner.
     void delete_map_mark(const kemu::game::world::Position& at);
     void offer_undo(Undone removed);
-    void apply_undo_msg(const ::vandel::ui_host::DialogMsg::Undo& msg);
+    void apply_undo_msg(const UndoMsg& msg);
     void sync_undo_root(bool frame = true);
 
     // Set once when the features are declared.

@@ -28,7 +28,7 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using MarkMsg = ui_host::DialogMsg::MapMark;
+using MarkMsg = app::dialogs::MapMarkMsg;
 using app::dialogs::MapMarkFeature;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
@@ -36,7 +36,7 @@ using kemu::platform::Key;
 constexpr std::string_view map_mark_root_name = ui_host::roots::map_mark;
 
 ku::Msg mark_msg(MarkMsg::Kind kind, std::uint8_t icon = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{MarkMsg{kind, icon}}});
+    return ku::Msg(ui_host::UiMsg{MarkMsg{kind, icon}});
 }
 
 ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const mapmarks::MarkIcons& icons,
@@ -113,16 +113,17 @@ void app::dialogs::MapMarkFeature::sync_root() {
                                   });
 }
 
-bool app::dialogs::MapMarkFeature::apply(const MarkMsg& msg) {
+void app::dialogs::MapMarkFeature::routes(MessageRoutes& routes) { routes.add(*this, &MapMarkFeature::apply); }
+
+void app::dialogs::MapMarkFeature::apply(const MarkMsg& msg) {
     switch (msg.kind) {
         case MarkMsg::Kind::SetIcon:
             if (dialog) dialog->icon = std::min(msg.icon, mapmarks::max_icon);
-            return true;
-        case MarkMsg::Kind::Commit: commit(); return true;
-        case MarkMsg::Kind::Close: dialog.reset(); return true;
-        case MarkMsg::Kind::Noop: return true;
+            return;
+        case MarkMsg::Kind::Commit: commit(); return;
+        case MarkMsg::Kind::Close: dialog.reset(); return;
+        case MarkMsg::Kind::Noop: return;
     }
-    return true;
 }
 
 input::TakerResult app::dialogs::MapMarkFeature::keys(const kemu::platform::InputEvent& event) {

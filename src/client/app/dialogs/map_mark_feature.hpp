@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/app/dialogs/map_mark_msg.hpp"
 #include "game/world.hpp"
 
 namespace vandel::app::dialogs {
@@ -25,6 +25,8 @@ class MapMarkFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The dialog's messages (map_mark_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // While open it is modal and stands over the map.
     bool covers_world(float x, float y) override;
@@ -33,7 +35,7 @@ public:
     void leave_game() override;
 
     void sync_root();
-    bool apply(const ::vandel::ui_host::DialogMsg::MapMark& msg);
+    void apply(const MapMarkMsg& msg);
     // Its keys type the description (at most 100 characters), Enter saves, Escape cancels.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // Stores the mark of the open dialog and saves the marks.

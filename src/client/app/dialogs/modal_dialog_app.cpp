@@ -74,8 +74,10 @@ void app::dialogs::ModalDialogFeature::choice_clicked(std::size_t index) {
     state.modal_last_click = std::pair{now, index};
 }
 
-void app::dialogs::ModalDialogFeature::apply(const ::vandel::ui_host::DialogMsg::ModalDialog& msg) {
-    using Kind = ::vandel::ui_host::DialogMsg::ModalDialog::Kind;
+void app::dialogs::ModalDialogFeature::routes(MessageRoutes& routes) { routes.add(*this, &ModalDialogFeature::apply); }
+
+void app::dialogs::ModalDialogFeature::apply(const ModalDialogMsg& msg) {
+    using Kind = ModalDialogMsg::Kind;
     if (msg.kind == Kind::Button) {
         confirm(msg.button);
     } else {

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "client/app/dialogs/modal_dialog.hpp"
+#include "client/app/dialogs/modal_dialog_msg.hpp"
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::dialogs {
 
@@ -19,6 +19,8 @@ class ModalDialogFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The dialog's messages (modal_dialog_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // The update's dialogs arrive once its messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // Keys and the wheel pass the window to the dialog's own keys.
@@ -40,7 +42,7 @@ public:
     void choice_clicked(std::size_t index);
     // The dialog window's messages: a button pressed (the close control presses the escape button), or a
     // choice row clicked.
-    void apply(const ::vandel::ui_host::DialogMsg::ModalDialog& msg);
+    void apply(const ModalDialogMsg& msg);
     // Opens, rebuilds or closes the window "modal_dialog" to match the shown dialog; each frame, and before
     // every input event in the game world. `inert`: the window lets this event pass (keys and the wheel).
     void sync_root(bool inert);

@@ -1,6 +1,5 @@
 // The move amount dialog in the application: opened by dropping a stack, confirmed into one move command,
-// its window "move" rebuilt only for another item or stack, its keys, and the dialog group's messages and keys
-// of the windows beside it. UI thread only.
+// its window "move" rebuilt only for another item or stack, its messages and its keys. UI thread only.
 
 #include "client/ui_host/window_root_names.hpp"
 
@@ -8,12 +7,7 @@
 
 #include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
-#include "client/app/dialogs/text_windows_feature.hpp"
-#include "client/app/dialogs/undo_feature.hpp"
-#include "client/app/reports/reports_feature.hpp"
-#include "client/app/vip/vip_feature.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -30,7 +24,7 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using MoveMsg = ui_host::DialogMsg::MoveDialog;
+using MoveMsg = app::dialogs::MoveDialogMsg;
 using Phase = app::dialogs::MoveDialogState::Phase;
 using app::dialogs::MoveDialogFeature;
 namespace in = kemu::platform::input;
@@ -39,7 +33,7 @@ using kemu::platform::Key;
 constexpr std::string_view move_root_name = ui_host::roots::move;
 
 ku::Msg move_msg(MoveMsg::Kind kind, std::int32_t amount = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{MoveMsg{kind, amount}}});
+    return ku::Msg(ui_host::UiMsg{MoveMsg{kind, amount}});
 }
 
 std::uint8_t shown_amount(const MoveDialogFeature& move) {
@@ -109,6 +103,8 @@ void app::dialogs::MoveDialogFeature::confirm() {
     }
 }
 
+void app::dialogs::MoveDialogFeature::routes(MessageRoutes& routes) { routes.add(*this, &MoveDialogFeature::apply); }
+
 void app::dialogs::MoveDialogFeature::apply(const MoveMsg& msg) {
     switch (msg.kind) {
         case MoveMsg::Kind::SetAmount: dialog.set_amount(msg.amount); return;
@@ -140,37 +136,6 @@ input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::I
     if (key->code == Key::Escape) return dialog.phase = Phase::Closed, TakerResult::Taken;
     (void)dialog.step_key(key->code);
     return TakerResult::Taken;
-}
-
-bool app::dialogs::MoveDialogFeature::apply_window_msg(const ::vandel::ui_host::DialogMsg& msg) {
-    if (const auto* move = std::get_if<MoveMsg>(&msg.value)) {
-        apply(*move);
-        return true;
-    }
-    if (const auto* text = std::get_if<::vandel::ui_host::DialogMsg::TextWindow>(&msg.value)) {
-        core.feature<TextWindowsFeature>().apply(*text);
-        return true;
-    }
-    if (const auto* mark = std::get_if<::vandel::ui_host::DialogMsg::MapMark>(&msg.value)) {
-        return core.feature<MapMarkFeature>().apply(*mark);
-    }
-    if (const auto* add = std::get_if<::vandel::ui_host::DialogMsg::VipAdd>(&msg.value)) {
-        core.feature<vip::VipFeature>().apply(*add);
-        return true;
-    }
-    if (const auto* edit = std::get_if<::vandel::ui_host::DialogMsg::VipEdit>(&msg.value)) {
-        core.feature<vip::VipFeature>().apply(*edit);
-        return true;
-    }
-    if (const auto* undo = std::get_if<::vandel::ui_host::DialogMsg::Undo>(&msg.value)) {
-        core.feature<UndoFeature>().apply(*undo);
-        return true;
-    }
-    if (const auto* report = std::get_if<::vandel::ui_host::DialogMsg::Report>(&msg.value)) {
-        core.feature<reports::ReportsFeature>().apply(*report);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace vandel

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "client/app/dialogs/move_dialog.hpp"
+#include "client/app/dialogs/move_dialog_msg.hpp"
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::dialogs {
 
@@ -19,6 +19,8 @@ class MoveDialogFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The dialog's messages (move_dialog_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // While open it is modal and stands over the map.
     bool covers_world(float x, float y) override;
@@ -30,13 +32,11 @@ public:
     void open(const ::vandel::app::input::AskAmount& ask);
     // Closes the dialog and sends the move with the chosen amount (nothing while offline).
     void confirm();
-    void apply(const ::vandel::ui_host::DialogMsg::MoveDialog& msg);
+    void apply(const MoveDialogMsg& msg);
     void sync_root();
     // While open: digits, Backspace and the step keys change the amount; Enter moves, Escape closes. It keeps
     // every other key; other typed text goes on (to a writable text window).
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
-    // The dialog group's messages of these windows; false for the others.
-    bool apply_window_msg(const ::vandel::ui_host::DialogMsg& msg);
 
     MoveDialogState dialog;
     // The item and stack count the open window was built for.

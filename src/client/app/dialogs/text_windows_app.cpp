@@ -33,7 +33,7 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using TextMsg = ui_host::DialogMsg::TextWindow;
+using TextMsg = app::dialogs::TextWindowMsg;
 using app::dialogs::TextWindowUi;
 using app::dialogs::TextWindowsFeature;
 namespace in = kemu::platform::input;
@@ -56,7 +56,7 @@ constexpr std::string_view text_owner = ui_host::roots::text_window_owner;
 std::string root_key(std::uint64_t key) { return fmt::format("{}/{}", text_owner, key); }
 
 ku::Msg text_msg(TextMsg::Kind kind, std::uint64_t key) {
-    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{TextMsg{kind, key}}});
+    return ku::Msg(ui_host::UiMsg{TextMsg{kind, key}});
 }
 
 const TextWindowUi* window_with(const TextWindowsFeature& texts, std::uint64_t key) {
@@ -173,6 +173,8 @@ bool app::dialogs::TextWindowsFeature::send(const TextWindowUi& w) {
     if (!sent) core.status_message(app::not_sent_text);
     return sent;
 }
+
+void app::dialogs::TextWindowsFeature::routes(MessageRoutes& routes) { routes.add(*this, &TextWindowsFeature::apply); }
 
 void app::dialogs::TextWindowsFeature::apply(const TextMsg& msg) {
     switch (msg.kind) {

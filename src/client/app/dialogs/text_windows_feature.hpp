@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "client/app/dialogs/text_window_msg.hpp"
 #include "client/app/dialogs/text_windows.hpp"
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::dialogs {
 
@@ -16,6 +16,8 @@ class TextWindowsFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The windows's messages (text_window_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // Texts to read or write, then lists to edit, once the update's messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // The wheel passes the windows to the modal keys, which scroll the active one.
@@ -32,7 +34,7 @@ public:
     void close();
     // Sends a window's text back; false (nothing sent, "not connected" in the status line) while offline.
     bool send(const TextWindowUi& window);
-    void apply(const ::vandel::ui_host::DialogMsg::TextWindow& msg);
+    void apply(const TextWindowMsg& msg);
     // One root per text window, the active one on top.
     // `inert`: the event (a key, typed text or a wheel turn) goes past the windows to the active window's own
     // keys and scrolling (modal keys).

@@ -20,12 +20,12 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-using UndoMsg = ui_host::DialogMsg::Undo;
+using UndoMsg = app::dialogs::UndoMsg;
 namespace dlg = app::dialogs;
 
 constexpr std::string_view undo_root_name = "undo";
 
-ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{UndoMsg{kind}}}); }
+ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{UndoMsg{kind}}); }
 
 // GCC 12 at -O3 reports the std::function members of a brace-initialised builder's base as maybe used
 // uninitialised; they are value-initialised. Clang has no such warning.
@@ -79,6 +79,8 @@ void app::dialogs::UndoFeature::delete_map_mark(const kemu::game::world::Positio
     minimap.save_map_marks();
     offer(std::move(removed));
 }
+
+void app::dialogs::UndoFeature::routes(MessageRoutes& routes) { routes.add(*this, &UndoFeature::apply); }
 
 void app::dialogs::UndoFeature::apply(const UndoMsg& msg) {
     // A press counts by when it was made: one made in time acts though a slow frame reads it after the chance.

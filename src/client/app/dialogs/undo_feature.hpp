@@ -6,8 +6,8 @@
 // (dialogs_entries.hpp). UI thread only.
 
 #include "client/app/dialogs/undo.hpp"
+#include "client/app/dialogs/undo_msg.hpp"
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::dialogs {
 
@@ -15,6 +15,8 @@ class UndoFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The banner's messages (undo_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // The frame's pass ends an expired chance; an event's leaves the banner as the player sees it.
     void sync_roots(const SyncPass& pass) override;
     // The chance belongs to the session.
@@ -25,7 +27,7 @@ public:
     // A removal that the banner may take back for 5 s, replacing any earlier chance.
     void offer(Undone removed);
     // Takes the removal back when the press was made within its 5 s.
-    void apply(const ::vandel::ui_host::DialogMsg::Undo& msg);
+    void apply(const UndoMsg& msg);
     // Keeps the banner "undo" in step (over the map for a map mark); the frame's pass (`frame`) first drops an
     // expired chance, an event's pass leaves the banner as the player sees it.
     void sync_root(bool frame);

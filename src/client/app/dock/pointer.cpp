@@ -9,6 +9,7 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
+#include "client/ui_host/msg.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"

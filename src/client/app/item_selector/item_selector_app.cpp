@@ -42,7 +42,7 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace is = item_selector;
 namespace wis = windows::item_selector;
-using Msg = ui_host::DialogMsg::ItemSelector;
+using Msg = app::item_selector::ItemSelectorMsg;
 using Kind = Msg::Kind;
 using ku::strings::Text;
 using ku::layout::Size;
@@ -57,7 +57,7 @@ constexpr ku::strings::Str first_category_label = 194;
 constexpr float wheel_step = 48;
 
 ku::Msg selector_msg(Kind kind, std::uint64_t index = 0, std::uint16_t item = 0, std::uint8_t count = 0, float number = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{Msg{kind, index, item, count, number}}});
+    return ku::Msg(ui_host::UiMsg{Msg{kind, index, item, count, number}});
 }
 
 using app::item_selector::ItemSelectorFeature;
@@ -285,7 +285,6 @@ void app::item_selector::ItemSelectorEntries::confirm_item_selector() { item_sel
 
 void app::item_selector::ItemSelectorEntries::step_item_selection(int delta) { item_selector->step(delta); }
 
-void app::item_selector::ItemSelectorEntries::apply_item_selector_msg(const Msg& msg) { item_selector->apply(msg); }
 
 void app::item_selector::ItemSelectorEntries::sync_item_select_root(bool inert) { item_selector->sync_root(inert); }
 
@@ -366,6 +365,8 @@ void ItemSelectorFeature::step(int delta) {
         s.scroll = top + wis::row_height - wis::viewport_height;
     }
 }
+
+void ItemSelectorFeature::routes(MessageRoutes& routes) { routes.add(*this, &ItemSelectorFeature::apply); }
 
 void ItemSelectorFeature::apply(const Msg& msg) {
     if (msg.kind == Kind::Confirm) return confirm();

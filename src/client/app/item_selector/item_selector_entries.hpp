@@ -4,7 +4,6 @@
 
 #include <cstddef>
 
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::item_selector {
 
@@ -16,7 +15,6 @@ public:
     void open_item_selector_on(std::size_t bar, std::size_t cell);
     void confirm_item_selector();
     void step_item_selection(int delta);
-    void apply_item_selector_msg(const ::vandel::ui_host::DialogMsg::ItemSelector& msg);
     void sync_item_select_root(bool inert);
 
     // Set once when the features are declared.

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "client/app/feature.hpp"
+#include "client/app/item_selector/item_selector_msg.hpp"
 #include "client/item_selector/item_selector.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::item_selector {
 
@@ -18,6 +18,8 @@ class ItemSelectorFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The selector's messages (item_selector_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // While open it is modal and stands over the map.
     bool covers_world(float x, float y) override;
@@ -34,7 +36,7 @@ public:
     void close() { state.reset(); }
     // Moves the choice `delta` rows through the list, scrolling it into view.
     void step(int delta);
-    void apply(const ::vandel::ui_host::DialogMsg::ItemSelector& msg);
+    void apply(const ItemSelectorMsg& msg);
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // The window follows the state, rebuilt when the Options window opens or closes under it.
     void sync_root(bool inert);

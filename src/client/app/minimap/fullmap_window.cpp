@@ -56,20 +56,18 @@ void sync_fullmap_root(Core& core, bool inert) {
     });
 }
 
-void apply_fullmap_msg(Core& core, const ui_host::DialogMsg::FullMap& msg) {
-    using Kind = ui_host::DialogMsg::FullMap::Kind;
-    auto& minimap = core.feature<MinimapFeature>();
-    auto& view = minimap.view;
+void MinimapFeature::apply(const hud::minimap::FullMapMsg& msg) {
+    using Kind = hud::minimap::FullMapMsg::Kind;
     if (!view.fullmap_open) return;
     switch (msg.kind) {
-        case Kind::Floor: minimap.step_fullmap_floor(msg.floors); return;
+        case Kind::Floor: step_fullmap_floor(msg.floors); return;
         case Kind::Zoom: {
-            const float now = fullmap_zoom(minimap);
+            const float now = fullmap_zoom(*this);
             view.fullmap_zoom = msg.zoom_in ? std::min(now * 2, max_panel_zoom) : std::max(now * 0.5f, min_fullmap_zoom);
             return;
         }
         case Kind::Recentre: view.fullmap_centre.reset(); return;
-        case Kind::Close: minimap.close_fullmap(); return;
+        case Kind::Close: close_fullmap(); return;
     }
 }
 
@@ -84,6 +82,8 @@ void MinimapFeature::band_step(kemu::base::SteadyTime) {
     hud::minimap::draw_minimap_view(*core.renderer, map, *full, game->world->centre, game->party(), pin, marks,
                                     mark_icons);
 }
+
+void MinimapFeature::routes(MessageRoutes& routes) { routes.add(*this, &MinimapFeature::apply); }
 
 void MinimapFeature::sync_roots(const SyncPass& pass) { sync_fullmap_root(core, pass.keyboard); }
 

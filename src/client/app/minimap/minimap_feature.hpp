@@ -15,6 +15,7 @@
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/minimap/minimap.hpp"
+#include "client/hud/minimap/fullmap_msg.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
 #include "client/persist/records.hpp"
@@ -55,6 +56,8 @@ public:
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // The full map over the whole surface, with the player, the party, the pin and the marks.
     void band_step(kemu::base::SteadyTime now) override;
+    // The full map toolbar's messages (hud/minimap/fullmap_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // The full map is modal, except to its own shortcut.
     bool modal_open(std::uint8_t except_toggle) const override;
@@ -75,6 +78,9 @@ public:
     std::optional<hud::minimap::MinimapView> fullmap_view() const;
     // A map the houses page opened goes back to that page.
     void close_fullmap();
+    // A toolbar button (or its key): floor steps fix the centre on a floor, zoom doubles or halves within
+    // 0.125..8, recentre follows the player again, close closes the map. Ignored while the full map is closed.
+    void apply(const hud::minimap::FullMapMsg& msg);
     void step_fullmap_floor(std::int32_t step);
 
     // ---- The Map View panel (map_view_msgs.cpp, map_view_panel.cpp)

@@ -34,8 +34,6 @@ void app::quests::QuestsEntries::toggle_quest_log() { quests->toggle_log(); }
 
 void app::quests::QuestsEntries::request_quest_line(std::uint16_t quest) { quests->request_line(quest); }
 
-void app::quests::QuestsEntries::apply_quest_msg(const ui_host::DialogMsg::QuestLog& msg) { quests->apply(msg); }
-
 void app::quests::QuestsEntries::sync_quest_roots(bool inert) { quests->sync_windows(inert); }
 
 void app::quests::QuestsEntries::ensure_quest_tracker() { quests->ensure_tracker(); }
@@ -56,7 +54,7 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace wl = windows::lists;
 namespace qt = windows::trackers;
-using QuestMsg = ::vandel::ui_host::DialogMsg::QuestLog;
+using QuestMsg = QuestLogMsg;
 using Kind = QuestMsg::Kind;
 using ku::strings::Text;
 using ku::layout::Size;
@@ -72,7 +70,7 @@ constexpr float description_width = 246;
 constexpr std::uint8_t quest_log_toggle = 12;
 
 ku::Msg quest_msg(Kind kind, std::uint16_t quest = 0, std::uint64_t mission = 0) {
-    return ku::Msg(::vandel::ui_host::UiMsg{::vandel::ui_host::DialogMsg{QuestMsg{kind, quest, mission}}});
+    return ku::Msg(::vandel::ui_host::UiMsg{QuestMsg{kind, quest, mission}});
 }
 
 qt::MissionId mission_id(std::uint16_t quest, std::size_t index) {
@@ -232,6 +230,8 @@ void QuestsFeature::request_line(std::uint16_t quest) {
     if (core.net) core.send_game_command(net::cmd::RequestQuestLine{quest});
     windows.line_request = std::pair{quest, core.clock.now()};
 }
+
+void QuestsFeature::routes(MessageRoutes& routes) { routes.add(*this, &QuestsFeature::apply); }
 
 void QuestsFeature::apply(const QuestMsg& msg) {
     auto& w = windows;

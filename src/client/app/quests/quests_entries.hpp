@@ -23,7 +23,6 @@ public:
     void apply_quest_line(const kemu::game::QuestLine& line);
     void toggle_quest_log();
     void request_quest_line(std::uint16_t quest);
-    void apply_quest_msg(const ::vandel::ui_host::DialogMsg::QuestLog& msg);
     void sync_quest_roots(bool inert);
     void ensure_quest_tracker();
     void sync_quest_tracker_dock();

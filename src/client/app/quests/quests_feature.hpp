@@ -10,7 +10,7 @@
 
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/app/quests/quest_log_msg.hpp"
 #include "client/windows/lists/quest_windows.hpp"
 #include "client/windows/trackers/quest_tracker.hpp"
 
@@ -20,6 +20,8 @@ class QuestsFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The quest windows's messages (quest_log_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // The log and a quest line that the world update brings, once its messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // The tracker's own quest line requests, paced each frame.
@@ -41,7 +43,7 @@ public:
     // Closes an open window, or asks the server for the log.
     void toggle_log();
     void request_line(std::uint16_t quest);
-    void apply(const ::vandel::ui_host::DialogMsg::QuestLog& msg);
+    void apply(const QuestLogMsg& msg);
     // While a window is open it takes every key and the wheel; Escape goes back from the line to the log.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // Each frame, and before every input event (`inert`: the windows let keys pass).

@@ -33,7 +33,7 @@ using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
 using kemu::platform::Key;
-using ReportMsg = ui_host::DialogMsg::Report;
+using rp::ReportMsg;
 using rp::ReportKind;
 
 constexpr std::string_view bug_root_name = ui_host::roots::bug_report;
@@ -47,7 +47,7 @@ ReportKind kind_of(ReportMsg::Target target) {
     return target == ReportMsg::Target::Bug ? ReportKind::Bug : ReportKind::RuleViolation;
 }
 ku::Msg report_msg(ReportMsg::Verb verb, ReportKind kind) {
-    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{ReportMsg{verb, target_of(kind)}}});
+    return ku::Msg(ui_host::UiMsg{ReportMsg{verb, target_of(kind)}});
 }
 
 ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
@@ -115,7 +115,6 @@ void app::reports::ReportsEntries::send_rule_violation() { reports->send_rule_vi
 
 void app::reports::ReportsEntries::refuse_second_rule_violation() { reports->refuse_second_rule_violation(); }
 
-void app::reports::ReportsEntries::apply_report_msg(const ReportMsg& msg) { reports->apply(msg); }
 
 void app::reports::ReportsEntries::sync_report_roots() { reports->sync_root(); }
 
@@ -176,6 +175,8 @@ void ReportsFeature::refuse_second_rule_violation() {
     const std::string_view text = finished ? rp::finished_report_text : rp::pending_report_text;
     show_refusal(core, text);
 }
+
+void ReportsFeature::routes(MessageRoutes& routes) { routes.add(*this, &ReportsFeature::apply); }
 
 void ReportsFeature::apply(const ReportMsg& msg) {
     const auto kind = kind_of(msg.target);

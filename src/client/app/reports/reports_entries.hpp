@@ -15,7 +15,6 @@ public:
     void send_bug_report();
     void send_rule_violation();
     void refuse_second_rule_violation();
-    void apply_report_msg(const ::vandel::ui_host::DialogMsg::Report& msg);
     void sync_report_roots();
 
     // Set once when the features are declared.

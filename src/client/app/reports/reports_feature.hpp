@@ -5,8 +5,8 @@
 // UI thread only.
 
 #include "client/app/feature.hpp"
+#include "client/app/reports/report_msg.hpp"
 #include "client/app/reports/reports.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::reports {
 
@@ -14,6 +14,8 @@ class ReportsFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The composers's messages (report_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // An open composer is modal.
     bool modal_open(std::uint8_t except_toggle) const override;
@@ -29,7 +31,7 @@ public:
     void send_bug();
     void send_rule_violation();
     void refuse_second_rule_violation();
-    void apply(const ::vandel::ui_host::DialogMsg::Report& msg);
+    void apply(const ReportMsg& msg);
     // Each window grows from 3 to 10 text rows with its text and then scrolls. `inert`: the event (a key, typed
     // text or a wheel turn) goes past the windows to the composers' own keys.
     void sync_root(bool inert = false);

@@ -5,7 +5,6 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
-#include "client/app/minimap/fullmap_window.hpp"
 
 namespace vandel::ui_host {
 
@@ -25,30 +24,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
     if (const auto* session = msg.get<ui_host::SessionMsg>()) {
         apply_session_message(*session);
         return;
-    }
-    if (const auto* dialog = msg.get<ui_host::DialogMsg>()) {
-        if (const auto* modal = std::get_if<ui_host::DialogMsg::ModalDialog>(&dialog->value)) {
-            apply_modal_dialog_msg(*modal);
-            return;
-        }
-        if (const auto* row = std::get_if<ui_host::DialogMsg::ContextAction>(&dialog->value)) {
-            apply_context_menu_msg(*row);
-            return;
-        }
-        if (const auto* selector = std::get_if<ui_host::DialogMsg::ItemSelector>(&dialog->value)) {
-            apply_item_selector_msg(*selector);
-            return;
-        }
-        if (const auto* quest = std::get_if<ui_host::DialogMsg::QuestLog>(&dialog->value)) {
-            apply_quest_msg(*quest);
-            return;
-        }
-        if (const auto* full_map = std::get_if<ui_host::DialogMsg::FullMap>(&dialog->value)) {
-            app::minimap::apply_fullmap_msg(*this, *full_map);
-            return;
-        }
-        if (apply_window_dialog_msg(*dialog)) return;
-        if (apply_chat_dialog_msg(*dialog)) return;
     }
     if (const auto* page = msg.get<ui_host::CyclopediaMsg>()) {
         if (!ui_host::cyclopedia_passes(*page, cyclopedia->ui.open, cyclopedia->ui.menu_open)) {

@@ -36,16 +36,16 @@ using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
 using kemu::platform::Key;
-using AddMsg = ui_host::DialogMsg::VipAdd;
-using EditMsg = ui_host::DialogMsg::VipEdit;
+using AddMsg = app::vip::VipAddMsg;
+using EditMsg = app::vip::VipEditMsg;
 using app::vip::VipFeature;
 
 constexpr std::string_view vip_add_root_name = ui_host::roots::vip_add;
 constexpr std::string_view vip_edit_root_name = ui_host::roots::vip_edit;
 
-ku::Msg add_msg(AddMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{AddMsg{kind}}}); }
+ku::Msg add_msg(AddMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{AddMsg{kind}}); }
 ku::Msg edit_msg(EditMsg::Kind kind, std::uint8_t icon = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{EditMsg{kind, icon}}});
+    return ku::Msg(ui_host::UiMsg{EditMsg{kind, icon}});
 }
 
 // The add field's caret: the editor's caret and, with a selection, its other end.
@@ -348,6 +348,11 @@ void VipFeature::sync_edit_root() {
         return TakerResult::Taken;
     }
     return TakerResult::NotTaken;
+}
+
+void VipFeature::routes(MessageRoutes& routes) {
+    routes.add<VipAddMsg>(*this, &VipFeature::apply);
+    routes.add<VipEditMsg>(*this, &VipFeature::apply);
 }
 
 void VipFeature::apply(const AddMsg& msg) {

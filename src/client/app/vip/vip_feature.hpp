@@ -15,6 +15,7 @@
 
 #include "client/app/feature.hpp"
 #include "client/app/vip/vip.hpp"
+#include "client/app/vip/vip_dialog_msg.hpp"
 #include "client/ui_host/msg.hpp"
 
 namespace kemu::ui::tree {
@@ -32,6 +33,8 @@ class VipFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The add and edit dialogs's messages (vip_dialog_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // A refused addition reopens the add dialog with the server's reason, within 3 s of sending it.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     void sync_roots(const SyncPass& pass) override;
@@ -80,8 +83,8 @@ public:
     void sync_edit_root();
     // The keys of the open dialog: the add dialog's field edits the name, the edit dialog's the description.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
-    void apply(const ::vandel::ui_host::DialogMsg::VipAdd& msg);
-    void apply(const ::vandel::ui_host::DialogMsg::VipEdit& msg);
+    void apply(const VipAddMsg& msg);
+    void apply(const VipEditMsg& msg);
 
     State list;
     std::optional<PendingVipAdd> pending_add;

@@ -1,6 +1,6 @@
 #include "client/hud/minimap/fullmap_root.hpp"
 
-#include "client/ui_host/msg.hpp"
+#include "client/hud/minimap/fullmap_msg.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/toolbar.hpp"
@@ -10,14 +10,13 @@ namespace vandel::hud::minimap {
 namespace kw = ku::widgets;
 using ku::layout::Size;
 using ku::tree::Element;
-using FullMapMsg = ui_host::DialogMsg::FullMap;
 
 namespace {
 
 constexpr float button_side = 20;
 
 ku::Msg fullmap_msg(FullMapMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
-    return ui_host::UiMsg{ui_host::DialogMsg{FullMapMsg{kind, floors, zoom_in}}};
+    return ui_host::UiMsg{FullMapMsg{kind, floors, zoom_in}};
 }
 
 // A toolbar button: its picture when there is one, else its text; the tooltip names the key that does the same.

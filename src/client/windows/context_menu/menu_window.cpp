@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/ui_host/msg.hpp"
+#include "client/windows/context_menu/context_menu_msg.hpp"
 #include "ui/widgets/menu.hpp"
 
 namespace vandel::windows::context_menu {
@@ -48,7 +48,7 @@ kemu::ui::tree::RootSpec context_menu_root(const ContextMenuKey& key) {
         if (row.hint) item.shortcut = Text::literal(*row.hint);
         item.tick = row.mark;
         item.checked = row.selected;
-        item.msg = kemu::ui::Msg(ui_host::UiMsg{ui_host::DialogMsg{ui_host::DialogMsg::ContextAction{i, row.label}}});
+        item.msg = kemu::ui::Msg(ui_host::UiMsg{ContextMenuMsg{i, row.label}});
         m = std::move(m).item(std::move(item));
     }
     kemu::ui::tree::RootSpec root{std::move(m).build().named(root_name), std::nullopt,

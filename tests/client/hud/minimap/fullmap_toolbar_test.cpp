@@ -98,9 +98,9 @@ TEST_F(FullMapToolbar, ButtonsStepFloorAndZoomWithinTheirLimitsAndClose) {
 }
 
 TEST_F(FullMapToolbar, MessagesAreIgnoredWhileTheMapIsClosed) {
-    using Msg = ui_host::DialogMsg::FullMap;
-    app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{Msg{Msg::Kind::Zoom, 0, true}}});
-    app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{Msg{Msg::Kind::Floor, 1, false}}});
+    using Msg = hud::minimap::FullMapMsg;
+    app->apply_ui_message(ui_host::UiMsg{Msg{Msg::Kind::Zoom, 0, true}});
+    app->apply_ui_message(ui_host::UiMsg{Msg{Msg::Kind::Floor, 1, false}});
     EXPECT_FALSE(app->minimap->view.fullmap_zoom);
     EXPECT_FALSE(app->minimap->view.fullmap_centre);
 }

@@ -16,8 +16,8 @@ namespace {
 namespace in = kemu::platform::input;
 using kemu::game::VipEntry;
 using kemu::platform::Key;
-using EditMsg = ui_host::DialogMsg::VipEdit;
-using AddMsg = ui_host::DialogMsg::VipAdd;
+using EditMsg = app::vip::VipEditMsg;
+using AddMsg = app::vip::VipAddMsg;
 using namespace std::chrono_literals;
 
 class VipDialogs : public testing::AppFixture {
@@ -38,7 +38,7 @@ protected:
         for (const char32_t c : text) app->input(in::Text{c});
     }
     void press(Key key, kemu::platform::Modifiers m = {}) { app->input(in::Key{key, m, true}); }
-    void message(ui_host::DialogMsg msg) { app->apply_ui_message(ui_host::UiMsg{std::move(msg)}); }
+    void message(ui_host::UiMsg msg) { app->apply_ui_message(std::move(msg)); }
     // The refusal texts arrive as a world update.
     void refuse(std::string text) {
         testing::SnapshotBuilder b;

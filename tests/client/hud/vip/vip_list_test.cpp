@@ -137,7 +137,7 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     EXPECT_TRUE(app->vip->list.rows.empty());
     ASSERT_TRUE(app->undo_feature->state.pending);
     EXPECT_EQ(app->undo_feature->state.pending->removed, app::dialogs::Undone{app::dialogs::RemovedVip{"Friend"}});
-    app->apply_undo_msg({ui_host::DialogMsg::Undo::Kind::Undo});
+    app->apply_undo_msg({app::dialogs::UndoMsg::Kind::Undo});
     EXPECT_TRUE(app->add_vip("  Someone "));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 3u);

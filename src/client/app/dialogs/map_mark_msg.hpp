@@ -1,0 +1,19 @@
+#pragma once
+// What the map-mark dialog sends: a kind and an icon. The dialog builds these (map_mark_app.cpp); its feature
+// applies them, which it tells the host of features.
+
+#include <cstdint>
+
+#include "client/ui_host/ui_msg.hpp"
+
+namespace vandel::app::dialogs {
+
+struct MapMarkMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "map_mark"};
+
+    enum class Kind : std::uint8_t { SetIcon, Commit, Close, Noop };
+    Kind kind = Kind::Noop;
+    std::uint8_t icon = 0;
+};
+
+}  // namespace vandel::app::dialogs
