@@ -1,7 +1,7 @@
 #include "client/dock/dock_root.hpp"
 
 #include "client/dock/dock.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/dock/dock_msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
@@ -19,7 +19,7 @@ constexpr std::size_t preview_token = 65;
 // The string-table entries "Add left column", "Remove left column", "Add right column", "Remove right column".
 constexpr ku::strings::Str left_tooltip = 158, right_tooltip = 160;
 
-ku::Msg dock_msg(auto kind) { return ui_host::UiMsg{ui_host::HudMsg{ui_host::HudDock{std::move(kind)}}}; }
+ku::Msg dock_msg(auto kind) { return ui_host::UiMsg{DockMsg{std::move(kind)}}; }
 
 ku::layout::Layout at(const Rect& r) {
     ku::layout::Layout l;
@@ -40,7 +40,7 @@ ku::tree::Element column_button(const ColumnButton& b, bool left_button) {
     const ku::strings::Str tooltip = (left_button ? left_tooltip : right_tooltip) + (b.two_columns ? 1 : 0);
     const std::uint8_t side = left_button ? 1 : 0;
     ku::tree::Element e = kw::button::Button::art(column_arrow(pointing_left),
-                                                  dock_msg(ui_host::HudDock::ToggleSideColumn{side}));
+                                                  dock_msg(DockMsg::ToggleSideColumn{side}));
     return std::move(e)
         .named(left_button ? "left_column" : "right_column")
         .tooltip_key(ku::strings::Text(tooltip))
@@ -72,13 +72,13 @@ void DockArea::paint_over(ku::paint::PaintCx& cx, const Rect&) {
 }
 
 std::optional<ku::Msg> DockGrip::press(const Rect&, const ku::layout::MeasureCx&, std::pair<float, float>) {
-    return dock_msg(ui_host::HudDock::BeginPanelDrag{panel});
+    return dock_msg(DockMsg::BeginPanelDrag{panel});
 }
 
 std::optional<ku::Msg> DockGrip::event(const ku::input::WidgetEvent& e) {
     const auto* click = std::get_if<ku::input::WidgetEvent::Click>(&e.value);
     if (!click || click->button.kind != kemu::platform::MouseButton::Kind::Left) return std::nullopt;
-    return dock_msg(ui_host::HudDock::EndPanelDrag{});
+    return dock_msg(DockMsg::EndPanelDrag{});
 }
 
 ku::tree::Element dock_root(const DockKey& key, std::function<std::optional<Rect>(ku::AppRef)> preview,
@@ -100,7 +100,7 @@ ku::tree::Element dock_root(const DockKey& key, std::function<std::optional<Rect
             ku::tree::Element::make(std::move(zone))
                 .keyed(static_cast<std::uint64_t>(i))
                 .with_layout(at(key.columns[i]))
-                .drop_target(dock_panel_payload, [](ku::dnd::Payload) { return dock_msg(ui_host::HudDock::DropPanel{}); }));
+                .drop_target(dock_panel_payload, [](ku::dnd::Payload) { return dock_msg(DockMsg::DropPanel{}); }));
     }
 
     // Grips over the panels' title strips, carrying the panel.
@@ -120,7 +120,7 @@ ku::tree::Element dock_root(const DockKey& key, std::function<std::optional<Rect
         // Let go over anything but a column (the dragged panel itself, a Big Slot, the map): the dock
         // decides by the pointer where it lands.
         panels.common.children.back().common.dnd.on_drop_elsewhere = [](ku::dnd::Payload) {
-            return dock_msg(ui_host::HudDock::DropPanel{});
+            return dock_msg(DockMsg::DropPanel{});
         };
     }
 

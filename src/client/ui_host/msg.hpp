@@ -2,19 +2,18 @@
 // What widgets send to the application: one value of `UiMsg` per click, edit or key they act on. Widgets never
 // change the application; ClientApp::apply_ui_message applies these one at a time, in the order produced.
 //
-// Four groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
-// Hud, Panel and Cyclopedia; each group is a message of its own to the carrier (ui_msg.hpp). The windows and
-// dialogs of the Window and Dialog groups declare their messages beside their widgets (windows/shop/shop_msg.hpp,
-// app/dialogs/undo_msg.hpp, ...). A widget builds a message from the kind's name, never from a number.
-// Payloads are plain values and owned strings, so a message is copied freely.
+// Three groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
+// Panel and Cyclopedia; each group is a message of its own to the carrier (ui_msg.hpp). The windows, dialogs and
+// HUD parts of the Window, Dialog and Hud groups declare their messages beside their widgets
+// (windows/shop/shop_msg.hpp, app/dialogs/undo_msg.hpp, dock/dock_msg.hpp, ...). A widget builds a message from
+// the kind's name, never from a number. Payloads are plain values and owned strings, so a message is copied
+// freely.
 
 #include <cstdint>
 #include <string>
 #include <variant>
 
-#include "client/chat/tabs/tab.hpp"
 #include "client/ui_host/ui_msg.hpp"
-#include "ui/dnd.hpp"
 
 namespace vandel::ui_host {
 
@@ -51,57 +50,6 @@ struct SessionMsg {
                  PlaySelected, CharListLogout, CharListEscape, ScrollCharacters, DeathOk, DeathLogout, QuitAnswer,
                  CancelReconnect, Noop>
         value;
-};
-
-// ---- Group 1: top menu, options toggle, console, action bars, dock
-
-struct HudChat {
-    struct ToggleChatOn {};
-    struct OpenIgnoreList {};
-    struct ClearActiveTab {};
-    struct CycleSayMode {};
-    struct SelectTab { chat::tabs::ChatTab tab; };
-    struct TabMenu { chat::tabs::ChatTab tab; };
-    struct CloseTab { chat::tabs::ChatTab tab; };
-    struct OpenChannelList {};
-    struct BlurInput {};
-    struct PlaceInputCaret { std::uint64_t position = 0; };
-    struct FocusInput {};
-    struct InviteToOwnChannel {};
-    struct ExcludeFromOwnChannel {};
-    struct EditInviteName { std::string text; };
-    struct SelectReport { std::string reporter; };
-    struct ProcessReport {};
-    struct CloseReport {};
-    std::variant<ToggleChatOn, OpenIgnoreList, ClearActiveTab, CycleSayMode, SelectTab, TabMenu, CloseTab,
-                 OpenChannelList, BlurInput, PlaceInputCaret, FocusInput, InviteToOwnChannel, ExcludeFromOwnChannel,
-                 EditInviteName, SelectReport, ProcessReport, CloseReport>
-        value;
-};
-
-struct HudDock {
-    struct ToggleSideColumn { std::uint8_t side = 0; };  // 0 right, 1 left
-    struct BeginPanelDrag { std::uint64_t panel = 0; };  // a fixed panel's kind number
-    struct EndPanelDrag {};
-    struct DropPanel {};
-    std::variant<ToggleSideColumn, BeginPanelDrag, EndPanelDrag, DropPanel> value;
-};
-
-// Action-bar cells: bar 0-8, slot 0-11 (checked by the handler).
-struct ActionBarMsg {
-    struct FireSlot { std::uint64_t bar = 0, slot = 0; };
-    struct SlotMenu { std::uint64_t bar = 0, slot = 0; };
-    struct DropOnCell { kemu::ui::dnd::Payload what; std::uint64_t bar = 0, slot = 0; };
-    struct DropOffBars { kemu::ui::dnd::Payload what; };
-    struct ToggleBarLock {};
-    std::variant<FireSlot, SlotMenu, DropOnCell, DropOffBars, ToggleBarLock> value;
-};
-
-struct HudMsg {
-    static constexpr MsgKind ui_message{Group::Hud, "Hud"};
-    struct TopMenuToggle { std::uint32_t id = 0; };
-    struct ToggleOptions {};
-    std::variant<TopMenuToggle, ToggleOptions, HudChat, ActionBarMsg, HudDock> value;
 };
 
 // ---- Group 2: side panels, equipment buttons, minimap, battle list, skills, containers

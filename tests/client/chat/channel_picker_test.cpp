@@ -15,6 +15,7 @@ using namespace std::chrono_literals;
 namespace cmd = net::cmd;
 using chat::picker::kLootRow;
 using chat::picker::kOwnChannelRow;
+using chat::console::ConsoleMsg;
 
 std::string describe_channel_command(const net::NetCommand& command) {
     return std::visit(
@@ -46,11 +47,11 @@ protected:
         for (const auto& c : fake_net.commands()) out.push_back(describe_channel_command(c));
         return out;
     }
-    void chat_msg(auto m) { app->apply_chat_message(ui_host::HudChat{std::move(m)}); }
+    void chat_msg(auto m) { app->apply_ui_message(ui_host::UiMsg{ConsoleMsg{std::move(m)}}); }
 };
 
 TEST_F(Channels, ThePlusTabOpensThePickerAndAsksForTheList) {
-    chat_msg(ui_host::HudChat::OpenChannelList{});
+    chat_msg(ConsoleMsg::OpenChannelList{});
     EXPECT_TRUE(app->chat_feature->channel_picker.open);
     EXPECT_TRUE(app->chat_feature->panel.picker_requested);
     EXPECT_EQ(sent(), std::vector<std::string>{std::string(net::command_name(cmd::RequestChannels{}))});
@@ -131,7 +132,7 @@ TEST_F(Channels, InvitingAndExcludingFromTheOwnerStrip) {
     app->chat_feature->panel.own_channel_name = "Aldric's channel";
     app->chat_feature->panel.invite_text = "  bob ";
     app->chat_feature->panel.invite_focused = true;
-    chat_msg(ui_host::HudChat::InviteToOwnChannel{});
+    chat_msg(ConsoleMsg::InviteToOwnChannel{});
     EXPECT_EQ(sent(), std::vector<std::string>{"invite bob"});
     EXPECT_TRUE(app->chat_feature->panel.invite_text.empty());
     EXPECT_FALSE(app->chat_feature->panel.invite_focused);
@@ -139,26 +140,26 @@ TEST_F(Channels, InvitingAndExcludingFromTheOwnerStrip) {
     EXPECT_FALSE(app->chat_feature->panel.members[0].confirmed);
 
     // A member's name goes into the field, and Exclude takes it out of the list.
-    chat_msg(ui_host::HudChat::EditInviteName{"bob"});
-    chat_msg(ui_host::HudChat::ExcludeFromOwnChannel{});
+    chat_msg(ConsoleMsg::EditInviteName{"bob"});
+    chat_msg(ConsoleMsg::ExcludeFromOwnChannel{});
     EXPECT_EQ(sent(), std::vector<std::string>{"exclude bob"});
     EXPECT_TRUE(app->chat_feature->panel.members.empty());
 
     // A blank field does nothing.
     app->chat_feature->panel.invite_text = "   ";
-    chat_msg(ui_host::HudChat::InviteToOwnChannel{});
+    chat_msg(ConsoleMsg::InviteToOwnChannel{});
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(Channels, ConsoleWidgetMessages) {
-    chat_msg(ui_host::HudChat::CycleSayMode{});
-    chat_msg(ui_host::HudChat::CycleSayMode{});
+    chat_msg(ConsoleMsg::CycleSayMode{});
+    chat_msg(ConsoleMsg::CycleSayMode{});
     EXPECT_EQ(app->chat_feature->state.say_mode, 0);
 
     app->chat_feature->console.chat_on = true;
     app->chat_feature->state.input.open = true;
     app->chat_feature->state.input.text = "half a line";
-    chat_msg(ui_host::HudChat::ToggleChatOn{});
+    chat_msg(ConsoleMsg::ToggleChatOn{});
     EXPECT_FALSE(app->chat_feature->console.chat_on);
     EXPECT_FALSE(app->chat_feature->state.input.open);
     EXPECT_TRUE(app->chat_feature->state.input.text.empty());
@@ -166,9 +167,9 @@ TEST_F(Channels, ConsoleWidgetMessages) {
 
     // Any message but the tab menu drops the mouse selections.
     app->chat_feature->selection.rows = std::pair{0u, 0u};
-    chat_msg(ui_host::HudChat::TabMenu{{0, 0}});
+    chat_msg(ConsoleMsg::TabMenu{{0, 0}});
     EXPECT_TRUE(app->chat_feature->selection.rows);
-    chat_msg(ui_host::HudChat::ClearActiveTab{});
+    chat_msg(ConsoleMsg::ClearActiveTab{});
     EXPECT_FALSE(app->chat_feature->selection.rows);
 }
 
@@ -176,19 +177,19 @@ TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
     auto state = std::make_shared<kemu::game::GameState>();
     state->reports.edit().rule_violation_reports.push_back({"Cora", "he stole my sword"});
     app->game = state;
-    chat_msg(ui_host::HudChat::ProcessReport{});
+    chat_msg(ConsoleMsg::ProcessReport{});
     EXPECT_TRUE(sent().empty());  // nothing selected
-    chat_msg(ui_host::HudChat::SelectReport{"Cora"});
-    chat_msg(ui_host::HudChat::ProcessReport{});
+    chat_msg(ConsoleMsg::SelectReport{"Cora"});
+    chat_msg(ConsoleMsg::ProcessReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"process Cora"});
     EXPECT_EQ(app->chat_feature->panel.active.kind, 5);
-    chat_msg(ui_host::HudChat::CloseReport{});
+    chat_msg(ConsoleMsg::CloseReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"close Cora"});
     EXPECT_EQ(app->chat_feature->panel.selected_report, "Cora");
     // A reporter who left the list after being chosen is still taken: the command goes, and the conversation
     // opens without the report's first line.
-    chat_msg(ui_host::HudChat::SelectReport{"Gone"});
-    chat_msg(ui_host::HudChat::ProcessReport{});
+    chat_msg(ConsoleMsg::SelectReport{"Gone"});
+    chat_msg(ConsoleMsg::ProcessReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"process Gone"});
     EXPECT_EQ(app->chat_feature->panel.active.kind, 5);
     const auto gone = std::ranges::find(app->chat_feature->panel.rvr_chat_tabs, std::string("Gone"), &chat::tabs::RvrChatTab::name);
@@ -223,7 +224,7 @@ TEST_F(Channels, SetPlayerIgnoredKeepsOneEntryAndSavesTheRecord) {
 
 TEST_F(Channels, TheIgnoreListWindowEditsACopyUntilSave) {
     app->chat_feature->panel.ignore.ignored = {"bob"};
-    chat_msg(ui_host::HudChat::OpenIgnoreList{});
+    chat_msg(ConsoleMsg::OpenIgnoreList{});
     ASSERT_TRUE(app->chat_feature->ignore_window);
     auto& w = *app->chat_feature->ignore_window;
     using W = chat::comm_window::IgnoreWindowMsg;
@@ -248,7 +249,7 @@ TEST_F(Channels, TheIgnoreListWindowEditsACopyUntilSave) {
     // Cancel drops the copy; reopening shows the live lists.
     app->apply_ignore_window_message({W::Cancel{}});
     EXPECT_EQ(app->chat_feature->panel.ignore.ignored, std::vector<std::string>{"bob"});
-    chat_msg(ui_host::HudChat::OpenIgnoreList{});
+    chat_msg(ConsoleMsg::OpenIgnoreList{});
     EXPECT_EQ(app->chat_feature->ignore_window->ignored, std::vector<std::string>{"bob"});
 
     app->chat_feature->ignore_window->white_text = "Ann";

@@ -23,7 +23,7 @@ using kemu::platform::Key;
 using vandel::testing::write_file;
 namespace hb = hud::hotkey_bar;
 namespace fs = std::filesystem;
-using Msg = ui_host::ActionBarMsg;
+using Msg = hud::hotkey_bar::ActionBarMsg;
 using Payload = kemu::ui::dnd::Payload;
 
 TEST(ActionBarCells, StripsPlaceTheirCells) {
@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(app->in_world);
         (void)fake_net.commands();
     }
-    void apply(auto kind) { app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{Msg{std::move(kind)}}}); }
+    void apply(auto kind) { app->apply_ui_message(ui_host::UiMsg{Msg{std::move(kind)}}); }
     std::optional<std::string> text_at(std::size_t bar, std::size_t cell) const {
         const auto& binding = app->hotkeys->state.bar(bar).cells[cell];
         if (!binding) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/hud/topmenu/topmenu_msg.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -103,7 +104,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     start();
     using Tab = windows::cyclopedia::CyclopediaTab;
     const auto toggle = [&](std::uint32_t id) {
-        app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{id}}});
+        app->apply_ui_message(ui_host::UiMsg{hud::topmenu::TopMenuToggle{id}});
         return std::pair{app->cyclopedia->ui.open, app->cyclopedia->ui.tab};
     };
     using Seen = std::pair<bool, Tab>;
@@ -173,7 +174,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     auto with_market = std::make_shared<kemu::game::GameState>(*app->game);
     with_market->trade.edit().market.emplace();
     app->game = with_market;
-    app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{15}}});
+    app->apply_ui_message(ui_host::UiMsg{hud::topmenu::TopMenuToggle{15}});
     click("market");
     EXPECT_FALSE(app->game->trade->market);
     click("market");

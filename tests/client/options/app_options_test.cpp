@@ -112,13 +112,13 @@ TEST_F(Options, VisitWebsiteHandsTheSiteToTheOpenerAsOneArgument) {
 }
 
 TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
-    app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}});
+    app->apply_ui_message(ui_host::UiMsg{hud::topmenu::ToggleOptions{}});
     EXPECT_TRUE(app->options_feature->window.open);
     app->redraw();
     ASSERT_TRUE(app->ui.tree->is_open("options"));
     app->hotkeys->windows.assign_open = true;
     app->options_feature->hotkey_page.rebinding = 0;
-    app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}});
+    app->apply_ui_message(ui_host::UiMsg{hud::topmenu::ToggleOptions{}});
     EXPECT_FALSE(app->options_feature->window.open);
     EXPECT_FALSE(app->hotkeys->windows.assign_open);
     EXPECT_FALSE(app->options_feature->hotkey_page.rebinding);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/chat/console/console_msg.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/windows/shop/shop_msg.hpp"
 #include "client/windows/trade/trade_msg.hpp"
@@ -14,6 +15,7 @@
 namespace vandel::ui_host {
 namespace {
 
+using chat::console::ConsoleMsg;
 using windows::shop::ShopMsg;
 using windows::trade::TradeMsg;
 
@@ -28,11 +30,11 @@ TEST(UiMsg, CarriesItsOwnTypeWithItsValuesAndAnswersToNoOther) {
     EXPECT_STREQ(group_name(trade), "Window");
     EXPECT_STREQ(trade.name(), "trade");
 
-    // A group's message as before: its kind inside its group.
-    const UiMsg chat{HudMsg{HudChat{HudChat::EditInviteName{"Brisa"}}}};
-    ASSERT_NE(chat.get<HudMsg>(), nullptr);
+    // A message of another group, with its kind inside it.
+    const UiMsg chat{ConsoleMsg{ConsoleMsg::EditInviteName{"Brisa"}}};
+    ASSERT_NE(chat.get<ConsoleMsg>(), nullptr);
     EXPECT_EQ(chat.get<TradeMsg>(), nullptr);
-    EXPECT_EQ(std::get<HudChat::EditInviteName>(std::get<HudChat>(chat.get<HudMsg>()->value).value).text, "Brisa");
+    EXPECT_EQ(std::get<ConsoleMsg::EditInviteName>(chat.get<ConsoleMsg>()->value).text, "Brisa");
     EXPECT_STREQ(group_name(chat), "Hud");
     EXPECT_NE(chat.type(), trade.type());
 }

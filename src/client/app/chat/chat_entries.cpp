@@ -27,8 +27,6 @@ void ChatEntries::sync_chat_root(kemu::ui::tree::Ui& tree) { chat_feature->sync_
 
 void ChatEntries::draw_chat_selection() { chat_feature->draw_chat_selection(); }
 
-void ChatEntries::apply_chat_message(const ::vandel::ui_host::HudChat& msg) { chat_feature->apply_chat_message(msg); }
-
 void ChatEntries::apply_ignore_window_message(const ::vandel::chat::comm_window::IgnoreWindowMsg& msg) {
     chat_feature->apply_ignore_window_message(msg);
 }

@@ -32,7 +32,6 @@ namespace vandel::chat::console {
 struct ChatKey;
 }
 namespace vandel::ui_host {
-struct HudChat;
 }
 namespace vandel::windows::context_menu {
 struct ContextAction;
@@ -53,7 +52,6 @@ public:
                                                              float vh) const;
     void sync_chat_root(kemu::ui::tree::Ui& tree);
     void draw_chat_selection();
-    void apply_chat_message(const ::vandel::ui_host::HudChat& msg);
     void apply_ignore_window_message(const ::vandel::chat::comm_window::IgnoreWindowMsg& msg);
     std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;

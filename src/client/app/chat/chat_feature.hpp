@@ -18,6 +18,7 @@
 #include "client/app/feature.hpp"
 #include "client/chat/comm_window.hpp"
 #include "client/chat/console/console_key.hpp"
+#include "client/chat/console/console_msg.hpp"
 #include "client/chat/console/panel.hpp"
 #include "client/chat/console/selection.hpp"
 #include "client/chat/picker.hpp"
@@ -45,7 +46,8 @@ class ChatFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The chat windows' messages (chat_dialog_msg.hpp) come here.
+    // The console's messages (chat/console/console_msg.hpp) and the chat windows' (chat_dialog_msg.hpp) come
+    // here.
     void routes(MessageRoutes& routes) override;
     // The channel picker's and the Ignore List's roots; for keys and typed text both are inert, so the keys of
     // open windows serve them in their order.
@@ -94,7 +96,7 @@ public:
     // The console root "hud/chat" follows its key; the HUD pass paints the selection highlight over its rows.
     void sync_chat_root(kemu::ui::tree::Ui& tree);
     void draw_chat_selection();
-    void apply_chat_message(const ::vandel::ui_host::HudChat& msg);
+    void apply_chat_message(const ::vandel::chat::console::ConsoleMsg& msg);
     void apply_ignore_window_message(const ::vandel::chat::comm_window::IgnoreWindowMsg& msg);
     // The tooltips of the say-mode button and the stay-on toggle, when the point lies on them.
     std::optional<std::string> say_mode_tooltip_at(float x, float y) const;

@@ -280,6 +280,7 @@ void ChatFeature::sync_chat_windows(bool inert) {
 }
 
 void ChatFeature::routes(MessageRoutes& routes) {
+    routes.add(*this, &ChatFeature::apply_chat_message);
     routes.add(*this, &ChatFeature::apply_channel_picker_msg);
     routes.add(*this, &ChatFeature::apply_ignore_list_msg);
 }

@@ -13,7 +13,7 @@
 
 namespace vandel::app::chat {
 
-using H = ::vandel::ui_host::HudChat;
+using H = ::vandel::chat::console::ConsoleMsg;
 
 void ChatFeature::apply_chat_message(const H& msg) {
     // Every message but the tab menu drops the mouse selections; all but those two take the keyboard from

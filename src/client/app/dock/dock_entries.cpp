@@ -85,7 +85,6 @@ void DockEntries::cancel_dock_drags() { dock_feature->cancel_dock_drags(); }
 
 float DockEntries::dock_ui_scale() const { return dock_feature->dock_ui_scale(); }
 
-void DockEntries::apply_dock_message(const ::vandel::ui_host::HudDock& msg) { dock_feature->apply_dock_message(msg); }
 
 void DockEntries::sync_dock_root(kemu::ui::tree::Ui& tree) { dock_feature->sync_dock_root(tree); }
 

@@ -23,9 +23,6 @@ class Ui;
 namespace vandel::persist {
 struct CharacterKey;
 }
-namespace vandel::ui_host {
-struct HudDock;
-}
 
 namespace vandel::app::dock {
 
@@ -69,7 +66,6 @@ public:
     // The input path's one call for pointer events, before the panels' roots see them.
     ::vandel::input::TakerResult route_dock_pointer(const kemu::platform::InputEvent& event);
     float dock_ui_scale() const;
-    void apply_dock_message(const ::vandel::ui_host::HudDock& msg);
     void sync_dock_root(kemu::ui::tree::Ui& tree);
 
     void sync_panel_roots(kemu::ui::tree::Ui& tree);

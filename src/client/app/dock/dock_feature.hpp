@@ -34,8 +34,8 @@ class Element;
 namespace vandel::hud::dock_panel {
 struct DockPanel;
 }
-namespace vandel::ui_host {
-struct HudDock;
+namespace vandel::dock {
+struct DockMsg;
 }
 
 namespace vandel::app::dock {
@@ -48,6 +48,8 @@ class DockFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The dock's messages (dock/dock_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // ---- Restore, container windows and saving (world_stay.cpp, dock_state.cpp)
     // Entering the world: the character's dock file gives the column counts, the fixed panels' places and
     // the container windows' places waiting for their containers; nothing is fitted or saved until the
@@ -143,7 +145,7 @@ public:
     std::optional<DockKey> dock_key() const;
     // HUD pixels per logical unit of the toolkit.
     float dock_ui_scale() const;
-    void apply_dock_message(const ::vandel::ui_host::HudDock& msg);
+    void apply_dock_message(const DockMsg& msg);
     // Keeps "hud/dock" in step with its key (frozen during a dock drag) and raises it over the panel roots.
     void sync_dock_root(kemu::ui::tree::Ui& tree);
 

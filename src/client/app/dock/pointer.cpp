@@ -9,7 +9,7 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/dock/dock_msg.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
@@ -316,14 +316,16 @@ std::optional<Rect> DockFeature::dock_drop_slot_logical() const {
     return Rect{visible->rect.x / s, visible->rect.y / s, visible->rect.w / s, visible->rect.h / s};
 }
 
-void DockFeature::apply_dock_message(const ::vandel::ui_host::HudDock& msg) {
+void DockFeature::routes(MessageRoutes& routes) { routes.add(*this, &DockFeature::apply_dock_message); }
+
+void DockFeature::apply_dock_message(const DockMsg& msg) {
     std::visit(
         [&](const auto& m) {
             using M = std::decay_t<decltype(m)>;
-            if constexpr (std::is_same_v<M, ::vandel::ui_host::HudDock::ToggleSideColumn>) {
+            if constexpr (std::is_same_v<M, DockMsg::ToggleSideColumn>) {
                 const bool left_side = m.side == 1;
                 adjust_cols(left_side, (left_side ? dock.left : dock.right) < 2);
-            } else if constexpr (std::is_same_v<M, ::vandel::ui_host::HudDock::BeginPanelDrag>) {
+            } else if constexpr (std::is_same_v<M, DockMsg::BeginPanelDrag>) {
                 const auto kind = dock::DockKind::panel(m.panel);
                 const auto frame = dock_item_frame(kind);
                 if (dock.drag || !frame) return;
@@ -332,7 +334,7 @@ void DockFeature::apply_dock_message(const ::vandel::ui_host::HudDock& msg) {
                 dock.drag_origin = dock.items[index].floating;
                 dock.drag_offset = {core.pointer.first - frame->frame.x, core.pointer.second - frame->frame.y};
                 dock.items[index].floating = std::pair{frame->frame.x, frame->frame.y};
-            } else if constexpr (std::is_same_v<M, ::vandel::ui_host::HudDock::EndPanelDrag>) {
+            } else if constexpr (std::is_same_v<M, DockMsg::EndPanelDrag>) {
                 if (const auto kind = std::exchange(dock.drag, std::nullopt)) {
                     if (const auto index = dock_index_of(*kind)) dock.items[*index].floating.reset();
                 }

@@ -126,8 +126,8 @@ bool app::hotkeys::HotkeysFeature::action_cell_open_at(float x, float y) const {
     return true;
 }
 
-void app::hotkeys::HotkeysFeature::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
-    using Msg = ui_host::ActionBarMsg;
+void app::hotkeys::HotkeysFeature::apply_action_bar_message(const hud::hotkey_bar::ActionBarMsg& msg) {
+    using Msg = hud::hotkey_bar::ActionBarMsg;
     using kemu::ui::dnd::Payload;
     const auto valid = [](std::uint64_t bar, std::uint64_t cell) { return bar < app::hotkeys::kBars && cell < actionbar::kCells; };
     std::visit(

@@ -174,7 +174,10 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::pl
 
 namespace vandel::app::hotkeys {
 
-void HotkeysFeature::routes(MessageRoutes& routes) { routes.add(*this, &HotkeysFeature::apply_assign_msg); }
+void HotkeysFeature::routes(MessageRoutes& routes) {
+    routes.add(*this, &HotkeysFeature::apply_assign_msg);
+    routes.add(*this, &HotkeysFeature::apply_action_bar_message);
+}
 
 ::vandel::input::TakerResult HotkeysFeature::take_keys(const kemu::platform::InputEvent& event) {
     if (const auto r = action_key_capture_input(event); r != ::vandel::input::TakerResult::NotTaken) return r;

@@ -100,10 +100,6 @@ hud::hotkey_bar::CellFace HotkeysEntries::action_cell_face(std::uint64_t bar, st
 
 bool HotkeysEntries::action_cell_open_at(float x, float y) const { return hotkeys->action_cell_open_at(x, y); }
 
-void HotkeysEntries::apply_action_bar_message(const ::vandel::ui_host::ActionBarMsg& msg) {
-    hotkeys->apply_action_bar_message(msg);
-}
-
 void HotkeysEntries::open_hotkey_assign(std::size_t line) { hotkeys->open_hotkey_assign(line); }
 
 void HotkeysEntries::open_action_text_assign_on(std::size_t bar, std::size_t slot) {

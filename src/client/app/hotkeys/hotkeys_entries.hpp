@@ -13,7 +13,6 @@
 #include "base/clock.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
 #include "client/input/routing.hpp"
-#include "client/ui_host/msg.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::hotkeys {
@@ -58,7 +57,6 @@ public:
     void sync_action_bars_root();
     hud::hotkey_bar::CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
     bool action_cell_open_at(float x, float y) const;
-    void apply_action_bar_message(const ::vandel::ui_host::ActionBarMsg& msg);
 
     void open_hotkey_assign(std::size_t line);
     void open_action_text_assign_on(std::size_t bar, std::size_t slot);

@@ -19,9 +19,9 @@
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
 #include "client/hotkeys/hotkey.hpp"
+#include "client/hud/hotkey_bar/action_bar_msg.hpp"
 #include "client/hud/hotkey_bar/bar_geom.hpp"
 #include "client/hud/settings.hpp"
-#include "client/ui_host/msg.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::hotkeys {
@@ -30,7 +30,8 @@ class HotkeysFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The assignment windows' messages (assign_msg.hpp) come here.
+    // The assignment windows' messages (assign_msg.hpp) and the action bars' (hud/hotkey_bar/action_bar_msg.hpp)
+    // come here.
     void routes(MessageRoutes& routes) override;
     // The cell-key capture, then the add-hotkey capture.
     ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override;
@@ -111,7 +112,7 @@ public:
     hud::hotkey_bar::CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
     // A drop at this point (UI units) may land on a cell: nothing drawn over the bars covers it.
     bool action_cell_open_at(float x, float y) const;
-    void apply_action_bar_message(const ::vandel::ui_host::ActionBarMsg& msg);
+    void apply_action_bar_message(const hud::hotkey_bar::ActionBarMsg& msg);
 
     // ---- Hotkey windows (hotkey_windows.cpp, capture_keys.cpp, assign_window.cpp): the assign window, the two
     //      key captures and the select-object pick.

@@ -15,6 +15,7 @@
 #include "client/app/feature.hpp"
 #include "client/hud/topbar/topbar.hpp"
 #include "client/hud/topmenu/topmenu_key.hpp"
+#include "client/hud/topmenu/topmenu_msg.hpp"
 #include "client/persist/records.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
 #include "graphics/color.hpp"
@@ -36,6 +37,8 @@ class HudFrameFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The top menu's toggles (hud/topmenu/topmenu_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     bool window_open() const override { return more_menu_open; }
 
     // ---- The HUD's regions (layout.cpp)
@@ -77,6 +80,7 @@ public:
     bool topmenu_toggle_on(std::uint32_t id) const;
     bool market_open_for_topmenu() const;
     void apply_topmenu_toggle(std::uint32_t id);
+    void apply(const hud::topmenu::TopMenuToggle& msg);
     // The rectangle of the top menu's root (or its overflow menu) holds the point.
     bool over_topmenu(float x, float y) const;
 

@@ -125,6 +125,10 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
     more_menu_open = tree.is_open(more_menu_id);
 }
 
+void HudFrameFeature::routes(MessageRoutes& routes) { routes.add(*this, &HudFrameFeature::apply); }
+
+void HudFrameFeature::apply(const hud::topmenu::TopMenuToggle& msg) { apply_topmenu_toggle(msg.id); }
+
 void HudFrameFeature::apply_topmenu_toggle(std::uint32_t id) {
     if (const auto panel = panel_toggle(id)) {
         bool& flag = core.live_panels.*(panel->flag);

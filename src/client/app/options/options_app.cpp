@@ -21,7 +21,10 @@ namespace hs = hud::settings;
 using Kind = OptionsMsg::Kind;
 using kemu::ui::tree::Ui;
 
-void OptionsFeature::routes(MessageRoutes& routes) { routes.add(*this, &OptionsFeature::apply_options_msg); }
+void OptionsFeature::routes(MessageRoutes& routes) {
+    routes.add(*this, &OptionsFeature::apply_options_msg);
+    routes.add(*this, &OptionsFeature::apply);
+}
 
 void OptionsFeature::sync_roots(const SyncPass& pass) { sync_options_root(pass.keyboard); }
 
@@ -99,6 +102,8 @@ void OptionsFeature::sync_options_root(bool key_event) {
     // The hotkey windows follow, placed against the window as it stands now.
     hotkeys.sync_hotkey_windows(key_event);
 }
+
+void OptionsFeature::apply(const hud::topmenu::ToggleOptions&) { toggle_options(); }
 
 void OptionsFeature::toggle_options() {
     if (window.open) {

@@ -12,6 +12,7 @@
 #include "client/app/options/options.hpp"
 #include "client/app/options/options_msg.hpp"
 #include "client/hud/settings.hpp"
+#include "client/hud/topmenu/topmenu_msg.hpp"
 #include "client/input/routing.hpp"
 #include "platform/keys.hpp"
 
@@ -21,7 +22,7 @@ class OptionsFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The window's messages (options_msg.hpp) come here.
+    // The window's messages (options_msg.hpp) and the top menu's options button come here.
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     bool covers_world(float x, float y) override;
@@ -36,6 +37,7 @@ public:
     void apply_options_msg(const OptionsMsg& msg);
     // The top menu's options button: opens the window, or closes it as its close button does.
     void toggle_options();
+    void apply(const hud::topmenu::ToggleOptions& msg);
     // Closing also closes the assign window and ends the page's line and add-hotkey captures.
     void close_options();
     // After a Big Slot was switched: the items of a side whose Big Slot is off move to the other Big Slot,

@@ -33,28 +33,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         apply_cyclopedia_msg(*page);
         return;
     }
-    if (const auto* hud = msg.get<ui_host::HudMsg>()) {
-        if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {
-            toggle_options();
-            return;
-        }
-        if (const auto* dock_msg = std::get_if<ui_host::HudDock>(&hud->value)) {
-            apply_dock_message(*dock_msg);
-            return;
-        }
-        if (const auto* chat_msg = std::get_if<ui_host::HudChat>(&hud->value)) {
-            apply_chat_message(*chat_msg);
-            return;
-        }
-        if (const auto* bars = std::get_if<ui_host::ActionBarMsg>(&hud->value)) {
-            apply_action_bar_message(*bars);
-            return;
-        }
-        if (const auto* toggle = std::get_if<ui_host::HudMsg::TopMenuToggle>(&hud->value)) {
-            apply_topmenu_toggle(toggle->id);
-            return;
-        }
-    }
     if (const auto* panel = msg.get<ui_host::PanelMsg>()) {
         if (apply_container_msg(*panel)) return;
         using Kind = ui_host::PanelMsg::Kind;
@@ -72,7 +50,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         apply_panel_message(*panel);
         return;
     }
-    // The other groups' handlers come with their windows and panels; until then their messages change nothing.
+    // A message that no feature claims and no group handler takes changes nothing.
     spdlog::debug("ui: message not handled group={} type={}", ui_host::group_name(msg), msg.name());
 }
 

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "client/hud/topmenu/topmenu.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/chat/console/console_msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
@@ -27,10 +27,10 @@ namespace kw = kemu::ui::widgets;
 using ku::strings::Str;
 using ku::strings::Text;
 using ku::tree::Element;
-using H = ui_host::HudChat;
+using H = ConsoleMsg;
 using kw::label::Tone;
 
-ku::Msg chat_msg(auto kind) { return ui_host::UiMsg{ui_host::HudMsg{H{std::move(kind)}}}; }
+ku::Msg chat_msg(auto kind) { return ui_host::UiMsg{H{std::move(kind)}}; }
 
 // Text size 10's pixel height, as the strip and pane labels centre on it.
 float text_px() { return ku::scale::TextSize{10}.px(); }

@@ -5,7 +5,7 @@
 #include "client/hud/hotkey_bar/cell_face.hpp"
 #include "client/spell_icons/spell_icons.hpp"
 #include "client/spells/table.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/hud/hotkey_bar/action_bar_msg.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/picture.hpp"
 #include "ui/widgets/placed.hpp"
@@ -27,9 +27,7 @@ constexpr std::size_t kStripFill = 0, kDropFrame = 65, kFrameLight = 5, kFrameDa
                       kSentText = 54, kDraftText = 91, kKeyLabel = 92, kCount = 92, kOutline = 15;
 constexpr kemu::ui::scale::TextSize kSmall{9};
 
-using ui_host::ActionBarMsg;
-
-ku::Msg bar_msg(auto kind) { return ui_host::UiMsg{ui_host::HudMsg{ActionBarMsg{std::move(kind)}}}; }
+ku::Msg bar_msg(auto kind) { return ui_host::UiMsg{ActionBarMsg{std::move(kind)}}; }
 
 struct ActionBarsArea final : ku::tree::Widget {
     std::string_view kind() const override { return "actionbars"; }

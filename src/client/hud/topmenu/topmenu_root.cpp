@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "client/ui_host/msg.hpp"
+#include "client/hud/topmenu/topmenu_msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
@@ -24,7 +24,7 @@ constexpr float bar_height = 24, button_side = 20;
 constexpr std::uint8_t market_toggle = 14;
 
 ku::Msg toggle_msg(std::uint8_t toggle) {
-    return ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{toggle}}};
+    return ui_host::UiMsg{TopMenuToggle{toggle}};
 }
 
 ku::bind::Prop<bool> on_prop(const TopMenuBindings& b, std::uint8_t toggle) {
@@ -49,7 +49,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     // 1. Options.
     {
         auto b = kw::button::Button::mask("options", icon_art_px(options_icon, 16))
-                     .on_click(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}})
+                     .on_click(ui_host::UiMsg{ToggleOptions{}})
                      .tooltip_key(ku::strings::Text(130));
         b.widget.on = ku::bind::Prop<bool>::from(bindings.options_open);
         children.push_back(kw::placed(std::move(b), 4, 2, button_side, button_side));

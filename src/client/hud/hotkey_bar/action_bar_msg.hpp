@@ -1,0 +1,25 @@
+#pragma once
+// What the action bars send: a cell's click, menu or drop (bar 0-8, slot 0-11, checked by the handler), a drop
+// off the bars and the lock. The bars build these (bars_root.cpp); the hotkeys feature applies them
+// (app/hotkeys), which it tells the host of features.
+
+#include <cstdint>
+#include <variant>
+
+#include "client/ui_host/ui_msg.hpp"
+#include "ui/dnd.hpp"
+
+namespace vandel::hud::hotkey_bar {
+
+struct ActionBarMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Hud, "action_bar"};
+
+    struct FireSlot { std::uint64_t bar = 0, slot = 0; };
+    struct SlotMenu { std::uint64_t bar = 0, slot = 0; };
+    struct DropOnCell { kemu::ui::dnd::Payload what; std::uint64_t bar = 0, slot = 0; };
+    struct DropOffBars { kemu::ui::dnd::Payload what; };
+    struct ToggleBarLock {};
+    std::variant<FireSlot, SlotMenu, DropOnCell, DropOffBars, ToggleBarLock> value;
+};
+
+}  // namespace vandel::hud::hotkey_bar
