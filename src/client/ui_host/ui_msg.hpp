@@ -46,8 +46,10 @@ std::size_t message_type() {
 
 class UiMsg {
 public:
-    // A widget writes `UiMsg{TradeMsg{...}}`.
-    template <Message M>
+    // A widget writes `UiMsg{TradeMsg{...}}`. A UiMsg itself is no candidate: asking whether it is a message
+    // would ask whether it can be copied, which asks this constructor again.
+    template <class M>
+        requires(!std::same_as<std::remove_cvref_t<M>, UiMsg>) && Message<M>
     UiMsg(M msg)  // NOLINT: implicit on purpose
         : m_box(new Held<M>(message_type<M>(), M::ui_message, std::move(msg))) {}
 
