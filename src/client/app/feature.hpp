@@ -1,8 +1,9 @@
 #pragma once
 // A feature as the core sees it, and the host that keeps them. The core (the frame loop, the world merge, the
-// input routing, the modal band and the session's life) never names a feature: it asks the host, which asks
-// every feature in the one order app/features.cpp declares. A hook a feature does not need stays empty. UI
-// thread only.
+// input routing, the modal band and the session's life) asks the host, which asks every feature in the one order
+// app/features.cpp declares: a window's messages go to the feature that claims their type, the open windows' keys
+// through the key steps declared there, a world update through the merge stages. Some core files still reach a
+// feature through the record's pointer or an entries forward. A hook a feature does not need stays empty. UI thread only.
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,8 @@
 // together are stacked, the later over the earlier.
 // The keys of open windows and dialogs follow an order of their own (below), which is the priority between
 // windows open together: it decides what Escape closes first.
-// A new feature is one line here and a folder of its own; no core file names it.
+// A new feature is a line here, its entries base in the record's list, and a folder of its own: its messages,
+// keys and world updates reach it through the host.
 
 #include "client/app/client_app.hpp"
 #include "client/app/battle/battle_feature.hpp"
