@@ -1,8 +1,8 @@
 // The start-up benchmark's yardstick: the least a program needs to show a frame the way the client does.
-// It opens the window the same way (SDL2, X11 through EGL, a GL ES 3.0 context), compiles one shader pair,
-// draws and presents one frame, saves that frame when VANDEL_SCREENSHOT names a file (read back before it is
-// presented and written as PNG after, as the client's capture does), then keeps presenting frames until it is
-// asked to close.
+// It opens the window the same way (SDL2, X11 through EGL, a GL ES 3.0 context, an sRGB-capable framebuffer
+// where the platform has one), compiles one shader pair, draws and presents one frame, saves that frame when
+// VANDEL_SCREENSHOT names a file (read back before it is presented and written as PNG after, as the client's
+// capture does), then keeps presenting frames until it is asked to close.
 // Its log lines carry the client's time stamps, so the benchmark reads both with one parser.
 
 #include <GLES3/gl3.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "first_frame.hpp"
+#include "srgb_window.hpp"
 
 namespace {
 
@@ -61,13 +62,9 @@ int main() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("SDL_Init failed");
     log_line("baseline: event loop ready");
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The client's default window size.
-    SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 984, 648,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The client's default window size and framebuffer.
+    SDL_Window* window = vandel::bench::create_srgb_gl_window("baseline", 984, 648,
+                                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) return fail("SDL_CreateWindow failed");
     log_line("baseline: window shown");
     SDL_GLContext context = SDL_GL_CreateContext(window);

@@ -120,7 +120,7 @@ baseline_figures() {
 run_baseline() {
   read -r mw mh mv mb mp fv fb fp <"$work/work"
   env "${bare_env[@]}" "$baseline" --seconds "$seconds" --map "$mw" "$mh" "$mv" "$mb" "$mp" \
-    --frame "$fv" "$fb" "$fp" | baseline_figures
+    --frame "$fv" "$fb" "$fp" | tee -a "$work/bare.log" | baseline_figures
 }
 
 # The floor under both: the bare program with no work, presenting an empty window of the same size.
@@ -185,6 +185,9 @@ read -r mw mh mv mb mp fv fb fp <"$work/work"
 echo "work per frame: map pass ${mw}x${mh}, $mv vertices, $mb draw calls, $mp px; frame pass $fv vertices, $fb draw calls, $fp px"
 read -r queued drawn _ <<<"$(sed -n 2p "$work/work")"
 echo "map overdraw standing: queued ${queued}x, drawn ${drawn}x"
+# The bare GL ES program's window framebuffer: sRGB like the client's wherever the platform offers one.
+encodings=$(sed -n 's/.* window=\([a-z]*\).*/\1/p' "$work/bare.log" 2>/dev/null | sort -u | tr '\n' ' ')
+[ -n "$encodings" ] && echo "bare window framebuffer: ${encodings% }"
 # Once more while the player walks, the view drawn off its squares by a fraction of a step: composed as above,
 # then drawn straight into the frame (smoothing off; the overdraw is then counted over the whole window).
 "$client" --benchmark_filter='BusyViewWalking' --benchmark_min_time="$seconds" --benchmark_out="$work/walking.json" \

@@ -3,15 +3,16 @@
 // context, 984 x 648, no vertical sync), then per frame builds and uploads its vertices and draws them:
 // textured, alpha-blended quads with the client's vertex layout and shader work, first into an off-screen sRGB
 // target the size of the client's map target, then that target scaled into the window with the rest of the
-// frame's quads. The work (vertices, draw calls, shaded pixels per pass) comes from the command line, as
+// frame's quads; the window's framebuffer is sRGB as the client's is, so the frame's writes are encoded alike. The work (vertices, draw calls, shaded pixels per pass) comes from the command line, as
 // client_fps_bench reports it; bench/startup/fps.sh runs the two in pairs.
 //
 //   fps_baseline [--seconds S] [--map W H VERTICES BATCHES PIXELS] [--frame VERTICES BATCHES PIXELS]
 // With no work given it clears and presents an empty window: what presenting alone costs.
 //
-// Prints "fps_baseline: frames=N seconds=T fps=F ui_cpu_ms=U driver_cpu_ms=D process_cpu_ms=P": CPU time per
-// frame of the calling thread (its only thread of its own), of the driver's threads and of the whole process,
-// taken as client_fps_bench takes the client's.
+// Prints "fps_baseline: frames=N seconds=T fps=F ui_cpu_ms=U driver_cpu_ms=D process_cpu_ms=P window=srgb": CPU
+// time per frame of the calling thread (its only thread of its own), of the driver's threads and of the whole
+// process, taken as client_fps_bench takes the client's, and the window framebuffer's encoding ("linear" where
+// the platform has no sRGB one).
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -27,6 +28,7 @@
 #include "frame_work.hpp"
 #include "quad_frag.hpp"
 #include "quad_vert.hpp"
+#include "srgb_window.hpp"
 #include "thread_cpu.hpp"
 
 namespace {
@@ -91,16 +93,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fps_baseline: SDL_Init failed e=%s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Hidden on X11, as the client's benchmark window is; a Wayland window is shown, or nothing takes its frames
     // (a hidden one swapped 200,000 empty frames a second, all of them lost).
     const bool wayland = std::string(SDL_GetCurrentVideoDriver()) == "wayland";
-    SDL_Window* window = SDL_CreateWindow("fps_baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          window_width, window_height,
-                                          SDL_WINDOW_OPENGL | (wayland ? 0u : Uint32{SDL_WINDOW_HIDDEN}));
+    SDL_Window* window = vandel::bench::create_srgb_gl_window("fps_baseline", window_width, window_height,
+                                                              wayland ? 0u : Uint32{SDL_WINDOW_HIDDEN});
     if (window == nullptr) {
         std::fprintf(stderr, "fps_baseline: SDL_CreateWindow failed e=%s\n", SDL_GetError());
         return 1;
@@ -111,6 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
+    const bool srgb_window = vandel::bench::window_encodes_srgb();
     if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         renderer != nullptr && std::string(renderer).find("llvmpipe") != std::string::npos) {
         vandel::bench::allocate_as_the_client_on_software();
@@ -192,9 +190,10 @@ int main(int argc, char** argv) {
     }
     const auto cpu = vandel::bench::cpu_per_frame(before, vandel::bench::sample_cpu(), ui_thread,
                                                   static_cast<double>(std::max<std::uint64_t>(frames, 1)));
-    std::printf("fps_baseline: frames=%llu seconds=%.3f fps=%.2f ui_cpu_ms=%.3f driver_cpu_ms=%.3f process_cpu_ms=%.3f\n",
+    std::printf("fps_baseline: frames=%llu seconds=%.3f fps=%.2f ui_cpu_ms=%.3f driver_cpu_ms=%.3f process_cpu_ms=%.3f "
+                "window=%s\n",
                 static_cast<unsigned long long>(frames), elapsed, static_cast<double>(frames) / elapsed, cpu.ui_ms,
-                cpu.driver_ms, cpu.process_ms);
+                cpu.driver_ms, cpu.process_ms, srgb_window ? "srgb" : "linear");
 
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
