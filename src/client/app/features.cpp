@@ -76,6 +76,7 @@ void declare_features(ClientApp& app) {
     app.chat_feature = &host.add(std::make_unique<chat::ChatFeature>(app));
     host.add(session::make_death_feature(app));
     host.add(session::make_quit_feature(app));
+    host.add(session::make_reconnect_feature(app));
     app.loot_help_feature = &host.add(std::make_unique<dialogs::LootHelpFeature>(app));
     app.hud_frame = &host.add(std::make_unique<hud_frame::HudFrameFeature>(app));
     app.battle = &host.add(std::make_unique<battle::BattleFeature>(app));

@@ -1,7 +1,7 @@
 // The window of the login screen that says which game file failed to load and where it must be placed.
 
 #include "client/app/login/entry_windows.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/app/login/login_msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/flex.hpp"
@@ -93,7 +93,7 @@ kemu::ui::tree::RootSpec asset_root(std::string_view text, const kemu::ui::text:
         rows_column = std::move(rows_column).child(std::move(row));
     }
 
-    const ui_host::UiMsg dismiss = ui_host::session(ui_host::SessionMsg::DismissAssetError{});
+    const ui_host::UiMsg dismiss{LoginMsg{LoginMsg::DismissAssetError{}}};
     return login_modal("asset_error", title_missing_files, dismiss, ModalBody{std::move(rows_column), height},
                        asset_window_width,
                        kemu::ui::widgets::button::Button::label(Text(asset_text_ok), dismiss)

@@ -1,5 +1,5 @@
 // The login form: its defaults, the submission to the network thread, login failures and where each error
-// is shown, the remember boxes and the form's typing rules.
+// is shown, the remember boxes, the form's typing rules and what the login screens' windows send.
 
 #include "client/app/login/login.hpp"
 
@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <variant>
 
 #include <spdlog/spdlog.h>
 
 #include "base/assets_dir.hpp"
+#include "base/overloaded.hpp"
 #include "base/text.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/core.hpp"
@@ -459,6 +461,27 @@ void LoginFeature::cancel() {
         core.net->stale_results = true;
         core.net->send(net::cmd::Cancel{});
     }
+}
+
+void LoginFeature::routes(MessageRoutes& routes) { routes.add(*this, &LoginFeature::apply); }
+
+void LoginFeature::apply(const LoginMsg& msg) {
+    using M = LoginMsg;
+    std::visit(kemu::base::Overloaded{
+                   [this](const M::FocusField& m) {
+                       if (m.field <= 3) form.focus = m.field;
+                   },
+                   [this](const M::Submit&) { submit(); },
+                   [this](const M::ToggleRemember& m) { toggle_remember(m.which == 0 ? 0 : 1); },
+                   [this](const M::OpenSite&) { open_site_page_with(""); },
+                   [this](const M::OpenSitePage& m) { open_site_page_with(m.path ? m.path : ""); },
+                   [this](const M::DismissNotice&) { form.error.reset(); },
+                   // Cancels the attempt under way (late answers of it are dropped), or only clears the notice.
+                   [this](const M::CancelConnect&) { cancel(); },
+                   [this](const M::LeaveWaitingList&) { state.waiting.reset(); },
+                   [this](const M::DismissAssetError&) { state.asset_error_shown = false; },
+               },
+               msg.value);
 }
 
 }  // namespace vandel::app::login

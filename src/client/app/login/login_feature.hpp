@@ -1,8 +1,9 @@
 #pragma once
 // The login form as a feature of the application: the form's record for the whole run and the login screens'
 // state beside it (login.hpp), the submission to the network thread, the fields' keys and typing, what a login
-// failure clears, the remember boxes, cancelling an attempt, and the site's pages handed to the browser with the
-// form's line saying how that went. ClientApp's login entries forward here (login_entries.hpp). UI thread only.
+// failure clears, the remember boxes, cancelling an attempt, the site's pages handed to the browser with the
+// form's line saying how that went, and the login screens' messages. ClientApp's login entries forward here
+// (login_entries.hpp). UI thread only.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "client/app/feature.hpp"
 #include "client/app/login/login.hpp"
+#include "client/app/login/login_msg.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::login {
@@ -20,6 +22,10 @@ public:
     // The form as its files give it at start (server.cfg, credentials.cfg, update.cfg's site), with the
     // settings' default login when no credentials are saved.
     explicit LoginFeature(Core& core);
+
+    // The login screens' windows' messages (login_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
+    void apply(const LoginMsg& msg);
 
     // Checks the form and asks the network thread to log in (Enter, the login button).
     void submit();

@@ -7,7 +7,6 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/app/session/session_features.hpp"
 #include "client/persist/minimap_saver.hpp"
 
 namespace vandel::app::session {
@@ -111,38 +110,3 @@ void ClientApp::answer_quit(QuitAnswer answer) {
 }
 
 }  // namespace vandel
-
-// The death dialog's and the quit dialog's parts in the core's loops: both are modal and stand over the map,
-// and neither outlives the session.
-
-namespace vandel::app {
-
-namespace {
-
-class DeathFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    bool covers_world(float, float) override { return client.dead; }
-    bool modal_open(std::uint8_t) const override { return client.dead; }
-    void leave_game() override {
-        client.dead = false;
-        client.death_notice.reset();
-    }
-};
-
-class QuitFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    bool covers_world(float, float) override { return client.quit_dialog.mode.has_value(); }
-    bool modal_open(std::uint8_t) const override { return client.quit_dialog.mode.has_value(); }
-    void leave_game() override { client.quit_dialog = {}; }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> session::make_death_feature(ClientApp& app) { return std::make_unique<DeathFeature>(app); }
-std::unique_ptr<Feature> session::make_quit_feature(ClientApp& app) { return std::make_unique<QuitFeature>(app); }
-
-}  // namespace vandel::app
