@@ -168,8 +168,6 @@ public:
     // The saves of leaving, without the reset: the dock at once, the minimap to its saver, the open
     // channels and the interface record. Leaving and the quit dialog's exit both run them.
     void save_leaving_records();
-    // Asks the server to log out; the session ends when the connection does.
-    void safe_logout();
     // The connection ended while a logout was pending: back to login, on to another character, or to the list.
     void finish_pending_logout();
     void logout();

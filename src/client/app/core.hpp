@@ -132,6 +132,8 @@ public:
     // The only writer of `screen`: logs the change with the caller's place and forgets every held key
     // (app/session/session.cpp).
     void set_screen(Screen to, std::source_location at = std::source_location::current());
+    // Asks the server to log out; the session ends when the connection does (app/session/session.cpp).
+    void safe_logout();
 
     // ---- Open windows (app/ui_host/open_windows.cpp): whether a modal window or dialog is open
     // (`modal_open_except` with no exception), and whether any window, dialog or menu that the modal test

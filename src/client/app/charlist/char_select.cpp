@@ -1,13 +1,16 @@
 // Choosing a character and taking it into the world: directly, after a fresh login, or after the
-// character in the world has logged out; the list's selection, scrolling and the waiting list.
+// character in the world has logged out; the list's selection, scrolling and the waiting list; what the
+// list's window sends.
 
 #include "client/app/charlist/char_select.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include <spdlog/spdlog.h>
 
+#include "base/overloaded.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -203,6 +206,32 @@ void CharListFeature::tick_waiting_list() {
     if (core.clock.now() < waiting->until) return;
     waiting.reset();
     play_selected();
+}
+
+void CharListFeature::routes(MessageRoutes& routes) { routes.add(*this, &CharListFeature::apply); }
+
+void CharListFeature::apply(const CharListMsg& msg) {
+    using M = CharListMsg;
+    std::visit(kemu::base::Overloaded{
+                   [this](const M::ClickCharacter& m) {
+                       if (m.index < characters.size()) row_clicked(static_cast<std::size_t>(m.index));
+                   },
+                   [this](const M::PlaySelected&) { play_selected(); },
+                   [this](const M::LogOut&) {
+                       if (!core.in_world) {
+                           escape();
+                           return;
+                       }
+                       core.set_screen(Screen::InGame);
+                       core.safe_logout();
+                       // The completed logout ends on the login screen.
+                       core.logout_to_login = true;
+                   },
+                   [this](const M::Escape&) { escape(); },
+                   [this](const M::Scroll& m) { scroll(m.delta); },
+                   [this](const M::OpenSite&) { core.feature<login::LoginFeature>().open_site_page_with(""); },
+               },
+               msg.value);
 }
 
 }  // namespace vandel::app::charlist

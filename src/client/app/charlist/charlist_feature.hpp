@@ -1,8 +1,9 @@
 #pragma once
 // The character list as a feature of the application: the last login's list with its selection and the
 // account's premium days, and taking the selected character toward the world (directly, after a fresh login or
-// after a logout), the row clicks with their double click, the list's scrolling and the waiting list's retry.
-// ClientApp's character-list entries forward here (charlist_entries.hpp). UI thread only.
+// after a logout), the row clicks with their double click, the list's scrolling, the waiting list's retry and
+// what the list's window sends. ClientApp's character-list entries forward here (charlist_entries.hpp). UI
+// thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/charlist/charlist_msg.hpp"
 #include "client/app/feature.hpp"
 #include "protocol/login.hpp"
 
@@ -19,6 +21,10 @@ namespace vandel::app::charlist {
 class CharListFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
+
+    // The list's window's messages (charlist_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
+    void apply(const CharListMsg& msg);
 
     // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
     void play_selected();

@@ -101,7 +101,7 @@ void ClientApp::save_leaving_records() {
     save_interface_blob();
 }
 
-void ClientApp::safe_logout() {
+void app::Core::safe_logout() {
     switch_target.reset();
     logout_to_login = false;
     if (net) net->send(net::cmd::Logout{});
