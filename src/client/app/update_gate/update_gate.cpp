@@ -1,17 +1,20 @@
 // The update gate as far as the login form needs it: a refusal raises it, and while it is up nothing is
-// submitted; its button finds and starts the installation's launcher.
+// submitted; its button finds and starts the installation's launcher, or offers the site's download page.
 
 #include "client/app/update_gate/update_gate.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include <spdlog/spdlog.h>
 
 #include "base/assets_dir.hpp"
 #include "base/text.hpp"
 #include "client/app/core.hpp"
+#include "client/app/login/login_feature.hpp"
+#include "client/app/store/site.hpp"
 #include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/version.hpp"
@@ -86,6 +89,29 @@ bool UpdateGateFeature::box_up() const {
     const std::string build = build_version();
     const std::string_view latest = kemu::base::trim(*latest_version);
     return !latest.empty() && latest != kemu::base::trim(build);
+}
+
+void UpdateGateFeature::routes(MessageRoutes& routes) { routes.add(*this, &UpdateGateFeature::apply); }
+
+void UpdateGateFeature::apply(const UpdateGateMsg& msg) {
+    constexpr std::string_view download_path = "/download";
+    const auto& site = core.feature<login::LoginFeature>().form.site;
+    switch (msg.kind) {
+        case UpdateGateMsg::Kind::UpdateClient: {
+            const auto dir = install_dir();
+            const auto launcher = dir ? installed_launcher(*dir) : std::nullopt;
+            if (launcher && launch_launcher(core.services, *launcher)) {
+                core.quit_requested = true;
+                return;
+            }
+            launcher_missing = true;
+            if (site) store::open_in_browser(core.services, store::site_page(*site, download_path));
+            return;
+        }
+        case UpdateGateMsg::Kind::OpenDownloadPage:
+            if (site && launcher_missing) store::open_in_browser(core.services, store::site_page(*site, download_path));
+            return;
+    }
 }
 
 }  // namespace vandel::app::update_gate

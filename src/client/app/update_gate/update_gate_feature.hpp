@@ -1,8 +1,9 @@
 #pragma once
 // The update gate as a feature of the application: what raises the gate in front of the login form (the
 // server's refusal of this client as too old, or a version the site publishes other than this build's), the
-// check of that version in flight on its worker thread, and whether the launcher was found when the player asked
-// for it. ClientApp's update-gate entries forward here (update_gate_entries.hpp). UI thread only.
+// check of that version in flight on its worker thread, whether the launcher was found when the player asked
+// for it, and what the gate's window sends. ClientApp's update-gate entries forward here
+// (update_gate_entries.hpp). UI thread only.
 
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/update_gate/update_answer.hpp"
+#include "client/app/update_gate/update_gate_msg.hpp"
 #include "client/net/channel.hpp"
 
 namespace vandel::app::update_gate {
@@ -17,6 +19,11 @@ namespace vandel::app::update_gate {
 class UpdateGateFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
+
+    // The gate's window's messages (update_gate_msg.hpp) come here: the update button starts the
+    // installation's launcher and ends the run, or else offers the site's download page and opens it.
+    void routes(MessageRoutes& routes) override;
+    void apply(const UpdateGateMsg& msg);
 
     // The gate stands in front of the form (login screen only): the server refused this client as too old, or
     // the site publishes a version other than this build's.

@@ -3,7 +3,7 @@
 
 #include "client/app/update_gate/update_window.hpp"
 
-#include "client/ui_host/msg.hpp"
+#include "client/app/update_gate/update_gate_msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -22,7 +22,7 @@ using kemu::ui::strings::Str;
 using kemu::ui::strings::Text;
 using kemu::ui::widgets::flex::Column;
 using kemu::ui::widgets::flex::Row;
-using M = ui_host::SessionMsg;
+using M = UpdateGateMsg;
 
 constexpr Str title_update = 94, text_update = 68, text_heading = 433, text_advice = 434, text_latest = 435,
               text_yours = 436, text_no_launcher = 437;
@@ -72,7 +72,7 @@ kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const s
         missing.common.key = kemu::ui::id::Segment::key("launcher_missing");
         body = std::move(body).child(
             block(std::move(missing),
-                  centred(w::link::Link::make(Text::literal(*download), ui_host::session(M::OpenDownloadPage{}))
+                  centred(w::link::Link::make(Text::literal(*download), ui_host::UiMsg{M{M::Kind::OpenDownloadPage}})
                               .keyed("download"))));
         height += block_height;
     }
@@ -81,7 +81,7 @@ kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const s
     modal.window = w::window::Window::make("update_gate")
                        .titled(Text(title_update))
                        .with_body(std::move(body))
-                       .button(w::button::Button::label(Text(text_update), ui_host::session(M::UpdateClient{}))
+                       .button(w::button::Button::label(Text(text_update), ui_host::UiMsg{M{M::Kind::UpdateClient}})
                                    .named("update")
                                    .style(w::button::ButtonStyle::Primary)
                                    .button_height(w::button::LARGE_HEIGHT))

@@ -1,0 +1,19 @@
+#pragma once
+// What the update gate's window sends: its update button and the download link it offers when no launcher
+// could be started (update_window.cpp). The update gate's feature applies them, which it tells the host of
+// features.
+
+#include <cstdint>
+
+#include "client/ui_host/ui_msg.hpp"
+
+namespace vandel::app::update_gate {
+
+struct UpdateGateMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "update_gate"};
+
+    enum class Kind : std::uint8_t { UpdateClient, OpenDownloadPage };
+    Kind kind = Kind::UpdateClient;
+};
+
+}  // namespace vandel::app::update_gate
