@@ -42,7 +42,7 @@
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/walk/walk_entries.hpp"
 #include "client/app/world_merge/world_merge.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/ui_host/ui_msg.hpp"
 #include "game/game_state.hpp"
 #include "platform/app_handler.hpp"
 
@@ -214,8 +214,8 @@ public:
     // The drawn tiles with lights or ground, for the light pass.
     std::vector<app::render::light::LitTile> lit_tiles() const;
 
-    // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
-    // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)
+    // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp) and the one
+    // dispatcher of UI messages (ui_host/dispatch.cpp)
     // Core::with_ui with the record handed to the operation beside the tree: `operation(app, ui)`.
     template <class F>
     auto with_ui(F&& operation) {
@@ -230,15 +230,14 @@ public:
     void render_ui(kemu::base::SteadyTime now);
     // Applies one message a widget sent; never fails outward.
     void apply_ui_message(ui_host::UiMsg msg);
-    void apply_session_message(ui_host::SessionMsg msg);
     // Brings the login-side roots (login window, character list, reconnect banner, entry dialogs) in line with
     // the state; a frame in which nothing changed builds nothing (app/ui_host/login_roots.cpp).
     void sync_login_roots();
     // The in-game roots: the dock's panel roots and its own root, kept in step with their keys (closed outside
     // the game world).
     void sync_hud_roots();
-    // Giving up a reconnect under way (app/session/session.cpp). The messages' other session steps are
-    // `safe_logout`, `char_list_escape` and `answer_quit`.
+    // Giving up a reconnect under way (app/session/session.cpp): the reconnect banner's Cancel
+    // (app/session/session_features.cpp).
     void cancel_reconnect();
 
     // ---- World scene: the frame build (app/render/frame_build.cpp, housekeeping.cpp, world_pass.cpp,

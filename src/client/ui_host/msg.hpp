@@ -2,10 +2,10 @@
 // What widgets send to the application: one value of `UiMsg` per click, edit or key they act on. Widgets never
 // change the application; ClientApp::apply_ui_message applies these one at a time, in the order produced.
 //
-// Three groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
-// Panel and Cyclopedia; each group is a message of its own to the carrier (ui_msg.hpp). The windows, dialogs and
-// HUD parts of the Window, Dialog and Hud groups declare their messages beside their widgets
-// (windows/shop/shop_msg.hpp, app/dialogs/undo_msg.hpp, dock/dock_msg.hpp, ...). A widget builds a message from
+// Two groups, each its kinds in a fixed order (the index is the kind's stable number): Panel and Cyclopedia;
+// each group is a message of its own to the carrier (ui_msg.hpp). The windows, dialogs and HUD parts of the
+// Session, Window, Dialog and Hud groups declare their messages beside their widgets (app/login/login_msg.hpp,
+// windows/shop/shop_msg.hpp, app/dialogs/undo_msg.hpp, dock/dock_msg.hpp, ...). A widget builds a message from
 // the kind's name, never from a number. Payloads are plain values and owned strings, so a message is copied
 // freely.
 
@@ -16,41 +16,6 @@
 #include "client/ui_host/ui_msg.hpp"
 
 namespace vandel::ui_host {
-
-// ---- Group 0: login screen, character list, notices, death and quit dialogs
-
-// The action of one of the quit dialog's buttons.
-enum class QuitAction : std::uint8_t { ForceExit = 0, LogOut = 1, Cancel = 2, ForceLogout = 3, InfoOk = 4 };
-
-struct SessionMsg {
-    static constexpr MsgKind ui_message{Group::Session, "Session"};
-    struct FocusLoginField { std::uint8_t field = 0; };
-    struct SubmitLogin {};
-    struct ToggleRemember { std::uint8_t which = 0; };  // 0 remember account, otherwise remember password
-    struct OpenSite {};
-    struct OpenSitePage { const char* path = ""; };     // a fixed page path such as "/shop"
-    struct DismissLoginNotice {};
-    struct CancelConnect {};
-    struct LeaveWaitingList {};
-    struct DismissAssetError {};
-    struct UpdateClient {};
-    struct OpenDownloadPage {};
-    struct ClickCharacter { std::uint64_t index = 0; };
-    struct PlaySelected {};
-    struct CharListLogout {};
-    struct CharListEscape {};
-    struct ScrollCharacters { std::int32_t delta = 0; };
-    struct DeathOk {};
-    struct DeathLogout {};
-    struct QuitAnswer { QuitAction action = QuitAction::Cancel; };
-    struct CancelReconnect {};
-    struct Noop {};
-    std::variant<FocusLoginField, SubmitLogin, ToggleRemember, OpenSite, OpenSitePage, DismissLoginNotice,
-                 CancelConnect, LeaveWaitingList, DismissAssetError, UpdateClient, OpenDownloadPage, ClickCharacter,
-                 PlaySelected, CharListLogout, CharListEscape, ScrollCharacters, DeathOk, DeathLogout, QuitAnswer,
-                 CancelReconnect, Noop>
-        value;
-};
 
 // ---- Group 2: side panels, equipment buttons, minimap, battle list, skills, containers
 
@@ -133,9 +98,6 @@ struct CyclopediaMsg {
 inline constexpr std::uint8_t cyclopedia_tag_count = 76;
 
 // ---- The message: any of the groups above, or a message a window declares beside its widgets (ui_msg.hpp)
-
-// A message of each group from one of its kinds.
-inline UiMsg session(auto kind) { return UiMsg{SessionMsg{std::move(kind)}}; }
 
 // The cyclopedia's gate: nothing while its window is closed; while one of its filter menus was open as the
 // input event began, only that menu's picks (tags 11 and 22).

@@ -1,6 +1,6 @@
 #include "client/windows/death.hpp"
 
-#include "client/ui_host/msg.hpp"
+#include "client/windows/death_msg.hpp"
 #include "client/windows/quit_confirm/quit_confirm_root.hpp"
 #include "ui/strings.hpp"
 #include "ui/widgets/flex.hpp"
@@ -33,12 +33,12 @@ ku::tree::RootSpec death_root(bool blessed, std::uint8_t percent, const ku::text
     for (const auto& text : death_paragraphs(blessed, percent)) {
         paragraphs.push_back(quit_confirm::wrapped_lines(text, wrap_width, metrics));
     }
-    const auto session = [](auto kind) -> ku::Msg { return ui_host::session(kind); };
+    const auto answer = [](DeathMsg::Kind kind) -> ku::Msg { return ui_host::UiMsg{DeathMsg{kind}}; };
     ku::tree::Element strip = ku::widgets::flex::Column{}.keyed("title").height(ku::layout::Size::fixed(title_strip));
-    return quit_confirm::game_modal("death", title, session(ui_host::SessionMsg::DeathLogout{}),
+    return quit_confirm::game_modal("death", title, answer(DeathMsg::Kind::LogOut),
                                     quit_confirm::prose("message", paragraphs), width,
-                                    {{"log_out", log_out, 0, session(ui_host::SessionMsg::DeathLogout{})},
-                                     {"ok", ok, 1, session(ui_host::SessionMsg::DeathOk{})}},
+                                    {{"log_out", log_out, 0, answer(DeathMsg::Kind::LogOut)},
+                                     {"ok", ok, 1, answer(DeathMsg::Kind::Ok)}},
                                     "ok", std::move(strip));
 }
 

@@ -12,6 +12,7 @@
 #include "client/support/app_fixture.hpp"
 #include "client/support/world_scene.hpp"
 #include "client/windows/context_menu/rows.hpp"
+#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -276,7 +277,7 @@ TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
     EXPECT_FALSE(app->quit_requested);
     EXPECT_FALSE(app->close_requested());
     // The quit window's button reaches the same answer through the UI host's message.
-    app->apply_ui_message(ui_host::session(ui_host::SessionMsg::QuitAnswer{app::session::QuitAnswer::ForceExit}));
+    app->apply_ui_message(windows::quit_confirm::QuitConfirmMsg{app::session::QuitAnswer::ForceExit});
     EXPECT_TRUE(app->quit_requested);
     EXPECT_TRUE(app->quit_dialog.force_exit);
     EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "4\n");

@@ -7,9 +7,11 @@
 #include <filesystem>
 
 #include "client/app/login/login_feature.hpp"
+#include "client/app/login/login_msg.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
 #include "graphics/support/log_capture.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -26,6 +28,11 @@ using ui_host::UiAnswer;
 
 const MouseButton LEFT{MouseButton::Kind::Left, 0};
 const MouseButton RIGHT{MouseButton::Kind::Right, 0};
+
+// What the probe window's field sends while it is edited: a message no feature applies.
+struct ProbeEdit {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "probe_edit"};
+};
 
 class UiHost : public testing::AppFixture {
 protected:
@@ -57,7 +64,7 @@ protected:
                                                  .text(std::string("abc"))
                                                  .submit(ku::Msg(std::move(submit)))
                                                  .on_edit([](const std::string&) -> std::optional<ku::Msg> {
-                                                     return ku::Msg(ui_host::session(ui_host::SessionMsg::Noop{}));
+                                                     return ku::Msg(ui_host::UiMsg{ProbeEdit{}});
                                                  })
                                                  .with_layout(field_at)
                                                  .named("name"));
@@ -114,7 +121,7 @@ struct Ticker final : ku::tree::Widget {
     std::string_view kind() const override { return "ticker"; }
     std::optional<ku::Msg> tick(ku::input::Instant) override {
         if (std::exchange(sent, true)) return std::nullopt;
-        return ku::Msg(ui_host::session(ui_host::SessionMsg::FocusLoginField{2}));
+        return ku::Msg(ui_host::UiMsg{app::login::LoginMsg{app::login::LoginMsg::FocusField{2}}});
     }
 };
 
@@ -146,7 +153,7 @@ TEST_F(UiHost, MissingFontsDisableTheInterfaceWithOneWarningAndInputIsNeverTaken
 }
 
 TEST_F(UiHost, InputIsAnsweredConsumedIgnoredOrQuit) {
-    open_window(ui_host::session(ui_host::SessionMsg::QuitAnswer{ui_host::QuitAction::ForceExit}));
+    open_window(windows::quit_confirm::QuitConfirmMsg{windows::quit_confirm::QuitAction::ForceExit});
     EXPECT_EQ(click(window.x + 50, window.y + 10), UiAnswer::Consumed);  // the field takes the focus
     EXPECT_EQ(click(5, 5), UiAnswer::Ignored);                             // outside every root
     click(window.x + 50, window.y + 10);
@@ -158,7 +165,7 @@ TEST_F(UiHost, InputIsAnsweredConsumedIgnoredOrQuit) {
 }
 
 TEST_F(UiHost, CtrlVReadsTheClipboardOnceAndOnlyForAFocusedField) {
-    open_window(ui_host::session(ui_host::SessionMsg::Noop{}));
+    open_window(ProbeEdit{});
     clipboard = "xyz";
     send(ev::Key{Key::V, {true, false, false}, true});
     EXPECT_EQ(clipboard_reads, 0);  // nothing focused
@@ -210,7 +217,7 @@ TEST_F(UiHost, AFailedCopySaysWhyInTheLog) {
 }
 
 TEST_F(UiHost, AWindowDragIsSavedOnceWhenTheButtonIsReleased) {
-    open_window(ui_host::session(ui_host::SessionMsg::Noop{}));
+    open_window(ProbeEdit{});
     std::filesystem::remove(settings_file());
     send(ev::MouseMoved{window.x + 150, window.y + 40});
     send(ev::MouseButton{LEFT, true, {}});
@@ -229,7 +236,7 @@ TEST_F(UiHost, AWindowDragIsSavedOnceWhenTheButtonIsReleased) {
 }
 
 TEST_F(UiHost, ASliderDragIsSavedOnceAtTheLeftRelease) {
-    open_window(ui_host::session(ui_host::SessionMsg::Noop{}));
+    open_window(ProbeEdit{});
     click(5, 5);  // the window's first position is kept
     std::filesystem::remove(settings_file());
     app->options_feature->pending_slider_save = 3;
@@ -248,7 +255,7 @@ TEST_F(UiHost, ASliderDragIsSavedOnceAtTheLeftRelease) {
 
 TEST_F(UiHost, WindowsReopenWhereTheSettingsRememberThem) {
     app->settings.window_positions["probe_window"] = {30, 20};
-    open_window(ui_host::session(ui_host::SessionMsg::Noop{}));
+    open_window(ProbeEdit{});
     const auto centred_x = (1280.0f - 200.0f) / 2, centred_y = (720.0f - 60.0f) / 2;
     EXPECT_EQ(window.x, centred_x + 30);
     EXPECT_EQ(window.y, centred_y + 20);

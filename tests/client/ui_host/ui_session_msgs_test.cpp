@@ -1,6 +1,6 @@
-// The login and session messages as the dispatcher applies them: the login form, site pages and the launcher,
-// the character list's clicks and scrolling, the death and quit dialogs, the cancel paths, and the gate of the
-// cyclopedia's messages.
+// The login screens' and the session's messages as the dispatcher hands them to their features: the login
+// form, site pages and the launcher, the character list's clicks and scrolling, the death and quit dialogs, the
+// cancel paths, and the gate of the cyclopedia's messages.
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,33 @@
 #include <fstream>
 
 #include "client/app/charlist/charlist_feature.hpp"
+#include "client/app/charlist/charlist_msg.hpp"
 #include "client/app/login/login_feature.hpp"
+#include "client/app/login/login_msg.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/app/update_gate/update_gate_feature.hpp"
+#include "client/app/update_gate/update_gate_msg.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/ui_host/msg.hpp"
+#include "client/windows/death_msg.hpp"
+#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
 #include "graphics/support/log_capture.hpp"
 
 namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using M = ui_host::SessionMsg;
-using ui_host::QuitAction;
+using Login = app::login::LoginMsg;
+using CharList = app::charlist::CharListMsg;
+using Update = app::update_gate::UpdateGateMsg;
+using Death = windows::death::DeathMsg;
+using Quit = windows::quit_confirm::QuitConfirmMsg;
+using windows::quit_confirm::QuitAction;
 using windows::quit_confirm::QuitKind;
+
+struct Unclaimed {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "unclaimed"};
+};
 
 kemu::protocol::login::Character character(std::string name) {
     return {std::move(name), "Aurel", std::nullopt, 0x0100007F, 7172};
@@ -38,7 +52,7 @@ protected:
             return {};
         };
     }
-    void apply(auto kind) { app->apply_ui_message(ui_host::session(std::move(kind))); }
+    void apply(ui_host::UiMsg msg) { app->apply_ui_message(std::move(msg)); }
     template <class C>
     std::size_t sent() {
         std::size_t n = 0;
@@ -60,26 +74,26 @@ protected:
 };
 
 TEST_F(SessionMsgs, TheLoginFormsFieldsNoticeAndRememberBoxes) {
-    apply(M::FocusLoginField{2});
+    apply(Login{Login::FocusField{2}});
     EXPECT_EQ(app->login->form.focus, 2);
-    apply(M::FocusLoginField{9});  // no such field
+    apply(Login{Login::FocusField{9}});  // no such field
     EXPECT_EQ(app->login->form.focus, 2);
 
     app->login->form.error = "Account must be a number";
-    apply(M::DismissLoginNotice{});
+    apply(Login{Login::DismissNotice{}});
     EXPECT_FALSE(app->login->form.error);
 
     app->login->form.remember = {};
-    apply(M::ToggleRemember{7});  // any value but 0 is the password box, which implies the account
+    apply(Login{Login::ToggleRemember{7}});  // any value but 0 is the password box, which implies the account
     EXPECT_TRUE(app->login->form.remember.save_password);
     EXPECT_TRUE(app->login->form.remember.save_account);
-    apply(M::ToggleRemember{0});
+    apply(Login{Login::ToggleRemember{0}});
     EXPECT_FALSE(app->login->form.remember.save_account);
     EXPECT_FALSE(app->login->form.remember.save_password);
 
     app->login->form.account = "12";
     app->login->form.password = kemu::base::Secret("pw");
-    apply(M::SubmitLogin{});
+    apply(Login{Login::Submit{}});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Login>(), 1u);
     EXPECT_TRUE(app->login->form.connecting);
@@ -87,7 +101,7 @@ TEST_F(SessionMsgs, TheLoginFormsFieldsNoticeAndRememberBoxes) {
 
 TEST_F(SessionMsgs, CancelConnectCancelsOnlyAnAttemptUnderWay) {
     app->login->form.error = "old";
-    apply(M::CancelConnect{});
+    apply(Login{Login::CancelConnect{}});
     take_commands();
     EXPECT_TRUE(commands.empty());
     EXPECT_FALSE(app->login->form.error);
@@ -95,7 +109,7 @@ TEST_F(SessionMsgs, CancelConnectCancelsOnlyAnAttemptUnderWay) {
 
     app->login->form.connecting = true;
     app->pending_character = "C0";
-    apply(M::CancelConnect{});
+    apply(Login{Login::CancelConnect{}});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Cancel>(), 1u);
     EXPECT_FALSE(app->login->form.connecting);
@@ -104,20 +118,22 @@ TEST_F(SessionMsgs, CancelConnectCancelsOnlyAnAttemptUnderWay) {
 }
 
 TEST_F(SessionMsgs, SitePagesOpenOnlyWithASiteAndAlwaysAsOneArgument) {
-    apply(M::OpenSitePage{"/shop"});
+    apply(Login{Login::OpenSitePage{"/shop"}});
     EXPECT_TRUE(started.empty());
     app->login->form.site = "https://example.org//";
-    apply(M::OpenSite{});
-    apply(M::OpenSitePage{"/shop"});
-    ASSERT_EQ(started.size(), 2u);
+    apply(Login{Login::OpenSite{}});
+    apply(Login{Login::OpenSitePage{"/shop"}});
+    apply(CharList{CharList::OpenSite{}});  // the character list's Visit Website
+    ASSERT_EQ(started.size(), 3u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org"}));
     EXPECT_EQ(started[1], (std::vector<std::string>{"xdg-open", "https://example.org/shop"}));
+    EXPECT_EQ(started[2], started[0]);
 }
 
 TEST_F(SessionMsgs, TheUpdateButtonStartsTheInstallationsLauncherAndEndsTheRun) {
     const auto install = std::filesystem::canonical(root);
     write(install / "launcher", "#!/bin/sh\n");
-    apply(M::UpdateClient{});
+    apply(Update{Update::Kind::UpdateClient});
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{(install / "launcher").string()}));
     EXPECT_EQ(started_in, install);
@@ -141,19 +157,19 @@ TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOf
     EXPECT_FALSE(app::update_gate::installed_launcher(install));
 
     app->login->form.site = "https://example.org/";
-    apply(M::UpdateClient{});
+    apply(Update{Update::Kind::UpdateClient});
     EXPECT_FALSE(app->quit_requested);
     EXPECT_TRUE(app->update_gate->launcher_missing);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org/download"}));
-    apply(M::OpenDownloadPage{});
+    apply(Update{Update::Kind::OpenDownloadPage});
     EXPECT_EQ(started.size(), 2u);
     std::filesystem::remove(outside);
 }
 
 TEST_F(SessionMsgs, TheDownloadPageOpensOnlyOnceOffered) {
     app->login->form.site = "https://example.org";
-    apply(M::OpenDownloadPage{});
+    apply(Update{Update::Kind::OpenDownloadPage});
     EXPECT_TRUE(started.empty());
 }
 
@@ -168,14 +184,14 @@ TEST_F(SessionMsgs, TwoClicksOnOneRowWithin399MsEnterTheWorld) {
         make_app();
         with_characters(3);
         app->set_screen(Screen::CharSelect);
-        apply(M::ClickCharacter{c.first_row});
+        apply(CharList{CharList::ClickCharacter{c.first_row}});
         clock.advance(c.gap);
-        apply(M::ClickCharacter{c.second_row});
+        apply(CharList{CharList::ClickCharacter{c.second_row}});
         take_commands();
         EXPECT_EQ(app->charlist->selected, c.second_row);
         EXPECT_EQ(sent<net::cmd::EnterWorld>(), c.enters ? 1u : 0u);
     }
-    apply(M::ClickCharacter{99});  // past the list: nothing
+    apply(CharList{CharList::ClickCharacter{99}});  // past the list: nothing
     EXPECT_EQ(app->charlist->selected, 1u);
 }
 
@@ -188,7 +204,7 @@ TEST_F(SessionMsgs, ScrollingKeepsTheListsSixRowsFull) {
     for (const Case c : {Case{4, 3, 0}, Case{10, 3, 3}, Case{10, 30, 4}, Case{10, -30, 0}}) {
         with_characters(c.characters);
         app->login->state.char_scroll = 0;
-        apply(M::ScrollCharacters{c.delta});
+        apply(CharList{CharList::Scroll{c.delta}});
         EXPECT_EQ(app->login->state.char_scroll, c.scroll) << c.characters << " " << c.delta;
     }
 }
@@ -197,7 +213,7 @@ TEST_F(SessionMsgs, TheDeathDialogEntersAgainOrLogsOut) {
     app->in_world = true;
     app->dead = true;
     app->set_screen(Screen::InGame);
-    apply(M::DeathOk{});  // no characters to enter with: logged out
+    apply(Death{Death::Kind::Ok});  // no characters to enter with: logged out
     EXPECT_FALSE(app->dead);
     EXPECT_EQ(app->screen, Screen::Login);
 
@@ -206,13 +222,13 @@ TEST_F(SessionMsgs, TheDeathDialogEntersAgainOrLogsOut) {
     app->dead = true;
     app->set_screen(Screen::InGame);
     fake_net.commands();
-    apply(M::DeathOk{});
+    apply(Death{Death::Kind::Ok});
     take_commands();
     EXPECT_EQ(sent<net::cmd::EnterWorld>(), 1u);
     EXPECT_EQ(app->screen, Screen::CharSelect);
 
     app->dead = true;
-    apply(M::DeathLogout{});
+    apply(Death{Death::Kind::LogOut});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
     EXPECT_FALSE(app->dead);
@@ -224,25 +240,25 @@ TEST_F(SessionMsgs, TheQuitDialogsAnswers) {
     app->set_screen(Screen::CharSelect);
     app->quit_dialog.mode = QuitKind::Logout;
     app->quit_dialog.info = "You are muted.";
-    apply(M::QuitAnswer{QuitAction::LogOut});
+    apply(Quit{QuitAction::LogOut});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
     EXPECT_TRUE(app->logout_pending);
     EXPECT_EQ(app->screen, Screen::InGame);
     EXPECT_EQ(app->quit_dialog.mode, QuitKind::Info);  // the pending info text shows next
 
-    apply(M::QuitAnswer{QuitAction::InfoOk});
+    apply(Quit{QuitAction::InfoOk});
     EXPECT_FALSE(app->quit_dialog.mode);
     EXPECT_FALSE(app->quit_dialog.info);
 
     app->quit_dialog.mode = QuitKind::Logout;
-    apply(M::QuitAnswer{QuitAction::Cancel});
+    apply(Quit{QuitAction::Cancel});
     EXPECT_FALSE(app->quit_dialog.mode);
 
     with_characters(2);
     app->character_name = "C1";
     app->quit_dialog.mode = QuitKind::ForceLogout;
-    apply(M::QuitAnswer{QuitAction::ForceLogout});
+    apply(Quit{QuitAction::ForceLogout});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
     EXPECT_FALSE(app->logout_pending);
@@ -250,7 +266,7 @@ TEST_F(SessionMsgs, TheQuitDialogsAnswers) {
     EXPECT_EQ(app->charlist->selected, 1u);
     EXPECT_FALSE(app->in_world);
 
-    apply(M::QuitAnswer{QuitAction::ForceExit});
+    apply(Quit{QuitAction::ForceExit});
     EXPECT_TRUE(app->quit_requested);
     EXPECT_TRUE(app->quit_dialog.force_exit);
 }
@@ -259,11 +275,11 @@ TEST_F(SessionMsgs, LeavingTheCharacterList) {
     with_characters(2);
     app->in_world = true;
     app->set_screen(Screen::CharSelect);
-    apply(M::CharListEscape{});
+    apply(CharList{CharList::Escape{}});
     EXPECT_EQ(app->screen, Screen::InGame);
 
     app->set_screen(Screen::CharSelect);
-    apply(M::CharListLogout{});
+    apply(CharList{CharList::LogOut{}});
     take_commands();
     EXPECT_EQ(app->screen, Screen::InGame);
     EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
@@ -271,7 +287,7 @@ TEST_F(SessionMsgs, LeavingTheCharacterList) {
 
     app->in_world = false;
     app->set_screen(Screen::CharSelect);
-    apply(M::CharListLogout{});
+    apply(CharList{CharList::LogOut{}});
     EXPECT_EQ(app->screen, Screen::Login);
     EXPECT_TRUE(app->charlist->characters.empty());
 }
@@ -281,7 +297,7 @@ TEST_F(SessionMsgs, CancellingAReconnectForgetsItsTargetsAndLeavesTheWorld) {
     app->in_world = true;
     app->reconnect_attempt = 2;
     app->set_screen(Screen::InGame);
-    apply(M::CancelReconnect{});
+    apply(app::login::CancelReconnect{});
     take_commands();
     ASSERT_GE(commands.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<net::cmd::ForgetReconnect>(commands[0]));
@@ -297,22 +313,25 @@ TEST_F(SessionMsgs, OfflineTheLocalStepsStillRun) {
     with_characters(1);
     app->in_world = true;
     app->reconnect_attempt = 1;
-    apply(M::CancelReconnect{});
+    apply(app::login::CancelReconnect{});
     EXPECT_FALSE(app->in_world);
     EXPECT_EQ(app->screen, Screen::CharSelect);
     app->dead = true;
-    apply(M::DeathLogout{});
+    apply(Death{Death::Kind::LogOut});
     EXPECT_EQ(app->screen, Screen::Login);
 }
 
 TEST_F(SessionMsgs, NoticesAreDismissed) {
     app->login->state.waiting = app::login::WaitingList{"Too many players.", clock.now(), clock.now() + 10s};
-    apply(M::LeaveWaitingList{});
+    apply(Login{Login::LeaveWaitingList{}});
     EXPECT_FALSE(app->login->state.waiting);
     app->login->state.asset_error_shown = true;
-    apply(M::DismissAssetError{});
+    apply(Login{Login::DismissAssetError{}});
     EXPECT_FALSE(app->login->state.asset_error_shown);
-    apply(M::Noop{});
+    // A message that no feature claims changes nothing.
+    apply(Unclaimed{});
+    EXPECT_FALSE(app->login->state.waiting);
+    EXPECT_FALSE(app->login->state.asset_error_shown);
 }
 
 TEST(CyclopediaGate, OnlyAnOpenWindowsMessagesPassAndUnderAFilterMenuOnlyItsPicks) {

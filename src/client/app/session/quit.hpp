@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "client/ui_host/msg.hpp"
 #include "client/windows/quit_confirm/quit_confirm.hpp"
+#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
 
 namespace vandel::app::session {
 
 // The question the dialog asks and the answers of its buttons.
 using QuitKind = windows::quit_confirm::QuitKind;
-using QuitAnswer = ui_host::QuitAction;
+using QuitAnswer = windows::quit_confirm::QuitAction;
 
 struct Button {
     std::string_view key;    // the label key

@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/ui_host/msg.hpp"
 
 namespace vandel::ui_host {
 
@@ -21,10 +22,6 @@ namespace vandel {
 void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
     // A message a window declares beside its widgets goes to the feature that applies its type.
     if (features.apply(msg)) return;
-    if (const auto* session = msg.get<ui_host::SessionMsg>()) {
-        apply_session_message(*session);
-        return;
-    }
     if (const auto* page = msg.get<ui_host::CyclopediaMsg>()) {
         if (!ui_host::cyclopedia_passes(*page, cyclopedia->ui.open, cyclopedia->ui.menu_open)) {
             spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(page->tag));

@@ -1,5 +1,5 @@
 #pragma once
-// The quit dialog's modes and state; the answers of its buttons are its messages (ui_host/msg.hpp).
+// The quit dialog's modes and state; the answers of its buttons are its messages (quit_confirm_msg.hpp).
 
 #include <cstdint>
 #include <optional>

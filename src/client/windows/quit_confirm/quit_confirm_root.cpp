@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/ui_host/msg.hpp"
+#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
@@ -28,9 +28,7 @@ kw::button::ButtonStyle style_of(std::uint8_t face) {
                        : kw::button::ButtonStyle::Plain;
 }
 
-using ui_host::QuitAction;
-
-ku::Msg answer(QuitAction action) { return ui_host::session(ui_host::SessionMsg::QuitAnswer{action}); }
+ku::Msg answer(QuitAction action) { return ui_host::UiMsg{QuitConfirmMsg{action}}; }
 
 }  // namespace
 

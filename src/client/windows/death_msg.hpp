@@ -1,0 +1,18 @@
+#pragma once
+// What the death dialog sends: its OK and its Log Out (death.cpp; Escape is Log Out). The death dialog's
+// feature applies them (app/session), which it tells the host of features.
+
+#include <cstdint>
+
+#include "client/ui_host/ui_msg.hpp"
+
+namespace vandel::windows::death {
+
+struct DeathMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "death"};
+
+    enum class Kind : std::uint8_t { Ok, LogOut };
+    Kind kind = Kind::Ok;
+};
+
+}  // namespace vandel::windows::death
