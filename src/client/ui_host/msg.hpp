@@ -17,7 +17,7 @@
 
 namespace vandel::ui_host {
 
-// ---- Group 2: side panels, equipment buttons, minimap, battle list, skills, containers
+// ---- Group 2: side panels, equipment buttons, minimap, battle list, skills
 
 struct PanelMsg {
     static constexpr MsgKind ui_message{Group::Panel, "Panel"};
@@ -27,17 +27,13 @@ struct PanelMsg {
         ToggleSkillRow,            // value: the skill row id's two bytes
         ScrollSkills,              // delta: wheel notches
         PressCombatButton,         // value: combat button
-        StopActions, RequestOutfit, ToggleStore, OpenStoreInbox, ToggleLootHelp, CloseLootHelp,
+        StopActions, RequestOutfit, ToggleStore, OpenStoreInbox,
         MinimapFloor,              // value: floors as a signed 32-bit number
         MinimapZoom,               // flag: zoom in
         MinimapReset, ToggleFullMap,
         ScrollPanel,               // value: panel kind; delta: wheel notches
         ToggleBattleFilter,        // value: filter
         ToggleBattleSortDirection, OpenBattleSortMenu, OpenVipAdd,
-        ToggleContainerCollapsed,  // value: container id
-        CloseContainer,            // value: container id
-        ContainerUp,               // value: container id
-        ContainerPage,             // value: container id; flag: backwards
         OpenBestiaryFromTracker,
     };
     Kind kind = Kind::StopActions;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "client/app/dialogs/loot_help_msg.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/app_fixture.hpp"
@@ -124,16 +125,15 @@ TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsThe
 }
 
 TEST_F(MarkDialogApp, TheHelpButtonOpensAndClosesTheLootHelp) {
-    vandel::ui_host::PanelMsg toggle;
-    toggle.kind = vandel::ui_host::PanelMsg::Kind::ToggleLootHelp;
-    app->apply_ui_message(vandel::ui_host::UiMsg{toggle});
+    const vandel::ui_host::UiMsg toggle{vandel::app::dialogs::LootHelpMsg{vandel::app::dialogs::LootHelpMsg::Kind::Toggle}};
+    app->apply_ui_message(toggle);
     EXPECT_TRUE(root_node("loot_help"));
     std::optional<kemu::graphics::Rect> rect;
     app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) { rect = tree.logical_rect("loot_help"); });
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->w, 320.0f);
     EXPECT_EQ(std::fmod(rect->h - 96.0f, 16.0f), 0.0f);
-    app->apply_ui_message(vandel::ui_host::UiMsg{toggle});
+    app->apply_ui_message(toggle);
     EXPECT_FALSE(root_node("loot_help"));
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "client/app/containers/container_msg.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -37,6 +38,7 @@ namespace kw = kemu::ui::widgets;
 namespace cv = windows::containers;
 using kemu::graphics::Rect;
 using ku::layout::Size;
+using app::containers::ContainerMsg;
 
 // The recolourable torches and the container whose torches burn in the chosen colour (game content).
 constexpr std::array<std::uint16_t, 2> recolourable_torches{441, 450};
@@ -59,12 +61,8 @@ std::string_view cid_name(std::uint8_t id) {
 
 std::string root_id(std::uint8_t id) { return "hud/containers/" + std::string(cid_name(id)); }
 
-ku::Msg container_msg(ui_host::PanelMsg::Kind kind, std::uint8_t id, bool flag = false) {
-    ui_host::PanelMsg msg;
-    msg.kind = kind;
-    msg.value = id;
-    msg.flag = flag;
-    return ui_host::UiMsg{msg};
+ku::Msg container_msg(ContainerMsg::Kind kind, std::uint8_t id, bool backwards = false) {
+    return ui_host::UiMsg{ContainerMsg{kind, id, backwards}};
 }
 
 const kemu::game::ContainerState* shown_container(const app::Core& core, std::uint8_t id) {
@@ -137,7 +135,7 @@ Rect cell_in_grid(const cv::ContainerKey& key, std::uint32_t i) {
 
 ku::tree::Element pager_arrow(std::string_view name, bool next, bool enabled, std::uint8_t id) {
     const ku::strings::Str tip = next ? (enabled ? 128 : 129) : (enabled ? 126 : 127);
-    auto msg = container_msg(ui_host::PanelMsg::Kind::ContainerPage, id, !next);
+    auto msg = container_msg(ContainerMsg::Kind::Page, id, !next);
     // The arrow's picture; "<" and ">" when it cannot be read.
     auto picture = cv::pager_art(next, enabled);
     auto button = (picture ? kw::button::Button::art(std::move(*picture), std::move(msg))
@@ -155,8 +153,8 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     hud::dock_panel::DockPanel panel;
     panel.title = ku::strings::Text::literal(key.title);
     panel.keep_case = true;
-    panel.on_collapse = container_msg(ui_host::PanelMsg::Kind::ToggleContainerCollapsed, id);
-    panel.on_close = container_msg(ui_host::PanelMsg::Kind::CloseContainer, id);
+    panel.on_collapse = container_msg(ContainerMsg::Kind::ToggleCollapsed, id);
+    panel.on_close = container_msg(ContainerMsg::Kind::Close, id);
     panel.kind = dock::DockKind::container(id);
     panel.key = "window";
     panel.frame = {key.x, key.y, key.width, key.height};
@@ -169,7 +167,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     };
     if (key.has_parent) {
         panel.title_button = kw::title_button::TitleButton::make("up", kw::title_button::TitleGlyph::Up, ku::strings::Str{125})
-                                 .on_click(container_msg(ui_host::PanelMsg::Kind::ContainerUp, id));
+                                 .on_click(container_msg(ContainerMsg::Kind::Up, id));
     }
 
     // The grid holds only the cells of rows in view.

@@ -6,7 +6,6 @@
 
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/app/dialogs/loot_help_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -185,18 +184,17 @@ bool app::containers::ContainersFeature::wheel_container_window(float x, float y
     return true;
 }
 
-bool app::containers::ContainersFeature::apply_container_msg(const ui_host::PanelMsg& msg) {
-    using Kind = ui_host::PanelMsg::Kind;
-    const auto id = static_cast<std::uint8_t>(msg.value);
-    if (msg.value > 255 && msg.kind != Kind::ToggleLootHelp && msg.kind != Kind::CloseLootHelp) return false;
+void app::containers::ContainersFeature::routes(MessageRoutes& routes) {
+    routes.add(*this, &ContainersFeature::apply_container_msg);
+}
+
+void app::containers::ContainersFeature::apply_container_msg(const ContainerMsg& msg) {
+    using Kind = ContainerMsg::Kind;
     switch (msg.kind) {
-        case Kind::ToggleContainerCollapsed: toggle_container_collapsed(id); return true;
-        case Kind::CloseContainer: close_container(id); return true;
-        case Kind::ContainerUp: open_parent_container(id); return true;
-        case Kind::ContainerPage: page_container(id, msg.flag ? -1 : 1); return true;
-        case Kind::ToggleLootHelp: core.feature<app::dialogs::LootHelpFeature>().toggle(); return true;
-        case Kind::CloseLootHelp: core.feature<app::dialogs::LootHelpFeature>().close(); return true;
-        default: return false;
+        case Kind::ToggleCollapsed: return toggle_container_collapsed(msg.id);
+        case Kind::Close: return close_container(msg.id);
+        case Kind::Up: return open_parent_container(msg.id);
+        case Kind::Page: return page_container(msg.id, msg.backwards ? -1 : 1);
     }
 }
 

@@ -44,10 +44,6 @@ bool ContainersEntries::wheel_container_window(float x, float y, float step) {
     return containers->wheel_container_window(x, y, step);
 }
 
-bool ContainersEntries::apply_container_msg(const ::vandel::ui_host::PanelMsg& msg) {
-    return containers->apply_container_msg(msg);
-}
-
 void ContainersEntries::tree_container_windows() { containers->tree_container_windows(); }
 
 std::uint32_t ContainersEntries::torch_value(kemu::base::SteadyTime now) const { return containers->torch_value(now); }

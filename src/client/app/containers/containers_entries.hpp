@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "base/clock.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::containers {
 
@@ -26,7 +25,6 @@ public:
     std::pair<float, float> container_scroll_extent(std::uint8_t container) const;
     bool container_window_click_as(float x, float y, bool use);
     bool wheel_container_window(float x, float y, float step);
-    bool apply_container_msg(const ::vandel::ui_host::PanelMsg& msg);
     void tree_container_windows();
     std::uint32_t torch_value(kemu::base::SteadyTime now) const;
 

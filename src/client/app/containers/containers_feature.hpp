@@ -1,7 +1,7 @@
 #pragma once
 // The container windows as a feature of the application: the open containers' docked windows, kept in step with
 // the newest world copy and drawn by the HUD pass, their pages, seeks and closings waiting for the server (`State`),
-// the hit geometry of each window as laid out (`ContainerWindowUi`), and what a click, the wheel or a panel message
+// the hit geometry of each window as laid out (`ContainerWindowUi`), and what a click, the wheel or a window's message
 // does on them. It reaches the core and the dock, which docks the windows, through their own types; ClientApp's
 // container entries forward here (containers_entries.hpp). UI thread only.
 
@@ -11,8 +11,8 @@
 
 #include "base/clock.hpp"
 #include "client/app/containers/containers.hpp"
+#include "client/app/containers/container_msg.hpp"
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::containers {
 
@@ -20,6 +20,8 @@ class ContainersFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The container windows' messages (container_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // After a batch of network events with a world update: container windows follow the open containers of the
     // newest world copy, new ones at a saved, source-adjacent or configured place; then the dock is saved
     // (container_panels.cpp).
@@ -47,8 +49,7 @@ public:
     // The wheel over a container window (below its title) scrolls it, or pages at either end; false when none
     // lies there, and at the top of its first page (wheel up) or the bottom of its last (wheel down).
     bool wheel_container_window(float x, float y, float step);
-    // The panel messages of the container windows and the loot help window; false for any other message.
-    bool apply_container_msg(const ::vandel::ui_host::PanelMsg& msg);
+    void apply_container_msg(const ContainerMsg& msg);
     // The hit geometry of the container roots as laid out this frame.
     void tree_container_windows();
     // The flame of recolourable torches this frame, from the colour the server named.

@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "client/ui_host/msg.hpp"
 #include "client/windows/loot_help.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -31,11 +30,7 @@ constexpr std::string_view loot_help_name = "loot_help";
 // The loot pouch picture: the pouch art's first entry (packed reference kind 2).
 constexpr std::uint64_t pouch_picture = std::uint64_t{2} << 32;
 
-ku::Msg close_msg() {
-    ui_host::PanelMsg msg;
-    msg.kind = ui_host::PanelMsg::Kind::CloseLootHelp;
-    return ku::Msg(ui_host::UiMsg{msg});
-}
+ku::Msg close_msg() { return ku::Msg(ui_host::UiMsg{app::dialogs::LootHelpMsg{app::dialogs::LootHelpMsg::Kind::Close}}); }
 
 ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
     const float px = ku::scale::TextSize{10}.px();
@@ -82,6 +77,15 @@ void app::dialogs::LootHelpFeature::toggle() {
 
 void app::dialogs::LootHelpFeature::close() {
     core.with_ui([](ku::tree::Ui& tree) { tree.close(loot_help_name); });
+}
+
+void app::dialogs::LootHelpFeature::routes(MessageRoutes& routes) { routes.add(*this, &LootHelpFeature::apply); }
+
+void app::dialogs::LootHelpFeature::apply(const LootHelpMsg& msg) {
+    switch (msg.kind) {
+        case LootHelpMsg::Kind::Toggle: return toggle();
+        case LootHelpMsg::Kind::Close: return close();
+    }
 }
 
 void app::dialogs::LootHelpFeature::leave_game() {

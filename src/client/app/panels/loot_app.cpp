@@ -5,6 +5,7 @@
 
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
+#include "client/app/dialogs/loot_help_msg.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -85,8 +86,7 @@ void PanelsFeature::decorate_panel(const hud::dock_panel::PanelKey& key, hud::do
             return game ? lp::title_count(*game) : std::string{};
         },
         7);
-    ::vandel::ui_host::PanelMsg help;
-    help.kind = ::vandel::ui_host::PanelMsg::Kind::ToggleLootHelp;
+    const ::vandel::ui_host::UiMsg help{dialogs::LootHelpMsg{dialogs::LootHelpMsg::Kind::Toggle}};
     ku::tree::Element mark = ku::tree::Element::make(lp::HelpMark{});
     mark.common.layout.left = kw::to_parent(Edge::Left, 0);
     mark.common.layout.top = kw::to_parent(Edge::Top, 0);
@@ -94,7 +94,7 @@ void PanelsFeature::decorate_panel(const hud::dock_panel::PanelKey& key, hud::do
     mark.common.layout.bottom = kw::to_parent(Edge::Bottom, 0);
     panel.title_button = kw::title_button::TitleButton::make("help", kw::title_button::TitleGlyph::Extra,
                                                              ku::strings::Text(162))
-                             .on_click(ku::Msg(::vandel::ui_host::UiMsg{help}))
+                             .on_click(ku::Msg(help))
                              .child(std::move(mark));
 }
 

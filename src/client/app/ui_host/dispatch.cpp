@@ -31,7 +31,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         return;
     }
     if (const auto* panel = msg.get<ui_host::PanelMsg>()) {
-        if (apply_container_msg(*panel)) return;
         using Kind = ui_host::PanelMsg::Kind;
         switch (panel->kind) {
             case Kind::ToggleBattleFilter:
