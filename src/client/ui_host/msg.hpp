@@ -17,7 +17,7 @@
 
 namespace vandel::ui_host {
 
-// ---- Group 2: side panels, equipment buttons, minimap, battle list, skills
+// ---- Group 2: side panels, equipment buttons, minimap, skills
 
 struct PanelMsg {
     static constexpr MsgKind ui_message{Group::Panel, "Panel"};
@@ -32,8 +32,7 @@ struct PanelMsg {
         MinimapZoom,               // flag: zoom in
         MinimapReset, ToggleFullMap,
         ScrollPanel,               // value: panel kind; delta: wheel notches
-        ToggleBattleFilter,        // value: filter
-        ToggleBattleSortDirection, OpenBattleSortMenu, OpenVipAdd,
+        OpenVipAdd,
         OpenBestiaryFromTracker,
     };
     Kind kind = Kind::StopActions;

@@ -46,8 +46,6 @@ std::vector<std::uint32_t> app::battle::BattleEntries::battle_monster_ids() { re
 
 bool app::battle::BattleEntries::greet_npc(std::uint32_t creature) { return battle->greet_npc(creature); }
 
-void app::battle::BattleEntries::apply_battle_message(const ui_host::PanelMsg& msg) { battle->apply(msg); }
-
 void app::battle::BattleEntries::open_battle_sort_menu() { battle->open_sort_menu(); }
 
 std::uint64_t app::battle::BattleEntries::battle_content_key() const { return battle->content_key(); }
@@ -184,22 +182,23 @@ bool BattleFeature::greet_npc(std::uint32_t creature) {
     return true;
 }
 
-void BattleFeature::apply(const ::vandel::ui_host::PanelMsg& msg) {
-    using Kind = ::vandel::ui_host::PanelMsg::Kind;
+void BattleFeature::routes(MessageRoutes& routes) { routes.add(*this, &BattleFeature::apply); }
+
+void BattleFeature::apply(const hb::BattleMsg& msg) {
+    using Kind = hb::BattleMsg::Kind;
     switch (msg.kind) {
-        case Kind::ToggleBattleFilter:
+        case Kind::ToggleFilter:
             edit_prefs([&](State& s) {
-                if (msg.value < hb::FILTERS.size()) {
-                    auto& field = s.filters.*hb::FILTERS[msg.value].field;
+                if (msg.filter < hb::FILTERS.size()) {
+                    auto& field = s.filters.*hb::FILTERS[msg.filter].field;
                     field = field ? 0 : 1;
                 } else {
                     s.hide_filters = !s.hide_filters;
                 }
             });
             return;
-        case Kind::ToggleBattleSortDirection: set_order(list.filters.order == 1 ? 0 : 1); return;
-        case Kind::OpenBattleSortMenu: open_sort_menu(); return;
-        default: return;
+        case Kind::ToggleSortDirection: set_order(list.filters.order == 1 ? 0 : 1); return;
+        case Kind::OpenSortMenu: open_sort_menu(); return;
     }
 }
 
@@ -241,13 +240,11 @@ void BattleFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
     namespace ku = kemu::ui;
     frame.count = [](ku::AppRef a) { return std::to_string(a.get<BattleFeature>().list.entries.size()); };
     frame.count_tone = 2;
-    ::vandel::ui_host::PanelMsg msg;
-    msg.kind = ::vandel::ui_host::PanelMsg::Kind::OpenBattleSortMenu;
     const auto& names = hb::SORTS[static_cast<std::size_t>(list.filters.sort)];
     frame.title_button = ku::widgets::title_button::TitleButton::make(
                              "sort", ku::widgets::title_button::TitleGlyph::Extra,
                              ku::strings::Text::fmt(177, {{"key", names.tooltip}}))
-                             .on_click(::vandel::ui_host::UiMsg{msg});
+                             .on_click(::vandel::ui_host::UiMsg{hb::BattleMsg{hb::BattleMsg::Kind::OpenSortMenu}});
 }
 
 void BattleFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {

@@ -19,9 +19,6 @@ namespace vandel::hud::dock_panel {
 struct DockPanel;
 struct PanelKey;
 }
-namespace vandel::ui_host {
-struct PanelMsg;
-}
 
 namespace vandel::app::battle {
 
@@ -43,7 +40,6 @@ public:
     // The monsters the battle keys step through, in battle-list order.
     std::vector<std::uint32_t> battle_monster_ids();
     bool greet_npc(std::uint32_t creature);
-    void apply_battle_message(const ::vandel::ui_host::PanelMsg& msg);
     void open_battle_sort_menu();
     std::uint64_t battle_content_key() const;
     kemu::ui::tree::Element battle_body(const hud::dock_panel::PanelKey& key) const;

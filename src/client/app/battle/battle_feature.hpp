@@ -12,7 +12,7 @@
 
 #include "client/app/battle/battle.hpp"
 #include "client/app/feature.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/hud/battle/battle_msg.hpp"
 
 namespace kemu::ui::tree {
 class Ui;
@@ -29,6 +29,8 @@ class BattleFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The panel's messages (hud/battle/battle_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // The ages and numbers belong to the session; the record is read again on return.
     void leave_game() override;
 
@@ -51,7 +53,7 @@ public:
     // True exactly for an NPC id; greets it ("hi" in the NPCs channel) when it stands within 3 squares.
     bool greet_npc(std::uint32_t creature);
     // The panel's filter toggles, sort direction and sort menu.
-    void apply(const ::vandel::ui_host::PanelMsg& msg);
+    void apply(const hud::battle::BattleMsg& msg);
     void open_sort_menu();
     std::uint64_t content_key() const;
     kemu::ui::tree::Element body(const hud::dock_panel::PanelKey& key) const;

@@ -33,9 +33,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
     if (const auto* panel = msg.get<ui_host::PanelMsg>()) {
         using Kind = ui_host::PanelMsg::Kind;
         switch (panel->kind) {
-            case Kind::ToggleBattleFilter:
-            case Kind::ToggleBattleSortDirection:
-            case Kind::OpenBattleSortMenu: apply_battle_message(*panel); return;
             case Kind::MinimapFloor:
             case Kind::MinimapZoom:
             case Kind::MinimapReset:

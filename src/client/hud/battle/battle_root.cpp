@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "client/hud/battle/battle_msg.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
-#include "client/ui_host/msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
@@ -30,14 +30,9 @@ constexpr std::size_t hover_token = 55, distance_token = 90, name_token = 88, ba
                       bar_back_token = 68;
 // Strip toggles' left edges.
 constexpr float toggle_left[] = {6, 24, 42, 60, 78};
-constexpr std::uint8_t strip_toggle = 5;  // the ToggleBattleFilter value that shows or hides the strip
+constexpr std::uint8_t strip_toggle = 5;  // the ToggleFilter value that shows or hides the strip
 
-ku::Msg filter_msg(std::uint64_t filter) {
-    ui_host::PanelMsg msg;
-    msg.kind = ui_host::PanelMsg::Kind::ToggleBattleFilter;
-    msg.value = filter;
-    return ui_host::UiMsg{msg};
-}
+ku::Msg filter_msg(std::uint64_t filter) { return ui_host::UiMsg{BattleMsg{BattleMsg::Kind::ToggleFilter, filter}}; }
 
 float body_width(float frame_width) { return std::max(0.0f, frame_width - 4); }
 

@@ -325,10 +325,7 @@ TEST_F(BattleApp, PrefsLoadOncePerCharacterSaveEveryChangeAndAgesEndWithTheSessi
     ASSERT_TRUE(app->char_blob_save("battle", "sort=health\norder=desc\n"));
     app->refresh_battle_list();
     EXPECT_EQ(app->battle->list.filters.sort, hb::BattleSort::Health);
-    ui_host::PanelMsg msg;
-    msg.kind = ui_host::PanelMsg::Kind::ToggleBattleFilter;
-    msg.value = 2;
-    app->apply_ui_message(ui_host::UiMsg{msg});
+    app->apply_ui_message(ui_host::UiMsg{hb::BattleMsg{hb::BattleMsg::Kind::ToggleFilter, 2}});
     EXPECT_EQ(app->battle->list.filters.hide_npcs, 1);
     EXPECT_EQ(app->char_blob_load("battle"),
               "hide_players=0\nhide_monsters=0\nhide_npcs=1\nhide_skulls=0\nhide_party=0\nsort=health\norder=desc\n"
