@@ -17,7 +17,7 @@
 
 namespace vandel::ui_host {
 
-// ---- Group 2: side panels, equipment buttons, minimap, skills
+// ---- Group 2: side panels, equipment buttons, skills
 
 struct PanelMsg {
     static constexpr MsgKind ui_message{Group::Panel, "Panel"};
@@ -28,9 +28,6 @@ struct PanelMsg {
         ScrollSkills,              // delta: wheel notches
         PressCombatButton,         // value: combat button
         StopActions, RequestOutfit, ToggleStore, OpenStoreInbox,
-        MinimapFloor,              // value: floors as a signed 32-bit number
-        MinimapZoom,               // flag: zoom in
-        MinimapReset, ToggleFullMap,
         ScrollPanel,               // value: panel kind; delta: wheel notches
         OpenVipAdd,
         OpenBestiaryFromTracker,

@@ -83,7 +83,10 @@ void MinimapFeature::band_step(kemu::base::SteadyTime) {
                                     mark_icons);
 }
 
-void MinimapFeature::routes(MessageRoutes& routes) { routes.add(*this, &MinimapFeature::apply); }
+void MinimapFeature::routes(MessageRoutes& routes) {
+    routes.add(*this, &MinimapFeature::apply);
+    routes.add(*this, &MinimapFeature::apply_map_view_message);
+}
 
 void MinimapFeature::sync_roots(const SyncPass& pass) { sync_fullmap_root(core, pass.keyboard); }
 

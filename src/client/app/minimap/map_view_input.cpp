@@ -18,15 +18,9 @@ TakerResult map_view_wheel(Core& core, float x, float y, const kemu::platform::i
     if (wheel.dy == 0 || !minimap.map_view_at(x, y)) return TakerResult::NotTaken;
     const auto& m = wheel.modifiers;
     if (m.shift || m.alt) return TakerResult::Taken;
-    ui_host::PanelMsg msg;
-    if (m.ctrl) {
-        msg.kind = ui_host::PanelMsg::Kind::MinimapFloor;
-        msg.value = static_cast<std::uint32_t>(wheel.dy > 0 ? 1 : -1);
-    } else {
-        msg.kind = ui_host::PanelMsg::Kind::MinimapZoom;
-        msg.flag = wheel.dy > 0;
-    }
-    minimap.apply_map_view_message(msg);
+    using Kind = hud::minimap::MapViewMsg::Kind;
+    minimap.apply_map_view_message(m.ctrl ? hud::minimap::MapViewMsg{Kind::Floor, wheel.dy > 0 ? 1 : -1}
+                                          : hud::minimap::MapViewMsg{Kind::Zoom, 0, wheel.dy > 0});
     return TakerResult::Taken;
 }
 

@@ -8,20 +8,18 @@
 
 namespace vandel::app::minimap {
 
-void MinimapFeature::apply_map_view_message(const ::vandel::ui_host::PanelMsg& msg) {
-    using Kind = ::vandel::ui_host::PanelMsg::Kind;
+void MinimapFeature::apply_map_view_message(const hud::minimap::MapViewMsg& msg) {
+    using Kind = hud::minimap::MapViewMsg::Kind;
     switch (msg.kind) {
-        case Kind::MinimapFloor: {
-            const auto step = static_cast<std::int32_t>(static_cast<std::uint32_t>(msg.value));
-            view.floor_offset = std::clamp(view.floor_offset + std::clamp(step, -15, 15), -15, 15);
+        case Kind::Floor:
+            view.floor_offset = std::clamp(view.floor_offset + std::clamp(msg.floors, -15, 15), -15, 15);
             return;
-        }
-        case Kind::MinimapZoom: {
+        case Kind::Zoom: {
             const float zoom = view.panel_zoom;
-            set_minimap_zoom(msg.flag ? std::min(zoom * 2, max_panel_zoom) : std::max(zoom * 0.5f, min_panel_zoom));
+            set_minimap_zoom(msg.zoom_in ? std::min(zoom * 2, max_panel_zoom) : std::max(zoom * 0.5f, min_panel_zoom));
             return;
         }
-        case Kind::MinimapReset:
+        case Kind::Reset:
             set_minimap_zoom(1);
             view.pan_x = view.pan_y = 0;
             view.floor_offset = 0;
@@ -36,7 +34,6 @@ void MinimapFeature::apply_map_view_message(const ::vandel::ui_host::PanelMsg& m
                 view.fullmap_open = true;
             }
             return;
-        default: return;
     }
 }
 

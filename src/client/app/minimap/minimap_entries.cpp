@@ -24,10 +24,6 @@ void MinimapEntries::close_fullmap() { minimap->close_fullmap(); }
 
 void MinimapEntries::step_fullmap_floor(std::int32_t step) { minimap->step_fullmap_floor(step); }
 
-void MinimapEntries::apply_map_view_message(const ::vandel::ui_host::PanelMsg& msg) {
-    minimap->apply_map_view_message(msg);
-}
-
 kemu::ui::tree::Element MinimapEntries::mapview_body(const hud::dock_panel::PanelKey& key) const {
     return minimap->mapview_body(key);
 }

@@ -23,9 +23,6 @@ struct MinimapView;
 namespace vandel::hud::dock_panel {
 struct PanelKey;
 }
-namespace vandel::ui_host {
-struct PanelMsg;
-}
 
 namespace vandel::app::minimap {
 
@@ -41,7 +38,6 @@ public:
     std::optional<hud::minimap::MinimapView> fullmap_view() const;
     void close_fullmap();
     void step_fullmap_floor(std::int32_t step);
-    void apply_map_view_message(const ::vandel::ui_host::PanelMsg& msg);
     kemu::ui::tree::Element mapview_body(const hud::dock_panel::PanelKey& key) const;
     bool paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,
                           std::optional<std::pair<kemu::graphics::Layer, float>> band);

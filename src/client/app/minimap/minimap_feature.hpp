@@ -16,10 +16,10 @@
 #include "client/app/feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/hud/minimap/fullmap_msg.hpp"
+#include "client/hud/minimap/map_view_msg.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
 #include "client/persist/records.hpp"
-#include "client/ui_host/msg.hpp"
 #include "game/minimap.hpp"
 #include "graphics/layers.hpp"
 
@@ -56,7 +56,8 @@ public:
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // The full map over the whole surface, with the player, the party, the pin and the marks.
     void band_step(kemu::base::SteadyTime now) override;
-    // The full map toolbar's messages (hud/minimap/fullmap_msg.hpp) come here.
+    // The full map toolbar's messages and the Map View panel's (hud/minimap/fullmap_msg.hpp, map_view_msg.hpp)
+    // come here.
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // The full map is modal, except to its own shortcut.
@@ -84,8 +85,8 @@ public:
     void step_fullmap_floor(std::int32_t step);
 
     // ---- The Map View panel (map_view_msgs.cpp, map_view_panel.cpp)
-    // Its floor, zoom, reset and full-map messages.
-    void apply_map_view_message(const ::vandel::ui_host::PanelMsg& msg);
+    // Its floor, zoom, reset and full-map messages, and the wheel over its well.
+    void apply_map_view_message(const hud::minimap::MapViewMsg& msg);
     kemu::ui::tree::Element mapview_body(const hud::dock_panel::PanelKey& key) const;
     // Paints one side-panel root with the painter its pictures need (the minimap painter for "hud/mapview",
     // the panel painter for the others), in its band when it floats; false when the root is not open.

@@ -47,7 +47,7 @@ void PanelsFeature::apply_panel_message(const ::vandel::ui_host::PanelMsg& msg) 
         case Kind::OpenBestiaryFromTracker:
             return core.feature<cyclopedia::CyclopediaFeature>().open_cyclopedia_bestiary();
         default:
-            // The map view and the VIP list take theirs first.
+            // The VIP list takes its own first.
             spdlog::debug("ui: panel message not handled kind={}", static_cast<int>(msg.kind));
             return;
     }

@@ -33,10 +33,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
     if (const auto* panel = msg.get<ui_host::PanelMsg>()) {
         using Kind = ui_host::PanelMsg::Kind;
         switch (panel->kind) {
-            case Kind::MinimapFloor:
-            case Kind::MinimapZoom:
-            case Kind::MinimapReset:
-            case Kind::ToggleFullMap: apply_map_view_message(*panel); return;
             case Kind::OpenVipAdd: open_vip_add_dialog(); return;
             default: break;
         }

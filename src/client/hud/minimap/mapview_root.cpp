@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/hud/minimap/map_view_msg.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
@@ -26,12 +26,8 @@ namespace {
 // The well's place in the body: 6 px in from the sides, 22 px up from the bottom.
 constexpr float well_side = 6, well_bottom = 22;
 
-ku::Msg panel_msg(ui_host::PanelMsg::Kind kind, std::uint64_t value = 0, bool flag = false) {
-    ui_host::PanelMsg msg;
-    msg.kind = kind;
-    msg.value = value;
-    msg.flag = flag;
-    return ui_host::UiMsg{msg};
+ku::Msg view_msg(MapViewMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
+    return ui_host::UiMsg{MapViewMsg{kind, floors, zoom_in}};
 }
 
 Element face_button(std::string_view key, const std::optional<chrome::PixelArt>& art, std::string_view text,
@@ -66,7 +62,7 @@ std::string zoom_label_text(float zoom) {
 }
 
 Element mapview_root(float frame_height, const MapViewArt& art, std::function<float(ku::AppRef)> zoom) {
-    using Kind = ui_host::PanelMsg::Kind;
+    using Kind = MapViewMsg::Kind;
     // 1. The well.
     Element well = Element::make(MapWell{}).named("well");
     well.common.layout.left = kw::to_parent(Edge::Left, well_side);
@@ -79,11 +75,11 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
     const float right = well_side + 4;
     std::vector<Element> children;
     children.push_back(std::move(well));
-    children.push_back(face_button("floor_up", art.floor_up, "\u25B2", 171, panel_msg(Kind::MinimapFloor, static_cast<std::uint32_t>(-1)), right, tops[0], 20));
-    children.push_back(face_button("floor_down", art.floor_down, "\u25BC", 172, panel_msg(Kind::MinimapFloor, 1), right, tops[1], 20));
-    children.push_back(face_button("zoom_in", art.zoom_in, "+", 173, panel_msg(Kind::MinimapZoom, 0, true), right, tops[2], 20));
-    children.push_back(face_button("zoom_out", art.zoom_out, "-", 174, panel_msg(Kind::MinimapZoom, 0, false), right, tops[3], 20));
-    Element full = face_button("full_map", art.full_map, "M", 175, panel_msg(Kind::ToggleFullMap), well_side + 6, tops[4], 20);
+    children.push_back(face_button("floor_up", art.floor_up, "\u25B2", 171, view_msg(Kind::Floor, -1), right, tops[0], 20));
+    children.push_back(face_button("floor_down", art.floor_down, "\u25BC", 172, view_msg(Kind::Floor, 1), right, tops[1], 20));
+    children.push_back(face_button("zoom_in", art.zoom_in, "+", 173, view_msg(Kind::Zoom, 0, true), right, tops[2], 20));
+    children.push_back(face_button("zoom_out", art.zoom_out, "-", 174, view_msg(Kind::Zoom, 0, false), right, tops[3], 20));
+    Element full = face_button("full_map", art.full_map, "M", 175, view_msg(Kind::ToggleFullMap), well_side + 6, tops[4], 20);
     full.common.tooltip_body = ku::strings::Text::literal("Ctrl+Shift+M");
     children.push_back(std::move(full));
     // 4. The zoom label, read every frame.
@@ -100,7 +96,7 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
                         .bottom(kw::to_parent(Edge::Bottom, well_bottom + 3));
     children.push_back(std::move(label));
     // 5. Center, under the well.
-    Element center = kw::button::Button::label(ku::strings::Str{33}, panel_msg(Kind::MinimapReset))
+    Element center = kw::button::Button::label(ku::strings::Str{33}, view_msg(Kind::Reset))
                          .named("center")
                          .left(kw::to_parent(Edge::Left, well_side))
                          .bottom(kw::to_parent(Edge::Bottom, 0));

@@ -33,9 +33,7 @@ protected:
         app->frame_ui(clock.now());
     }
     void toggle() {
-        ui_host::PanelMsg m;
-        m.kind = ui_host::PanelMsg::Kind::ToggleFullMap;
-        app->apply_ui_message(ui_host::UiMsg{m});
+        app->apply_ui_message(ui_host::UiMsg{hud::minimap::MapViewMsg{hud::minimap::MapViewMsg::Kind::ToggleFullMap}});
         app->frame_ui(clock.now());
     }
     // A real press and release in the middle of the toolbar button `name`.

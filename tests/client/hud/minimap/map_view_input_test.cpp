@@ -72,12 +72,7 @@ TEST_F(MapViewInput, TheWheelZoomsOrStepsTheFloorOnlyOverTheWell) {
 
 TEST_F(MapViewInput, AltAndAnArrowPanByWholeSquaresOfTheZoom) {
     auto& view = app->minimap->view;
-    app->apply_map_view_message([] {
-        ui_host::PanelMsg m;
-        m.kind = ui_host::PanelMsg::Kind::MinimapZoom;
-        m.flag = false;
-        return m;
-    }());
+    app->apply_ui_message(ui_host::UiMsg{hud::minimap::MapViewMsg{hud::minimap::MapViewMsg::Kind::Zoom, 0, false}});
     ASSERT_EQ(view.panel_zoom, 0.5f);
     alt(Key::Right);
     alt(Key::Up);

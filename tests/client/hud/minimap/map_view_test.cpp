@@ -9,6 +9,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/store/store_feature.hpp"
+#include "client/hud/minimap/map_view_msg.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/support/app_fixture.hpp"
@@ -19,14 +20,10 @@ namespace vandel {
 namespace {
 
 namespace hm = hud::minimap;
-using Kind = ui_host::PanelMsg::Kind;
+using Kind = hm::MapViewMsg::Kind;
 
-ui_host::UiMsg msg(Kind kind, std::uint64_t value = 0, bool flag = false) {
-    ui_host::PanelMsg m;
-    m.kind = kind;
-    m.value = value;
-    m.flag = flag;
-    return ui_host::UiMsg{m};
+ui_host::UiMsg msg(Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
+    return ui_host::UiMsg{hm::MapViewMsg{kind, floors, zoom_in}};
 }
 
 TEST(MapView, ZoomLabelAndWell) {
@@ -92,14 +89,14 @@ TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
 }
 
 TEST_F(MapViewApp, ButtonsStepTheViewWithinItsLimits) {
-    for (int i = 0; i < 5; ++i) app->apply_ui_message(msg(Kind::MinimapZoom, 0, true));
+    for (int i = 0; i < 5; ++i) app->apply_ui_message(msg(Kind::Zoom, 0, true));
     EXPECT_EQ(app->minimap->view.panel_zoom, 8.0f);
-    for (int i = 0; i < 6; ++i) app->apply_ui_message(msg(Kind::MinimapZoom, 0, false));
+    for (int i = 0; i < 6; ++i) app->apply_ui_message(msg(Kind::Zoom, 0, false));
     EXPECT_EQ(app->minimap->view.panel_zoom, 0.5f);
-    for (int i = 0; i < 20; ++i) app->apply_ui_message(msg(Kind::MinimapFloor, static_cast<std::uint32_t>(-1)));
+    for (int i = 0; i < 20; ++i) app->apply_ui_message(msg(Kind::Floor, -1));
     EXPECT_EQ(app->minimap->view.floor_offset, -15);
     app->minimap->view.pan_x = 4;
-    app->apply_ui_message(msg(Kind::MinimapReset));
+    app->apply_ui_message(msg(Kind::Reset));
     EXPECT_EQ(app->minimap->view.floor_offset, 0);
     EXPECT_EQ(app->minimap->view.pan_x, 0);
     EXPECT_EQ(app->minimap->view.panel_zoom, 1.0f);
