@@ -29,7 +29,6 @@ struct PanelMsg {
         PressCombatButton,         // value: combat button
         StopActions, RequestOutfit, ToggleStore, OpenStoreInbox,
         ScrollPanel,               // value: panel kind; delta: wheel notches
-        OpenVipAdd,
         OpenBestiaryFromTracker,
     };
     Kind kind = Kind::StopActions;

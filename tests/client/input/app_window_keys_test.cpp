@@ -40,7 +40,7 @@ struct KeyedWindow {
 const std::vector<KeyedWindow>& keyed_windows() {
     static const std::vector<KeyedWindow> all = {
         {"options", "options", [](ClientApp& a) { a.options_feature->window.open = true; }, [](const ClientApp& a) { return a.options_feature->window.open; }},
-        {"vip add", "vip_add", [](ClientApp& a) { a.open_vip_add_dialog(); },
+        {"vip add", "vip_add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{hud::vip::OpenVipAdd{}}); },
          [](const ClientApp& a) { return a.vip->add_dialog.has_value(); }},
         {"ignore list", "ignore_list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); },
          [](const ClientApp& a) { return a.chat_feature->ignore_window.has_value(); }},

@@ -11,6 +11,7 @@
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/hud/settings/rows.hpp"
+#include "client/hud/vip/vip_msg.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::testing {
@@ -63,7 +64,7 @@ void show_market(ClientApp& app) {
 
 std::vector<OpenedWindow> game_windows() {
     std::vector<OpenedWindow> all = {
-        {"vip add", [](ClientApp& a) { a.open_vip_add_dialog(); }},
+        {"vip add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{hud::vip::OpenVipAdd{}}); }},
         {"ignore list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); }},
         {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); }},
         {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }},

@@ -47,7 +47,6 @@ void PanelsFeature::apply_panel_message(const ::vandel::ui_host::PanelMsg& msg) 
         case Kind::OpenBestiaryFromTracker:
             return core.feature<cyclopedia::CyclopediaFeature>().open_cyclopedia_bestiary();
         default:
-            // The VIP list takes its own first.
             spdlog::debug("ui: panel message not handled kind={}", static_cast<int>(msg.kind));
             return;
     }

@@ -31,11 +31,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         return;
     }
     if (const auto* panel = msg.get<ui_host::PanelMsg>()) {
-        using Kind = ui_host::PanelMsg::Kind;
-        switch (panel->kind) {
-            case Kind::OpenVipAdd: open_vip_add_dialog(); return;
-            default: break;
-        }
         apply_panel_message(*panel);
         return;
     }

@@ -149,11 +149,9 @@ void VipFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
         return std::to_string(online) + "/" + std::to_string(game->social->vip.size());
     };
     frame.count_tone = 2;
-    ::vandel::ui_host::PanelMsg msg;
-    msg.kind = ::vandel::ui_host::PanelMsg::Kind::OpenVipAdd;
     frame.title_button =
         ku::widgets::title_button::TitleButton::make("add", ku::widgets::title_button::TitleGlyph::Extra, ku::strings::Str{185})
-            .on_click(::vandel::ui_host::UiMsg{msg})
+            .on_click(::vandel::ui_host::UiMsg{hv::OpenVipAdd{}})
             .icon(hv::add_person_mark());
 }
 

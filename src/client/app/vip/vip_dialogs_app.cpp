@@ -177,8 +177,6 @@ bool printable(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
 
 }  // namespace
 
-void app::vip::VipEntries::open_vip_add_dialog() { vip->open_add(); }
-
 bool app::vip::VipEntries::add_vip(std::string_view name) { return vip->add(name); }
 
 void app::vip::VipEntries::commit_vip_add() { vip->commit_add(); }
@@ -353,7 +351,10 @@ void VipFeature::sync_edit_root() {
 void VipFeature::routes(MessageRoutes& routes) {
     routes.add<VipAddMsg>(*this, &VipFeature::apply);
     routes.add<VipEditMsg>(*this, &VipFeature::apply);
+    routes.add<hud::vip::OpenVipAdd>(*this, &VipFeature::apply);
 }
+
+void VipFeature::apply(const hud::vip::OpenVipAdd&) { open_add(); }
 
 void VipFeature::apply(const AddMsg& msg) {
     if (msg.kind == AddMsg::Kind::Commit) commit_add();

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "client/ui_host/msg.hpp"
 
 namespace kemu::ui::tree {
 class Ui;
@@ -41,7 +40,6 @@ public:
     void open_vip_conversation(std::uint32_t id);
     bool click_vip_row(float x, float y);
 
-    void open_vip_add_dialog();
     bool add_vip(std::string_view name);
     void commit_vip_add();
     void cancel_vip_add();

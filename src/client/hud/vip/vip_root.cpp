@@ -5,7 +5,7 @@
 
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/hud/vip/vip_msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
@@ -42,10 +42,8 @@ Element vip_root(const VipBody& body) {
     rows.common.layout.width = Size::fill();
     rows.common.layout.height = Size::fill();
     if (body.count == 0) {
-        ui_host::PanelMsg msg;
-        msg.kind = ui_host::PanelMsg::Kind::OpenVipAdd;
         rows.common.children.push_back(kw::state_view::StateView::empty(
-            ku::strings::Str{472}, kw::button::Button::label(ku::strings::Str{39}, ui_host::UiMsg{msg}).named("add_vip")));
+            ku::strings::Str{472}, kw::button::Button::label(ku::strings::Str{39}, ui_host::UiMsg{OpenVipAdd{}}).named("add_vip")));
     } else {
         const float width = std::max(body.width - 4, 0.0f) - 9;
         for (const auto& [index, top] : vip_rows_in_view(body.count, body.scroll, view_height(body.height))) {

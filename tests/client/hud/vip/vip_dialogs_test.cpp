@@ -18,6 +18,7 @@ using kemu::game::VipEntry;
 using kemu::platform::Key;
 using EditMsg = app::vip::VipEditMsg;
 using AddMsg = app::vip::VipAddMsg;
+using hud::vip::OpenVipAdd;
 using namespace std::chrono_literals;
 
 class VipDialogs : public testing::AppFixture {
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(VipDialogs, TheAddFieldTakesThirtyTwoCharactersAndEnterSendsTheTrimmedName) {
     enter(true);
-    app->open_vip_add_dialog();
+    message({OpenVipAdd{}});
     type(U"  ");
     type(std::u32string(30, U'a'));
     type(U"bc");  // the 33rd character does nothing
@@ -81,7 +82,7 @@ TEST_F(VipDialogs, TheAddFieldTakesThirtyTwoCharactersAndEnterSendsTheTrimmedNam
 
     // Escape and Cancel close without sending; a blank name closes and sends nothing.
     for (const auto close : {0, 1, 2}) {
-        app->open_vip_add_dialog();
+        message({OpenVipAdd{}});
         type(close == 2 ? U"   " : U"Brisa");
         if (close == 0) press(Key::Escape);
         if (close == 1) message({AddMsg{AddMsg::Kind::Cancel}});
@@ -93,7 +94,7 @@ TEST_F(VipDialogs, TheAddFieldTakesThirtyTwoCharactersAndEnterSendsTheTrimmedNam
 
 TEST_F(VipDialogs, OfflineTheTypedNameStaysInTheDialog) {
     enter(false);
-    app->open_vip_add_dialog();
+    message({OpenVipAdd{}});
     type(U"Brisa");
     press(Key::Enter);
     ASSERT_TRUE(app->vip->add_dialog);
@@ -103,7 +104,7 @@ TEST_F(VipDialogs, OfflineTheTypedNameStaysInTheDialog) {
 
 TEST_F(VipDialogs, ARefusalReopensTheClosedDialogTallerAndTypingTakesItAway) {
     enter(true);
-    app->open_vip_add_dialog();
+    message({OpenVipAdd{}});
     type(U"Nobody");
     press(Key::Enter);
     app->sync_vip_add_root();
