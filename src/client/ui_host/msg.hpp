@@ -2,12 +2,12 @@
 // What widgets send to the application: one value of `UiMsg` per click, edit or key they act on. Widgets never
 // change the application; ClientApp::apply_ui_message applies these one at a time, in the order produced.
 //
-// Two groups, each its kinds in a fixed order (the index is the kind's stable number): Panel and Cyclopedia;
-// each group is a message of its own to the carrier (ui_msg.hpp). The windows, dialogs and HUD parts of the
-// Session, Window, Dialog and Hud groups declare their messages beside their widgets (app/login/login_msg.hpp,
-// windows/shop/shop_msg.hpp, app/dialogs/undo_msg.hpp, dock/dock_msg.hpp, ...). A widget builds a message from
-// the kind's name, never from a number. Payloads are plain values and owned strings, so a message is copied
-// freely.
+// One group, its kinds in a fixed order (the index is the kind's stable number): Cyclopedia, a message of its
+// own to the carrier (ui_msg.hpp). The windows, dialogs, HUD parts and side panels of the Session, Window,
+// Dialog, Hud and Panel groups declare their messages beside their widgets (app/login/login_msg.hpp,
+// windows/shop/shop_msg.hpp, app/dialogs/undo_msg.hpp, dock/dock_msg.hpp, hud/dock_panel/panel_msg.hpp, ...). A
+// widget builds a message from the kind's name, never from a number. Payloads are plain values and owned
+// strings, so a message is copied freely.
 
 #include <cstdint>
 #include <string>
@@ -16,26 +16,6 @@
 #include "client/ui_host/ui_msg.hpp"
 
 namespace vandel::ui_host {
-
-// ---- Group 2: side panels, equipment buttons, skills
-
-struct PanelMsg {
-    static constexpr MsgKind ui_message{Group::Panel, "Panel"};
-    enum class Kind : std::uint8_t {
-        TogglePanelCollapsed,      // value: panel kind
-        ClosePanel,                // value: panel kind
-        ToggleSkillRow,            // value: the skill row id's two bytes
-        ScrollSkills,              // delta: wheel notches
-        PressCombatButton,         // value: combat button
-        StopActions, RequestOutfit, ToggleStore, OpenStoreInbox,
-        ScrollPanel,               // value: panel kind; delta: wheel notches
-        OpenBestiaryFromTracker,
-    };
-    Kind kind = Kind::StopActions;
-    std::uint64_t value = 0;
-    float delta = 0;
-    bool flag = false;
-};
 
 // ---- Group 5: the cyclopedia's pages, charms and houses: an 8-bit tag and its payload.
 

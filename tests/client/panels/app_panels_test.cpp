@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using vandel::testing::read_file;
 namespace ev = net::ev;
 namespace cmd = net::cmd;
-using Kind = ui_host::PanelMsg::Kind;
+using Kind = hud::dock_panel::PanelMsg::Kind;
 
 class PanelsApp : public vandel::testing::AppFixture {
 protected:
@@ -36,10 +36,7 @@ protected:
         if (!online) app->net.reset();
     }
     void send(Kind kind, std::uint64_t value = 0) {
-        ui_host::PanelMsg msg;
-        msg.kind = kind;
-        msg.value = value;
-        app->apply_ui_message(ui_host::UiMsg{msg});
+        app->apply_ui_message(ui_host::UiMsg{hud::dock_panel::PanelMsg{kind, value}});
     }
     std::string record() const { return read_file(config / "blobs" / "char" / "Aurel" / "Bea" / "combat_modes.txt"); }
     std::string status() const {

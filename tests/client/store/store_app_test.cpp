@@ -14,6 +14,7 @@
 
 #include "client/app/store/store.hpp"
 #include "client/app/store/store_feature.hpp"
+#include "client/hud/dock_panel/panel_msg.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/tls_peer.hpp"
@@ -511,11 +512,12 @@ TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAcc
     make_app();
     auto& s = app->store->window;
     app->screen = Screen::InGame;
-    app->apply_ui_message(ui_host::UiMsg{ui_host::PanelMsg{ui_host::PanelMsg::Kind::ToggleStore}});
+    const ui_host::UiMsg store_button{hud::dock_panel::PanelMsg{hud::dock_panel::PanelMsg::Kind::ToggleStore}};
+    app->apply_ui_message(store_button);
     EXPECT_TRUE(s.open);
     ASSERT_TRUE(poll_until([&] { return idle(); }));
     EXPECT_EQ(fetches().size(), 1u);
-    app->apply_ui_message(ui_host::UiMsg{ui_host::PanelMsg{ui_host::PanelMsg::Kind::ToggleStore}});
+    app->apply_ui_message(store_button);
     EXPECT_FALSE(s.open);
 
     // Leaving the world closes the window; logging out forgets the account and what the site said of it.

@@ -15,6 +15,7 @@
 #include "client/app/party/party_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/dock_panel/panel_msg.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::dock {
@@ -41,11 +42,8 @@ constexpr PanelRoot panel_roots[] = {
 };
 static_assert(std::size(panel_roots) == panel_root_order.size());
 
-ku::Msg panel_msg(::vandel::ui_host::PanelMsg::Kind kind, std::uint64_t panel) {
-    ::vandel::ui_host::PanelMsg msg;
-    msg.kind = kind;
-    msg.value = panel;
-    return ::vandel::ui_host::UiMsg{msg};
+ku::Msg panel_msg(hud::dock_panel::PanelMsg::Kind kind, std::uint64_t panel) {
+    return ::vandel::ui_host::UiMsg{hud::dock_panel::PanelMsg{kind, panel}};
 }
 
 bool has_grip(std::uint64_t panel, bool in_big_slot) {
@@ -91,8 +89,8 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
             [&](const PanelKey& k) {
                 hud::dock_panel::DockPanel panel;
                 panel.title = ku::strings::Text(root.title);
-                panel.on_collapse = panel_msg(::vandel::ui_host::PanelMsg::Kind::TogglePanelCollapsed, k.panel);
-                panel.on_close = panel_msg(::vandel::ui_host::PanelMsg::Kind::ClosePanel, k.panel);
+                panel.on_collapse = panel_msg(hud::dock_panel::PanelMsg::Kind::TogglePanelCollapsed, k.panel);
+                panel.on_close = panel_msg(hud::dock_panel::PanelMsg::Kind::ClosePanel, k.panel);
                 panel.kind = dock::DockKind::panel(k.panel);
                 panel.key = root.key;
                 panel.frame = k.frame;

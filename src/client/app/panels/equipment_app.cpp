@@ -8,6 +8,7 @@
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/dock_panel/panel_msg.hpp"
 #include "client/hud/equipment/condition_strip.hpp"
 #include "client/hud/equipment/equipment_panel.hpp"
 #include "client/hud/equipment/vitals_panel.hpp"
@@ -41,11 +42,7 @@ ku::tree::Element box(std::string_view name) {
     return e;
 }
 
-ku::Msg panel_msg(::vandel::ui_host::PanelMsg::Kind kind) {
-    ::vandel::ui_host::PanelMsg msg;
-    msg.kind = kind;
-    return ::vandel::ui_host::UiMsg{msg};
-}
+ku::Msg panel_msg(hud::dock_panel::PanelMsg::Kind kind) { return ::vandel::ui_host::UiMsg{hud::dock_panel::PanelMsg{kind}}; }
 
 const Core& core_of(ku::AppRef app) { return app.get<Core>(); }
 
@@ -131,7 +128,7 @@ ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey&
     body.common.children.push_back(std::move(combat));
 
     // Stop and Outfit.
-    using Kind = ::vandel::ui_host::PanelMsg::Kind;
+    using Kind = hud::dock_panel::PanelMsg::Kind;
     body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(29), panel_msg(Kind::StopActions))
                                           .named("stop"), 123, 112, 48, 16));
     body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(30), panel_msg(Kind::RequestOutfit))

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include <spdlog/spdlog.h>
-
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -16,8 +14,10 @@
 
 namespace vandel::app::panels {
 
-void PanelsFeature::apply_panel_message(const ::vandel::ui_host::PanelMsg& msg) {
-    using Kind = ::vandel::ui_host::PanelMsg::Kind;
+void PanelsFeature::routes(MessageRoutes& routes) { routes.add(*this, &PanelsFeature::apply_panel_message); }
+
+void PanelsFeature::apply_panel_message(const hud::dock_panel::PanelMsg& msg) {
+    using Kind = hud::dock_panel::PanelMsg::Kind;
     auto& docked = core.feature<dock::DockFeature>();
     auto& walking = core.feature<walk::WalkFeature>();
     switch (msg.kind) {
@@ -46,9 +46,6 @@ void PanelsFeature::apply_panel_message(const ::vandel::ui_host::PanelMsg& msg) 
         case Kind::ScrollPanel: return docked.scroll_dock_panel(msg.value, msg.delta);
         case Kind::OpenBestiaryFromTracker:
             return core.feature<cyclopedia::CyclopediaFeature>().open_cyclopedia_bestiary();
-        default:
-            spdlog::debug("ui: panel message not handled kind={}", static_cast<int>(msg.kind));
-            return;
     }
 }
 

@@ -43,8 +43,6 @@ std::chrono::milliseconds PanelsEntries::hover_dwell_at(float x, float y) const 
     return panels_feature->hover_dwell_at(x, y);
 }
 
-void PanelsEntries::apply_panel_message(const ::vandel::ui_host::PanelMsg& msg) { panels_feature->apply_panel_message(msg); }
-
 void PanelsEntries::cycle_fight_mode() { panels_feature->cycle_fight_mode(); }
 
 void PanelsEntries::toggle_chase_mode() { panels_feature->toggle_chase_mode(); }

@@ -17,9 +17,6 @@ namespace vandel::hud::dock_panel {
 struct DockPanel;
 struct PanelKey;
 }
-namespace vandel::ui_host {
-struct PanelMsg;
-}
 
 namespace vandel::app::panels {
 
@@ -37,7 +34,6 @@ public:
     void decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const;
     std::optional<std::string> panel_tooltip_at(float x, float y) const;
     std::chrono::milliseconds hover_dwell_at(float x, float y) const;
-    void apply_panel_message(const ::vandel::ui_host::PanelMsg& msg);
     void cycle_fight_mode();
     void toggle_chase_mode();
     void poll_space_chase(kemu::base::SteadyTime now);

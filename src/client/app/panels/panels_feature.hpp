@@ -14,9 +14,9 @@
 
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
+#include "client/hud/dock_panel/panel_msg.hpp"
 #include "client/hud/equipment/condition_icons.hpp"
 #include "client/hud/skills/skills.hpp"
-#include "client/ui_host/msg.hpp"
 #include "graphics/color.hpp"
 
 namespace kemu::ui::tree {
@@ -32,6 +32,9 @@ namespace vandel::app::panels {
 class PanelsFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
+
+    // The side panels' messages (hud/dock_panel/panel_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
 
     // ---- Equipment and vitals (equipment_app.cpp)
     // The screen frame of a shown panel, none while it is switched off or not laid out.
@@ -65,7 +68,7 @@ public:
 
     // ---- Messages (panel_msgs.cpp)
     // The side panels' messages (collapse, close, scroll, their buttons and rows).
-    void apply_panel_message(const ::vandel::ui_host::PanelMsg& msg);
+    void apply_panel_message(const hud::dock_panel::PanelMsg& msg);
 
     // ---- Combat modes (combat_app.cpp)
     // A button of the equipment panel (0-2 fight, 3 chase, 4 secure; beyond 4 nothing), the two shortcuts.

@@ -30,10 +30,6 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         apply_cyclopedia_msg(*page);
         return;
     }
-    if (const auto* panel = msg.get<ui_host::PanelMsg>()) {
-        apply_panel_message(*panel);
-        return;
-    }
     // A message that no feature claims and no group handler takes changes nothing.
     spdlog::debug("ui: message not handled group={} type={}", ui_host::group_name(msg), msg.name());
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/ui_host/msg.hpp"
+#include "client/hud/dock_panel/panel_msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/panel.hpp"
@@ -93,11 +93,7 @@ void ResizeGrip::paint(ku::paint::PaintCx& cx, const Rect& r) {
 std::optional<ku::Msg> PanelList::event(const ku::input::WidgetEvent& e) {
     const auto* wheel = std::get_if<ku::input::WidgetEvent::Wheel>(&e.value);
     if (!wheel) return std::nullopt;
-    ui_host::PanelMsg msg;
-    msg.kind = ui_host::PanelMsg::Kind::ScrollPanel;
-    msg.value = panel;
-    msg.delta = wheel->dy;
-    return ui_host::UiMsg{msg};
+    return ui_host::UiMsg{PanelMsg{PanelMsg::Kind::ScrollPanel, panel, wheel->dy}};
 }
 
 void PanelList::paint_over(ku::paint::PaintCx& cx, const Rect& r) {

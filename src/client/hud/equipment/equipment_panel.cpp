@@ -7,7 +7,7 @@
 
 #include "client/hud/art_file.hpp"
 #include "client/hud/equipment/condition_strip.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/hud/dock_panel/panel_msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -103,10 +103,8 @@ void CombatButton::paint(ku::paint::PaintCx& cx, const Rect& r) {
 std::uint8_t CombatButton::hit() const { return ku::input::Solid; }
 
 std::optional<ku::Msg> CombatButton::event(const ku::input::WidgetEvent& e) {
-    ui_host::PanelMsg msg;
-    msg.kind = ui_host::PanelMsg::Kind::PressCombatButton;
-    msg.value = index;
-    return ku::widgets::picture::left_click(ku::Msg(ui_host::UiMsg{msg}), e);
+    using dock_panel::PanelMsg;
+    return ku::widgets::picture::left_click(ku::Msg(ui_host::UiMsg{PanelMsg{PanelMsg::Kind::PressCombatButton, index}}), e);
 }
 
 std::optional<std::string> CombatButton::tooltip(const Rect&, const ku::layout::MeasureCx&) const {

@@ -4,7 +4,7 @@
 
 #include "client/dock/dock.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/hud/dock_panel/panel_msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/bar.hpp"
 #include "ui/widgets/label.hpp"
@@ -106,10 +106,8 @@ std::uint8_t SkillRowWidget::hit() const { return ku::input::Solid; }
 
 std::optional<ku::Msg> SkillRowWidget::event(const ku::input::WidgetEvent& e) {
     if (!kw::picture::is_left_click(e)) return std::nullopt;
-    ui_host::PanelMsg msg;
-    msg.kind = ui_host::PanelMsg::Kind::ToggleSkillRow;
-    msg.value = id.packed();
-    return ku::Msg(ui_host::UiMsg{msg});
+    using dock_panel::PanelMsg;
+    return ku::Msg(ui_host::UiMsg{PanelMsg{PanelMsg::Kind::ToggleSkillRow, id.packed()}});
 }
 
 }  // namespace vandel::hud::skills

@@ -6,7 +6,7 @@
 
 #include "client/dock/dock.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/hud/dock_panel/panel_msg.hpp"
 #include "client/windows/trackers/quest_missions.hpp"
 #include "client/windows/trackers/quest_tracker.hpp"
 #include "client/windows/trackers/bestiary_rows.hpp"
@@ -21,21 +21,17 @@ namespace {
 
 namespace ku = kemu::ui;
 using hud::dock_panel::DockPanel;
+using hud::dock_panel::PanelMsg;
 
-ku::Msg panel_msg(ui_host::PanelMsg::Kind kind, std::uint64_t panel) {
-    ui_host::PanelMsg msg;
-    msg.kind = kind;
-    msg.value = panel;
-    return ui_host::UiMsg{msg};
-}
+ku::Msg panel_msg(PanelMsg::Kind kind, std::uint64_t panel) { return ui_host::UiMsg{PanelMsg{kind, panel}}; }
 
 // The common frame of both trackers: titled, tracker-styled, with a grip, collapsing and closing its panel.
 DockPanel tracker_frame(std::uint64_t panel, std::string_view key, ku::strings::Str title,
                         const kemu::graphics::Rect& frame, bool collapsed) {
     DockPanel dock_panel;
     dock_panel.title = ku::strings::Text(title);
-    dock_panel.on_collapse = panel_msg(ui_host::PanelMsg::Kind::TogglePanelCollapsed, panel);
-    dock_panel.on_close = panel_msg(ui_host::PanelMsg::Kind::ClosePanel, panel);
+    dock_panel.on_collapse = panel_msg(PanelMsg::Kind::TogglePanelCollapsed, panel);
+    dock_panel.on_close = panel_msg(PanelMsg::Kind::ClosePanel, panel);
     dock_panel.kind = dock::DockKind::panel(panel);
     dock_panel.key = key;
     dock_panel.frame = frame;
@@ -108,7 +104,7 @@ ku::tree::Element trackers::bestiary_tracker_root(const BestiaryTrackerKey& key)
     ku::tree::Element rows = rows_box(0, row_height, key.scroll);
     if (key.rows.empty()) {
         // Nothing to follow: the empty state, with a way to the bestiary.
-        auto open = ku::widgets::button::Button::label(ku::strings::Text(41), panel_msg(ui_host::PanelMsg::Kind::OpenBestiaryFromTracker, 0))
+        auto open = ku::widgets::button::Button::label(ku::strings::Text(41), panel_msg(PanelMsg::Kind::OpenBestiaryFromTracker, 0))
                         .named("open_bestiary");
         rows.common.children.push_back(ku::widgets::state_view::StateView::empty(ku::strings::Text(471), std::move(open)).named("empty"));
     }
