@@ -2,12 +2,9 @@
 // What widgets send to the application: one value of `UiMsg` per click, edit or key they act on. Widgets never
 // change the application; ClientApp::apply_ui_message applies these one at a time, in the order produced.
 //
-// One group, its kinds in a fixed order (the index is the kind's stable number): Cyclopedia, a message of its
-// own to the carrier (ui_msg.hpp). The windows, dialogs, HUD parts and side panels of the Session, Window,
-// Dialog, Hud and Panel groups declare their messages beside their widgets (app/login/login_msg.hpp,
-// windows/shop/shop_msg.hpp, app/dialogs/undo_msg.hpp, dock/dock_msg.hpp, hud/dock_panel/panel_msg.hpp, ...). A
-// widget builds a message from the kind's name, never from a number. Payloads are plain values and owned
-// strings, so a message is copied freely.
+// No group is left: the windows, dialogs, HUD parts, side panels and the cyclopedia declare their messages
+// beside their widgets (app/login/login_msg.hpp, windows/shop/shop_msg.hpp, hud/dock_panel/panel_msg.hpp,
+// windows/cyclopedia/cyclopedia_msg.hpp, ...), each a message of its own to the carrier (ui_msg.hpp).
 
 #include <cstdint>
 #include <string>
@@ -17,62 +14,7 @@
 
 namespace vandel::ui_host {
 
-// ---- Group 5: the cyclopedia's pages, charms and houses: an 8-bit tag and its payload.
-
-struct CyclopediaMsg {
-    static constexpr MsgKind ui_message{Group::Cyclopedia, "Cyclopedia"};
-    enum class Tag : std::uint8_t {
-        CloseWindow, SelectTab, Back, Retry, ItemsCategory, CategoryScroll, CategoryScrollTo, ToggleLevelFilter,
-        ToggleVocationFilter, ToggleOneHandedFilter, ToggleTwoHandedFilter, ClearItemFilters, ItemsScroll,
-        ItemsScrollTo, SelectItem, FocusItemSearch, ClearItemSearch, FocusOwnValue, SetLootSourceMarket,
-        ToggleTracked, ToggleSkip, ManageContainers, SpellsVocation, SpellsScroll, SpellsScrollTo, ClickSpellRow,
-        FocusSpellSearch, ClearSpellSearch, SpellSubTab, AssignSpell, OpenClass, OpenCreature, BestiaryPage,
-        FocusBestiarySearch, ResetBestiary, ToggleBestiaryTrack, ToggleBestiaryTracker, BestiaryCharm,
-        BestiaryLootScroll, BestiaryLootScrollTo, BestiaryLocationsScroll, BestiaryLocationsScrollTo,
-        CharmCategory, SelectCharm, SelectGrade, SelectCreature, FocusCreatureSearch, ClearCreatureSearch,
-        PurchaseCharm, AssignCharm, ClearCharm, ResetCharms, RequestCharms, RetryCharmOperation,
-        ConfirmCharmAction, DropCharmQuote, CharmCardsScroll, CharmCardsScrollTo, CharmDescriptionScroll,
-        CharmDescriptionScrollTo, CharmCreaturesScroll, CharmCreaturesScrollTo, NextHouseFilter, SelectHouse,
-        SelectHouseFloor, HousePreviewButton, HousePreviewWheel, HouseListScroll, HouseListScrollTo,
-        FocusHouseField, RequestHouseQuote, ShowHouseOnMap, RefreshHouses, RetryHouseOperation, ConfirmHouseAction,
-        DropHouseQuote,
-        // A click on a disabled button; the payload is the tag of the message the button sends when enabled. It
-        // changes nothing: the window says why the button cannot act.
-        Refused,
-    };
-    // No payload; an index, id, category, slot or grade; a wheel delta or an offset; a flag; a charm key.
-    using Payload = std::variant<std::monostate, std::uint64_t, float, bool, std::string>;
-    Tag tag = Tag::CloseWindow;
-    Payload payload;
-
-    // The scrolling lists' messages, a pair per list: a relative amount (the wheel's delta), then an absolute
-    // offset in pixels (a scrollbar drag).
-    static CyclopediaMsg CategoryScroll(float v) { return {Tag::CategoryScroll, v}; }
-    static CyclopediaMsg CategoryScrollTo(float v) { return {Tag::CategoryScrollTo, v}; }
-    static CyclopediaMsg ItemsScroll(float v) { return {Tag::ItemsScroll, v}; }
-    static CyclopediaMsg ItemsScrollTo(float v) { return {Tag::ItemsScrollTo, v}; }
-    static CyclopediaMsg SpellsScroll(float v) { return {Tag::SpellsScroll, v}; }
-    static CyclopediaMsg SpellsScrollTo(float v) { return {Tag::SpellsScrollTo, v}; }
-    static CyclopediaMsg BestiaryLootScroll(float v) { return {Tag::BestiaryLootScroll, v}; }
-    static CyclopediaMsg BestiaryLootScrollTo(float v) { return {Tag::BestiaryLootScrollTo, v}; }
-    static CyclopediaMsg BestiaryLocationsScroll(float v) { return {Tag::BestiaryLocationsScroll, v}; }
-    static CyclopediaMsg BestiaryLocationsScrollTo(float v) { return {Tag::BestiaryLocationsScrollTo, v}; }
-    static CyclopediaMsg CharmCardsScroll(float v) { return {Tag::CharmCardsScroll, v}; }
-    static CyclopediaMsg CharmCardsScrollTo(float v) { return {Tag::CharmCardsScrollTo, v}; }
-    static CyclopediaMsg CharmDescriptionScroll(float v) { return {Tag::CharmDescriptionScroll, v}; }
-    static CyclopediaMsg CharmDescriptionScrollTo(float v) { return {Tag::CharmDescriptionScrollTo, v}; }
-    static CyclopediaMsg CharmCreaturesScroll(float v) { return {Tag::CharmCreaturesScroll, v}; }
-    static CyclopediaMsg CharmCreaturesScrollTo(float v) { return {Tag::CharmCreaturesScrollTo, v}; }
-    static CyclopediaMsg HouseListScroll(float v) { return {Tag::HouseListScroll, v}; }
-    static CyclopediaMsg HouseListScrollTo(float v) { return {Tag::HouseListScrollTo, v}; }
-};
-inline constexpr std::uint8_t cyclopedia_tag_count = 76;
-
 // ---- The message: any of the groups above, or a message a window declares beside its widgets (ui_msg.hpp)
-
-// The cyclopedia's gate: nothing while its window is closed; while one of its filter menus was open as the
-// input event began, only that menu's picks (tags 11 and 22).
-bool cyclopedia_passes(const CyclopediaMsg& msg, bool window_open, bool menu_open_at_event);
 
 // "Session", "Hud", "Panel", "Window", "Dialog", "Cyclopedia".
 inline const char* group_name(const UiMsg& msg) { return group_name(msg.group()); }

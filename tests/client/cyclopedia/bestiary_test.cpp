@@ -17,7 +17,7 @@
 namespace vandel::testing {
 namespace {
 
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 namespace gc = kemu::game::cyclopedia;
 namespace ab = app::cyclopedia::bestiary;
 namespace wcb = windows::cyclopedia::bestiary;

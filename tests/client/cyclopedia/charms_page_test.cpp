@@ -23,7 +23,7 @@ namespace {
 using namespace kemu::game::cyclopedia::charms;
 using kemu::game::cyclopedia::CyclopediaMsg;
 using kemu::graphics::Rect;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::uint8_t text_sizes[] = {0, 1, 2};
 constexpr float zoom_of[] = {1.0f, 1.25f, 1.5f};

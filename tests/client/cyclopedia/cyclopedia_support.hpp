@@ -60,8 +60,8 @@ protected:
         return out;
     }
     // A message of the window's group, as a widget sends it.
-    void send(ui_host::CyclopediaMsg::Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) {
-        app->apply_ui_message(ui_host::UiMsg{ui_host::CyclopediaMsg{tag, std::move(payload)}});
+    void send(windows::cyclopedia::CyclopediaMsg::Tag tag, windows::cyclopedia::CyclopediaMsg::Payload payload = {}) {
+        app->apply_ui_message(ui_host::UiMsg{windows::cyclopedia::CyclopediaMsg{tag, std::move(payload)}});
     }
     State state(Tab tab) const { return windows::cyclopedia::page_state(tab, app->cyclopedia->cache); }
     // The modal band of one frame at the clock's time.

@@ -19,7 +19,7 @@ namespace vandel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 namespace houses = kemu::game::cyclopedia::houses;
 
 constexpr std::uint64_t houses_tab = 4;

@@ -28,7 +28,7 @@ namespace vandel::testing::houses_page {
 namespace {
 
 using namespace std::chrono_literals;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 namespace in = kemu::platform::input;
 namespace wire = kemu::game::cyclopedia::houses;
 namespace h = app::cyclopedia::houses;

@@ -20,7 +20,7 @@ namespace vandel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 // Mending Word's words are the built-in "asha ula", written here in other capitals; Light's are not built in.
 const std::string spells_list =

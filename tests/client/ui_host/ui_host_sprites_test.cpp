@@ -12,8 +12,8 @@
 #include "client/frame/sprite_cells.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/support/generated_items.hpp"
-#include "client/ui_host/msg.hpp"
 #include "client/windows/containers/torch.hpp"
+#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
@@ -208,7 +208,7 @@ TEST(TorchFlame, RecolouringTouchesOnlyFlamePixelsAndScalesByTheirGreen) {
 }
 
 TEST(CyclopediaScroll, EachListHasARelativeAndAnAbsoluteMessage) {
-    using M = ui_host::CyclopediaMsg;
+    using M = windows::cyclopedia::CyclopediaMsg;
     struct Case {
         M msg;
         int tag;

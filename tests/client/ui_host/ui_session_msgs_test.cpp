@@ -9,6 +9,7 @@
 
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/charlist/charlist_msg.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_msg.hpp"
 #include "client/app/update_gate/update_gate.hpp"
@@ -335,7 +336,7 @@ TEST_F(SessionMsgs, NoticesAreDismissed) {
 }
 
 TEST(CyclopediaGate, OnlyAnOpenWindowsMessagesPassAndUnderAFilterMenuOnlyItsPicks) {
-    using Tag = ui_host::CyclopediaMsg::Tag;
+    using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
     struct Case {
         Tag tag;
         bool open, menu, passes;
@@ -347,10 +348,10 @@ TEST(CyclopediaGate, OnlyAnOpenWindowsMessagesPassAndUnderAFilterMenuOnlyItsPick
         {Tag::ToggleVocationFilter, true, true, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ui_host::cyclopedia_passes({c.tag, {}}, c.open, c.menu), c.passes)
+        EXPECT_EQ(app::cyclopedia::cyclopedia_passes({c.tag, {}}, c.open, c.menu), c.passes)
             << static_cast<int>(c.tag) << " open=" << c.open << " menu=" << c.menu;
     }
-    EXPECT_EQ(static_cast<int>(Tag::DropHouseQuote) + 1, ui_host::cyclopedia_tag_count);
+    EXPECT_EQ(static_cast<int>(Tag::DropHouseQuote) + 1, windows::cyclopedia::cyclopedia_tag_count);
 }
 
 }  // namespace

@@ -69,10 +69,6 @@ void CyclopediaEntries::merge_cyclopedia_results(const kemu::game::GameState& sn
     cyclopedia->merge_cyclopedia_results(snapshot);
 }
 
-void CyclopediaEntries::apply_cyclopedia_msg(const ::vandel::ui_host::CyclopediaMsg& msg) {
-    cyclopedia->apply_cyclopedia_msg(msg);
-}
-
 void CyclopediaEntries::cyclopedia_left_press() { cyclopedia->cyclopedia_left_press(); }
 
 void CyclopediaEntries::refresh_cyclopedia_menus() { cyclopedia->refresh_cyclopedia_menus(); }

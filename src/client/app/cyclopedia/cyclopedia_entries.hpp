@@ -12,7 +12,6 @@
 
 #include "base/clock.hpp"
 #include "client/settings/house_journal.hpp"
-#include "client/ui_host/msg.hpp"
 #include "client/windows/cyclopedia/key.hpp"
 
 namespace kemu::game {
@@ -64,7 +63,6 @@ public:
     void toggle_cyclopedia(bool magic_list);
     void open_cyclopedia_bestiary();
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
-    void apply_cyclopedia_msg(const ::vandel::ui_host::CyclopediaMsg& msg);
     void cyclopedia_left_press();
     void refresh_cyclopedia_menus();
     void cyclopedia_band(kemu::base::SteadyTime now);

@@ -4,8 +4,8 @@
 // server's lists, the hit map of the spell rows and the window's pictures, with the steps that keep them: the tabs'
 // requests, the world merge's results, the widgets' messages, the window's root and its part of the modal band, and
 // the bestiary tracker panel's clicks. It reaches the application through the core, and the other features
-// through their own types. ClientApp's cyclopedia entries forward here (cyclopedia_entries.hpp); the routing, the
-// dispatcher and the windows read this interface. UI thread only.
+// through their own types. ClientApp's cyclopedia entries forward here (cyclopedia_entries.hpp); the routing and
+// the windows read this interface, and the host hands it the window's messages. UI thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include "client/app/cyclopedia/page_env.hpp"
 #include "client/app/feature.hpp"
 #include "client/settings/house_journal.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 #include "client/windows/cyclopedia/hits.hpp"
 #include "client/windows/cyclopedia/key.hpp"
 #include "client/windows/cyclopedia_art.hpp"
@@ -31,6 +31,8 @@ class CyclopediaFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The window's messages (windows/cyclopedia/cyclopedia_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
     // Its results are merged before the console reads the update: a loot line names the tracked drops of an
     // items list that came with it.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
@@ -82,8 +84,9 @@ public:
     // The cyclopedia's share of a snapshot: its messages, in order, to the cache and then to the window's
     // state (merge.cpp).
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
-    // One message of the window's group, past the gate of the dispatcher (messages.cpp).
-    void apply_cyclopedia_msg(const ::vandel::ui_host::CyclopediaMsg& msg);
+    // One message of the window, when it passes the gate (cyclopedia_passes) of the window as it stands
+    // (messages.cpp).
+    void apply_cyclopedia_msg(const ::vandel::windows::cyclopedia::CyclopediaMsg& msg);
     // A left press while the window is open, before the UI sees it: the search fields give up the keyboard
     // and the pop-up menus open now decide which messages pass until the next press.
     void cyclopedia_left_press();
@@ -166,5 +169,11 @@ public:
     // The window's pictures, loaded with the renderer on every resume.
     windows::cyclopedia_art::CyclopediaArt art;
 };
+
+// The gate of the window's messages: nothing while the window is closed; while one of its filter menus was open as
+// the input event began, only that menu's picks (tags 11 and 22).
+bool cyclopedia_passes(const ::vandel::windows::cyclopedia::CyclopediaMsg& msg, bool window_open,
+                       bool menu_open_at_event);
+
 
 }  // namespace vandel::app::cyclopedia

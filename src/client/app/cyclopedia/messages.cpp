@@ -1,7 +1,7 @@
-// The cyclopedia window's own messages (close, select a tab, back, retry) and the routing's left-press rule
-// (the search fields give up the keyboard, the pop-up menus are noted, a spell row arms the spell drag).
-// The pages' own messages go to their controllers; those that reach beyond the window are carried out here. UI
-// thread.
+// The cyclopedia window's messages: their gate, the window's own (close, select a tab, back, retry), and the
+// routing's left-press rule (the search fields give up the keyboard, the pop-up menus are noted, a spell row arms
+// the spell drag). The pages' own messages go to their controllers; those that reach beyond the window are carried
+// out here. UI thread.
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
@@ -22,8 +22,23 @@ constexpr std::string_view filter_menu = "cyc_filter_menu", vocation_menu = "cyc
 
 }  // namespace
 
-void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
-    using Tag = ui_host::CyclopediaMsg::Tag;
+bool app::cyclopedia::cyclopedia_passes(const windows::cyclopedia::CyclopediaMsg& msg, bool window_open,
+                                        bool menu_open_at_event) {
+    using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+    if (!window_open) return false;
+    return !menu_open_at_event || msg.tag == Tag::ClearItemFilters || msg.tag == Tag::SpellsVocation;
+}
+
+void app::cyclopedia::CyclopediaFeature::routes(MessageRoutes& routes) {
+    routes.add(*this, &CyclopediaFeature::apply_cyclopedia_msg);
+}
+
+void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const windows::cyclopedia::CyclopediaMsg& msg) {
+    using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+    if (!cyclopedia_passes(msg, ui.open, ui.menu_open)) {
+        spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(msg.tag));
+        return;
+    }
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     if (msg.tag >= Tag::OpenClass && msg.tag <= Tag::BestiaryLocationsScrollTo) {
         // The bestiary's messages that reach beyond its tab: the creature page's request, the charm press and

@@ -37,7 +37,7 @@ namespace ac = app::cyclopedia;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 using wc::CyclopediaTab;
 using wc::PageState;
 

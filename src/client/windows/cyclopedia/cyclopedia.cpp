@@ -55,8 +55,8 @@ PageState page_state(CyclopediaTab tab, const kemu::game::cyclopedia::Cyclopedia
     return held ? PageState::Ready : PageState::Loading;
 }
 
-ku::Msg cyc_msg(ui_host::CyclopediaMsg::Tag tag, ui_host::CyclopediaMsg::Payload payload) {
-    return ku::Msg(ui_host::UiMsg{ui_host::CyclopediaMsg{tag, std::move(payload)}});
+ku::Msg cyc_msg(CyclopediaMsg::Tag tag, CyclopediaMsg::Payload payload) {
+    return ku::Msg(ui_host::UiMsg{CyclopediaMsg{tag, std::move(payload)}});
 }
 
 ku::tree::Element state_page(CyclopediaTab tab, PageState state) {
@@ -64,7 +64,7 @@ ku::tree::Element state_page(CyclopediaTab tab, PageState state) {
     if (state == PageState::Loading) return StateView::with(Text(loading_text), Tone::Muted, std::nullopt);
     const auto index = static_cast<std::size_t>(tab);
     if (state != PageState::Unavailable || index >= unavailable_texts.size()) return kw::flex::Column{};
-    ku::tree::Element retry = kw::button::Button::label(Text(retry_text), cyc_msg(ui_host::CyclopediaMsg::Tag::Retry))
+    ku::tree::Element retry = kw::button::Button::label(Text(retry_text), cyc_msg(CyclopediaMsg::Tag::Retry))
                                   .named("retry");
     return StateView::with(Text(unavailable_texts[index]), Tone::Red, std::move(retry));
 }

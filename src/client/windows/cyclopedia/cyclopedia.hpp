@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/ui_host/msg.hpp"
+#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 #include "client/windows/cyclopedia/key.hpp"
 #include "client/windows/cyclopedia_art.hpp"
 #include "ui/tree.hpp"
@@ -23,7 +23,7 @@ inline constexpr float page_width = 688, page_height = 434, page_top = 42;
 inline constexpr float window_width = 700, window_height = 530;
 
 // A message of the cyclopedia group.
-kemu::ui::Msg cyc_msg(ui_host::CyclopediaMsg::Tag tag, ui_host::CyclopediaMsg::Payload payload = {});
+kemu::ui::Msg cyc_msg(CyclopediaMsg::Tag tag, CyclopediaMsg::Payload payload = {});
 
 // The notice of a tab that is not Ready: "Loading…", or its own "could not be loaded" text with the "retry"
 // button. The Houses tab has none.

@@ -30,7 +30,7 @@ using ku::layout::Size;
 using ku::strings::Text;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr float card_w = 134, card_h = 120, card_step_x = 138, card_step_y = 124;
 constexpr std::uint16_t total_text = 722, known_text = 723, kills_text = 724, stage_text = 725, points_text = 721;

@@ -10,8 +10,8 @@
 #include "client/app/cyclopedia/bestiary/rules.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
 #include "client/settings/cyclopedia_records.hpp"
-#include "client/ui_host/msg.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
+#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 #include "ui/case_mapping.hpp"
 
 namespace vandel::app::cyclopedia::bestiary {
@@ -21,7 +21,7 @@ namespace {
 namespace wc = windows::cyclopedia;
 namespace wcb = windows::cyclopedia::bestiary;
 using View = BestiaryView;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 using Cache = kemu::game::cyclopedia::CyclopediaCache;
 
 constexpr std::string_view bestiary_tracked_record = "bestiary_tracked";
@@ -135,7 +135,7 @@ std::vector<windows::trackers::TrackerRow> tracker_rows(const BestiaryUi& b, con
     return tracker_rows(b.tracked, list->rows, b.kills, cache.thresholds);
 }
 
-bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const ui_host::CyclopediaMsg& msg) {
+bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg) {
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* flag = std::get_if<bool>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);

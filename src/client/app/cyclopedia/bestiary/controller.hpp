@@ -15,7 +15,7 @@
 #include "client/windows/cyclopedia/page_keys.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
 
-namespace vandel::ui_host {
+namespace vandel::windows::cyclopedia {
 struct CyclopediaMsg;
 }
 
@@ -44,6 +44,6 @@ void toggle_track(BestiaryUi& b, const PageEnv& env);
 std::vector<windows::trackers::TrackerRow> tracker_rows(const BestiaryUi& b,
                                                                 const kemu::game::cyclopedia::CyclopediaCache& cache);
 // The tab's own messages among OpenClass to BestiaryLocationsScrollTo; false for the others.
-bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const ui_host::CyclopediaMsg& msg);
+bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg);
 
 }  // namespace vandel::app::cyclopedia::bestiary

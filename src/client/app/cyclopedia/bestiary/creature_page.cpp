@@ -40,7 +40,7 @@ using ku::tree::Element;
 using kw::bar::BarColour;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::uint16_t track_text = 728, tracker_text = 651, progress_text = 729, no_progress_text = 732,
                         difficulty_text = 733, occurrence_text = 734, charm_points_text = 721, statistics_text = 735,

@@ -31,7 +31,7 @@ using ku::strings::Str;
 using ku::strings::Text;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::string_view dialog_name = "cyc_charm_confirm";
 constexpr float dialog_width = 340, dialog_height = 90, dialog_height_with_status = 108;

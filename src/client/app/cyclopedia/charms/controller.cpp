@@ -14,7 +14,7 @@
 #include "client/app/cyclopedia/charms/charms.hpp"
 #include "client/persist/paths.hpp"
 #include "client/settings/charm_pending.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 
 namespace vandel::app::cyclopedia::charms {
 
@@ -23,7 +23,7 @@ namespace {
 using kemu::game::cyclopedia::CyclopediaCache;
 using kemu::game::cyclopedia::CyclopediaMsg;
 using Request = net::CyclopediaRequest;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::string_view requesting_price = "Requesting a price...";
 constexpr std::string_view action_unavailable = "This action is unavailable.";
@@ -251,11 +251,11 @@ void refuse_charm_purchase(CharmsUi& ui, CharmEnv& env) {
     if (auto why = purchase_refusal(ui, env.cache, ready(ui, env.cache))) ui.status = std::move(*why);
 }
 
-bool is_charm_msg(const ui_host::CyclopediaMsg& msg) {
+bool is_charm_msg(const windows::cyclopedia::CyclopediaMsg& msg) {
     return msg.tag >= Tag::CharmCategory && msg.tag <= Tag::CharmCreaturesScrollTo;
 }
 
-void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const ui_host::CyclopediaMsg& msg) {
+void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const windows::cyclopedia::CyclopediaMsg& msg) {
     const auto& cache = env.cache;
     const bool is_ready = ready(ui, cache);
     const auto bits = charm_controls(ui, cache, is_ready);

@@ -38,7 +38,7 @@ using ku::strings::Text;
 using ku::tree::Element;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr float card_w = 224, card_h = 54, cards_w = 688;
 
@@ -129,7 +129,7 @@ float creatures_scroll(const CyclopediaFeature& cyclopedia) {
     return std::min(max, std::max(ui_of(cyclopedia).creatures_offset, 0.0f));
 }
 
-ku::Msg msg(Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
+ku::Msg msg(Tag tag, windows::cyclopedia::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
 
 Element charm_card(const kc::CharmRow& row, const std::optional<kc::CharmState>& state, const art_::CyclopediaArt& art) {
     const auto holder = assignment_name(state ? &*state : nullptr, row.key);

@@ -30,7 +30,7 @@ namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::string_view dialog_name = "cyc_house_confirm";
 constexpr float dialog_width = 340;

@@ -2,7 +2,7 @@
 // The houses' messages of the cyclopedia window (select, filter, scroll, terms, confirm, retry, dismiss,
 // refresh), applied by the window's dispatcher. UI thread.
 
-#include "client/ui_host/msg.hpp"
+#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 
 namespace vandel::app {
 class Core;
@@ -11,6 +11,6 @@ class Core;
 namespace vandel::app::cyclopedia::houses {
 
 // Applies a house message; false for a message that is not the houses'.
-bool apply_house_message(app::Core& core, const ui_host::CyclopediaMsg& msg);
+bool apply_house_message(app::Core& core, const windows::cyclopedia::CyclopediaMsg& msg);
 
 }  // namespace vandel::app::cyclopedia::houses

@@ -49,12 +49,12 @@ using ku::strings::Text;
 using ku::tree::Element;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr float panel_width = 426, text_width = 414;
 constexpr ku::tokens::Srgb8 done_colour{0x66, 0xCC, 0x66, 255}, notice_colour{0xBC, 0xB8, 0xAC, 255};
 
-ku::Msg msg(Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
+ku::Msg msg(Tag tag, windows::cyclopedia::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
 const h::HousesUi& ui_of(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.houses; }
 std::optional<std::string_view> character_of(const app::Core& core) {
     if (!core.character) return std::nullopt;

@@ -20,7 +20,7 @@ namespace {
 
 namespace ku = kemu::ui;
 using kemu::graphics::Rect;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 
 // The theme's solid well colour.
 constexpr std::size_t well_background = 3;

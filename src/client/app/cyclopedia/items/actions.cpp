@@ -8,13 +8,13 @@
 #include "base/numeric.hpp"
 #include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 
 namespace vandel::app::cyclopedia::items {
 
 namespace {
 
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 using Request = net::CyclopediaRequest;
 namespace ac = app::cyclopedia;
 
@@ -49,7 +49,7 @@ std::optional<std::uint64_t> selected_resulting(const CyclopediaUi& ui, bool sou
                                source_market);
 }
 
-bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::CyclopediaMsg& msg) {
+bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg) {
     auto& items = ui.items;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);

@@ -40,7 +40,7 @@ using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
 using kw::label::Tone;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 using Element = ku::tree::Element;
 using kemu::game::cyclopedia::ItemDetail;
 using kemu::game::cyclopedia::Offer;

@@ -8,14 +8,14 @@
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
-#include "client/ui_host/msg.hpp"
 #include "client/spells/table.hpp"
+#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 
 namespace vandel::app::cyclopedia::spells {
 
 namespace {
 
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 using Request = net::CyclopediaRequest;
 namespace ac = app::cyclopedia;
 
@@ -62,7 +62,7 @@ void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
     env.send(Request{Request::Spell{id}});
 }
 
-bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::CyclopediaMsg& msg) {
+bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg) {
     auto& archive = ui.archive;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);

@@ -39,7 +39,7 @@ using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
 using kw::label::Tone;
-using Tag = ui_host::CyclopediaMsg::Tag;
+using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
 using Element = ku::tree::Element;
 using App = const CyclopediaFeature&;
 

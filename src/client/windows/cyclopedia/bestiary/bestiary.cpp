@@ -176,7 +176,7 @@ std::uint8_t CardGrid::hit() const { return ku::input::Solid; }
 std::optional<ku::Msg> CardGrid::event(const ku::input::WidgetEvent& e) {
     const auto* wheel = std::get_if<ku::input::WidgetEvent::Wheel>(&e.value);
     if (!wheel || wheel->dy == 0) return std::nullopt;
-    return cyc_msg(ui_host::CyclopediaMsg::Tag::BestiaryPage, wheel->dy < 0);
+    return cyc_msg(CyclopediaMsg::Tag::BestiaryPage, wheel->dy < 0);
 }
 
 void CardBox::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) {

@@ -1,0 +1,64 @@
+#pragma once
+// What the cyclopedia window sends, its charms and houses included: an 8-bit tag and its payload. The window's
+// pages build these (cyc_msg, app/cyclopedia's pages); the cyclopedia feature applies them, past its gate, which
+// it tells the host of features. A widget builds a message from the tag's name, never from a number.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "client/ui_host/ui_msg.hpp"
+
+namespace vandel::windows::cyclopedia {
+
+struct CyclopediaMsg {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Cyclopedia, "cyclopedia"};
+
+    enum class Tag : std::uint8_t {
+        CloseWindow, SelectTab, Back, Retry, ItemsCategory, CategoryScroll, CategoryScrollTo, ToggleLevelFilter,
+        ToggleVocationFilter, ToggleOneHandedFilter, ToggleTwoHandedFilter, ClearItemFilters, ItemsScroll,
+        ItemsScrollTo, SelectItem, FocusItemSearch, ClearItemSearch, FocusOwnValue, SetLootSourceMarket,
+        ToggleTracked, ToggleSkip, ManageContainers, SpellsVocation, SpellsScroll, SpellsScrollTo, ClickSpellRow,
+        FocusSpellSearch, ClearSpellSearch, SpellSubTab, AssignSpell, OpenClass, OpenCreature, BestiaryPage,
+        FocusBestiarySearch, ResetBestiary, ToggleBestiaryTrack, ToggleBestiaryTracker, BestiaryCharm,
+        BestiaryLootScroll, BestiaryLootScrollTo, BestiaryLocationsScroll, BestiaryLocationsScrollTo,
+        CharmCategory, SelectCharm, SelectGrade, SelectCreature, FocusCreatureSearch, ClearCreatureSearch,
+        PurchaseCharm, AssignCharm, ClearCharm, ResetCharms, RequestCharms, RetryCharmOperation,
+        ConfirmCharmAction, DropCharmQuote, CharmCardsScroll, CharmCardsScrollTo, CharmDescriptionScroll,
+        CharmDescriptionScrollTo, CharmCreaturesScroll, CharmCreaturesScrollTo, NextHouseFilter, SelectHouse,
+        SelectHouseFloor, HousePreviewButton, HousePreviewWheel, HouseListScroll, HouseListScrollTo,
+        FocusHouseField, RequestHouseQuote, ShowHouseOnMap, RefreshHouses, RetryHouseOperation, ConfirmHouseAction,
+        DropHouseQuote,
+        // A click on a disabled button; the payload is the tag of the message the button sends when enabled. It
+        // changes nothing: the window says why the button cannot act.
+        Refused,
+    };
+    // No payload; an index, id, category, slot or grade; a wheel delta or an offset; a flag; a charm key.
+    using Payload = std::variant<std::monostate, std::uint64_t, float, bool, std::string>;
+    Tag tag = Tag::CloseWindow;
+    Payload payload;
+
+    // The scrolling lists' messages, a pair per list: a relative amount (the wheel's delta), then an absolute
+    // offset in pixels (a scrollbar drag).
+    static CyclopediaMsg CategoryScroll(float v) { return {Tag::CategoryScroll, v}; }
+    static CyclopediaMsg CategoryScrollTo(float v) { return {Tag::CategoryScrollTo, v}; }
+    static CyclopediaMsg ItemsScroll(float v) { return {Tag::ItemsScroll, v}; }
+    static CyclopediaMsg ItemsScrollTo(float v) { return {Tag::ItemsScrollTo, v}; }
+    static CyclopediaMsg SpellsScroll(float v) { return {Tag::SpellsScroll, v}; }
+    static CyclopediaMsg SpellsScrollTo(float v) { return {Tag::SpellsScrollTo, v}; }
+    static CyclopediaMsg BestiaryLootScroll(float v) { return {Tag::BestiaryLootScroll, v}; }
+    static CyclopediaMsg BestiaryLootScrollTo(float v) { return {Tag::BestiaryLootScrollTo, v}; }
+    static CyclopediaMsg BestiaryLocationsScroll(float v) { return {Tag::BestiaryLocationsScroll, v}; }
+    static CyclopediaMsg BestiaryLocationsScrollTo(float v) { return {Tag::BestiaryLocationsScrollTo, v}; }
+    static CyclopediaMsg CharmCardsScroll(float v) { return {Tag::CharmCardsScroll, v}; }
+    static CyclopediaMsg CharmCardsScrollTo(float v) { return {Tag::CharmCardsScrollTo, v}; }
+    static CyclopediaMsg CharmDescriptionScroll(float v) { return {Tag::CharmDescriptionScroll, v}; }
+    static CyclopediaMsg CharmDescriptionScrollTo(float v) { return {Tag::CharmDescriptionScrollTo, v}; }
+    static CyclopediaMsg CharmCreaturesScroll(float v) { return {Tag::CharmCreaturesScroll, v}; }
+    static CyclopediaMsg CharmCreaturesScrollTo(float v) { return {Tag::CharmCreaturesScrollTo, v}; }
+    static CyclopediaMsg HouseListScroll(float v) { return {Tag::HouseListScroll, v}; }
+    static CyclopediaMsg HouseListScrollTo(float v) { return {Tag::HouseListScrollTo, v}; }
+};
+inline constexpr std::uint8_t cyclopedia_tag_count = 76;
+
+}  // namespace vandel::windows::cyclopedia
