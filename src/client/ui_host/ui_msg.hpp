@@ -95,4 +95,7 @@ private:
     const Box* m_box;
 };
 
+// The group of the message it carries, for log lines.
+inline const char* group_name(const UiMsg& msg) { return group_name(msg.group()); }
+
 }  // namespace vandel::ui_host

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/chat/console/console_msg.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/ui_host/ui_msg.hpp"
 #include "client/windows/shop/shop_msg.hpp"
 #include "client/windows/trade/trade_msg.hpp"
 

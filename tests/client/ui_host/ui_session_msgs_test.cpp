@@ -16,7 +16,6 @@
 #include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/app/update_gate/update_gate_msg.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/ui_host/msg.hpp"
 #include "client/windows/death_msg.hpp"
 #include "client/windows/quit_confirm/quit_confirm_msg.hpp"
 #include "graphics/support/log_capture.hpp"

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "client/ui_host/msg.hpp"
 #include "client/windows/shop/shop_window.hpp"
 
 namespace vandel::windows::shop {

@@ -24,7 +24,6 @@
 #include "client/chat/picker.hpp"
 #include "client/chat/screen_messages.hpp"
 #include "client/chat/tabs/tabs.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace kemu::game {
 struct GameState;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/ui_host/msg.hpp"
 
 namespace kemu::game {
 struct QuestEntry;

@@ -2,7 +2,6 @@
 // ClientApp's names for the entries of the report composers. The record inherits them; each forwards to the feature
 // (reports_feature.hpp), which the feature host owns. UI thread only.
 
-#include "client/ui_host/msg.hpp"
 
 namespace vandel::app::reports {
 

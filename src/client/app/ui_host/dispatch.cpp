@@ -4,7 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/ui_host/msg.hpp"
+#include "client/ui_host/ui_msg.hpp"
 
 namespace vandel {
 
