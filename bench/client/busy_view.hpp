@@ -9,6 +9,7 @@
 
 #include "assetgen/ids.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
@@ -87,7 +88,7 @@ inline void enter_with_hud(ClientApp& app, std::unique_ptr<kemu::game::GameState
     app.on_entered_world(player, false, false);
     app.settings.topbar = true;
     app.on_world(std::move(view));
-    app.sync_container_panels();
+    app.feature<app::containers::ContainersFeature>().sync_container_panels();
 }
 
 inline void add_texts(ClientApp& app, kemu::base::SteadyTime now) {

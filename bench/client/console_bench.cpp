@@ -23,14 +23,17 @@ const std::string long_line =
 void fill_console(vandel::ClientApp& app, int lines) {
     using vandel::chat::history::ChatEntry;
     const kemu::graphics::Color white{1, 1, 1, 1};
-    for (std::uint16_t id : {3, 7, 9}) app.chat_feature->panel.channel_tabs.push_back({"Channel " + std::to_string(id), {}, id, false});
+    for (std::uint16_t id : {3, 7, 9})
+        app.feature<vandel::app::chat::ChatFeature>().panel.channel_tabs.push_back(
+            {"Channel " + std::to_string(id), {}, id, false});
     for (int i = 0; i < lines; ++i) {
         const std::string text = long_line + " #" + std::to_string(i);
-        app.chat_feature->panel.local.push(ChatEntry::plain(text, white));
-        app.chat_feature->panel.server_log.push(ChatEntry::plain(text, white));
-        for (auto& tab : app.chat_feature->panel.channel_tabs) tab.history.push(ChatEntry::plain(text, white));
+        app.feature<vandel::app::chat::ChatFeature>().panel.local.push(ChatEntry::plain(text, white));
+        app.feature<vandel::app::chat::ChatFeature>().panel.server_log.push(ChatEntry::plain(text, white));
+        for (auto& tab : app.feature<vandel::app::chat::ChatFeature>().panel.channel_tabs)
+            tab.history.push(ChatEntry::plain(text, white));
     }
-    app.chat_feature->panel.set_active({6, 3});
+    app.feature<vandel::app::chat::ChatFeature>().panel.set_active({6, 3});
 }
 
 void console_frames(benchmark::State& state, int lines, bool lines_arrive) {
@@ -44,19 +47,22 @@ void console_frames(benchmark::State& state, int lines, bool lines_arrive) {
     app.set_screen(vandel::Screen::InGame);
     fill_console(app, lines);
     app.frame_ui(clock.now());
-    if (app.ui.state != vandel::ui_host::UiSlot::State::Ready || !app.chat_feature->root_key) {
+    if (app.ui.state != vandel::ui_host::UiSlot::State::Ready ||
+        !app.feature<vandel::app::chat::ChatFeature>().root_key) {
         state.SkipWithError("the console did not come up");
         return;
     }
     const auto root = app.ui.tree->find("hud/chat");
     std::size_t rebuilt = 0;
     for (auto _ : state) {
-        if (lines_arrive) app.chat_feature->panel.channel_tabs.front().history.push(vandel::chat::history::ChatEntry::plain(long_line, {1, 1, 1, 1}));
+        if (lines_arrive)
+            app.feature<vandel::app::chat::ChatFeature>().panel.channel_tabs.front().history.push(
+                vandel::chat::history::ChatEntry::plain(long_line, {1, 1, 1, 1}));
         app.frame_ui(clock.now());
         clock.advance(std::chrono::milliseconds(16));
         if (app.ui.tree->find("hud/chat") != root) ++rebuilt;
     }
-    state.counters["rows"] = static_cast<double>(app.chat_feature->lines.visible.size());
+    state.counters["rows"] = static_cast<double>(app.feature<vandel::app::chat::ChatFeature>().lines.visible.size());
     state.counters["rebuilt"] = static_cast<double>(rebuilt);
 }
 

@@ -31,7 +31,6 @@
 #include "client/app/options/options_entries.hpp"
 #include "client/app/outfit/outfit_entries.hpp"
 #include "client/app/panels/panels_entries.hpp"
-#include "client/app/party/party_entries.hpp"
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/session/quit.hpp"
@@ -87,7 +86,6 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::options::OptionsEntries,
                         public app::outfit::OutfitEntries,
                         public app::panels::PanelsEntries,
-                        public app::party::PartyEntries,
                         public app::quests::QuestsEntries,
                         public app::reports::ReportsEntries,
                         public app::shop::ShopEntries,
@@ -300,6 +298,7 @@ public:
 private:
     // What every entries base reaches its feature through.
     app::Core& entries_core() override { return *this; }
+    const app::Core& entries_core() const override { return *this; }
     // The UI host as a taker of the events of these bands (ui_input's answer as a taker result).
     input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // The routing of the game world, after the shared bookkeeping.

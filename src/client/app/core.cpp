@@ -100,6 +100,12 @@ bool Core::root_under(std::string_view root, float x, float y) {
     return under;
 }
 
+bool Core::ui_rect_holds(std::string_view path, float x, float y) const {
+    if (ui.state != State::Ready || !ui.tree) return false;
+    const auto r = ui.tree->rect(path);
+    return r && containers::contains(*r, x, y);
+}
+
 bool Core::send_game_command(net::NetCommand command) {
     if (!net) {
         spdlog::debug("walk: no network thread, command not sent command={}", net::command_name(command));

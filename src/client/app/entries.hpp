@@ -12,6 +12,7 @@ protected:
     ~EntriesBase() = default;
     // The record's core; ClientApp's one override answers for every base.
     virtual Core& entries_core() = 0;
+    virtual const Core& entries_core() const = 0;
 };
 
 }  // namespace vandel::app

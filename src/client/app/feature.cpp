@@ -21,6 +21,7 @@ void Feature::sync_roots(const SyncPass&) {}
 ::vandel::input::TakerResult Feature::take_keys(const kemu::platform::InputEvent&) { return ::vandel::input::TakerResult::NotTaken; }
 std::optional<::vandel::input::FocusedField> Feature::focused_field() { return std::nullopt; }
 bool Feature::covers_world(float, float) { return false; }
+bool Feature::covers_docked_panels(float, float) const { return false; }
 bool Feature::modal_open(std::uint8_t) const { return false; }
 bool Feature::window_open() const { return false; }
 void Feature::leave_game() {}
@@ -125,6 +126,10 @@ std::optional<::vandel::input::FocusedField> FeatureHost::focused_field() {
 
 bool FeatureHost::covers_world(float x, float y) {
     return std::ranges::any_of(m_features, [&](auto& feature) { return feature->covers_world(x, y); });
+}
+
+bool FeatureHost::covers_docked_panels(float x, float y) const {
+    return std::ranges::any_of(m_features, [&](const auto& feature) { return feature->covers_docked_panels(x, y); });
 }
 
 bool FeatureHost::modal_open(std::uint8_t except_toggle) const {

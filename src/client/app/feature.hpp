@@ -2,8 +2,9 @@
 // A feature as the core sees it, and the host that keeps them. The core (the frame loop, the world merge, the
 // input routing, the modal band and the session's life) asks the host, which asks every feature in the one order
 // app/features.cpp declares: a window's messages go to the feature that claims their type, the open windows' keys
-// through the key steps declared there, a world update through the merge stages. Some core files still reach a
-// feature through the record's pointer or an entries forward. A hook a feature does not need stays empty. UI thread only.
+// through the key steps declared there, a world update through the merge stages. Where a core step needs one
+// feature, it asks the host for it by its type (`feature<T>()`) or calls one of the record's named entries. A hook
+// a feature does not need stays empty. UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -134,6 +135,8 @@ public:
 
     // It stands over the map where the pointer is: no world tooltip shows through it.
     virtual bool covers_world(float x, float y);
+    // A window of it stands over the docked panels at the pointer: they take no pointer event there.
+    virtual bool covers_docked_panels(float x, float y) const;
     // A modal window or dialog of it is open. `except_toggle` names the window toggle whose own window does
     // not count (its shortcut still works while it is open); 255 names none.
     virtual bool modal_open(std::uint8_t except_toggle) const;
@@ -220,6 +223,7 @@ public:
     std::optional<::vandel::input::FocusedField> focused_field();
 
     bool covers_world(float x, float y);
+    bool covers_docked_panels(float x, float y) const;
     bool modal_open(std::uint8_t except_toggle) const;
     bool window_open() const;
 

@@ -53,41 +53,41 @@ namespace vandel::app {
 
 void declare_features(ClientApp& app) {
     auto& host = app.features;
-    app.hotkeys = &host.add(std::make_unique<hotkeys::HotkeysFeature>(app));
-    app.options_feature = &host.add(std::make_unique<options::OptionsFeature>(app));
-    app.move_dialog_feature = &host.add(std::make_unique<dialogs::MoveDialogFeature>(app));
-    app.text_windows_feature = &host.add(std::make_unique<dialogs::TextWindowsFeature>(app));
-    app.vip = &host.add(std::make_unique<vip::VipFeature>(app));
-    app.map_mark_feature = &host.add(std::make_unique<dialogs::MapMarkFeature>(app));
-    app.item_selector = &host.add(std::make_unique<item_selector::ItemSelectorFeature>(app));
-    app.market = &host.add(std::make_unique<market::MarketFeature>(app));
-    app.shop = &host.add(std::make_unique<shop::ShopFeature>(app));
+    host.add(std::make_unique<hotkeys::HotkeysFeature>(app));
+    auto& options = host.add(std::make_unique<options::OptionsFeature>(app));
+    auto& move_dialog = host.add(std::make_unique<dialogs::MoveDialogFeature>(app));
+    auto& text_windows = host.add(std::make_unique<dialogs::TextWindowsFeature>(app));
+    auto& vip = host.add(std::make_unique<vip::VipFeature>(app));
+    auto& map_mark = host.add(std::make_unique<dialogs::MapMarkFeature>(app));
+    auto& item_selector = host.add(std::make_unique<item_selector::ItemSelectorFeature>(app));
+    auto& market = host.add(std::make_unique<market::MarketFeature>(app));
+    auto& shop = host.add(std::make_unique<shop::ShopFeature>(app));
     auto& trade = host.add(std::make_unique<trade::TradeFeature>(app));
-    app.quests = &host.add(std::make_unique<quests::QuestsFeature>(app));
-    app.reports = &host.add(std::make_unique<reports::ReportsFeature>(app));
-    app.cyclopedia = &host.add(std::make_unique<cyclopedia::CyclopediaFeature>(app));
-    app.store = &host.add(std::make_unique<store::StoreFeature>(app));
-    app.minimap = &host.add(std::make_unique<minimap::MinimapFeature>(app));
-    app.outfit = &host.add(std::make_unique<outfit::OutfitFeature>(app));
-    app.modal_dialog_feature = &host.add(std::make_unique<dialogs::ModalDialogFeature>(app));
-    app.undo_feature = &host.add(std::make_unique<dialogs::UndoFeature>(app));
-    app.context_menus = &host.add(std::make_unique<context_menu::ContextMenuFeature>(app));
-    app.map_pick = &host.add(std::make_unique<map_pick::MapPickFeature>(app));
-    app.chat_feature = &host.add(std::make_unique<chat::ChatFeature>(app));
+    auto& quests = host.add(std::make_unique<quests::QuestsFeature>(app));
+    auto& reports = host.add(std::make_unique<reports::ReportsFeature>(app));
+    auto& cyclopedia = host.add(std::make_unique<cyclopedia::CyclopediaFeature>(app));
+    auto& store = host.add(std::make_unique<store::StoreFeature>(app));
+    auto& minimap = host.add(std::make_unique<minimap::MinimapFeature>(app));
+    auto& outfit = host.add(std::make_unique<outfit::OutfitFeature>(app));
+    auto& modal_dialog = host.add(std::make_unique<dialogs::ModalDialogFeature>(app));
+    auto& undo = host.add(std::make_unique<dialogs::UndoFeature>(app));
+    auto& context_menus = host.add(std::make_unique<context_menu::ContextMenuFeature>(app));
+    auto& map_pick = host.add(std::make_unique<map_pick::MapPickFeature>(app));
+    auto& chat = host.add(std::make_unique<chat::ChatFeature>(app));
     host.add(session::make_death_feature(app));
     host.add(session::make_quit_feature(app));
     host.add(session::make_reconnect_feature(app));
-    app.loot_help_feature = &host.add(std::make_unique<dialogs::LootHelpFeature>(app));
-    app.hud_frame = &host.add(std::make_unique<hud_frame::HudFrameFeature>(app));
-    app.battle = &host.add(std::make_unique<battle::BattleFeature>(app));
-    app.party = &host.add(std::make_unique<party::PartyFeature>(app));
-    app.containers = &host.add(std::make_unique<containers::ContainersFeature>(app));
-    app.walk = &host.add(std::make_unique<walk::WalkFeature>(app));
-    app.panels_feature = &host.add(std::make_unique<panels::PanelsFeature>(app));
-    app.login = &host.add(std::make_unique<login::LoginFeature>(app));
-    app.charlist = &host.add(std::make_unique<charlist::CharListFeature>(app));
-    app.update_gate = &host.add(std::make_unique<update_gate::UpdateGateFeature>(app));
-    app.dock_feature = &host.add(std::make_unique<dock::DockFeature>(app));
+    host.add(std::make_unique<dialogs::LootHelpFeature>(app));
+    host.add(std::make_unique<hud_frame::HudFrameFeature>(app));
+    host.add(std::make_unique<battle::BattleFeature>(app));
+    host.add(std::make_unique<party::PartyFeature>(app));
+    host.add(std::make_unique<containers::ContainersFeature>(app));
+    host.add(std::make_unique<walk::WalkFeature>(app));
+    host.add(std::make_unique<panels::PanelsFeature>(app));
+    host.add(std::make_unique<login::LoginFeature>(app));
+    host.add(std::make_unique<charlist::CharListFeature>(app));
+    host.add(std::make_unique<update_gate::UpdateGateFeature>(app));
+    host.add(std::make_unique<dock::DockFeature>(app));
 
     // The window roots' order, at every frame and before each input event: the Options window, the outfit
     // window, the store, the market, the shop and the trade, the move dialog, the text windows, the cyclopedia,
@@ -95,10 +95,10 @@ void declare_features(ClientApp& app) {
     // map, the quest windows, the report composers, the server's dialog, the undo banner, the context menu and
     // the crosshair. The cyclopedia's place among the windows shows nowhere: its root is modal, and a modal root
     // stands above the windows whichever opens first.
-    host.order_root_syncs({app.options_feature, app.outfit, app.store, app.market, app.shop, &trade,
-                           app.move_dialog_feature, app.text_windows_feature, app.cyclopedia, app.item_selector,
-                           app.vip, app.map_mark_feature, app.chat_feature, app.minimap, app.quests, app.reports,
-                           app.modal_dialog_feature, app.undo_feature, app.context_menus, app.map_pick});
+    host.order_root_syncs({&options, &outfit, &store, &market, &shop, &trade,
+                           &move_dialog, &text_windows, &cyclopedia, &item_selector,
+                           &vip, &map_mark, &chat, &minimap, &quests, &reports,
+                           &modal_dialog, &undo, &context_menus, &map_pick});
 }
 
 void declare_modal_keys(KeySteps& keys) {
@@ -126,7 +126,7 @@ void declare_modal_keys(KeySteps& keys) {
     keys.step(&reports::ReportsFeature::rule_violation_keys);
     // The cyclopedia keeps every key, typed character and wheel turn.
     keys.step(&cyclopedia::CyclopediaFeature::keys);
-    keys.step(&market::MarketFeature::keys);
+    keys.step(&market::MarketFeature::market_keys);
     // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
     keys.step(&shop::ShopFeature::amount_keys);
     // A player trade: Escape refuses it.

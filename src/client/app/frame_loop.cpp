@@ -2,10 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/login/login_backdrop.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/update_gate/update_gate.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/persist/paths.hpp"
@@ -56,17 +59,17 @@ void ClientApp::redraw() {
         poll_update_check();
     }
     if (screen != Screen::InGame) {
-        tick_waiting_list();
-        keep_selection_visible();
+        feature<app::charlist::CharListFeature>().tick_waiting_list();
+        feature<app::charlist::CharListFeature>().keep_selection_visible();
     } else {
-        replan_autowalk(now);
+        feature<app::walk::WalkFeature>().replan_autowalk(now);
         features.upkeep(now);
     }
 
     // 6. In the game world a walking key's step goes when the walk lock allows it.
-    if (screen == Screen::InGame && in_world) walk_by_keys(now);
+    if (screen == Screen::InGame && in_world) feature<app::walk::WalkFeature>().walk_by_keys(now);
     // Delayed say lines whose time has come go out; a held hotkey fires again at its deadline.
-    tick_hotkeys(now);
+    feature<app::hotkeys::HotkeysFeature>().tick_hotkeys(now);
 
     // 7. The game world, and the character list over a live session, draw the world; the HUD bars of the
     //    login screens use the progress-bar frame too. While a reconnect runs the game screen has no world
@@ -74,11 +77,11 @@ void ClientApp::redraw() {
     if (in_world && (screen == Screen::InGame || screen == Screen::CharSelect)) {
         build_frame(now);
     } else {
-        chrome::set_progressbar_art(minimap->mark_icons.progressbar);
+        chrome::set_progressbar_art(feature<app::minimap::MinimapFeature>().mark_icons.progressbar);
     }
 
     // 8. The minimap goes to its saver at most once a minute.
-    hand_off_minimap(false);
+    feature<app::minimap::MinimapFeature>().hand_off_minimap(false);
 
     // 9. The login screens' interface over their backdrop (in the game world the frame build runs the UI).
     if (renderer && !in_world) app::login::build_login_backdrop(*renderer);

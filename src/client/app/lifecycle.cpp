@@ -97,6 +97,7 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
 ClientApp::~ClientApp() = default;
 
 void ClientApp::start(std::shared_ptr<kemu::platform::Waker> waker) {
+    auto& login = feature<app::login::LoginFeature>();
     // 1. The game's type and sprite files; the client runs on without the ones that fail.
     if (auto loaded = kemu::dat::load_dat(kemu::dat::default_dat_path())) {
         spdlog::info("dat: loaded items={} creatures={}", type_count(*loaded, kemu::dat::ThingCategory::Item),
@@ -115,10 +116,10 @@ void ClientApp::start(std::shared_ptr<kemu::platform::Waker> waker) {
     }
 
     // 2. The login screen says which of them is missing and where it belongs; no login goes out meanwhile.
-    login->state.asset_error = app::login::asset_error_message(
+    login.state.asset_error = app::login::asset_error_message(
         things ? std::nullopt : std::optional(kemu::dat::default_dat_path().string()),
         sprites ? std::nullopt : std::optional(kemu::dat::spr::default_spr_path().string()));
-    login->state.asset_error_shown = login->state.asset_error.has_value();
+    login.state.asset_error_shown = login.state.asset_error.has_value();
 
     // 3. The network thread, with the type table it decodes the world with and the deployment's server key.
     net.emplace(net::spawn_net(std::move(waker), things, net::config_for(settings.rsa_modulus)));
@@ -158,7 +159,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
         kemu::platform::show_error_message("Vandel", "The game window could not be drawn: " + text);
         background = {};  // the decoding workers end before the program does
         art = {};
-        minimap->saver->shutdown();
+        feature<app::minimap::MinimapFeature>().saver->shutdown();
         std::exit(EXIT_FAILURE);
     }
     spdlog::info("renderer initialized");
@@ -171,10 +172,10 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     ResumeArt loaded = art.get();
     skull_icons = std::move(loaded.skulls);
     shield_icons = std::move(loaded.shields);
-    panels_feature->condition_icons = std::move(loaded.conditions);
-    minimap->mark_icons = std::move(loaded.marks);
+    feature<app::panels::PanelsFeature>().condition_icons = std::move(loaded.conditions);
+    feature<app::minimap::MinimapFeature>().mark_icons = std::move(loaded.marks);
     vip_icons = std::move(loaded.vip);
-    cyclopedia->art = std::move(loaded.cyclopedia);
+    feature<app::cyclopedia::CyclopediaFeature>().art = std::move(loaded.cyclopedia);
     renderer = std::move(*created);
     renderer->set_vsync(settings.vsync);
     // What loading freed goes back to the system with the driver's scratch, once the first frame is presented.

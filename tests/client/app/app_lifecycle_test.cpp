@@ -20,21 +20,23 @@ using kemu::game::minimap::Minimap;
 
 class AppLifecycle : public vandel::testing::TempConfigHome {
 protected:
+    app::minimap::MinimapFeature& minimap() const { return app->feature<app::minimap::MinimapFeature>(); }
+
     void SetUp() override {
         TempConfigHome::SetUp();
         app = std::make_unique<ClientApp>(settings::Settings{}, clock);
-        app->minimap->path = root / "minimap" / "World" / "Ann.bin";
+        minimap().path = root / "minimap" / "World" / "Ann.bin";
         see(1);
     }
 
     // The player has seen `n` squares of one row.
     void see(int n) {
-        for (int i = 0; i < n; ++i) app->minimap->map.record_ground({std::uint16_t(100 + i), 200, 7}, 24, true, true, 150);
+        for (int i = 0; i < n; ++i) minimap().map.record_ground({std::uint16_t(100 + i), 200, 7}, 24, true, true, 150);
     }
     // How many squares the file on disk holds; -1 when there is none.
     long saved_squares() const {
-        if (!fs::exists(*app->minimap->path)) return -1;
-        return long(persist::load_minimap_from(*app->minimap->path).tiles.size());
+        if (!fs::exists(*minimap().path)) return -1;
+        return long(persist::load_minimap_from(*minimap().path).tiles.size());
     }
 
     kemu::base::ManualClock clock;
@@ -42,29 +44,29 @@ protected:
 };
 
 TEST_F(AppLifecycle, CloseOutsideTheWorldWritesAChangedMinimapBeforeItAnswers) {
-    app->minimap->changed = true;
+    minimap().changed = true;
     EXPECT_TRUE(app->close_requested());
     // The old saver was shut down, so the file is complete by now.
     EXPECT_EQ(saved_squares(), 1);
-    EXPECT_FALSE(app->minimap->changed);
+    EXPECT_FALSE(minimap().changed);
 
     // A fresh saver took its place: a later hand-off is still written.
     see(2);
-    app->minimap->changed = true;
+    minimap().changed = true;
     EXPECT_TRUE(app->close_requested());
     EXPECT_EQ(saved_squares(), 2);
 }
 
 TEST_F(AppLifecycle, AnUnchangedMinimapIsNotWrittenAgainOnClose) {
     EXPECT_TRUE(app->close_requested());
-    EXPECT_FALSE(fs::exists(*app->minimap->path));
+    EXPECT_FALSE(fs::exists(*minimap().path));
 }
 
 TEST_F(AppLifecycle, CloseInTheGameWorldWaitsForTheQuitDialogsExitChoice) {
     app->in_world = true;
-    app->minimap->changed = true;
+    minimap().changed = true;
     EXPECT_FALSE(app->close_requested());
-    EXPECT_TRUE(app->minimap->changed);  // nothing handed over on a refused close
+    EXPECT_TRUE(minimap().changed);  // nothing handed over on a refused close
     app->quit_confirmed = true;
     EXPECT_TRUE(app->close_requested());
     EXPECT_EQ(saved_squares(), 1);
@@ -73,20 +75,20 @@ TEST_F(AppLifecycle, CloseInTheGameWorldWaitsForTheQuitDialogsExitChoice) {
 TEST_F(AppLifecycle, RedrawsHandTheMinimapOverAtMostOncePerMinute) {
     const auto written = [&] {
         // Waits for whatever was queued, without the close path's own hand-off.
-        app->minimap->saver->shutdown();
-        app->minimap->saver = std::make_unique<persist::MinimapSaver>();
+        minimap().saver->shutdown();
+        minimap().saver = std::make_unique<persist::MinimapSaver>();
         return saved_squares();
     };
-    app->minimap->changed = true;
+    minimap().changed = true;
     app->redraw();
     see(3);  // the saver has a copy of its own: later changes do not reach it
     EXPECT_EQ(written(), 1);
 
-    app->minimap->changed = true;
+    minimap().changed = true;
     clock.advance(59s);
     app->redraw();
     EXPECT_EQ(written(), 1);
-    EXPECT_TRUE(app->minimap->changed);
+    EXPECT_TRUE(minimap().changed);
     clock.advance(1s);
     app->redraw();
     EXPECT_EQ(written(), 3);

@@ -29,17 +29,18 @@ struct Loaded {
 
 Loaded loaded(ClientApp& app) {
     Loaded out;
-    for (const auto& cell : app.panels_feature->condition_icons) out.conditions += cell.has_value();
-    for (const auto& icon : app.minimap->mark_icons.icons) out.marks += icon.has_value();
+    for (const auto& cell : app.feature<app::panels::PanelsFeature>().condition_icons)
+        out.conditions += cell.has_value();
+    for (const auto& icon : app.feature<app::minimap::MinimapFeature>().mark_icons.icons) out.marks += icon.has_value();
     // Marker 0 means "none": its cell is empty, the others hold a picture.
     for (std::size_t i = 1; i < app.vip_icons.size(); ++i) out.vip += app.vip_icons[i] && !app.vip_icons[i]->pixels.empty();
-    windows::cyclopedia_art::for_each_picture(app.cyclopedia->art,
+    windows::cyclopedia_art::for_each_picture(app.feature<app::cyclopedia::CyclopediaFeature>().art,
                                               [&](std::string_view, const windows::cyclopedia_art::Art& art) {
                                                   out.cyclopedia += art.has_value();
                                               });
-    out.button = app.minimap->mark_icons.button.has_value();
-    out.title_buttons = app.minimap->mark_icons.title_buttons != nullptr;
-    out.progressbar = app.minimap->mark_icons.progressbar != nullptr;
+    out.button = app.feature<app::minimap::MinimapFeature>().mark_icons.button.has_value();
+    out.title_buttons = app.feature<app::minimap::MinimapFeature>().mark_icons.title_buttons != nullptr;
+    out.progressbar = app.feature<app::minimap::MinimapFeature>().mark_icons.progressbar != nullptr;
     return out;
 }
 
@@ -82,8 +83,8 @@ TEST_F(AppResume, EveryArtFileOfTheGeneratedAssetsLoadsAndTheBarsUseTheProgressB
     EXPECT_TRUE(l.button);
     EXPECT_TRUE(l.title_buttons);
     EXPECT_TRUE(l.progressbar);
-    EXPECT_TRUE(app.cyclopedia->art.charms.rune("ember_brand"));
-    EXPECT_FALSE(app.cyclopedia->art.charms.rune("Ember_Brand"));
+    EXPECT_TRUE(app.feature<app::cyclopedia::CyclopediaFeature>().art.charms.rune("ember_brand"));
+    EXPECT_FALSE(app.feature<app::cyclopedia::CyclopediaFeature>().art.charms.rune("Ember_Brand"));
     EXPECT_GT(fills, 3u);
 }
 

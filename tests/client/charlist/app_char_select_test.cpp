@@ -68,11 +68,15 @@ TEST(CharSelect, TheWaitingListCountsDownInWholeSeconds) {
 
 class AppCharSelect : public vandel::testing::AppFixture {
 protected:
+    app::login::LoginFeature& login() const { return app->feature<app::login::LoginFeature>(); }
+
+    app::charlist::CharListFeature& charlist() const { return app->feature<app::charlist::CharListFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         make_app();
         app->relogin = app::session::Relogin{42, Secret("pw\x1f\x1f" + device_id)};
-        app->charlist->characters = three;
+        charlist().characters = three;
         app->set_screen(Screen::CharSelect);
     }
     std::size_t count_enter_world() {
@@ -83,7 +87,7 @@ protected:
 };
 
 TEST_F(AppCharSelect, ADirectEntrySendsEnterWorldAndRemembersTheCharacter) {
-    app->charlist->selected = 1;
+    charlist().selected = 1;
     app->play_selected();
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -95,7 +99,7 @@ TEST_F(AppCharSelect, ADirectEntrySendsEnterWorldAndRemembersTheCharacter) {
     EXPECT_EQ(enter.password, app->relogin->password);
     EXPECT_EQ(read_file(config / "blobs" / "client" / "last_used_character.txt"), "Aurel\nBea\n");
     EXPECT_TRUE(app->needs_relogin);
-    EXPECT_EQ(app->login->form.connect_step, login::ConnectStep::World);
+    EXPECT_EQ(login().form.connect_step, login::ConnectStep::World);
     EXPECT_EQ(app->pending_identity, (persist::CharacterKey{"Aurel", "Bea"}));
 }
 
@@ -113,8 +117,8 @@ TEST_F(AppCharSelect, ADoubleClickEntersOnceAndIsUsedUp) {
     };
     for (const auto& click : clicks) {
         clock.advance(click.after);
-        app->char_row_clicked(click.row);
-        EXPECT_EQ(app->charlist->selected, click.row);
+        charlist().row_clicked(click.row);
+        EXPECT_EQ(charlist().selected, click.row);
         EXPECT_EQ(count_enter_world(), click.entries);
     }
     // Enter or the play button while the entry is under way does nothing either.
@@ -123,18 +127,18 @@ TEST_F(AppCharSelect, ADoubleClickEntersOnceAndIsUsedUp) {
 }
 
 TEST_F(AppCharSelect, NothingHappensWithoutALoginOrAValidSelection) {
-    app->charlist->selected = 3;
+    charlist().selected = 3;
     app->play_selected();
-    app->charlist->selected = 0;
+    charlist().selected = 0;
     app->relogin.reset();
     app->play_selected();
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_FALSE(app->login->form.connecting);
+    EXPECT_FALSE(login().form.connecting);
 }
 
 TEST_F(AppCharSelect, ALaterEntryLogsInAgainFirstAndABadServerAddressStopsIt) {
     app->needs_relogin = true;
-    app->charlist->selected = 2;
+    charlist().selected = 2;
     app->play_selected();
     auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -142,27 +146,27 @@ TEST_F(AppCharSelect, ALaterEntryLogsInAgainFirstAndABadServerAddressStopsIt) {
     EXPECT_EQ(relog.account, 42u);
     EXPECT_EQ(relog.password, app->relogin->password);
     EXPECT_EQ(app->pending_character, "Cid");
-    EXPECT_EQ(app->login->form.connect_step, login::ConnectStep::Account);
+    EXPECT_EQ(login().form.connect_step, login::ConnectStep::Account);
 
-    app->login->form.connecting = false;
-    app->login->form.server_host = "example.org";
+    login().form.connecting = false;
+    login().form.server_host = "example.org";
     app->play_selected();
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->login->form.error, "Server must be an IP:port");
+    EXPECT_EQ(login().form.error, "Server must be an IP:port");
     EXPECT_EQ(app->pending_character, std::nullopt);
-    EXPECT_FALSE(app->login->form.connecting);
+    EXPECT_FALSE(login().form.connecting);
 }
 
 TEST_F(AppCharSelect, WhileInTheWorldTheSameCharacterReturnsAndAnotherLogsOutFirst) {
     app->in_world = true;
     app->character_name = "Ann";
-    app->charlist->selected = 0;
+    charlist().selected = 0;
     app->play_selected();
     EXPECT_EQ(app->screen, Screen::InGame);
     EXPECT_TRUE(fake_net.commands().empty());
 
     app->set_screen(Screen::CharSelect);
-    app->charlist->selected = 2;
+    charlist().selected = 2;
     app->play_selected();
     EXPECT_EQ(app->screen, Screen::InGame);
     const auto sent = fake_net.commands();

@@ -44,6 +44,8 @@ std::string describe(const net::NetCommand& command) {
 
 class AppChat : public vandel::testing::AppFixture {
 protected:
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         make_app();
@@ -74,7 +76,7 @@ protected:
 TEST_F(AppChat, WhileLettersWalkOnlyEnterOpensTheLine) {
     app->settings.wasd_walking = true;
     type(U"w");
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(chat().state.input.open);
     press(Key::Enter);
     say(U"hi");
     const auto sent = fake_net.commands();
@@ -84,14 +86,14 @@ TEST_F(AppChat, WhileLettersWalkOnlyEnterOpensTheLine) {
 
 TEST_F(AppChat, TypingOpensTheLineAndEnterSendsItAsSay) {
     type(U"hi");
-    EXPECT_TRUE(app->chat_feature->state.input.open);
-    EXPECT_EQ(app->chat_feature->state.input.text, "hi");
+    EXPECT_TRUE(chat().state.input.open);
+    EXPECT_EQ(chat().state.input.text, "hi");
     press(Key::Enter);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<cmd::Say>(sent[0]));
     EXPECT_EQ(std::get<cmd::Say>(sent[0]).text, "hi");
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(chat().state.input.open);
 
     // The sent line is kept in the client-wide record at once, owner-only.
     struct stat st{};
@@ -101,20 +103,20 @@ TEST_F(AppChat, TypingOpensTheLineAndEnterSendsItAsSay) {
 
     // Shift+Up brings it back; Escape empties and closes the line; Enter on a blank line only closes it.
     press(Key::Up, {.shift = true});
-    EXPECT_EQ(app->chat_feature->state.input.text, "hi");
+    EXPECT_EQ(chat().state.input.text, "hi");
     press(Key::Escape);
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(chat().state.input.open);
     press(Key::Enter);
     type(U"  ");
     press(Key::Enter);
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(chat().state.input.open);
     EXPECT_TRUE(fake_net.commands().empty());
 }
 
 TEST_F(AppChat, TheFirstKeyReadsTheHistoryRecordBeforeLinesSentNow) {
     ASSERT_TRUE(persist::save_client_blob("chat_history", "older\n"));
     say(U"newer");
-    EXPECT_EQ(app->chat_feature->state.input.sent, (std::vector<std::string>{"older", "newer"}));
+    EXPECT_EQ(chat().state.input.sent, (std::vector<std::string>{"older", "newer"}));
     EXPECT_EQ(*persist::load_blob_from(history_record()), "older\nnewer\n");
 }
 
@@ -126,12 +128,12 @@ TEST_F(AppChat, AFailedHistorySaveIsLoggedAsAnError) {
 }
 
 TEST_F(AppChat, SendTableByPrefixAndActiveTab) {
-    auto& chat = app->chat_feature->panel;
-    chat.channel_tabs.push_back({"Trade", {}, 5, false});
-    chat.private_tabs.push_back({"Bob", {}, 0, false, false, false});
-    chat.rvr_chat_tabs.push_back({"Rep", {}, 0, false, false});
-    chat.rvr_report = chat::tabs::RvrReportTab{};
-    chat.rvr_report->waiting = false;
+    auto& panel = chat().panel;
+    panel.channel_tabs.push_back({"Trade", {}, 5, false});
+    panel.private_tabs.push_back({"Bob", {}, 0, false, false, false});
+    panel.rvr_chat_tabs.push_back({"Rep", {}, 0, false, false});
+    panel.rvr_report = chat::tabs::RvrReportTab{};
+    panel.rvr_report->waiting = false;
     struct Case {
         chat::tabs::ChatTab tab;
         std::uint8_t say_mode;
@@ -154,61 +156,61 @@ TEST_F(AppChat, SendTableByPrefixAndActiveTab) {
         {{3, 0}, 1, "more", "continue more", 1},
     };
     for (const Case& c : cases) {
-        chat.active = c.tab;
-        app->chat_feature->state.say_mode = c.say_mode;
+        panel.active = c.tab;
+        chat().state.say_mode = c.say_mode;
         app->send_chat_line(c.line);
         const auto sent = fake_net.commands();
         ASSERT_EQ(sent.size(), 1u) << c.line;
         EXPECT_EQ(describe(sent[0]), c.sent);
         if (c.tab.kind >= 3) {
-            EXPECT_EQ(chat.history_of(c.tab)->entries.size(), c.echoes) << c.line;
+            EXPECT_EQ(panel.history_of(c.tab)->entries.size(), c.echoes) << c.line;
         }
     }
-    EXPECT_EQ(chat.private_tabs[0].history.entries.back().text, "Aldric: again");
-    EXPECT_EQ(chat.rvr_chat_tabs[0].history.entries.back().text, "Aldric: answer");
+    EXPECT_EQ(panel.private_tabs[0].history.entries.back().text, "Aldric: again");
+    EXPECT_EQ(panel.rvr_chat_tabs[0].history.entries.back().text, "Aldric: answer");
     // The star form puts the name back into an open line.
-    EXPECT_TRUE(app->chat_feature->state.input.open);
-    app->chat_feature->state.input.clear_and_close();
+    EXPECT_TRUE(chat().state.input.open);
+    chat().state.input.clear_and_close();
     app->send_chat_line("*Bob* x");
-    EXPECT_EQ(app->chat_feature->state.input.text, "*Bob* ");
+    EXPECT_EQ(chat().state.input.text, "*Bob* ");
 }
 
 TEST_F(AppChat, ALockedTabOrNoConnectionKeepsTheLineAndSaysWhy) {
-    app->chat_feature->panel.open_rvr_report_tab("Aldric", "a bot");
+    chat().panel.open_rvr_report_tab("Aldric", "a bot");
     say(U"still there?");
-    EXPECT_EQ(app->chat_feature->state.input.text, "still there?");
+    EXPECT_EQ(chat().state.input.text, "still there?");
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "Wait for a gamemaster reply.");
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->colour, chat::routing::srgb(245, 94, 94));
     EXPECT_TRUE(fake_net.commands().empty());
 
-    app->chat_feature->panel.set_active({0, 0});
+    chat().panel.set_active({0, 0});
     app->net.reset();
     press(Key::Enter);
-    EXPECT_EQ(app->chat_feature->state.input.text, "still there?");
-    EXPECT_TRUE(app->chat_feature->state.input.open);
+    EXPECT_EQ(chat().state.input.text, "still there?");
+    EXPECT_TRUE(chat().state.input.open);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
-    EXPECT_TRUE(app->chat_feature->state.input.sent.empty());
+    EXPECT_TRUE(chat().state.input.sent.empty());
 }
 
 TEST_F(AppChat, ConsoleKeysCycleTabsAndCtrlECloseAChannel) {
-    app->chat_feature->panel.channel_tabs.push_back({"Trade", {}, 5, false});
+    chat().panel.channel_tabs.push_back({"Trade", {}, 5, false});
     press(Key::Tab, {.shift = true});
-    EXPECT_EQ(app->chat_feature->panel.active, (chat::tabs::ChatTab{6, 5}));
+    EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{6, 5}));
     press(Key::E, {.ctrl = true});
-    EXPECT_TRUE(app->chat_feature->panel.channel_tabs.empty());
-    EXPECT_EQ(app->chat_feature->panel.active, (chat::tabs::ChatTab{0, 0}));
+    EXPECT_TRUE(chat().panel.channel_tabs.empty());
+    EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{0, 0}));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(describe(sent[0]), "close 5");
     press(Key::Tab);
-    EXPECT_EQ(app->chat_feature->panel.active, (chat::tabs::ChatTab{1, 0}));
+    EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{1, 0}));
     press(Key::E, {.ctrl = true});  // not a channel tab: nothing closes
     EXPECT_TRUE(fake_net.commands().empty());
 
     // Ctrl+V opens the line with the clipboard's text; Ctrl+A then Ctrl+C copies it back.
     clipboard = "pasted";
     press(Key::V, {.ctrl = true});
-    EXPECT_EQ(app->chat_feature->state.input.text, "pasted");
+    EXPECT_EQ(chat().state.input.text, "pasted");
     clipboard.reset();
     press(Key::A, {.ctrl = true});
     press(Key::C, {.ctrl = true});
@@ -216,9 +218,9 @@ TEST_F(AppChat, ConsoleKeysCycleTabsAndCtrlECloseAChannel) {
 }
 
 TEST_F(AppChat, DraggingTheThumbScrollsFromTheOldestToTheNewestLine) {
-    for (int i = 0; i < 100; ++i) app->chat_feature->panel.local.push(chat::history::ChatEntry::plain("x", {}));
+    for (int i = 0; i < 100; ++i) chat().panel.local.push(chat::history::ChatEntry::plain("x", {}));
     // 100 lines of which 10 fit on a 120 px track: the thumb is 12 px (never shorter).
-    auto& bar = app->chat_feature->state.scrollbar;
+    auto& bar = chat().state.scrollbar;
     bar = {true, {0, 0}, 200, 120, 10, 100, 90, 100};
     struct Case {
         float y;
@@ -226,30 +228,30 @@ TEST_F(AppChat, DraggingTheThumbScrollsFromTheOldestToTheNewestLine) {
     };
     for (const Case c : {Case{200, 90}, Case{260, 45}, Case{320, 0}, Case{400, 0}}) {
         app->scroll_chat_to_thumb(10, c.y);
-        EXPECT_EQ(app->chat_feature->panel.local.scroll, c.offset) << c.y;
-        EXPECT_EQ(app->chat_feature->panel.local.scroll_mark, 100u);
+        EXPECT_EQ(chat().panel.local.scroll, c.offset) << c.y;
+        EXPECT_EQ(chat().panel.local.scroll_mark, 100u);
     }
     bar.shown = false;
     app->scroll_chat_to_thumb(10, 200);
-    EXPECT_EQ(app->chat_feature->panel.local.scroll, 0u);
+    EXPECT_EQ(chat().panel.local.scroll, 0u);
 }
 
 TEST_F(AppChat, AWorldUpdateRoutesTalkIntoTheConsoleAndAnnouncementsOntoTheMap) {
-    app->chat_feature->panel.ignore = chat::ignore::IgnoreList::loaded("use_ignore=1\nignore=Troll\n", "Aldric");
+    chat().panel.ignore = chat::ignore::IgnoreList::loaded("use_ignore=1\nignore=Troll\n", "Aldric");
     auto snapshot = std::make_unique<kemu::game::GameState>();
     snapshot->talk_lines = {{"Marla", "Hello, Aldric!", {}, 0, 1}, {"Troll", "spam", {}, 0, 1}};
     snapshot->text_messages = {{18, "A rat is emerging!"}, {19, "Welcome."}};
     app->on_world(std::move(snapshot));
-    ASSERT_EQ(app->chat_feature->panel.local.entries.size(), 1u);
-    EXPECT_EQ(app->chat_feature->panel.local.entries[0].text, "Marla: Hello, Aldric!");
-    ASSERT_EQ(app->chat_feature->panel.server_log.entries.size(), 2u);
-    const auto overlays = app->visible_overlays(clock.now());
+    ASSERT_EQ(chat().panel.local.entries.size(), 1u);
+    EXPECT_EQ(chat().panel.local.entries[0].text, "Marla: Hello, Aldric!");
+    ASSERT_EQ(chat().panel.server_log.entries.size(), 2u);
+    const auto overlays = chat().visible_overlays(clock.now());
     ASSERT_EQ(overlays.size(), 1u);
     EXPECT_EQ(overlays[0].text, "A rat is emerging!");
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::Zone1)->text, "Welcome.");
     clock.advance(3s);
     app->redraw();
-    EXPECT_TRUE(app->chat_feature->state.emerging.visible.empty());
+    EXPECT_TRUE(chat().state.emerging.visible.empty());
 }
 
 }  // namespace

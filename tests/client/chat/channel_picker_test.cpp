@@ -34,6 +34,8 @@ std::string describe_channel_command(const net::NetCommand& command) {
 
 class Channels : public testing::AppFixture {
 protected:
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         make_app();
@@ -52,8 +54,8 @@ protected:
 
 TEST_F(Channels, ThePlusTabOpensThePickerAndAsksForTheList) {
     chat_msg(ConsoleMsg::OpenChannelList{});
-    EXPECT_TRUE(app->chat_feature->channel_picker.open);
-    EXPECT_TRUE(app->chat_feature->panel.picker_requested);
+    EXPECT_TRUE(chat().channel_picker.open);
+    EXPECT_TRUE(chat().panel.picker_requested);
     EXPECT_EQ(sent(), std::vector<std::string>{std::string(net::command_name(cmd::RequestChannels{}))});
 }
 
@@ -64,16 +66,16 @@ TEST_F(Channels, TwoClicksOnOneRowWithin400MsJoinIt) {
         bool joined;
     };
     for (const Case c : {Case{300ms, 5, true}, Case{500ms, 5, false}, Case{100ms, 6, false}}) {
-        app->chat_feature->channel_picker = {};
-        app->chat_feature->channel_picker.open = true;
-        app->click_picker_row(5);
+        chat().channel_picker = {};
+        chat().channel_picker.open = true;
+        chat().click_picker_row(5);
         clock.advance(c.gap);
-        app->click_picker_row(c.second_row);
-        EXPECT_EQ(app->chat_feature->channel_picker.open, !c.joined) << c.gap.count();
+        chat().click_picker_row(c.second_row);
+        EXPECT_EQ(chat().channel_picker.open, !c.joined) << c.gap.count();
         EXPECT_EQ(sent(), c.joined ? std::vector<std::string>{"open 5"} : std::vector<std::string>{})
             << c.gap.count();
         if (!c.joined) {
-            EXPECT_EQ(app->chat_feature->channel_picker.selection, c.second_row);
+            EXPECT_EQ(chat().channel_picker.selection, c.second_row);
         }
     }
 }
@@ -100,22 +102,22 @@ TEST_F(Channels, CommittingThePicker) {
         {"the own row activates an existing channel", "", kOwnChannelRow, true, {}, {}, {6, 40}},
     };
     for (const auto& c : cases) {
-        app->chat_feature->panel.set_active({0, 0});
-        app->chat_feature->panel.loot_shown = false;
+        chat().panel.set_active({0, 0});
+        chat().panel.loot_shown = false;
         app->screen_messages.clear_all();
         if (c.own_channel) {
-            app->chat_feature->panel.own_channel_name = "Aldric's channel";
-            app->chat_feature->panel.own_channel_id = 40;
-            app->chat_feature->panel.open_channel_tab(40, "Aldric's channel");
+            chat().panel.own_channel_name = "Aldric's channel";
+            chat().panel.own_channel_id = 40;
+            chat().panel.open_channel_tab(40, "Aldric's channel");
         } else {
-            app->chat_feature->panel.own_channel_name.reset();
+            chat().panel.own_channel_name.reset();
         }
-        app->chat_feature->channel_picker.open = true;
-        app->chat_feature->channel_picker.name = c.typed;
-        app->chat_feature->channel_picker.selection = c.selected;
+        chat().channel_picker.open = true;
+        chat().channel_picker.name = c.typed;
+        chat().channel_picker.selection = c.selected;
         app->commit_channel_picker();
-        EXPECT_FALSE(app->chat_feature->channel_picker.open) << c.name;
-        EXPECT_TRUE(app->chat_feature->channel_picker.name.empty()) << c.name;
+        EXPECT_FALSE(chat().channel_picker.open) << c.name;
+        EXPECT_TRUE(chat().channel_picker.name.empty()) << c.name;
         auto got = sent();
         for (auto& s : got) {
             if (s == net::command_name(cmd::CreatePrivateChannel{})) s = "create_private_channel";
@@ -123,30 +125,30 @@ TEST_F(Channels, CommittingThePicker) {
         EXPECT_EQ(got, c.sent) << c.name;
         const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
         EXPECT_EQ(status ? std::optional{status->text} : std::nullopt, c.status) << c.name;
-        EXPECT_EQ(app->chat_feature->panel.active, c.active) << c.name;
-        EXPECT_EQ(app->chat_feature->panel.loot_shown, c.selected == kLootRow && c.typed.empty()) << c.name;
+        EXPECT_EQ(chat().panel.active, c.active) << c.name;
+        EXPECT_EQ(chat().panel.loot_shown, c.selected == kLootRow && c.typed.empty()) << c.name;
     }
 }
 
 TEST_F(Channels, InvitingAndExcludingFromTheOwnerStrip) {
-    app->chat_feature->panel.own_channel_name = "Aldric's channel";
-    app->chat_feature->panel.invite_text = "  bob ";
-    app->chat_feature->panel.invite_focused = true;
+    chat().panel.own_channel_name = "Aldric's channel";
+    chat().panel.invite_text = "  bob ";
+    chat().panel.invite_focused = true;
     chat_msg(ConsoleMsg::InviteToOwnChannel{});
     EXPECT_EQ(sent(), std::vector<std::string>{"invite bob"});
-    EXPECT_TRUE(app->chat_feature->panel.invite_text.empty());
-    EXPECT_FALSE(app->chat_feature->panel.invite_focused);
-    ASSERT_EQ(app->chat_feature->panel.members.size(), 1u);
-    EXPECT_FALSE(app->chat_feature->panel.members[0].confirmed);
+    EXPECT_TRUE(chat().panel.invite_text.empty());
+    EXPECT_FALSE(chat().panel.invite_focused);
+    ASSERT_EQ(chat().panel.members.size(), 1u);
+    EXPECT_FALSE(chat().panel.members[0].confirmed);
 
     // A member's name goes into the field, and Exclude takes it out of the list.
     chat_msg(ConsoleMsg::EditInviteName{"bob"});
     chat_msg(ConsoleMsg::ExcludeFromOwnChannel{});
     EXPECT_EQ(sent(), std::vector<std::string>{"exclude bob"});
-    EXPECT_TRUE(app->chat_feature->panel.members.empty());
+    EXPECT_TRUE(chat().panel.members.empty());
 
     // A blank field does nothing.
-    app->chat_feature->panel.invite_text = "   ";
+    chat().panel.invite_text = "   ";
     chat_msg(ConsoleMsg::InviteToOwnChannel{});
     EXPECT_TRUE(sent().empty());
 }
@@ -154,23 +156,23 @@ TEST_F(Channels, InvitingAndExcludingFromTheOwnerStrip) {
 TEST_F(Channels, ConsoleWidgetMessages) {
     chat_msg(ConsoleMsg::CycleSayMode{});
     chat_msg(ConsoleMsg::CycleSayMode{});
-    EXPECT_EQ(app->chat_feature->state.say_mode, 0);
+    EXPECT_EQ(chat().state.say_mode, 0);
 
-    app->chat_feature->console.chat_on = true;
-    app->chat_feature->state.input.open = true;
-    app->chat_feature->state.input.text = "half a line";
+    chat().console.chat_on = true;
+    chat().state.input.open = true;
+    chat().state.input.text = "half a line";
     chat_msg(ConsoleMsg::ToggleChatOn{});
-    EXPECT_FALSE(app->chat_feature->console.chat_on);
-    EXPECT_FALSE(app->chat_feature->state.input.open);
-    EXPECT_TRUE(app->chat_feature->state.input.text.empty());
+    EXPECT_FALSE(chat().console.chat_on);
+    EXPECT_FALSE(chat().state.input.open);
+    EXPECT_TRUE(chat().state.input.text.empty());
     EXPECT_EQ(app->char_blob_load("chat_on"), "0");
 
     // Any message but the tab menu drops the mouse selections.
-    app->chat_feature->selection.rows = std::pair{0u, 0u};
+    chat().selection.rows = std::pair{0u, 0u};
     chat_msg(ConsoleMsg::TabMenu{{0, 0}});
-    EXPECT_TRUE(app->chat_feature->selection.rows);
+    EXPECT_TRUE(chat().selection.rows);
     chat_msg(ConsoleMsg::ClearActiveTab{});
-    EXPECT_FALSE(app->chat_feature->selection.rows);
+    EXPECT_FALSE(chat().selection.rows);
 }
 
 TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
@@ -182,23 +184,23 @@ TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
     chat_msg(ConsoleMsg::SelectReport{"Cora"});
     chat_msg(ConsoleMsg::ProcessReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"process Cora"});
-    EXPECT_EQ(app->chat_feature->panel.active.kind, 5);
+    EXPECT_EQ(chat().panel.active.kind, 5);
     chat_msg(ConsoleMsg::CloseReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"close Cora"});
-    EXPECT_EQ(app->chat_feature->panel.selected_report, "Cora");
+    EXPECT_EQ(chat().panel.selected_report, "Cora");
     // A reporter who left the list after being chosen is still taken: the command goes, and the conversation
     // opens without the report's first line.
     chat_msg(ConsoleMsg::SelectReport{"Gone"});
     chat_msg(ConsoleMsg::ProcessReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"process Gone"});
-    EXPECT_EQ(app->chat_feature->panel.active.kind, 5);
-    const auto gone = std::ranges::find(app->chat_feature->panel.rvr_chat_tabs, std::string("Gone"), &chat::tabs::RvrChatTab::name);
-    ASSERT_NE(gone, app->chat_feature->panel.rvr_chat_tabs.end());
-    EXPECT_EQ(app->chat_feature->panel.active.id, gone->id);
+    EXPECT_EQ(chat().panel.active.kind, 5);
+    const auto gone = std::ranges::find(chat().panel.rvr_chat_tabs, std::string("Gone"), &chat::tabs::RvrChatTab::name);
+    ASSERT_NE(gone, chat().panel.rvr_chat_tabs.end());
+    EXPECT_EQ(chat().panel.active.id, gone->id);
     EXPECT_TRUE(gone->history.entries.empty());
     // Cora's conversation began with her report.
-    ASSERT_FALSE(app->chat_feature->panel.rvr_chat_tabs.front().history.entries.empty());
-    EXPECT_EQ(app->chat_feature->panel.rvr_chat_tabs.front().history.entries.front().text, "Cora: he stole my sword");
+    ASSERT_FALSE(chat().panel.rvr_chat_tabs.front().history.entries.empty());
+    EXPECT_EQ(chat().panel.rvr_chat_tabs.front().history.entries.front().text, "Cora: he stole my sword");
 }
 
 TEST_F(Channels, SetPlayerIgnoredKeepsOneEntryAndSavesTheRecord) {
@@ -214,52 +216,52 @@ TEST_F(Channels, SetPlayerIgnoredKeepsOneEntryAndSavesTheRecord) {
         {"BOB", false, {"Cy"}},
     };
     for (const auto& s : steps) {
-        app->chat_feature->panel.ignore.use_ignore = false;
+        chat().panel.ignore.use_ignore = false;
         app->set_player_ignored(s.name, s.on);
-        EXPECT_EQ(app->chat_feature->panel.ignore.ignored, s.ignored) << s.name;
-        EXPECT_EQ(app->chat_feature->panel.ignore.use_ignore, s.on) << s.name;
-        EXPECT_EQ(app->char_blob_load("ignore"), app->chat_feature->panel.ignore.encode()) << s.name;
+        EXPECT_EQ(chat().panel.ignore.ignored, s.ignored) << s.name;
+        EXPECT_EQ(chat().panel.ignore.use_ignore, s.on) << s.name;
+        EXPECT_EQ(app->char_blob_load("ignore"), chat().panel.ignore.encode()) << s.name;
     }
 }
 
 TEST_F(Channels, TheIgnoreListWindowEditsACopyUntilSave) {
-    app->chat_feature->panel.ignore.ignored = {"bob"};
+    chat().panel.ignore.ignored = {"bob"};
     chat_msg(ConsoleMsg::OpenIgnoreList{});
-    ASSERT_TRUE(app->chat_feature->ignore_window);
-    auto& w = *app->chat_feature->ignore_window;
+    ASSERT_TRUE(chat().ignore_window);
+    auto& w = *chat().ignore_window;
     using W = chat::comm_window::IgnoreWindowMsg;
 
     // A name that is already listed in another case changes nothing and keeps the text, blanks included.
     w.ignore_text = " Bob ";
-    app->apply_ignore_window_message({W::Add{0}});
+    chat().apply_ignore_window_message({W::Add{0}});
     EXPECT_EQ(w.ignored, std::vector<std::string>{"bob"});
     EXPECT_EQ(w.ignore_text, " Bob ");
     w.white_text = "  ";
     EXPECT_FALSE(w.can_add(1));
     w.white_text = "Ann";
-    app->apply_ignore_window_message({W::Add{1}});
+    chat().apply_ignore_window_message({W::Add{1}});
     EXPECT_TRUE(w.white_text.empty());
-    app->apply_ignore_window_message({W::SelectRow{0, 0}});
+    chat().apply_ignore_window_message({W::SelectRow{0, 0}});
     EXPECT_FALSE(w.can_remove(1));
-    app->apply_ignore_window_message({W::Remove{0}});
+    chat().apply_ignore_window_message({W::Remove{0}});
     EXPECT_TRUE(w.ignored.empty());
     EXPECT_FALSE(w.selection);
-    app->apply_ignore_window_message({W::ToggleFlag{2}});
+    chat().apply_ignore_window_message({W::ToggleFlag{2}});
 
     // Cancel drops the copy; reopening shows the live lists.
-    app->apply_ignore_window_message({W::Cancel{}});
-    EXPECT_EQ(app->chat_feature->panel.ignore.ignored, std::vector<std::string>{"bob"});
+    chat().apply_ignore_window_message({W::Cancel{}});
+    EXPECT_EQ(chat().panel.ignore.ignored, std::vector<std::string>{"bob"});
     chat_msg(ConsoleMsg::OpenIgnoreList{});
-    EXPECT_EQ(app->chat_feature->ignore_window->ignored, std::vector<std::string>{"bob"});
+    EXPECT_EQ(chat().ignore_window->ignored, std::vector<std::string>{"bob"});
 
-    app->chat_feature->ignore_window->white_text = "Ann";
-    app->apply_ignore_window_message({W::Add{1}});
-    app->apply_ignore_window_message({W::ToggleFlag{4}});
-    app->apply_ignore_window_message({W::Save{}});
-    EXPECT_FALSE(app->chat_feature->ignore_window);
-    EXPECT_EQ(app->chat_feature->panel.ignore.white, std::vector<std::string>{"Ann"});
-    EXPECT_TRUE(app->chat_feature->panel.ignore.allow_vips);
-    EXPECT_EQ(app->char_blob_load("ignore"), app->chat_feature->panel.ignore.encode());
+    chat().ignore_window->white_text = "Ann";
+    chat().apply_ignore_window_message({W::Add{1}});
+    chat().apply_ignore_window_message({W::ToggleFlag{4}});
+    chat().apply_ignore_window_message({W::Save{}});
+    EXPECT_FALSE(chat().ignore_window);
+    EXPECT_EQ(chat().panel.ignore.white, std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(chat().panel.ignore.allow_vips);
+    EXPECT_EQ(app->char_blob_load("ignore"), chat().panel.ignore.encode());
 }
 
 }  // namespace

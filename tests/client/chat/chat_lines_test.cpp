@@ -168,15 +168,17 @@ TEST_F(ChatLinesTest, KeptRowsMatchAFirstLayoutAfterEveryChange) {
 
 class ConsoleFrame : public testing::AppFixture {
 protected:
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
         make_app();
         app->settings.show_timestamps = false;
         app->set_screen(Screen::InGame);
-        app->chat_feature->panel.local.push(line("local line"));
-        app->chat_feature->panel.channel_tabs.push_back({"Channel", {}, 9, false});
-        app->chat_feature->panel.channel_tabs.back().history.push(line("channel line"));
+        chat().panel.local.push(line("local line"));
+        chat().panel.channel_tabs.push_back({"Channel", {}, 9, false});
+        chat().panel.channel_tabs.back().history.push(line("channel line"));
     }
 };
 
@@ -186,54 +188,54 @@ TEST_F(ConsoleFrame, TheFramePassShowsTheActiveTabAndFallsBackToLocalChat) {
         const char* newest;
     };
     for (const Case c : {Case{{6, 9}, "channel line"}, Case{{6, 10}, "local line"}, Case{{7, 3}, "local line"}}) {
-        app->chat_feature->panel.active = c.tab;
+        chat().panel.active = c.tab;
         app->frame_ui(clock.now());
-        ASSERT_TRUE(app->chat_feature->lines.present);
-        EXPECT_EQ(app->chat_feature->lines.visible.at(0).first, c.newest);
-        EXPECT_EQ(app->chat_feature->lines.tab, c.tab);
+        ASSERT_TRUE(chat().lines.present);
+        EXPECT_EQ(chat().lines.visible.at(0).first, c.newest);
+        EXPECT_EQ(chat().lines.tab, c.tab);
     }
     // The rule violations channel and a hidden console show none; nor does any screen but the game world.
-    app->chat_feature->panel.active = ChatTab{4, 0};
+    chat().panel.active = ChatTab{4, 0};
     app->frame_ui(clock.now());
-    EXPECT_FALSE(app->chat_feature->lines.present);
-    app->chat_feature->panel.active = ChatTab{};
+    EXPECT_FALSE(chat().lines.present);
+    chat().panel.active = ChatTab{};
     app->live_panels.chat = false;
     app->frame_ui(clock.now());
-    EXPECT_FALSE(app->chat_feature->lines.present);
+    EXPECT_FALSE(chat().lines.present);
     app->live_panels.chat = true;
     app->set_screen(Screen::CharSelect);
     app->redraw();
-    EXPECT_FALSE(app->chat_feature->lines.present);
-    EXPECT_EQ(app->chat_feature->lines.tab.kind, chat::tabs::no_tab_kind);
+    EXPECT_FALSE(chat().lines.present);
+    EXPECT_EQ(chat().lines.tab.kind, chat::tabs::no_tab_kind);
 }
 
 TEST_F(ConsoleFrame, RowsKeptFromFrameToFrameFollowTheTextZoom) {
-    app->chat_feature->panel.local.push(line("a long line of many words that takes more than one row of the console to show at "
+    chat().panel.local.push(line("a long line of many words that takes more than one row of the console to show at "
                               "the larger text zoom, and more rows still at the largest one of them all"));
     std::vector<std::size_t> totals;
     for (const std::uint8_t scale : {0, 2, 0}) {
         app->settings.ui_scale = scale;
         app->frame_ui(clock.now());
-        ASSERT_TRUE(app->chat_feature->lines.present);
-        totals.push_back(app->chat_feature->lines.total);
+        ASSERT_TRUE(chat().lines.present);
+        totals.push_back(chat().lines.total);
     }
     EXPECT_GT(totals[1], totals[0]);
     EXPECT_EQ(totals[2], totals[0]);
 }
 
 TEST_F(ConsoleFrame, TheOwnChannelReservesRoomForItsMemberStrip) {
-    app->chat_feature->panel.channel_tabs.push_back({"Mine", {}, 12, false});
-    app->chat_feature->panel.channel_tabs.back().history.push(line("mine"));
-    app->chat_feature->panel.active = ChatTab{6, 12};
+    chat().panel.channel_tabs.push_back({"Mine", {}, 12, false});
+    chat().panel.channel_tabs.back().history.push(line("mine"));
+    chat().panel.active = ChatTab{6, 12};
     const float h = app->hud(1280, 720).console.h;
     app->frame_ui(clock.now());
-    const std::size_t plain = app->chat_feature->lines.rows;
+    const std::size_t plain = chat().lines.rows;
     EXPECT_EQ(plain, static_cast<std::size_t>((h - 30 - 38) / 12));
-    app->chat_feature->panel.own_channel_id = 12;
-    app->chat_feature->panel.own_channel_name = "Mine";
+    chat().panel.own_channel_id = 12;
+    chat().panel.own_channel_name = "Mine";
     app->frame_ui(clock.now());
     const bool fits = std::max(h - 30 - 38, 0.0f) - 36 >= 24;
-    EXPECT_EQ(app->chat_feature->lines.rows, fits ? static_cast<std::size_t>((h - 30 - 74) / 12) : plain);
+    EXPECT_EQ(chat().lines.rows, fits ? static_cast<std::size_t>((h - 30 - 74) / 12) : plain);
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ TEST(OwnerStrip, MembersThatDoNotFitLeaveTheirCountWhereTheFirstHiddenOneWouldSt
 
 class ConsoleKey : public testing::AppFixture {
 protected:
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
@@ -81,12 +83,12 @@ protected:
 };
 
 TEST_F(ConsoleKey, ASteadyConsoleKeepsItsKeyAndLayoutChangesChangeIt) {
-    app->chat_feature->panel.channel_tabs.push_back({"Trade", {}, 5, false});
+    chat().panel.channel_tabs.push_back({"Trade", {}, 5, false});
     const auto first = key();
     ASSERT_TRUE(first);
     // Lines arriving, typing and scrolling are bound, not keyed.
-    app->chat_feature->panel.local.push(chat::history::ChatEntry::plain("hello", {1, 1, 1, 1}));
-    app->chat_feature->state.input.text = "typing";
+    chat().panel.local.push(chat::history::ChatEntry::plain("hello", {1, 1, 1, 1}));
+    chat().state.input.text = "typing";
     EXPECT_EQ(key(), first);
 
     struct Change {
@@ -94,10 +96,14 @@ TEST_F(ConsoleKey, ASteadyConsoleKeepsItsKeyAndLayoutChangesChangeIt) {
         std::function<void(ClientApp&)> apply;
     };
     const Change changes[] = {
-        {"another active tab", [](ClientApp& a) { a.chat_feature->panel.set_active({6, 5}); }},
-        {"an unread mark", [](ClientApp& a) { a.chat_feature->panel.server_log_unread = true; }},
-        {"the say mode", [](ClientApp& a) { a.chat_feature->state.say_mode = 2; }},
-        {"the stay-on box", [](ClientApp& a) { a.chat_feature->console.chat_on = !a.chat_feature->console.chat_on; }},
+        {"another active tab", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().panel.set_active({6, 5}); }},
+        {"an unread mark", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().panel.server_log_unread = true; }},
+        {"the say mode", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().state.say_mode = 2; }},
+        {"the stay-on box",
+         [](ClientApp& a) {
+             auto& console = a.feature<app::chat::ChatFeature>().console;
+             console.chat_on = !console.chat_on;
+         }},
         {"the console's height", [](ClientApp& a) { a.chat_height += 24; }},
     };
     for (const auto& c : changes) {
@@ -110,18 +116,18 @@ TEST_F(ConsoleKey, ASteadyConsoleKeepsItsKeyAndLayoutChangesChangeIt) {
 }
 
 TEST_F(ConsoleKey, OnlyTheActiveTabOfKindTwoOrMoreIsClosableAndTheRuleViolationsTabShowsNoRows) {
-    app->chat_feature->panel.channel_tabs.push_back({"Trade", {}, 5, false});
+    chat().panel.channel_tabs.push_back({"Trade", {}, 5, false});
     auto k = key();
     ASSERT_TRUE(k);
     for (const auto& t : k->tabs) EXPECT_FALSE(t.closable) << t.label;
-    app->chat_feature->panel.set_active({6, 5});
+    chat().panel.set_active({6, 5});
     k = key();
     for (const auto& t : k->tabs) EXPECT_EQ(t.closable, t.label == "Trade") << t.label;
     EXPECT_GT(k->line_count, 0u);
     EXPECT_FALSE(k->rvr);
 
-    app->chat_feature->panel.gm_channel = 3;
-    app->chat_feature->panel.active = {4, 3};
+    chat().panel.gm_channel = 3;
+    chat().panel.active = {4, 3};
     k = key();
     EXPECT_EQ(k->line_count, 0u);
     ASSERT_TRUE(k->rvr);
@@ -145,19 +151,19 @@ TEST_F(ConsoleKey, CtrlCCopiesTheSelectedRowsWhileTheyMove) {
         app->input(in::Key{kemu::platform::Key::C, ctrl, false});
     };
     app->settings.show_timestamps = false;
-    for (const char* t : {"first", "second"}) app->chat_feature->panel.local.push(chat::history::ChatEntry::plain(t, {1, 1, 1, 1}));
+    for (const char* t : {"first", "second"}) chat().panel.local.push(chat::history::ChatEntry::plain(t, {1, 1, 1, 1}));
     app->frame_ui(clock.now());
     ctrl_c();
     EXPECT_EQ(clipboard, "first\nsecond");
 
-    const auto rect = app->chat_feature->lines.visible.at(1).second;  // "first"
-    app->chat_rows_click(rect.x + 2, rect.y + 2, false);
-    app->chat_feature->panel.local.push(chat::history::ChatEntry::plain("third", {1, 1, 1, 1}));
+    const auto rect = chat().lines.visible.at(1).second;  // "first"
+    chat().chat_rows_click(rect.x + 2, rect.y + 2, false);
+    chat().panel.local.push(chat::history::ChatEntry::plain("third", {1, 1, 1, 1}));
     app->frame_ui(clock.now());
-    ASSERT_EQ(app->chat_feature->lines.visible.at(2).first, "first");
+    ASSERT_EQ(chat().lines.visible.at(2).first, "first");
     ctrl_c();
     EXPECT_EQ(clipboard, "first");
-    EXPECT_EQ(app->chat_selection_rects().at(0).y, app->chat_feature->lines.visible.at(2).second.y);
+    EXPECT_EQ(chat().chat_selection_rects().at(0).y, chat().lines.visible.at(2).second.y);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ const kemu::graphics::Color kWhite{1, 1, 1, 1};
 
 class ConsoleRoot : public testing::AppFixture {
 protected:
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
@@ -68,7 +70,7 @@ protected:
 };
 
 TEST_F(ConsoleRoot, ItsWidgetsStandWhereTheConsoleRectanglePutsThem) {
-    const auto key = app->chat_feature->root_key;
+    const auto key = chat().root_key;
     ASSERT_TRUE(key);
     const Rect c = key->rect;
     ASSERT_GT(c.w, 0);
@@ -103,15 +105,15 @@ TEST_F(ConsoleRoot, ASteadyConsoleIsNeverRebuiltAndALayoutChangeRebuildsIt) {
     const auto before = root_node();
     ASSERT_TRUE(before);
     // Lines arriving, typing and another highlight are bound: the same nodes stay.
-    app->chat_feature->panel.local.push(chat::history::ChatEntry::plain("hello", kWhite));
+    chat().panel.local.push(chat::history::ChatEntry::plain("hello", kWhite));
     key(Key::Enter);
     type(U"typing");
     frame();
     frame();
     EXPECT_EQ(root_node(), before);
-    EXPECT_EQ(app->chat_feature->lines.visible.at(0).first, "hello");
+    EXPECT_EQ(chat().lines.visible.at(0).first, "hello");
 
-    app->chat_feature->state.say_mode = 2;
+    chat().state.say_mode = 2;
     frame();
     EXPECT_NE(root_node(), before);
     const auto* say = dynamic_cast<const kemu::ui::widgets::button::ButtonWidget*>(
@@ -123,23 +125,23 @@ TEST_F(ConsoleRoot, ASteadyConsoleIsNeverRebuiltAndALayoutChangeRebuildsIt) {
     app->live_panels.chat = false;
     frame();
     EXPECT_FALSE(root_node());
-    EXPECT_FALSE(app->chat_feature->root_key);
+    EXPECT_FALSE(chat().root_key);
 }
 
 TEST_F(ConsoleRoot, ClicksOnItsButtonsAndTabsReachTheConsole) {
-    app->chat_feature->panel.channel_tabs.push_back({"Trade", {}, 5, false});
+    chat().panel.channel_tabs.push_back({"Trade", {}, 5, false});
     frame();
 
     click("hud/chat/say_mode");
-    EXPECT_EQ(app->chat_feature->state.say_mode, 2);
+    EXPECT_EQ(chat().state.say_mode, 2);
     click("hud/chat/toggle");
-    EXPECT_TRUE(app->chat_feature->console.chat_on);
+    EXPECT_TRUE(chat().console.chat_on);
     click("hud/chat/tabs/channel_5");
-    EXPECT_EQ(app->chat_feature->panel.active, (chat::tabs::ChatTab{6, 5}));
+    EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{6, 5}));
     // The active channel tab carries its close mark.
     click("hud/chat/tabs/channel_5/close");
-    EXPECT_EQ(app->chat_feature->panel.active.kind, 0);
-    EXPECT_TRUE(app->chat_feature->panel.channel_tabs.empty());
+    EXPECT_EQ(chat().panel.active.kind, 0);
+    EXPECT_TRUE(chat().panel.channel_tabs.empty());
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<cmd::CloseChannel>(sent[0]));
@@ -151,12 +153,12 @@ TEST_F(ConsoleRoot, ClicksOnItsButtonsAndTabsReachTheConsole) {
     move(line.x + 8, line.y + 10);
     button(true);
     button(false);
-    EXPECT_LT(app->chat_feature->state.input.caret.cursor(app->chat_feature->state.input.text), 6u);
+    EXPECT_LT(chat().state.input.caret.cursor(chat().state.input.text), 6u);
 }
 
 TEST_F(ConsoleRoot, ThePlusTabOpensThePickerWhichWaitsForTheListAndJoinsADoubleClickedRow) {
     click("hud/chat/plus");
-    ASSERT_TRUE(app->chat_feature->channel_picker.open);
+    ASSERT_TRUE(chat().channel_picker.open);
     EXPECT_TRUE(app->ui.tree->is_open("channels"));
     EXPECT_TRUE(app->ui.tree->find("channels/loading").has_value() || !app->ui.tree->find("channels/list"));
     const auto* open = dynamic_cast<const kemu::ui::widgets::button::ButtonWidget*>(
@@ -166,15 +168,15 @@ TEST_F(ConsoleRoot, ThePlusTabOpensThePickerWhichWaitsForTheListAndJoinsADoubleC
     fake_net.commands();
 
     // The server's list arrives: the window is built again with the rows.
-    app->chat_feature->panel.picker_requested = false;
-    app->chat_feature->panel.channel_list = {{3, "World Chat"}, {7, "Trade"}};
+    chat().panel.picker_requested = false;
+    chat().panel.channel_list = {{3, "World Chat"}, {7, "Trade"}};
     frame();
     ASSERT_TRUE(app->ui.tree->find("channels/list/3"));
     click("channels/list/3");
-    EXPECT_EQ(app->chat_feature->channel_picker.selection, 3);
+    EXPECT_EQ(chat().channel_picker.selection, 3);
     clock.advance(std::chrono::milliseconds(300));
     click("channels/list/3");
-    EXPECT_FALSE(app->chat_feature->channel_picker.open);
+    EXPECT_FALSE(chat().channel_picker.open);
     EXPECT_FALSE(app->ui.tree->is_open("channels"));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -184,12 +186,12 @@ TEST_F(ConsoleRoot, ThePlusTabOpensThePickerWhichWaitsForTheListAndJoinsADoubleC
 
     // Typed into the name field and committed with Enter: a private conversation.
     click("hud/chat/plus");
-    app->chat_feature->panel.picker_requested = false;
+    chat().panel.picker_requested = false;
     frame();
     click("channels/name");
     type(U"Bob");
     key(Key::Enter);
-    EXPECT_FALSE(app->chat_feature->channel_picker.open);
+    EXPECT_FALSE(chat().channel_picker.open);
     bool private_sent = false;
     for (const auto& c : fake_net.commands()) {
         if (const auto* p = std::get_if<cmd::OpenPrivateChannel>(&c)) private_sent = p->name == "Bob";
@@ -201,12 +203,12 @@ TEST_F(ConsoleRoot, ThePickersButtonsStayBelowItsNameFieldAtEveryZoom) {
     const auto overlap = [](const Rect& a, const Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
-    app->chat_feature->panel.channel_list = {{3, "World Chat"}, {7, "Trade"}};
+    chat().panel.channel_list = {{3, "World Chat"}, {7, "Trade"}};
     for (const std::uint8_t zoom : {0, 1, 2}) {
         app->settings.ui_scale = zoom;
         frame();
-        app->chat_feature->channel_picker.open = true;
-        app->chat_feature->panel.picker_requested = false;
+        chat().channel_picker.open = true;
+        chat().panel.picker_requested = false;
         frame();
         const Rect window = rect("channels"), name = rect("channels/name"), label = rect("channels/private_label");
         for (const std::string_view button : {"channels/cancel", "channels/open"}) {
@@ -215,15 +217,15 @@ TEST_F(ConsoleRoot, ThePickersButtonsStayBelowItsNameFieldAtEveryZoom) {
             EXPECT_FALSE(overlap(b, label)) << button << " zoom " << int(zoom);
             EXPECT_LE(b.y + b.h, window.y + window.h) << button << " zoom " << int(zoom);
         }
-        app->chat_feature->channel_picker.close();
+        chat().channel_picker.close();
         frame();
     }
 }
 
 TEST_F(ConsoleRoot, TheIgnoreListWindowIsEditedWithThePointerAndKeysAndSaved) {
-    app->chat_feature->panel.ignore = chat::ignore::IgnoreList::loaded("ignore=Troll\n", "Aldric");
+    chat().panel.ignore = chat::ignore::IgnoreList::loaded("ignore=Troll\n", "Aldric");
     click("hud/chat/ignore");
-    ASSERT_TRUE(app->chat_feature->ignore_window);
+    ASSERT_TRUE(chat().ignore_window);
     ASSERT_TRUE(app->ui.tree->is_open("ignore_list"));
     ASSERT_TRUE(app->ui.tree->find("ignore_list/ignore_column/ignored/0"));
 
@@ -231,32 +233,33 @@ TEST_F(ConsoleRoot, TheIgnoreListWindowIsEditedWithThePointerAndKeysAndSaved) {
     type(U"  Spammer ");
     key(Key::Enter);
     frame();
-    EXPECT_EQ(app->chat_feature->ignore_window->ignored, (std::vector<std::string>{"Troll", "Spammer"}));
+    EXPECT_EQ(chat().ignore_window->ignored, (std::vector<std::string>{"Troll", "Spammer"}));
     click("ignore_list/ignore_column/use_ignore");
     click("ignore_list/ignore_column/ignored/0");
     click("ignore_list/ignore_column/ignore_remove");
-    EXPECT_EQ(app->chat_feature->ignore_window->ignored, (std::vector<std::string>{"Spammer"}));
+    EXPECT_EQ(chat().ignore_window->ignored, (std::vector<std::string>{"Spammer"}));
     // Nothing is live until Save.
-    EXPECT_EQ(app->chat_feature->panel.ignore.ignored, (std::vector<std::string>{"Troll"}));
+    EXPECT_EQ(chat().panel.ignore.ignored, (std::vector<std::string>{"Troll"}));
     click("ignore_list/save");
-    EXPECT_FALSE(app->chat_feature->ignore_window);
+    EXPECT_FALSE(chat().ignore_window);
     EXPECT_FALSE(app->ui.tree->is_open("ignore_list"));
-    EXPECT_EQ(app->chat_feature->panel.ignore.ignored, (std::vector<std::string>{"Spammer"}));
-    EXPECT_TRUE(app->chat_feature->panel.ignore.use_ignore);
-    EXPECT_EQ(app->char_blob_load("ignore"), app->chat_feature->panel.ignore.encode());
+    EXPECT_EQ(chat().panel.ignore.ignored, (std::vector<std::string>{"Spammer"}));
+    EXPECT_TRUE(chat().panel.ignore.use_ignore);
+    EXPECT_EQ(app->char_blob_load("ignore"), chat().panel.ignore.encode());
 
     // Escape drops a copy.
     click("hud/chat/ignore");
     key(Key::Escape);
     frame();
-    EXPECT_FALSE(app->chat_feature->ignore_window);
+    EXPECT_FALSE(chat().ignore_window);
     EXPECT_FALSE(app->ui.tree->is_open("ignore_list"));
 }
 
 TEST_F(ConsoleRoot, DraggingOverTheRowsSelectsTextThatCtrlCCopies) {
-    for (const char* t : {"alpha one", "beta two", "gamma three"}) app->chat_feature->panel.local.push(chat::history::ChatEntry::plain(t, kWhite));
+    for (const char* t : {"alpha one", "beta two", "gamma three"})
+        chat().panel.local.push(chat::history::ChatEntry::plain(t, kWhite));
     frame();
-    const auto& rows = app->chat_feature->lines.visible;
+    const auto& rows = chat().lines.visible;
     ASSERT_GE(rows.size(), 3u);
     const Rect top = rows[2].second, bottom = rows[0].second;  // "alpha one", "gamma three"
     move(top.x + 1, top.y + 6);
@@ -265,8 +268,8 @@ TEST_F(ConsoleRoot, DraggingOverTheRowsSelectsTextThatCtrlCCopies) {
     move(bottom.x + bottom.w - 1, bottom.y + 6);
     button(false);
     frame();
-    ASSERT_TRUE(app->chat_feature->selection.chars);
-    EXPECT_FALSE(app->chat_selection_rects().empty());
+    ASSERT_TRUE(chat().selection.chars);
+    EXPECT_FALSE(chat().chat_selection_rects().empty());
     kemu::platform::Modifiers ctrl;
     ctrl.ctrl = true;
     key(Key::C, ctrl);
@@ -276,16 +279,17 @@ TEST_F(ConsoleRoot, DraggingOverTheRowsSelectsTextThatCtrlCCopies) {
     move(rows[1].second.x + 2, rows[1].second.y + 6);
     button(true);
     button(false);
-    EXPECT_EQ(app->chat_feature->selection.rows, (std::pair<std::size_t, std::size_t>{1, 1}));
+    EXPECT_EQ(chat().selection.rows, (std::pair<std::size_t, std::size_t>{1, 1}));
     key(Key::C, ctrl);
     EXPECT_EQ(clipboard, "beta two");
 }
 
 TEST_F(ConsoleRoot, TheWheelOverTheRowsScrollsOneRowANotch) {
-    for (int i = 0; i < 40; ++i) app->chat_feature->panel.local.push(chat::history::ChatEntry::plain(fmt::format("line {}", i), kWhite));
+    for (int i = 0; i < 40; ++i)
+        chat().panel.local.push(chat::history::ChatEntry::plain(fmt::format("line {}", i), kWhite));
     frame();
-    const Rect r = app->chat_feature->lines.clip;
-    const std::size_t max = app->chat_feature->lines.max_scroll;
+    const Rect r = chat().lines.clip;
+    const std::size_t max = chat().lines.max_scroll;
     ASSERT_GT(max, 2u);
     move(r.x + 10, r.y + 10);
     struct Case {
@@ -296,49 +300,49 @@ TEST_F(ConsoleRoot, TheWheelOverTheRowsScrollsOneRowANotch) {
     for (const Case& c : {Case{1, 1}, {0.1f, 2}, {-0.1f, 1}, {-5, 0}, {1000, max}}) {
         app->input(ev::MouseWheel{0, c.notches, {}});
         frame();
-        EXPECT_EQ(app->chat_feature->lines.scroll, c.offset) << c.notches;
+        EXPECT_EQ(chat().lines.scroll, c.offset) << c.notches;
     }
-    EXPECT_EQ(app->chat_feature->lines.visible.back().first, "line 0");
+    EXPECT_EQ(chat().lines.visible.back().first, "line 0");
     // Outside the rows the wheel leaves the console alone.
     move(r.x + 10, r.y - 60);
     app->input(ev::MouseWheel{0, -1, {}});
     frame();
-    EXPECT_EQ(app->chat_feature->lines.scroll, max);
+    EXPECT_EQ(chat().lines.scroll, max);
 }
 
 TEST_F(ConsoleRoot, TheOwnerStripFillsTheInviteFieldFromAMemberAndExcludesThem) {
-    app->chat_feature->panel.own_channel_name = "Aldric's channel";
-    app->chat_feature->panel.own_channel_id = 9;
-    app->chat_feature->panel.channel_tabs.push_back({"Aldric's channel", {}, 9, false});
-    app->chat_feature->panel.members.push_back({"Cora", {}, true});
-    app->chat_feature->panel.members.push_back({"bob", {}, false});
-    app->chat_feature->panel.set_active({6, 9});
+    chat().panel.own_channel_name = "Aldric's channel";
+    chat().panel.own_channel_id = 9;
+    chat().panel.channel_tabs.push_back({"Aldric's channel", {}, 9, false});
+    chat().panel.members.push_back({"Cora", {}, true});
+    chat().panel.members.push_back({"bob", {}, false});
+    chat().panel.set_active({6, 9});
     frame();
-    ASSERT_TRUE(app->chat_feature->root_key && app->chat_feature->root_key->strip);
+    ASSERT_TRUE(chat().root_key && chat().root_key->strip);
     // The rows move down under the strip.
     EXPECT_EQ(rect("hud/chat/history").y, rect("hud/chat").y + 38 + 36);
 
     click("hud/chat/members/1");
-    EXPECT_EQ(app->chat_feature->panel.invite_text, "bob");  // the name, not "bob (invited)"
-    EXPECT_TRUE(app->chat_feature->panel.invite_focused);
+    EXPECT_EQ(chat().panel.invite_text, "bob");  // the name, not "bob (invited)"
+    EXPECT_TRUE(chat().panel.invite_focused);
     click("hud/chat/exclude");
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     const auto* exclude = std::get_if<cmd::ExcludeFromChannel>(&sent[0]);
     ASSERT_TRUE(exclude);
     EXPECT_EQ(exclude->name, "bob");
-    ASSERT_EQ(app->chat_feature->panel.members.size(), 1u);
+    ASSERT_EQ(chat().panel.members.size(), 1u);
 
     // Typed into the invite field and sent with the Invite button.
     click("hud/chat/invite_field");
-    EXPECT_TRUE(app->chat_feature->panel.invite_focused);
+    EXPECT_TRUE(chat().panel.invite_focused);
     type(U" Dara ");
     click("hud/chat/invite");
     const auto invited = fake_net.commands();
     ASSERT_EQ(invited.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<cmd::InviteToChannel>(invited[0]));
     EXPECT_EQ(std::get<cmd::InviteToChannel>(invited[0]).name, "Dara");
-    EXPECT_TRUE(app->chat_feature->panel.invite_text.empty());
+    EXPECT_TRUE(chat().panel.invite_text.empty());
     // Enter in the field invites as well.
     click("hud/chat/invite_field");
     type(U"Eve");
@@ -353,27 +357,27 @@ TEST_F(ConsoleRoot, TheReportPaneSelectsAndProcessesAReportWithThePointer) {
     state->reports.edit().rule_violation_reports.push_back({"cora", "he stole my sword"});
     state->reports.edit().rule_violation_reports.push_back({"Dun", "spam"});
     app->game = state;
-    app->chat_feature->panel.gm_channel = 3;
-    app->chat_feature->panel.active = {4, 3};
+    chat().panel.gm_channel = 3;
+    chat().panel.active = {4, 3};
     frame();
     EXPECT_FALSE(app->ui.tree->find("hud/chat/history"));
     EXPECT_FALSE(app->ui.tree->find("hud/chat/rvr_process"));  // nothing selected yet
     // Reports the list did not bring are noted above it; the rows start 12 px lower.
     state->pending_reports = 3;
     frame();
-    ASSERT_TRUE(app->chat_feature->root_key->rvr);
-    EXPECT_EQ(app->chat_feature->root_key->rvr->note,
+    ASSERT_TRUE(chat().root_key->rvr);
+    EXPECT_EQ(chat().root_key->rvr->note,
               "Showing 2 report(s); 3 more reports were pending when this list was sent.");
     EXPECT_EQ(rect("hud/chat/rvr").y, rect("hud/chat").y + 42);
     click("hud/chat/rvr/cora");
-    EXPECT_EQ(app->chat_feature->panel.selected_report, "cora");
+    EXPECT_EQ(chat().panel.selected_report, "cora");
     frame();  // the selection is part of the key: the detail and the buttons come
     click("hud/chat/rvr_process");
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<cmd::ProcessRuleViolation>(sent[0]));
     EXPECT_EQ(std::get<cmd::ProcessRuleViolation>(sent[0]).reporter, "cora");
-    EXPECT_EQ(app->chat_feature->panel.active.kind, 5);
+    EXPECT_EQ(chat().panel.active.kind, 5);
 }
 
 // A report that arrives ahead of the others moves their rows down: each row keeps the time the player first saw
@@ -383,8 +387,8 @@ TEST_F(ConsoleRoot, TheReportRowsStayWithTheirReportersWhenTheListMoves) {
     auto state = std::make_shared<kemu::game::GameState>();
     state->reports.edit().rule_violation_reports = {{"cora", "he stole my sword"}, {"Dun", "spam"}};
     app->game = state;
-    app->chat_feature->panel.gm_channel = 3;
-    app->chat_feature->panel.active = {4, 3};
+    chat().panel.gm_channel = 3;
+    chat().panel.active = {4, 3};
     frame();
     const Rect dun = rect("hud/chat/rvr/Dun");
     move(dun.x + dun.w / 2, dun.y + dun.h / 2);
@@ -417,8 +421,8 @@ TEST_F(ConsoleRoot, OfflineTheReportButtonsSayNothingWasSent) {
     auto state = std::make_shared<kemu::game::GameState>();
     state->reports.edit().rule_violation_reports = {{"cora", "he stole my sword"}};
     app->game = state;
-    app->chat_feature->panel.gm_channel = 3;
-    app->chat_feature->panel.active = {4, 3};
+    chat().panel.gm_channel = 3;
+    chat().panel.active = {4, 3};
     frame();
     click("hud/chat/rvr/cora");
     frame();
@@ -427,18 +431,18 @@ TEST_F(ConsoleRoot, OfflineTheReportButtonsSayNothingWasSent) {
         SCOPED_TRACE(button);
         app->screen_messages.clear(chat::ScreenZone::StatusLine);
         click(button);
-        EXPECT_EQ(app->chat_feature->panel.active.kind, 4);
-        EXPECT_TRUE(app->chat_feature->panel.rvr_chat_tabs.empty());
+        EXPECT_EQ(chat().panel.active.kind, 4);
+        EXPECT_TRUE(chat().panel.rvr_chat_tabs.empty());
         const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
         ASSERT_TRUE(status);
         EXPECT_EQ(status->text, "You are not connected, so nothing was sent.");
     }
-    EXPECT_EQ(app->chat_feature->panel.selected_report, "cora");
+    EXPECT_EQ(chat().panel.selected_report, "cora");
 }
 
 TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
-    app->chat_feature->panel.local.push(chat::history::ChatEntry::plain("first line", kWhite));
-    app->chat_feature->panel.local.push(chat::history::ChatEntry::talk(kWhite, "Bob: hello there", "Bob", 1));
+    chat().panel.local.push(chat::history::ChatEntry::plain("first line", kWhite));
+    chat().panel.local.push(chat::history::ChatEntry::talk(kWhite, "Bob: hello there", "Bob", 1));
     frame();
     const auto right_click = [&](float x, float y) {
         const MouseButton right{MouseButton::Kind::Right, 0};
@@ -449,8 +453,9 @@ TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
     };
     const Rect tab = rect("hud/chat/tabs/local");
     right_click(tab.x + tab.w / 2, tab.y + tab.h / 2);
-    ASSERT_TRUE(app->context_menus->menu);
-    ASSERT_EQ(app->context_menus->menu->rows.size(), 2u);  // Clear messages, Save messages
+    ASSERT_TRUE(app->feature<app::context_menu::ContextMenuFeature>().menu);
+    ASSERT_EQ(app->feature<app::context_menu::ContextMenuFeature>().menu->rows.size(),
+              2u);  // Clear messages, Save messages
     click("context_menu/1");
     const auto saved = persist::config_dir() / "Velka - Aldric - Local Chat.txt";
     ASSERT_TRUE(std::filesystem::exists(saved));
@@ -459,10 +464,10 @@ TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
     EXPECT_TRUE(text.ends_with("\nfirst line\nBob: hello there")) << text;
 
     // A row's menu offers the speaker's actions; Copy message copies the whole entry.
-    const Rect row = app->chat_feature->lines.visible.at(0).second;
+    const Rect row = chat().lines.visible.at(0).second;
     right_click(row.x + 4, row.y + 6);
-    ASSERT_TRUE(app->context_menus->menu);
-    const auto& rows = app->context_menus->menu->rows;
+    ASSERT_TRUE(app->feature<app::context_menu::ContextMenuFeature>().menu);
+    const auto& rows = app->feature<app::context_menu::ContextMenuFeature>().menu->rows;
     const auto copy = std::ranges::find_if(rows, [](const auto& r) {
         return r.action.index == static_cast<std::uint8_t>(windows::context_menu::ConsoleSub::CopyMessage);
     });

@@ -57,17 +57,19 @@ TEST(ConsoleSaveContents, AFirstSaveStartsWithAnEmptyLineAndALaterOneLeavesOneBe
 
 class SaveMessages : public testing::AppFixture {
 protected:
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         make_app();
         app->on_entered_world(1, false, false);
         app->character = persist::CharacterKey{"Velka", "Aldric"};
-        app->chat_feature->save_dir = root / "saves" / "chat";
+        chat().save_dir = root / "saves" / "chat";
         app->settings.show_timestamps = true;
         auto entry = chat::history::ChatEntry::plain("Aldric: hello", {1, 1, 1, 1});
         entry.hour = 9;
         entry.minute = 5;
-        app->chat_feature->panel.local.push(entry);
+        chat().panel.local.push(entry);
     }
     std::string read(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(SaveMessages, SavingTwiceAppendsToAnOwnerOnlyFile) {
     app->save_chat_tab({0, 0});
-    const auto file = *app->chat_feature->save_dir / "Velka - Aldric - Local Chat.txt";
+    const auto file = *chat().save_dir / "Velka - Aldric - Local Chat.txt";
     const std::string first = read(file);
     EXPECT_TRUE(first.starts_with("\nChannel saved at "));
     EXPECT_TRUE(first.ends_with("\n09:05 Aldric: hello"));
@@ -95,7 +97,7 @@ TEST_F(SaveMessages, SavingTwiceAppendsToAnOwnerOnlyFile) {
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(app->chat_feature->save_dir->c_str(), &st), 0);
+    ASSERT_EQ(::stat(chat().save_dir->c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
@@ -105,24 +107,24 @@ TEST_F(SaveMessages, NamesThatAreNotUtf8StayOneFileInTheSaveDirectory) {
     app->save_chat_tab({0, 0});
     const std::string name = "Vel__.. - ____x - Local Chat.txt";
     std::vector<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(*app->chat_feature->save_dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(*chat().save_dir)) {
         written.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(written, std::vector<std::string>{name});
-    EXPECT_TRUE(read(*app->chat_feature->save_dir / name).ends_with("\n09:05 Aldric: hello"));
+    EXPECT_TRUE(read(*chat().save_dir / name).ends_with("\n09:05 Aldric: hello"));
     const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Channel appended to " + name);
 }
 
 TEST_F(SaveMessages, NothingIsWrittenWithoutACharacterOrThroughALink) {
-    const auto file = *app->chat_feature->save_dir / "Velka - Aldric - Local Chat.txt";
+    const auto file = *chat().save_dir / "Velka - Aldric - Local Chat.txt";
     app->character.reset();
     app->save_chat_tab({0, 0});
-    EXPECT_FALSE(std::filesystem::exists(*app->chat_feature->save_dir));
+    EXPECT_FALSE(std::filesystem::exists(*chat().save_dir));
 
     app->character = persist::CharacterKey{"Velka", "Aldric"};
-    std::filesystem::create_directories(*app->chat_feature->save_dir);
+    std::filesystem::create_directories(*chat().save_dir);
     const auto target = root / "elsewhere.txt";
     std::ofstream(target) << "keep";
     std::filesystem::create_symlink(target, file);

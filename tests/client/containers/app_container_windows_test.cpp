@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "dock/dock_app_support.hpp"
@@ -94,8 +95,8 @@ TEST_F(Containers, UsingACellOpensBagsInPlaceStartsTheCrosshairForRunesAndElseOp
     EXPECT_EQ(uses[0].index, 1);
     EXPECT_EQ(uses[1].pos, (Position{65535, 0x41, 2}));
     EXPECT_EQ(uses[1].index, 2);
-    EXPECT_EQ(app->map_pick->crosshair.item, rune);
-    EXPECT_EQ(app->map_pick->crosshair.source, (Position{65535, 0x41, 1}));
+    EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.item, rune);
+    EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.source, (Position{65535, 0x41, 1}));
 }
 
 TEST_F(Containers, APageRequestIsSentOnceAndOnlyWhileConnected) {
@@ -112,17 +113,17 @@ TEST_F(Containers, APageRequestIsSentOnceAndOnlyWhileConnected) {
 
     // Paging back from the first page asks for the page shown; on from near the top saturates and fails.
     world({container(2, 20, 65530, 65520)});
-    app->containers->state.pending_seeks.clear();
-    app->page_container(2, 1);
+    app->feature<vandel::app::containers::ContainersFeature>().state.pending_seeks.clear();
+    app->feature<vandel::app::containers::ContainersFeature>().page_container(2, 1);
     world({container(2, 20, 45, 0)});
-    app->page_container(2, -1);
+    app->feature<vandel::app::containers::ContainersFeature>().page_container(2, -1);
     EXPECT_TRUE(only<cmd::SeekInContainer>(fake_net.commands()).empty());
 
     // Offline nothing is sent, and nothing is remembered for later.
     app->net.reset();
-    app->containers->state.pending_seeks.clear();
-    app->page_container(2, 1);
-    EXPECT_TRUE(app->containers->state.pending_seeks.empty());
+    app->feature<vandel::app::containers::ContainersFeature>().state.pending_seeks.clear();
+    app->feature<vandel::app::containers::ContainersFeature>().page_container(2, 1);
+    EXPECT_TRUE(app->feature<vandel::app::containers::ContainersFeature>().state.pending_seeks.empty());
 }
 
 TEST_F(Containers, ClicksHitTheButtonsThenTheCellsAndAreConsumedAnywhereOnTheWindow) {
@@ -146,8 +147,8 @@ TEST_F(Containers, ClicksHitTheButtonsThenTheCellsAndAreConsumedAnywhereOnTheWin
         {50, 50, true, false, ""},
     };
     for (const auto& c : cases) {
-        app->containers->windows = {window};
-        app->containers->state.pending_seeks.clear();
+        app->feature<vandel::app::containers::ContainersFeature>().windows = {window};
+        app->feature<vandel::app::containers::ContainersFeature>().state.pending_seeks.clear();
         EXPECT_EQ(app->container_window_click_as(c.x, c.y, c.use), c.consumed) << c.x << "," << c.y;
         const auto sent = fake_net.commands();
         const std::string what = sent.empty() ? ""
@@ -169,8 +170,8 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     const auto kind = vandel::dock::DockKind::container(0);
     ASSERT_TRUE(app->dock_index_of(kind));
     app->draw_container_windows(clock.now());
-    ASSERT_EQ(app->containers->windows.size(), 1u);
-    const auto w = app->containers->windows[0];
+    ASSERT_EQ(app->feature<vandel::app::containers::ContainersFeature>().windows.size(), 1u);
+    const auto w = app->feature<vandel::app::containers::ContainersFeature>().windows[0];
     EXPECT_EQ(w.slots.size(), 20u);
     EXPECT_GT(w.previous.w, 0.0f);  // page 2 of 3: both arrows
     EXPECT_GT(w.next.w, 0.0f);
@@ -180,7 +181,8 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
 
     // A click on the next arrow asks for page 3; the wheel up at the top of page 2 asks for page 1.
     EXPECT_TRUE(app->container_window_click_as(w.next.x + 2, w.next.y + 2, true));
-    ASSERT_TRUE(app->wheel_container_window(w.rect.x + 20, w.rect.y + 40, 1.0f));
+    ASSERT_TRUE(app->feature<vandel::app::containers::ContainersFeature>().wheel_container_window(w.rect.x + 20,
+                                                                                                  w.rect.y + 40, 1.0f));
     auto seeks = only<cmd::SeekInContainer>(fake_net.commands());
     ASSERT_EQ(seeks.size(), 2u);
     EXPECT_EQ(seeks[0].first_index, 40);
@@ -189,18 +191,19 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     // The last page, scrolled to its bottom: the wheel down does nothing more.
     update({container(0, 20, 45, 40)});
     app->draw_container_windows(clock.now());
-    const auto last = app->containers->windows.at(0);
+    const auto last = app->feature<vandel::app::containers::ContainersFeature>().windows.at(0);
     EXPECT_EQ(last.next.w, 0.0f);
-    EXPECT_TRUE(app->wheel_container_window(last.rect.x + 20, last.rect.y + 40, -1.0f));
+    EXPECT_TRUE(app->feature<vandel::app::containers::ContainersFeature>().wheel_container_window(
+        last.rect.x + 20, last.rect.y + 40, -1.0f));
     EXPECT_TRUE(only<cmd::SeekInContainer>(fake_net.commands()).empty());
 
     // Closed by the player: gone at once, and not docked again by updates before the server's close.
-    app->close_container(0);
+    app->feature<vandel::app::containers::ContainersFeature>().close_container(0);
     EXPECT_FALSE(app->dock_index_of(kind));
     update({container(0, 20, 45, 40)});
     EXPECT_FALSE(app->dock_index_of(kind));
     app->draw_container_windows(clock.now());
-    EXPECT_TRUE(app->containers->windows.empty());
+    EXPECT_TRUE(app->feature<vandel::app::containers::ContainersFeature>().windows.empty());
     app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) { open = tree.is_open("hud/containers/0"); });
     EXPECT_FALSE(open);
     update({});
@@ -242,20 +245,21 @@ TEST_F(DrawnContainers, TheWheelTurnsThePagesAndGoesOnAtEitherEnd) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         update({container(0, 36, c.total, c.first)});
-        app->containers->state.pending_seeks.clear();
+        app->feature<vandel::app::containers::ContainersFeature>().state.pending_seeks.clear();
         const auto under = app->dock_item_frame(battle);
         ASSERT_TRUE(under);
         item(backpack).floating = std::pair{under->frame.x, under->frame.y + 30};
         app->draw_container_windows(clock.now());
-        ASSERT_EQ(app->containers->windows.size(), 1u);
-        const auto w = app->containers->windows[0];
+        ASSERT_EQ(app->feature<vandel::app::containers::ContainersFeature>().windows.size(), 1u);
+        const auto w = app->feature<vandel::app::containers::ContainersFeature>().windows[0];
         const float most = app->container_scroll_extent(0).second;
         ASSERT_GT(most, 34.0f) << "the window shows fewer rows than the backpack holds";
         const float scroll = c.at == At::Top ? 0.0f : c.at == At::Bottom ? most : 34.0f;
         item(backpack).scroll = scroll;
         const float x = w.rect.x + 20;
         const float y = w.title.y + w.title.h + 10;
-        ASSERT_EQ(app->docked_panel_body_at(x, y), std::optional<std::uint64_t>(2));
+        ASSERT_EQ(app->feature<vandel::app::dock::DockFeature>().docked_panel_body_at(x, y),
+                  std::optional<std::uint64_t>(2));
         panel(2).scroll = 0;
         (void)fake_net.commands();
 
@@ -271,8 +275,9 @@ TEST_F(DrawnContainers, TheWheelTurnsThePagesAndGoesOnAtEitherEnd) {
         EXPECT_EQ(panel(2).scroll, c.goes_on ? -22.0f * c.dy : 0.0f);
     }
     // Over the title the contents neither scroll nor turn: the wheel is not theirs.
-    const auto w = app->containers->windows.at(0);
-    EXPECT_FALSE(app->wheel_container_window(w.rect.x + 20, w.title.y + w.title.h - 1, -1.0f));
+    const auto w = app->feature<vandel::app::containers::ContainersFeature>().windows.at(0);
+    EXPECT_FALSE(app->feature<vandel::app::containers::ContainersFeature>().wheel_container_window(
+        w.rect.x + 20, w.title.y + w.title.h - 1, -1.0f));
     EXPECT_TRUE(only<cmd::SeekInContainer>(fake_net.commands()).empty());
 }
 
@@ -310,8 +315,8 @@ TEST_F(DrawnContainers, TheHitGeometryIsWhatTheWindowsLaidOut) {
         if (c.height) window_item.height = *c.height;
         window_item.scroll = c.scroll;
         app->draw_container_windows(clock.now());
-        ASSERT_EQ(app->containers->windows.size(), 1u);
-        const auto& w = app->containers->windows[0];
+        ASSERT_EQ(app->feature<vandel::app::containers::ContainersFeature>().windows.size(), 1u);
+        const auto& w = app->feature<vandel::app::containers::ContainersFeature>().windows[0];
         const auto& tree = *app->ui.tree;
         const std::string path = "hud/containers/0/window";
 

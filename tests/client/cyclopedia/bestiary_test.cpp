@@ -295,12 +295,12 @@ protected:
         answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
                       R"("rows":[[5,"Wolf","beast","easy","common",10,[1,2,3,4]],[6,"Bear","beast","easy","common",11,[1,2,3,4]]]})",
                       R"({"t":"progress","kills":[[5,12]],"charm_points":40})"});
-        auto& ui = app->cyclopedia->ui;
+        auto& ui = app->feature<app::cyclopedia::CyclopediaFeature>().ui;
         ui.open = true;
         ui.tab = Tab::Bestiary;
         (void)requests();
     }
-    const ab::BestiaryUi& bestiary() const { return app->cyclopedia->ui.bestiary; }
+    const ab::BestiaryUi& bestiary() const { return app->feature<app::cyclopedia::CyclopediaFeature>().ui.bestiary; }
     std::string status() {
         const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
         return line ? line->text : std::string();
@@ -380,7 +380,7 @@ TEST_F(BestiaryApp, TrackingIsSavedPerCharacterAndHeldToTen) {
     std::vector<std::string> ten;
     for (int i = 0; i < 10; ++i) ten.push_back("beast " + std::to_string(i));
     ASSERT_TRUE(app->char_blob_save("bestiary_tracked", settings::encode_bestiary_tracked(ten)));
-    app->cyclopedia->ui.bestiary.tracked_for.reset();
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.bestiary.tracked_for.reset();
     send(Tag::ToggleBestiaryTrack);
     EXPECT_EQ(bestiary().tracked, ten);
     EXPECT_EQ(status(), "You can track at most 10 creatures.");
@@ -392,7 +392,7 @@ TEST_F(BestiaryApp, ACreatureTrackedFromItsPageGetsItsTrackerRowWhateverItsNameH
     answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
                   R"("rows":[[7,"\u00c4sp","reptile","easy","common",10,[1,2,3,4]],[8,"Cave\nRat","rodent","easy","common",11,[1,2,3,4]]]})",
                   R"({"t":"progress","kills":[[7,3],[8,60]],"charm_points":0})"});
-    auto& ui = app->cyclopedia->ui;
+    auto& ui = app->feature<app::cyclopedia::CyclopediaFeature>().ui;
     ui.open = true;
     ui.tab = Tab::Bestiary;
     for (const std::uint64_t id : {7, 8}) {
@@ -425,7 +425,7 @@ TEST_F(BestiaryApp, TrackedNamesAreSavedAndReadBackWithoutControlCharacters) {
                   R"([5,"Wo\u0085lf","beast","easy","common",10,[1,2,3,4]],[6,"Bear","beast","easy","common",11,[1,2,3,4]],)"
                   R"([7,"Boar","beast","easy","common",12,[1,2,3,4]]]})",
                   R"({"t":"progress","kills":[[5,12],[6,3],[7,60]],"charm_points":0})"});
-    auto& ui = app->cyclopedia->ui;
+    auto& ui = app->feature<app::cyclopedia::CyclopediaFeature>().ui;
     ui.open = true;
     ui.tab = Tab::Bestiary;
     ASSERT_TRUE(app->char_blob_save("bestiary_tracked", "Be\xC2\x85" "ar\nBo\x85" "ar\x9F"));

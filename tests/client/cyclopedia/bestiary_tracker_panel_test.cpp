@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/settings/cyclopedia_records.hpp"
@@ -25,6 +26,12 @@ constexpr auto tracker = dock::DockKind::panel(dock::bestiary_tracker_panel);
 
 class TrackerPanel : public testing::DockApp {
 protected:
+    app::options::OptionsFeature& options() const { return app->feature<app::options::OptionsFeature>(); }
+
+    app::cyclopedia::CyclopediaFeature& cyclopedia() const {
+        return app->feature<app::cyclopedia::CyclopediaFeature>();
+    }
+
     // A drawn dock with the tracker shown, following the wolf (12 kills) when `tracking`.
     void begin(bool tracking = true) {
         start();
@@ -46,7 +53,7 @@ protected:
         app->woken();
         app->live_panels.bestiary_tracker = true;
         app->fit_docked_in(tracker);
-        app->dock_frame_step();
+        app->feature<app::dock::DockFeature>().dock_frame_step();
         hud_frames(2);
         const auto f = app->dock_item_frame(tracker);
         ASSERT_TRUE(f);
@@ -66,7 +73,7 @@ protected:
         button(false);
         hud_frames(1);
     }
-    bool pressed() const { return app->cyclopedia->ui.bestiary.tracker_pressed; }
+    bool pressed() const { return cyclopedia().ui.bestiary.tracker_pressed; }
     // The middle of the first row, under the 22 px title strip.
     std::pair<float, float> row0() const { return {frame.x + frame.w / 2, frame.y + 22 + 18}; }
 
@@ -91,15 +98,16 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app->options_feature->window.open = c.options_open;
-        app->map_pick->crosshair.kind = c.crosshair ? app::map_pick::crosshair_use_with : app::map_pick::crosshair_none;
+        options().window.open = c.options_open;
+        app->feature<app::map_pick::MapPickFeature>().crosshair.kind =
+            c.crosshair ? app::map_pick::crosshair_use_with : app::map_pick::crosshair_none;
         // A press inside first, so that each case also shows the press clearing what the last one set.
         move(frame.x + 40, frame.y + 40);
         if (!c.options_open && !c.crosshair) {
             button(true);
             EXPECT_TRUE(pressed());
             button(false);
-            app->cyclopedia->ui.open = false;  // that click opened the row's creature
+            cyclopedia().ui.open = false;  // that click opened the row's creature
         }
         const float y = c.dy < 0 ? frame.y + frame.h + c.dy : frame.y + c.dy;
         move(frame.x + c.dx, y);
@@ -107,10 +115,10 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
         EXPECT_EQ(pressed(), c.on_panel);
         EXPECT_EQ(app->routing.crosshair_press, c.crosshair_press);
         button(false);
-        app->cyclopedia->ui.open = false;
+        cyclopedia().ui.open = false;
         app->routing.crosshair_press = false;
-        app->options_feature->window.open = false;
-        app->map_pick->crosshair.kind = app::map_pick::crosshair_none;
+        options().window.open = false;
+        app->feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_none;
     }
 }
 
@@ -133,7 +141,7 @@ TEST_F(TrackerPanel, TheDocksResizeGripsAreTheBottomBandsOfShownExpandedItems) {
     }
     // Collapsed, the tracker has no grip.
     app->toggle_collapsed(tracker);
-    app->dock_frame_step();
+    app->feature<app::dock::DockFeature>().dock_frame_step();
     hud_frames(1);
     const auto collapsed = app->dock_item_frame(tracker);
     ASSERT_TRUE(collapsed);
@@ -152,17 +160,17 @@ TEST_F(TrackerPanel, AClickOnARowOpensItsCreatureAndOnlyThere) {
         {"another window open", false, true, false},
         {"a row of the open panel", false, false, true},
     };
-    auto& ui = app->cyclopedia->ui;
+    auto& ui = cyclopedia().ui;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (panel(dock::bestiary_tracker_panel).collapsed != c.collapsed) {
             app->toggle_collapsed(tracker);
             hud_frames(1);
         }
-        app->options_feature->window.open = c.options_open;
+        options().window.open = c.options_open;
         const auto [x, y] = row0();
         click_at(x, y);
-        app->options_feature->window.open = false;
+        options().window.open = false;
         EXPECT_EQ(ui.open, c.opens);
         if (c.opens) {
             EXPECT_EQ(ui.tab, windows::cyclopedia::CyclopediaTab::Bestiary);
@@ -177,9 +185,9 @@ TEST_F(TrackerPanel, WithNothingTrackedItsButtonOpensTheBestiary) {
     const auto button_rect = app->ui.tree->rect("hud/bestiary_tracker/rows/empty/open_bestiary");
     ASSERT_TRUE(button_rect);
     click_at(button_rect->x + button_rect->w / 2, button_rect->y + button_rect->h / 2);
-    EXPECT_TRUE(app->cyclopedia->ui.open);
-    EXPECT_EQ(app->cyclopedia->ui.tab, windows::cyclopedia::CyclopediaTab::Bestiary);
-    EXPECT_EQ(app->cyclopedia->ui.bestiary.view, View{View::Classes{}});
+    EXPECT_TRUE(cyclopedia().ui.open);
+    EXPECT_EQ(cyclopedia().ui.tab, windows::cyclopedia::CyclopediaTab::Bestiary);
+    EXPECT_EQ(cyclopedia().ui.bestiary.view, View{View::Classes{}});
 }
 
 TEST_F(TrackerPanel, TheClickAndTheRightClickTakenByThePanel) {
@@ -201,13 +209,13 @@ TEST_F(TrackerPanel, TheClickAndTheRightClickTakenByThePanel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app->live_panels.bestiary_tracker = c.shown;
-        app->options_feature->window.open = c.options_open;
-        app->cyclopedia->ui.open = false;
-        app->cyclopedia->ui.bestiary.tracker_pressed = c.pressed_before;
+        options().window.open = c.options_open;
+        cyclopedia().ui.open = false;
+        cyclopedia().ui.bestiary.tracker_pressed = c.pressed_before;
         EXPECT_EQ(app->right_click_bestiary_tracker(c.x, c.y), c.right_taken);
-        EXPECT_EQ(app->bestiary_tracker_click(c.x, c.y), c.click_taken);
+        EXPECT_EQ(cyclopedia().bestiary_tracker_click(c.x, c.y), c.click_taken);
         EXPECT_FALSE(pressed()) << "a click reads and clears the press";
-        app->options_feature->window.open = false;
+        options().window.open = false;
         app->live_panels.bestiary_tracker = true;
     }
 }
@@ -223,7 +231,7 @@ TEST_F(TrackerPanel, ItStandsWhereItWasAfterLeavingTheWorldAndEnteringAgain) {
     hud_frames(1);
     app->live_panels.bestiary_tracker = true;
     app->fit_docked_in(tracker);
-    app->dock_frame_step();
+    app->feature<app::dock::DockFeature>().dock_frame_step();
     hud_frames(2);
     const auto before = app->dock_item_frame(tracker);
     ASSERT_TRUE(before);
@@ -236,7 +244,7 @@ TEST_F(TrackerPanel, ItStandsWhereItWasAfterLeavingTheWorldAndEnteringAgain) {
     enter();
     update({});
     clock.advance(std::chrono::seconds(3));
-    app->dock_frame_step();
+    app->feature<app::dock::DockFeature>().dock_frame_step();
     hud_frames(2);
     const auto again = app->dock_item_frame(tracker);
     ASSERT_TRUE(again) << "the tracker has no place after entering again";

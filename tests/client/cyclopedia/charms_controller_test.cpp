@@ -67,12 +67,16 @@ const CharmAction buy_ember{CharmAction::Purchase{CharmKey::EmberBrand, 1}};
 
 class CharmControllerApp : public CyclopediaApp {
 protected:
+    app::cyclopedia::CyclopediaFeature& cyclopedia() const {
+        return app->feature<app::cyclopedia::CyclopediaFeature>();
+    }
+
     void SetUp() override {
         CyclopediaApp::SetUp();
-        app->cyclopedia->ui.open = true;
-        app->cyclopedia->ui.tab = Tab::Charms;
+        cyclopedia().ui.open = true;
+        cyclopedia().ui.tab = Tab::Charms;
     }
-    ch::CharmsUi& ui() { return app->cyclopedia->ui.charms; }
+    ch::CharmsUi& ui() { return cyclopedia().ui.charms; }
     // The catalogue and a state at `revision`: the controller is ready.
     void arrive(std::uint64_t revision = 5) {
         kemu::game::cyclopedia::CharmsPart part;
@@ -233,14 +237,14 @@ TEST_F(CharmControllerApp, TimeOutsAfterFiveWholeSecondsWhileTheWindowIsOpenAndR
     send(Tag::ConfirmCharmAction);
     const auto first = requests().at(0);
     // Closed, the window lets no time-out fire; opened again, the overdue one fires on its first frame.
-    app->cyclopedia->ui.open = false;
+    cyclopedia().ui.open = false;
     clock.advance(10s);
     EXPECT_TRUE(ui().sent_at);
-    app->cyclopedia->ui.open = true;
+    cyclopedia().ui.open = true;
     frame();
     EXPECT_FALSE(ui().sent_at);
     EXPECT_EQ(ui().status, "No reply yet. Retry the same operation safely.");
-    EXPECT_TRUE(ch::charm_controls(ui(), app->cyclopedia->cache, ch::ready(ui(), app->cyclopedia->cache)).retry);
+    EXPECT_TRUE(ch::charm_controls(ui(), cyclopedia().cache, ch::ready(ui(), cyclopedia().cache)).retry);
     // Retry Same: byte for byte the request first sent.
     send(Tag::RetryCharmOperation);
     const auto again = requests();
@@ -263,11 +267,11 @@ TEST_F(CharmControllerApp, AHeldPriceLeavesOnlyItsDialogTakingInputUnlessAnother
     EXPECT_TRUE(tree.root("cyclopedia")->inert) << "the window waits for the price to be answered";
     EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
     // Another window of the client over both: the dialog takes nothing either.
-    app->options_feature->window.open = true;
+    app->feature<app::options::OptionsFeature>().window.open = true;
     band();
     EXPECT_TRUE(tree.root("cyclopedia")->inert);
     EXPECT_TRUE(tree.root("cyc_charm_confirm")->inert);
-    app->options_feature->window.open = false;
+    app->feature<app::options::OptionsFeature>().window.open = false;
     band();
     EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
     // The price answered (here: cancelled), the window takes input again.
@@ -301,7 +305,7 @@ TEST_F(CharmControllerApp, AScrollBarsOffsetIsKeptWithinItsListAndOneThatIsNotAN
     band();
     // Twelve cards as the window was last built: four rows of 58 px, 4 px below, in a view of 178 px (the
     // greatest offset 58); two description lines fit their view (0).
-    auto& built = *app->cyclopedia->ui.window_key->charms;
+    auto& built = *cyclopedia().ui.window_key->charms;
     built.rows.resize(12, built.rows.front());
     built.lines = {"one", "two"};
     constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -446,9 +450,9 @@ TEST_F(CharmControllerApp, AJournalThatCannotBeReadOrIsHeldByAnotherClientBlocks
     const auto path = persist::char_blob_path("Aurel", "Bea", settings::charm_pending_record);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app->cyclopedia->leave_game();
-        app->cyclopedia->ui.open = true;
-        app->cyclopedia->ui.tab = Tab::Charms;
+        cyclopedia().leave_game();
+        cyclopedia().ui.open = true;
+        cyclopedia().ui.tab = Tab::Charms;
         std::filesystem::remove(path);
         if (c.record) {
             ASSERT_TRUE(persist::save_blob_to(path, *c.record));
@@ -559,14 +563,14 @@ TEST(CharmRules, MessagesAssignmentsAndEligibleCreatures) {
 // The creature page's charm buttons: their state and texts, and a press.
 TEST_F(CharmControllerApp, CreaturePageButtons) {
     arrive();
-    const auto& cache = app->cyclopedia->cache;
+    const auto& cache = cyclopedia().cache;
     EXPECT_EQ(ch::creature_charm_button(cache, "rat", std::uint8_t{2}, 0), (ch::CreatureCharmButton{std::nullopt, false, "Assign Major Charm"}));
     EXPECT_EQ(ch::creature_charm_button(cache, "rat", std::uint8_t{2}, 1), (ch::CreatureCharmButton{std::nullopt, true, "Assign Minor Charm"}));
     EXPECT_EQ(ch::creature_charm_button(cache, "rat", std::nullopt, 1).enabled, false);
     // A press picks the creature and the category's first charm on the charms page.
-    app->cyclopedia->ui.tab = Tab::Bestiary;
-    app->press_creature_charm("rat", 1);
-    EXPECT_EQ(app->cyclopedia->ui.tab, Tab::Charms);
+    cyclopedia().ui.tab = Tab::Bestiary;
+    cyclopedia().press_creature_charm("rat", 1);
+    EXPECT_EQ(cyclopedia().ui.tab, Tab::Charms);
     EXPECT_EQ(ui().tab, 1);
     EXPECT_EQ(ui().picked_creature, "rat");
     EXPECT_EQ(ui().selected, CharmKey::EchoStrike);
@@ -578,7 +582,7 @@ TEST_F(CharmControllerApp, CreaturePageButtons) {
     answer({CyclopediaMsg{placed}});
     const auto button = ch::creature_charm_button(cache, "rat", std::uint8_t{0}, 0);
     EXPECT_EQ(button, (ch::CreatureCharmButton{CharmKey::EmberBrand, true, "Clear Major"}));
-    app->press_creature_charm("rat", 0);
+    cyclopedia().press_creature_charm("rat", 0);
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::CharmQuote{CharmAction{CharmAction::Clear{CharmKey::EmberBrand}}, 6}}}));
 }
 

@@ -74,7 +74,7 @@ class CharmsPage : public CyclopediaApp {
 protected:
     void SetUp() override {
         CyclopediaApp::SetUp();
-        app->cyclopedia->ui.open = true;
+        app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
     }
     void frames() {
         for (int i = 0; i < 3; ++i) {
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(CharmsPage, TheCategoryTabsCarryTheirIconsAndTheCreaturesTheirPictures) {
     // The major, minor and echoes art of the charms, each of its own size.
-    auto& categories = app->cyclopedia->art.charms.categories;
+    auto& categories = app->feature<app::cyclopedia::CyclopediaFeature>().art.charms.categories;
     for (std::uint32_t i = 0; i < categories.size(); ++i) {
         kemu::ui::art::PixelArt art;
         art.width = 14 + i;

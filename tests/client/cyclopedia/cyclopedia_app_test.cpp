@@ -23,14 +23,14 @@ const std::string items_a = R"({"t":"items","v":"A","voc":2,"part":0,"of":1,"row
 using CyclopediaRequests = CyclopediaApp;
 
 TEST_F(CyclopediaRequests, EachTabAsksForItsListWithTheHeldVersion) {
-    app->cyclopedia->ui.open = true;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
     // A new tab asks; the tab shown asks nothing, even while unavailable.
     send(Tag::SelectTab, std::uint64_t{2});
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Spells{""}}}));
     send(Tag::SelectTab, std::uint64_t{2});
     EXPECT_TRUE(requests().empty());
     send(Tag::SelectTab, std::uint64_t{5});  // past the five tabs
-    EXPECT_EQ(app->cyclopedia->ui.tab, Tab::Archive);
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.tab, Tab::Archive);
     send(Tag::SelectTab, std::uint64_t{1});
     send(Tag::SelectTab, std::uint64_t{3});
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Bestiary{""}}, {Request::Charms{""}}}));
@@ -41,37 +41,38 @@ TEST_F(CyclopediaRequests, EachTabAsksForItsListWithTheHeldVersion) {
     // Retry asks again on the tab shown; on the houses tab it does nothing.
     send(Tag::Retry);
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Items{"A"}}}));
-    app->cyclopedia->ui.tab = Tab::Houses;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.tab = Tab::Houses;
     send(Tag::Retry);
     EXPECT_TRUE(requests().empty());
     // A closed window takes no message at all.
     send(Tag::CloseWindow);
-    EXPECT_FALSE(app->cyclopedia->ui.open);
+    EXPECT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.open);
     send(Tag::SelectTab, std::uint64_t{0});
-    EXPECT_EQ(app->cyclopedia->ui.tab, Tab::Houses);
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.tab, Tab::Houses);
     EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(CyclopediaRequests, APopUpMenuOpenAtThePressLetsOnlyItsOwnMessagesPass) {
-    app->cyclopedia->ui.open = true;
-    app->cyclopedia->ui.menu_open = true;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.menu_open = true;
     send(Tag::SelectTab, std::uint64_t{1});
     send(Tag::Back);
-    EXPECT_EQ(app->cyclopedia->ui.tab, Tab::Items);
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.tab, Tab::Items);
     EXPECT_TRUE(requests().empty());
     // The next left press finds no menu open, and the window's messages pass again.
     app->input(kemu::platform::input::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
-    EXPECT_FALSE(app->cyclopedia->ui.menu_open);
+    EXPECT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.menu_open);
     send(Tag::SelectTab, std::uint64_t{1});
-    EXPECT_EQ(app->cyclopedia->ui.tab, Tab::Bestiary);
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.tab, Tab::Bestiary);
 }
 
 TEST_F(CyclopediaRequests, OfflineAListCannotBeAskedSoItsTabOffersRetry) {
     app->net.reset();
     app->apply_topmenu_toggle(15);
-    ASSERT_TRUE(app->cyclopedia->ui.open);
+    ASSERT_TRUE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.open);
     EXPECT_EQ(state(Tab::Items), State::Unavailable);
-    EXPECT_FALSE(app->cyclopedia->cache.items_pending) << "no deadline for a list never asked";
+    EXPECT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().cache.items_pending)
+        << "no deadline for a list never asked";
     send(Tag::Retry);
     EXPECT_EQ(state(Tab::Items), State::Unavailable);
     // Back online, Retry asks and the tab loads.
@@ -120,7 +121,7 @@ TEST_F(CyclopediaRequests, AListMissingItsDeadlineIsLoggedOnceAndRetryLoadsIt) {
 
 TEST_F(CyclopediaRequests, ListsMissTheirDeadlinesWhileTheWindowIsClosed) {
     LogCapture log;
-    ASSERT_FALSE(app->cyclopedia->ui.open);
+    ASSERT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.open);
     // Asked with the window closed, as the tracker asks for its progress and the charm buttons for the charms.
     app->request_cyclopedia_list(2);
     app->request_charms();
@@ -133,11 +134,11 @@ TEST_F(CyclopediaRequests, ListsMissTheirDeadlinesWhileTheWindowIsClosed) {
     EXPECT_EQ(state(Tab::Bestiary), State::Unavailable);
     EXPECT_EQ(state(Tab::Charms), State::Unavailable);
     EXPECT_TRUE(log.contains("cyclopedia: list did not arrive in time catalog=Bestiary"));
-    EXPECT_FALSE(app->cyclopedia->ui.open) << "the deadline opens nothing";
+    EXPECT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.open) << "the deadline opens nothing";
 }
 
 TEST_F(CyclopediaRequests, BackTakesTheNewestEntryOfTheTabShown) {
-    auto& ui = app->cyclopedia->ui;
+    auto& ui = app->feature<app::cyclopedia::CyclopediaFeature>().ui;
     ui.open = true;
     ui.history = {{Tab::Archive, 1}, {Tab::Items, 5}, {Tab::Archive, 2}, {Tab::Items, 6}};
     ui.tab = Tab::Archive;
@@ -163,14 +164,14 @@ TEST_F(CyclopediaRequests, BackTakesTheNewestEntryOfTheTabShown) {
 TEST_F(CyclopediaRequests, LeavingTheGameResetsTheWindowButKeepsTheLists) {
     app->apply_topmenu_toggle(11);
     answer_texts({items_a});
-    app->cyclopedia->ui.item_details[10] = gc::ItemDetail{};
-    app->cyclopedia->cache.spells_unavailable = true;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.item_details[10] = gc::ItemDetail{};
+    app->feature<app::cyclopedia::CyclopediaFeature>().cache.spells_unavailable = true;
     app->leave_game();
-    EXPECT_FALSE(app->cyclopedia->ui.open);
-    EXPECT_EQ(app->cyclopedia->ui.tab, Tab::Items);
-    EXPECT_TRUE(app->cyclopedia->ui.item_details.empty());
-    EXPECT_EQ(app->cyclopedia->cache.version(gc::Catalog::Items), "A");
-    EXPECT_TRUE(app->cyclopedia->cache.spells_unavailable);
+    EXPECT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.open);
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.tab, Tab::Items);
+    EXPECT_TRUE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.item_details.empty());
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().cache.version(gc::Catalog::Items), "A");
+    EXPECT_TRUE(app->feature<app::cyclopedia::CyclopediaFeature>().cache.spells_unavailable);
 }
 
 // ---- The world merge
@@ -188,25 +189,26 @@ protected:
     std::string kill(int kills) { return R"({"t":"kill","id":5,"kills":)" + std::to_string(kills) + "}"; }
     // The window open on the wolf's page.
     void show_wolf() {
-        auto& ui = app->cyclopedia->ui;
+        auto& ui = app->feature<app::cyclopedia::CyclopediaFeature>().ui;
         ui.open = true;
         ui.tab = Tab::Bestiary;
         app->open_bestiary_creature(5);
     }
-    const auto& bestiary() const { return app->cyclopedia->ui.bestiary; }
+    const auto& bestiary() const { return app->feature<app::cyclopedia::CyclopediaFeature>().ui.bestiary; }
 };
 
 TEST_F(CyclopediaMerge, DetailsAndTheItemsVocationAreKept) {
     answer_texts({items_a});
-    EXPECT_EQ(app->cyclopedia->ui.list_vocation, 2);
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.list_vocation, 2);
     answer_texts({R"({"t":"items","v":"C","voc":4,"part":1,"of":2,"rows":[]})"});
-    EXPECT_EQ(app->cyclopedia->ui.list_vocation, 2) << "only piece 0 carries the vocation";
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.list_vocation, 2)
+        << "only piece 0 carries the vocation";
     answer_texts({R"({"t":"items","v":"A","voc":0,"same":true})"});
-    EXPECT_EQ(app->cyclopedia->ui.list_vocation, std::nullopt);
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.list_vocation, std::nullopt);
     answer_texts({R"({"t":"item","id":10,"attrs":{"weight":100},"sell_to":[],"buy_from":[],"market":{},"skip":true})",
                   R"({"t":"spell","id":3,"range":4,"teachers":[]})"});
-    EXPECT_TRUE(app->cyclopedia->ui.item_details.at(10).skip);
-    EXPECT_EQ(app->cyclopedia->ui.spell_details.at(3).range, 4);
+    EXPECT_TRUE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.item_details.at(10).skip);
+    EXPECT_EQ(app->feature<app::cyclopedia::CyclopediaFeature>().ui.spell_details.at(3).range, 4);
     answer_texts({R"({"t":"progress","kills":[[5,12],[6,1]],"charm_points":40})"});
     EXPECT_EQ(bestiary().kills, (std::map<std::uint16_t, std::uint32_t>{{5, 12}, {6, 1}}));
     EXPECT_EQ(bestiary().charm_points, 40u);

@@ -24,7 +24,7 @@ class CyclopediaKeys : public CyclopediaApp {
 protected:
     void SetUp() override {
         CyclopediaApp::SetUp();
-        app->cyclopedia->ui.open = true;
+        app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
     }
     void key(Key k) {
         app->input(in::Key{k, {}, true});
@@ -33,7 +33,7 @@ protected:
     void type(std::u32string_view text) {
         for (const char32_t c : text) app->input(in::Text{c});
     }
-    auto& ui() { return app->cyclopedia->ui; }
+    auto& ui() { return app->feature<app::cyclopedia::CyclopediaFeature>().ui; }
 };
 
 TEST_F(CyclopediaKeys, NothingReachesTheWorldOrTheChatWhileItIsOpen) {
@@ -42,7 +42,7 @@ TEST_F(CyclopediaKeys, NothingReachesTheWorldOrTheChatWhileItIsOpen) {
     key(Key::Up);
     app->input(in::MouseWheel{0, 1, {}});
     EXPECT_TRUE(fake_net.commands().empty()) << "a walk or a chat line went out";
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
     EXPECT_TRUE(ui().items.search.empty()) << "no field had the keyboard";
     EXPECT_TRUE(ui().open);
 }
@@ -82,7 +82,7 @@ TEST_F(CyclopediaKeys, TheSearchFieldWithTheKeyboardTakesThirtyPrintableCharacte
         type(U"\u00e4");
         key(Key::Backspace);  // a whole character goes
         EXPECT_EQ(c.search(ui()), "");
-        EXPECT_FALSE(app->chat_feature->state.input.open);
+        EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(CyclopediaKeys, BackspaceWithAModifierLeavesTheItemsAndArchiveFieldsAsThe
             EXPECT_EQ(text(c), c.plain_only ? before : before.substr(0, before.size() - 1));
             key(Key::Backspace);
             EXPECT_EQ(text(c), before.substr(0, before.size() - (c.plain_only ? 1 : 2))) << "a plain Backspace removes one";
-            EXPECT_FALSE(app->chat_feature->state.input.open);
+            EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
         }
     }
 }

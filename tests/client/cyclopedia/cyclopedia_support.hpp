@@ -63,7 +63,9 @@ protected:
     void send(windows::cyclopedia::CyclopediaMsg::Tag tag, windows::cyclopedia::CyclopediaMsg::Payload payload = {}) {
         app->apply_ui_message(ui_host::UiMsg{windows::cyclopedia::CyclopediaMsg{tag, std::move(payload)}});
     }
-    State state(Tab tab) const { return windows::cyclopedia::page_state(tab, app->cyclopedia->cache); }
+    State state(Tab tab) const {
+        return windows::cyclopedia::page_state(tab, app->feature<app::cyclopedia::CyclopediaFeature>().cache);
+    }
     // The modal band of one frame at the clock's time.
     void band() { app->render_modal_band(clock.now()); }
     // The frame's interface pass and two bands: a dialog over the window is placed once the window has been laid

@@ -24,6 +24,10 @@ using kemu::graphics::Rect;
 
 class CyclopediaWindow : public CyclopediaApp {
 protected:
+    app::cyclopedia::CyclopediaFeature& cyclopedia() const {
+        return app->feature<app::cyclopedia::CyclopediaFeature>();
+    }
+
     ku::tree::Ui& tree() { return *app->ui.tree; }
     std::optional<ku::tree::NodeId> root() { return tree().find("cyclopedia"); }
     void sync() { app->sync_cyclopedia_root(false); }
@@ -59,21 +63,21 @@ TEST_F(CyclopediaWindow, OnlyAChangedKeyRebuildsTheWindow) {
     send(Tag::CloseWindow);
     sync();
     EXPECT_FALSE(root());
-    EXPECT_FALSE(app->cyclopedia->ui.window_key);
+    EXPECT_FALSE(cyclopedia().ui.window_key);
     app->apply_topmenu_toggle(15);
     sync();
     ASSERT_TRUE(root());
     EXPECT_NE(root(), ready);
     // The art arriving rebuilds the window, which closes its open pop-up menu.
     open_menu("cyc_filter_menu");
-    app->cyclopedia->art.items_tab[1] = ku::art::PixelArt{};
+    cyclopedia().art.items_tab[1] = ku::art::PixelArt{};
     sync();
     EXPECT_FALSE(tree().is_open("cyc_filter_menu"));
     // Off the game screen the root goes, the window stays open for the return.
     app->set_screen(Screen::CharSelect);
     sync();
     EXPECT_FALSE(root());
-    EXPECT_TRUE(app->cyclopedia->ui.open);
+    EXPECT_TRUE(cyclopedia().ui.open);
 }
 
 TEST_F(CyclopediaWindow, EachTabShowsItsOwnNoticeWhileItsListIsNotReady) {
@@ -90,11 +94,11 @@ TEST_F(CyclopediaWindow, EachTabShowsItsOwnNoticeWhileItsListIsNotReady) {
         {Tab::Bestiary, true, {"The Bestiary could not be loaded.", "Retry"}},
         {Tab::Charms, true, {"The charms could not be loaded.", "Retry"}},
     };
-    auto& cache = app->cyclopedia->cache;
-    app->cyclopedia->ui.open = true;
+    auto& cache = cyclopedia().cache;
+    cyclopedia().ui.open = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(wc::page_name(c.tab)) + (c.unavailable ? " unavailable" : " loading"));
-        app->cyclopedia->ui.tab = c.tab;
+        cyclopedia().ui.tab = c.tab;
         cache.items_unavailable = cache.spells_unavailable = cache.bestiary_unavailable = cache.charms_unavailable =
             c.unavailable;
         sync();
@@ -114,20 +118,20 @@ TEST_F(CyclopediaWindow, EachTabShowsItsOwnNoticeWhileItsListIsNotReady) {
         }
     }
     // The houses tab has no notice: it is always Ready.
-    app->cyclopedia->ui.tab = Tab::Houses;
+    cyclopedia().ui.tab = Tab::Houses;
     sync();
-    EXPECT_EQ(app->cyclopedia->ui.window_key->state, State::Ready);
+    EXPECT_EQ(cyclopedia().ui.window_key->state, State::Ready);
     EXPECT_FALSE(tree().find("cyclopedia/tabs/houses/state"));
 }
 
 TEST_F(CyclopediaWindow, TheKeyHoldsWhatThePagesShow) {
-    auto& ui = app->cyclopedia->ui;
+    auto& ui = cyclopedia().ui;
     ui.open = true;
     answer_texts({R"({"t":"items","v":"A","part":0,"of":1,"rows":[[10,"The Sword",20,0,0,1]]})",
                   R"({"t":"item","id":10,"attrs":{},"sell_to":[],"buy_from":[],"market":{"sell":7},"skip":false})"});
     // Items: the selection, its row's list name and its detail, whatever the state.
     ui.items.selected = 10;
-    auto key = app->cyclopedia_key();
+    auto key = cyclopedia().cyclopedia_key();
     ASSERT_TRUE(key && key->items);
     EXPECT_EQ(key->items->name, "Sword");
     EXPECT_EQ(key->items->detail->market.sell, 7u);
@@ -135,31 +139,31 @@ TEST_F(CyclopediaWindow, TheKeyHoldsWhatThePagesShow) {
     // Each field that changes makes another key.
     const auto before = *key;
     ui.item_details[10].skip = true;
-    EXPECT_NE(app->cyclopedia_key(), before);
+    EXPECT_NE(cyclopedia().cyclopedia_key(), before);
     ui.item_details[10].skip = false;
-    EXPECT_EQ(app->cyclopedia_key(), before);
+    EXPECT_EQ(cyclopedia().cyclopedia_key(), before);
     ui.history.push_back({Tab::Items, 3});
-    EXPECT_TRUE(app->cyclopedia_key()->can_go_back);
+    EXPECT_TRUE(cyclopedia().cyclopedia_key()->can_go_back);
     ui.history.clear();
-    app->cyclopedia->cache.items_unavailable = true;
-    EXPECT_EQ(app->cyclopedia_key()->state, State::Unavailable);
-    EXPECT_TRUE(app->cyclopedia_key()->items) << "present whatever the state";
+    cyclopedia().cache.items_unavailable = true;
+    EXPECT_EQ(cyclopedia().cyclopedia_key()->state, State::Unavailable);
+    EXPECT_TRUE(cyclopedia().cyclopedia_key()->items) << "present whatever the state";
     // The bestiary's part only once its list is held.
     ui.tab = Tab::Bestiary;
-    EXPECT_FALSE(app->cyclopedia_key()->bestiary);
+    EXPECT_FALSE(cyclopedia().cyclopedia_key()->bestiary);
     // Closed, there is no key.
     ui.open = false;
-    EXPECT_FALSE(app->cyclopedia_key());
+    EXPECT_FALSE(cyclopedia().cyclopedia_key());
 }
 
 TEST_F(CyclopediaWindow, AnotherWindowOverItMakesItInert) {
     app->apply_topmenu_toggle(15);
     sync();
     EXPECT_FALSE(tree().root("cyclopedia")->inert);
-    app->options_feature->window.open = true;
+    app->feature<app::options::OptionsFeature>().window.open = true;
     sync();
     EXPECT_TRUE(tree().root("cyclopedia")->inert);
-    app->options_feature->window.open = false;
+    app->feature<app::options::OptionsFeature>().window.open = false;
     app->sync_cyclopedia_root(true);  // a key event passes the window
     EXPECT_TRUE(tree().root("cyclopedia")->inert);
     sync();
@@ -273,11 +277,11 @@ TEST(CyclopediaHits, RowsAreCutToTheListAndFoundEdgesIncluded) {
 }
 
 TEST_F(CyclopediaWindow, TheHitMapIsEmptyOffTheArchive) {
-    app->cyclopedia->hits.archive.rows = {{{0, 0, 10, 10}, 1}};
-    app->cyclopedia->ui.open = true;
-    app->cyclopedia->ui.tab = Tab::Items;
+    cyclopedia().hits.archive.rows = {{{0, 0, 10, 10}, 1}};
+    cyclopedia().ui.open = true;
+    cyclopedia().ui.tab = Tab::Items;
     sync();
-    EXPECT_TRUE(app->cyclopedia->hits.archive.rows.empty());
+    EXPECT_TRUE(cyclopedia().hits.archive.rows.empty());
 }
 
 }  // namespace

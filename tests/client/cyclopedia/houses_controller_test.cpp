@@ -45,10 +45,10 @@ std::string house_state_text(std::uint32_t house, const char* leading_maximum = 
 
 struct HousesController : CyclopediaApp {
     using HousesUiRef = app::cyclopedia::houses::HousesUi&;
-    HousesUiRef ui() { return app->cyclopedia->ui.houses; }
-    houses::HousesCache& cache() { return app->cyclopedia->cache.houses; }
+    HousesUiRef ui() { return app->feature<app::cyclopedia::CyclopediaFeature>().ui.houses; }
+    houses::HousesCache& cache() { return app->feature<app::cyclopedia::CyclopediaFeature>().cache.houses; }
     void open_houses() {
-        app->cyclopedia->ui.open = true;
+        app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
         send(Tag::SelectTab, houses_tab);
     }
 };
@@ -182,7 +182,7 @@ TEST_F(HousesController, AJournalAnotherClientHoldsBlocksHouseChanges) {
         answer_texts({house_state_text(3)});
         ui().maximum_text = "500";
         (void)requests();
-        app->request_house_terms(0);
+        app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
         EXPECT_TRUE(requests().empty()) << "no terms are asked while blocked";
     }
     app->character = persist::CharacterKey{"Aurel", "Cid"};
@@ -230,7 +230,7 @@ struct HouseFlow : HousesController {
     }
     // The terms of the typed bid asked for and answered eligible after `after`.
     void quoted(std::chrono::milliseconds after = 1s) {
-        app->request_house_terms(0);
+        app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
         ASSERT_EQ(requests().size(), 1u);
         clock.advance(after);
         answer_texts({flow::quote_for(3, "5000", true)});
@@ -238,7 +238,7 @@ struct HouseFlow : HousesController {
 };
 
 TEST_F(HouseFlow, ABidGoesFromItsTermsThroughTheJournalToBidPlaced) {
-    app->request_house_terms(0);
+    app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
     const auto asked = requests();
     ASSERT_EQ(asked.size(), 1u);
     const auto* terms = std::get_if<Request::HouseQuote>(&asked[0].value);
@@ -252,7 +252,7 @@ TEST_F(HouseFlow, ABidGoesFromItsTermsThroughTheJournalToBidPlaced) {
     EXPECT_FALSE(ui().notice);
     EXPECT_EQ(*ui().quote_deadline, clock.now() + 60s);
 
-    app->confirm_house_action();
+    app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
     const auto sent = requests();
     ASSERT_EQ(sent.size(), 1u);
     const auto* mutate = std::get_if<Request::HouseMutate>(&sent[0].value);
@@ -280,7 +280,7 @@ TEST_F(HouseFlow, ABidGoesFromItsTermsThroughTheJournalToBidPlaced) {
 
 TEST_F(HouseFlow, ARejectedBidShowsItsReasonNeverBidPlaced) {
     quoted();
-    app->confirm_house_action();
+    app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
     const auto id = std::get<Request::HouseMutate>(requests().at(0).value).mutation.request_id;
     answer_texts({flow::result_for(id, "rejected", "auction_expired", house_state_text(3))});
     EXPECT_EQ(ui().notice, "The auction has just ended.");
@@ -304,7 +304,7 @@ TEST_F(HouseFlow, ARejectedBidShowsItsReasonNeverBidPlaced) {
         SCOPED_TRACE(std::string(c.status) + " " + c.code + " '" + c.message + "'");
         (void)requests();
         quoted();
-        app->confirm_house_action();
+        app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
         const auto again = std::get<Request::HouseMutate>(requests().at(0).value).mutation.request_id;
         answer_texts({flow::result_for(again, c.status, c.code, house_state_text(3), c.message)});
         EXPECT_FALSE(ui().pending);
@@ -315,7 +315,7 @@ TEST_F(HouseFlow, ARejectedBidShowsItsReasonNeverBidPlaced) {
 TEST_F(HouseFlow, AnOperationTheNetworkNoLongerTakesSaysItWasNotSentAndWaitsForRetry) {
     quoted();
     fake_net.close_commands();
-    app->confirm_house_action();
+    app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
     EXPECT_TRUE(ui().pending) << "journaled, so that Retry sends it unchanged";
     EXPECT_FALSE(ui().mutation_sent_at);
     EXPECT_EQ(ui().notice, "The request could not be sent. Retry the same operation.");
@@ -327,14 +327,14 @@ TEST_F(HouseFlow, AnOperationTheNetworkNoLongerTakesSaysItWasNotSentAndWaitsForR
 
 TEST_F(HouseFlow, TermsAreTakenOnlyInTimeAndHeldOnlyUntilTheyLapse) {
     // At 5 whole seconds the quote is ignored, and the terms time out.
-    app->request_house_terms(0);
+    app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
     clock.advance(5s);
     answer_texts({flow::quote_for(3, "5000", true)});
     EXPECT_FALSE(ui().quote);
     band();
     EXPECT_EQ(ui().notice, "Terms request timed out. Refresh and try again.");
     // A quote expiring at its own server time is refused silently; another action's quote is ignored.
-    app->request_house_terms(0);
+    app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
     answer_texts({flow::quote_for(3, "5001", true), flow::quote_for(3, "5000", true, "null", "1000")});
     EXPECT_FALSE(ui().quote);
     EXPECT_FALSE(ui().notice);
@@ -354,12 +354,12 @@ TEST_F(HouseFlow, TermsThatOutlastTheClockHaveNoDeadlineAndLapseAtTheNextFrame) 
     // Lives past 2^63 nanoseconds of the monotonic clock, up to the largest house number, from a server now of 1000.
     for (const std::string expires : {"9300001000", "9223372036854775807"}) {
         (void)requests();
-        app->request_house_terms(0);
+        app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
         ASSERT_EQ(requests().size(), 1u);
         answer_texts({flow::quote_for(3, "5000", true, "null", expires)});
         ASSERT_TRUE(ui().quote) << expires;
         EXPECT_FALSE(ui().quote_deadline) << expires;
-        app->confirm_house_action();
+        app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
         EXPECT_TRUE(requests().empty()) << expires << ": terms without a deadline are not confirmed";
         band();
         EXPECT_FALSE(ui().quote) << expires;
@@ -367,7 +367,7 @@ TEST_F(HouseFlow, TermsThatOutlastTheClockHaveNoDeadlineAndLapseAtTheNextFrame) 
     }
     // Terms for a span the clock still holds keep their exact deadline.
     (void)requests();
-    app->request_house_terms(0);
+    app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
     answer_texts({flow::quote_for(3, "5000", true, "null", "9000001000")});
     EXPECT_EQ(ui().quote_deadline, clock.now() + std::chrono::seconds(9'000'000'000));
 }
@@ -396,7 +396,7 @@ TEST_F(HouseFlow, AJournalEntryItsReaderWouldRefuseIsNeitherWrittenNorSent) {
         (void)requests();
         quoted();
         ASSERT_TRUE(ui().quote);
-        app->confirm_house_action();
+        app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
         const auto sent = requests();
         const auto journal = app->char_blob_load(settings::house_journal_record);
         if (c.sent) {
@@ -415,14 +415,14 @@ TEST_F(HouseFlow, AJournalEntryItsReaderWouldRefuseIsNeitherWrittenNorSent) {
 }
 
 TEST_F(HouseFlow, ARefusedBidTellsHowMuchGoldItNeeds) {
-    app->request_house_terms(0);
+    app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
     answer_texts({flow::quote_for(3, "5000", false, R"("insufficient_funds")", "1060", R"("1000")")});
     EXPECT_EQ(ui().shortfall, (app::cyclopedia::houses::HouseShortfall{6000}));
     EXPECT_FALSE(ui().notice);
-    app->request_house_terms(0);
+    app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
     answer_texts({flow::quote_for(3, "5000", false, R"("insufficient_funds")", "1060", "null")});
     EXPECT_EQ(ui().shortfall, (app::cyclopedia::houses::HouseShortfall{std::nullopt})) << "no catalogue: unknown";
-    app->request_house_terms(0);
+    app->feature<app::cyclopedia::CyclopediaFeature>().request_house_terms(0);
     answer_texts({flow::quote_for(3, "5000", false, R"("house_owned")")});
     EXPECT_EQ(ui().notice, "This house already has an owner.");
 }
@@ -430,7 +430,7 @@ TEST_F(HouseFlow, ARefusedBidTellsHowMuchGoldItNeeds) {
 TEST_F(HouseFlow, ConfirmingNeedsTheLeftButtonAndAStateThatHasNotMoved) {
     quoted();
     ui().secondary_button_held = true;
-    app->confirm_house_action();
+    app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
     EXPECT_TRUE(requests().empty());
     ui().secondary_button_held = false;
     // A newer state of the house drops the held terms.
@@ -441,20 +441,20 @@ TEST_F(HouseFlow, ConfirmingNeedsTheLeftButtonAndAStateThatHasNotMoved) {
         "keep":[false,"x"]},"notice":null})"});
     EXPECT_FALSE(ui().quote);
     EXPECT_EQ(ui().notice, "State changed. Request fresh terms.");
-    app->confirm_house_action();
+    app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
     EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(HouseFlow, AnUnansweredOperationIsSentAgainUnchanged) {
     quoted();
-    app->confirm_house_action();
+    app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
     const auto first = std::get<Request::HouseMutate>(requests().at(0).value).mutation;
     EXPECT_FALSE(app->house_retry_enabled()) << "its reply is awaited";
     clock.advance(5s);
     band();
     EXPECT_EQ(ui().notice, "No reply yet. Retry the same operation safely.");
     ASSERT_TRUE(app->house_retry_enabled());
-    app->retry_house_operation();
+    app->feature<app::cyclopedia::CyclopediaFeature>().retry_house_operation();
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::HouseMutate{first}}}));
     EXPECT_EQ(ui().notice, "Retrying the exact pending operation...");
     // A house error for the selected house keeps the operation and asks for a refresh.

@@ -71,14 +71,18 @@ const std::string auction_by_bea = R"([[77,"Bea"],"8000",24,"1700000000","170008
 
 class HousesPage : public CyclopediaApp {
 protected:
+    app::cyclopedia::CyclopediaFeature& cyclopedia() const {
+        return app->feature<app::cyclopedia::CyclopediaFeature>();
+    }
+
     void SetUp() override {
         CyclopediaApp::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
     }
-    h::HousesUi& ui() { return app->cyclopedia->ui.houses; }
+    h::HousesUi& ui() { return cyclopedia().ui.houses; }
     void open_houses() {
-        app->cyclopedia->ui.open = true;
+        cyclopedia().ui.open = true;
         send(Tag::SelectTab, houses_tab);
         answer_texts({catalog(), listing()});
     }
@@ -269,9 +273,9 @@ TEST_F(HousesPage, TheListScrollsByTheWheelWithinItsRows) {
     band();
     band();
     // Ten rows of 34 px in a view of 100 px: the greatest offset is 240.
-    auto& key = *app->cyclopedia->ui.window_key->houses;
+    auto& key = *cyclopedia().ui.window_key->houses;
     key.list_height = 100;
-    auto& catalog_rows = app->cyclopedia->cache.houses.catalog->rows;
+    auto& catalog_rows = cyclopedia().cache.houses.catalog->rows;
     for (std::uint32_t id = 10; catalog_rows.size() < 10; ++id) {
         auto row = catalog_rows[0];
         row.id = id;
@@ -295,8 +299,8 @@ TEST_F(HousesPage, TheListScrollsByTheWheelWithinItsRows) {
 }
 
 TEST_F(HousesPage, TheFormTakesWhatEachFieldHolds) {
-    app->cyclopedia->ui.open = true;
-    app->cyclopedia->ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
+    cyclopedia().ui.open = true;
+    cyclopedia().ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
     const auto type = [&](h::HouseFormField field, std::u32string_view text) {
         ui().editing_field = field;
         for (const char32_t c : text) app->input(in::Text{c});
@@ -376,19 +380,20 @@ TEST_F(HousesPage, ShowOnMapOpensTheFullMapAtTheEntrance) {
     open_houses();
     send(Tag::SelectHouse, std::uint64_t{2});
     send(Tag::ShowHouseOnMap);
-    EXPECT_TRUE(app->cyclopedia->ui.open) << "a house without an entrance is not shown";
-    EXPECT_FALSE(app->minimap->view.fullmap_open);
+    EXPECT_TRUE(cyclopedia().ui.open) << "a house without an entrance is not shown";
+    EXPECT_FALSE(app->feature<app::minimap::MinimapFeature>().view.fullmap_open);
     send(Tag::SelectHouse, std::uint64_t{1});
     send(Tag::ShowHouseOnMap);
-    EXPECT_FALSE(app->cyclopedia->ui.open);
-    EXPECT_TRUE(app->minimap->view.fullmap_open);
-    EXPECT_EQ(app->minimap->view.fullmap_centre, (kemu::game::world::Position{96, 102, 7}));
-    ASSERT_TRUE(app->minimap->view.pin);
-    EXPECT_EQ(app->minimap->view.pin->label, "Stone Cottage (Meadowbrook)");
+    EXPECT_FALSE(cyclopedia().ui.open);
+    EXPECT_TRUE(app->feature<app::minimap::MinimapFeature>().view.fullmap_open);
+    EXPECT_EQ(app->feature<app::minimap::MinimapFeature>().view.fullmap_centre,
+              (kemu::game::world::Position{96, 102, 7}));
+    ASSERT_TRUE(app->feature<app::minimap::MinimapFeature>().view.pin);
+    EXPECT_EQ(app->feature<app::minimap::MinimapFeature>().view.pin->label, "Stone Cottage (Meadowbrook)");
     // Closing the map goes back to the houses.
     app->close_fullmap();
-    EXPECT_TRUE(app->cyclopedia->ui.open);
-    EXPECT_EQ(app->cyclopedia->ui.tab, windows::cyclopedia::CyclopediaTab::Houses);
+    EXPECT_TRUE(cyclopedia().ui.open);
+    EXPECT_EQ(cyclopedia().ui.tab, windows::cyclopedia::CyclopediaTab::Houses);
 }
 
 wire::HouseQuote quote(wire::HouseAction action) {
@@ -470,10 +475,10 @@ TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
     // The held terms leave only the dialog taking input, until another window stands over both.
     EXPECT_TRUE(tree.root("cyclopedia")->inert);
     EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
-    app->options_feature->window.open = true;
+    app->feature<app::options::OptionsFeature>().window.open = true;
     band();
     EXPECT_TRUE(tree.root("cyc_house_confirm")->inert);
-    app->options_feature->window.open = false;
+    app->feature<app::options::OptionsFeature>().window.open = false;
     band();
     EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
     const auto dialog = tree.logical_rect("cyc_house_confirm");

@@ -29,8 +29,12 @@ const std::string sword_detail =
 
 class CyclopediaItems : public CyclopediaApp {
 protected:
+    app::cyclopedia::CyclopediaFeature& cyclopedia() const {
+        return app->feature<app::cyclopedia::CyclopediaFeature>();
+    }
+
     void open_items() {
-        app->cyclopedia->ui.open = true;
+        cyclopedia().ui.open = true;
         answer_texts({items_list});
         (void)requests();
     }
@@ -41,14 +45,14 @@ protected:
     void type(char32_t c) { app->input(in::Text{c}); }
     std::string loot_text() const {
         std::string out;
-        for (const auto& e : app->chat_feature->panel.loot.entries) out += e.text + "\n";
+        for (const auto& e : app->feature<app::chat::ChatFeature>().panel.loot.entries) out += e.text + "\n";
         return out;
     }
 };
 
 TEST_F(CyclopediaItems, FilterMessagesResetTheListScrollAndTheHandsExcludeEachOther) {
     open_items();
-    auto& items = app->cyclopedia->ui.items;
+    auto& items = cyclopedia().ui.items;
     items.list_scroll = 30;
     send(Tag::ToggleOneHandedFilter);
     EXPECT_TRUE(items.one_handed);
@@ -84,10 +88,10 @@ TEST_F(CyclopediaItems, AScrollBarsOffsetIsAFiniteNumberHeldWithinItsList) {
     // Ten rows of 34 px in a 172 px view: at most 168; the categories at most 256.
     std::string rows;
     for (int i = 0; i < 10; ++i) rows += fmt::format("{}[{},\"item {}\",1,0,0,0]", i == 0 ? "" : ",", 20 + i, i);
-    app->cyclopedia->ui.open = true;
+    cyclopedia().ui.open = true;
     answer_texts({R"({"t":"items","v":"B","voc":2,"part":0,"of":1,"rows":[)" + rows + "]}"});
     band();
-    auto& items = app->cyclopedia->ui.items;
+    auto& items = cyclopedia().ui.items;
     ASSERT_EQ(items.shown.size(), 10u);
     constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -113,17 +117,17 @@ TEST_F(CyclopediaItems, SelectingAsksForTheDetailUntilItArrivesAndSkipFollowsThe
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{10}}}));
     send(Tag::SelectItem, std::uint64_t{10});  // asked again: no answer yet; no history for the same item
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{10}}}));
-    EXPECT_TRUE(app->cyclopedia->ui.history.empty());
+    EXPECT_TRUE(cyclopedia().ui.history.empty());
     send(Tag::ToggleSkip);  // no detail: nothing to flip
     EXPECT_TRUE(requests().empty());
     answer_texts({sword_detail});
     send(Tag::SelectItem, std::uint64_t{12});
     send(Tag::SelectItem, std::uint64_t{10});
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{12}}}));
-    EXPECT_EQ(app->cyclopedia->ui.history.size(), 2u);
+    EXPECT_EQ(cyclopedia().ui.history.size(), 2u);
     send(Tag::ToggleSkip);
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Skip{10, true}}}));
-    EXPECT_FALSE(app->cyclopedia->ui.item_details.at(10).skip);
+    EXPECT_FALSE(cyclopedia().ui.item_details.at(10).skip);
     // The resulting value: the best NPC price, then the market average as the source, then the own value.
     EXPECT_EQ(app->cyclopedia_resulting(), 40u);
     send(Tag::SetLootSourceMarket, true);
@@ -138,25 +142,25 @@ TEST_F(CyclopediaItems, OwnValuesAreTypedSavedWholeAndReadBack) {
     send(Tag::FocusOwnValue);
     // Digits are appended to the stored number; a leading zero vanishes; letters go nowhere.
     for (char32_t c : {U'0', U'5', U'x', U'1'}) type(c);
-    EXPECT_EQ(app->cyclopedia->ui.items.own_value(10), 51u);
+    EXPECT_EQ(cyclopedia().ui.items.own_value(10), 51u);
     EXPECT_EQ(persist::load_client_blob("cyclopedia_values"), "7=8\n10=51\n12=345\n");
     key(kemu::platform::Key::Backspace);
     key(kemu::platform::Key::Backspace);
-    EXPECT_EQ(app->cyclopedia->ui.items.own_value(10), std::nullopt);
+    EXPECT_EQ(cyclopedia().ui.items.own_value(10), std::nullopt);
     EXPECT_EQ(persist::load_client_blob("cyclopedia_values"), "7=8\n12=345\n");
     // An eleventh digit changes nothing.
     for (char32_t c : U"9999999999") {
         if (c) type(c);
     }
     type(U'9');
-    EXPECT_EQ(app->cyclopedia->ui.items.own_value(10), 9999999999u);
+    EXPECT_EQ(cyclopedia().ui.items.own_value(10), 9999999999u);
     // A save that fails keeps the value, logs it and tells the player.
     const auto record = config / "blobs" / "client" / "cyclopedia_values.txt";
     std::filesystem::remove(record);
     std::filesystem::create_directories(record);  // a directory where the record goes: the save cannot replace it
     LogCapture log;
     key(kemu::platform::Key::Backspace);
-    EXPECT_EQ(app->cyclopedia->ui.items.own_value(10), 999999999u);
+    EXPECT_EQ(cyclopedia().ui.items.own_value(10), 999999999u);
     EXPECT_TRUE(log.contains("cyclopedia: saving the own loot values failed"));
     const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
@@ -167,7 +171,7 @@ TEST_F(CyclopediaItems, TrackedDropsFollowTheCharacterAndMarkTheLootLines) {
     ASSERT_TRUE(app->char_blob_save("cyclopedia_tracked", "12\nx\n12\n"));
     open_items();
     band();
-    EXPECT_EQ(app->cyclopedia->ui.items.tracked, (std::set<std::uint16_t>{12}));
+    EXPECT_EQ(cyclopedia().ui.items.tracked, (std::set<std::uint16_t>{12}));
     send(Tag::SelectItem, std::uint64_t{10});
     send(Tag::ToggleTracked);
     EXPECT_EQ(app->char_blob_load("cyclopedia_tracked"), "10\n12\n");
@@ -212,7 +216,7 @@ TEST_F(CyclopediaItems, ManageContainersShowsTheLootPanelAndClosesTheWindow) {
     app->live_panels.loot = false;
     send(Tag::ManageContainers);
     EXPECT_TRUE(app->live_panels.loot);
-    EXPECT_FALSE(app->cyclopedia->ui.open);
+    EXPECT_FALSE(cyclopedia().ui.open);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class CyclopediaPages : public CyclopediaApp {
 protected:
     void SetUp() override {
         CyclopediaApp::SetUp();
-        app->cyclopedia->ui.open = true;
+        app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
     }
     // A part's rectangle relative to the page area of `page`.
     std::optional<Rect> at(std::string_view page, std::string_view part) {
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(CyclopediaPages, TheItemsPageShowsTheSelectedItemsHeaderMerchantsAndValues) {
     answer_texts({pages_items_list});
-    app->cyclopedia->ui.items.selected = 10;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.items.selected = 10;
     band();
     // Without its detail: a 60 px header, the tables' headers only, no values.
     EXPECT_EQ(at("items", "details"), (Rect{208, 14, 480, 60}));
@@ -75,9 +75,9 @@ TEST_F(CyclopediaPages, TheItemsPageShowsTheSelectedItemsHeaderMerchantsAndValue
 }
 
 TEST_F(CyclopediaPages, TheArchiveShowsARuneSpellsStatsAndTeachers) {
-    app->cyclopedia->ui.tab = Tab::Archive;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.tab = Tab::Archive;
     answer_texts({pages_spells_list, pages_rune_detail});
-    app->cyclopedia->ui.archive.selected = 8;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.archive.selected = 8;
     band();
     EXPECT_EQ(page_texts("archive", "header/name"), (std::vector<std::string>{"Fire Rune"}));
     EXPECT_EQ(page_texts("archive", "header/words"), (std::vector<std::string>{"adori flam"}));
@@ -96,7 +96,7 @@ TEST_F(CyclopediaPages, TheArchiveShowsARuneSpellsStatsAndTeachers) {
         return id && app->ui.tree->node(*id).widget->state().disabled;
     };
     EXPECT_TRUE(assign_disabled());
-    app->cyclopedia->ui.archive.selected = 3;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.archive.selected = 3;
     band();
     EXPECT_FALSE(assign_disabled());
 }

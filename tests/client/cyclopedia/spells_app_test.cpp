@@ -9,6 +9,7 @@
 #include <chrono>
 #include <limits>
 
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
@@ -29,10 +30,16 @@ const std::string spells_list =
 
 class CyclopediaSpells : public CyclopediaApp {
 protected:
+    app::cyclopedia::CyclopediaFeature& cyclopedia() const {
+        return app->feature<app::cyclopedia::CyclopediaFeature>();
+    }
+
+    app::hotkeys::HotkeysFeature& hotkeys() const { return app->feature<app::hotkeys::HotkeysFeature>(); }
+
     void SetUp() override {
         CyclopediaApp::SetUp();
-        app->cyclopedia->ui.open = true;
-        app->cyclopedia->ui.tab = Tab::Archive;
+        cyclopedia().ui.open = true;
+        cyclopedia().ui.tab = Tab::Archive;
         answer_texts({spells_list});
         (void)fake_net.commands();
     }
@@ -49,7 +56,7 @@ protected:
 TEST_F(CyclopediaSpells, ADoubleClickSaysTheBuiltInWordsOnlyWithin400Ms) {
     click(3);
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Spell{3}}}));
-    EXPECT_EQ(app->cyclopedia->ui.archive.selected, 3);
+    EXPECT_EQ(cyclopedia().ui.archive.selected, 3);
     clock.advance(399ms);
     click(3);
     EXPECT_EQ(said(), (std::vector<std::string>{"asha ula"}));
@@ -72,22 +79,22 @@ TEST_F(CyclopediaSpells, ADoubleClickSaysTheBuiltInWordsOnlyWithin400Ms) {
     clock.advance(100ms);
     click(3);
     EXPECT_TRUE(said().empty());
-    EXPECT_EQ(app->cyclopedia->ui.archive.selected, 3);
+    EXPECT_EQ(cyclopedia().ui.archive.selected, 3);
 }
 
 TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElseHasThePointer) {
     namespace in = kemu::platform::input;
     band();  // laid out: the hit map holds the rows in view
-    const auto& hits = app->cyclopedia->hits.archive.rows;
+    const auto& hits = cyclopedia().hits.archive.rows;
     ASSERT_EQ(hits.size(), 2u);
     const auto middle = [&](std::uint16_t id) {
         const auto row = std::ranges::find(hits, id, [](const auto& hit) { return hit.second; });
         EXPECT_NE(row, hits.end());
         return std::pair{row->first.x + row->first.w / 2, row->first.y + row->first.h / 2};
     };
-    const auto mending = app::cyclopedia::spells::spell_index(app->cyclopedia->cache, 3);
+    const auto mending = app::cyclopedia::spells::spell_index(cyclopedia().cache, 3);
     ASSERT_TRUE(mending);
-    auto& ui = app->cyclopedia->ui;
+    auto& ui = cyclopedia().ui;
     struct Case {
         const char* name;
         std::uint16_t row;
@@ -97,14 +104,20 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
     const Case cases[] = {
         {"Mending Word's row", 3, [](ClientApp&, bool) {}, true},
         {"a row whose words are not built in", 1, [](ClientApp&, bool) {}, false},
-        {"another window open", 3, [](ClientApp& a, bool on) { a.options_feature->window.open = on; }, false},
+        {"another window open", 3,
+         [](ClientApp& a, bool on) { a.feature<app::options::OptionsFeature>().window.open = on; }, false},
         {"a price waiting in the charm dialog", 3,
-         [](ClientApp& a, bool on) { a.cyclopedia->ui.charms.quote = on ? std::optional(kemu::game::cyclopedia::charms::CharmQuote{}) : std::nullopt; },
+         [](ClientApp& a, bool on) {
+             a.feature<app::cyclopedia::CyclopediaFeature>().ui.charms.quote =
+                 on ? std::optional(kemu::game::cyclopedia::charms::CharmQuote{}) : std::nullopt;
+         },
          false},
         {"a context menu open", 3,
          [](ClientApp& a, bool on) {
-             if (on) a.open_context_menu_rows({windows::context_menu::MenuRow{"Look", {}}}, 600, 600);
-             else a.close_context_menu();
+             if (on)
+                 a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
+                     {windows::context_menu::MenuRow{"Look", {}}}, 600, 600);
+             else a.feature<app::context_menu::ContextMenuFeature>().close_context_menu();
          },
          false},
     };
@@ -118,7 +131,7 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
         // The release, here on no action-bar cell, ends it and binds nothing.
         app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
         EXPECT_FALSE(app->spell_drag);
-        EXPECT_FALSE(app->hotkeys->state.bar0.cells[0]);
+        EXPECT_FALSE(hotkeys().state.bar0.cells[0]);
         c.set(*app, false);
         ui.open = true;
         band();
@@ -130,7 +143,7 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
 }
 
 TEST_F(CyclopediaSpells, FilterAndScrollMessages) {
-    auto& archive = app->cyclopedia->ui.archive;
+    auto& archive = cyclopedia().ui.archive;
     send(Tag::SpellsVocation, std::uint64_t{7});
     EXPECT_EQ(archive.filter, app::cyclopedia::SpellFilter::All);
     archive.list_scroll = 20;
@@ -160,19 +173,19 @@ TEST_F(CyclopediaSpells, AssignOpensTheAssignWindowOnTheFirstFreeCellWithTheBuil
     // Not built in: nothing.
     click(1);
     send(Tag::AssignSpell);
-    EXPECT_FALSE(app->hotkeys->windows.assign_open);
+    EXPECT_FALSE(hotkeys().windows.assign_open);
     clock.advance(1s);
     click(3);
     app->ensure_action_bars();
-    auto cfg = app->hotkeys->state.bar(0);
+    auto cfg = hotkeys().state.bar(0);
     cfg.cells[0] = actionbar::ActionBinding{"", actionbar::TextSlot{"hi", true}, std::nullopt, {}};
     cfg.cells[1] = actionbar::ActionBinding{"", actionbar::TextSlot{"ho", true}, std::nullopt, {}};
     app->set_action_bar_cfg(0, std::move(cfg));
     send(Tag::AssignSpell);
-    ASSERT_TRUE(app->hotkeys->windows.assign_open);
-    EXPECT_EQ(app->hotkeys->windows.assign_cell, (std::pair<std::size_t, std::size_t>{0, 2}));
-    EXPECT_EQ(app->hotkeys->windows.assign_text, "asha ula");
-    EXPECT_TRUE(app->hotkeys->windows.assign_send);
+    ASSERT_TRUE(hotkeys().windows.assign_open);
+    EXPECT_EQ(hotkeys().windows.assign_cell, (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ(hotkeys().windows.assign_text, "asha ula");
+    EXPECT_TRUE(hotkeys().windows.assign_send);
 }
 
 TEST_F(CyclopediaSpells, ADisabledAssignSaysWhyWhenClicked) {
@@ -188,18 +201,18 @@ TEST_F(CyclopediaSpells, ADisabledAssignSaysWhyWhenClicked) {
     clock.advance(1s);
     click(3);
     EXPECT_EQ(refused(), "(nothing)") << "Mending Word can be assigned: nothing to say";
-    EXPECT_FALSE(app->hotkeys->windows.assign_open) << "a refusal assigns nothing";
+    EXPECT_FALSE(hotkeys().windows.assign_open) << "a refusal assigns nothing";
 }
 
 TEST_F(CyclopediaSpells, AFullFirstBarSaysSo) {
     clock.advance(1s);
     click(3);
     app->ensure_action_bars();
-    auto cfg = app->hotkeys->state.bar(0);
+    auto cfg = hotkeys().state.bar(0);
     for (auto& cell : cfg.cells) cell = actionbar::ActionBinding{"", actionbar::TextSlot{"x", true}, std::nullopt, {}};
     app->set_action_bar_cfg(0, std::move(cfg));
     send(Tag::AssignSpell);
-    EXPECT_FALSE(app->hotkeys->windows.assign_open);
+    EXPECT_FALSE(hotkeys().windows.assign_open);
     const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Action Bar 1 is full. Clear a slot first.");

@@ -117,6 +117,7 @@ TEST(ModalDialog, TheEnterButtonIsPlacedLastAndTheOthersKeepTheServersOrder) {
 
 class AppModalDialog : public vandel::testing::AppFixture {
 protected:
+    dialogs::ModalDialogFeature& modal() const { return app->feature<dialogs::ModalDialogFeature>(); }
     void SetUp() override {
         AppFixture::SetUp();
         if (with_fonts) {
@@ -142,14 +143,14 @@ protected:
 // The world is not drawn without a renderer and a map, so the tests run the frame's UI pass themselves.
 
 TEST_F(AppModalDialog, EnterAndEscapeAnswerWithTheirButtons) {
-    app->open_modal_dialog(question(7, 0));
+    modal().open(question(7, 0));
     key(Key::Enter);
     auto sent = answers();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(bytes(sent[0]), std::make_tuple(7u, std::uint8_t{1}, std::uint8_t{255}));
-    EXPECT_FALSE(app->modal_dialog_feature->dialog);
+    EXPECT_FALSE(modal().dialog);
 
-    app->open_modal_dialog(question(8, 3));
+    modal().open(question(8, 3));
     key(Key::Down);
     key(Key::Down);
     key(Key::Escape);
@@ -159,22 +160,22 @@ TEST_F(AppModalDialog, EnterAndEscapeAnswerWithTheirButtons) {
 }
 
 TEST_F(AppModalDialog, ArrowsMoveTheSelectionAndKeepItInView) {
-    app->open_modal_dialog(question(3, 20));
+    modal().open(question(3, 20));
     key(Key::Up);  // nothing selected: the last choice
-    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, 19u);
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 10u);
+    EXPECT_EQ(modal().dialog->selected, 19u);
+    EXPECT_EQ(modal().state.modal_choice_scroll, 10u);
     key(Key::Down);  // wraps to the first
-    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, 0u);
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 0u);
+    EXPECT_EQ(modal().dialog->selected, 0u);
+    EXPECT_EQ(modal().state.modal_choice_scroll, 0u);
     app->input(in::MouseWheel{0, -3, {}});
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 3u);
+    EXPECT_EQ(modal().state.modal_choice_scroll, 3u);
     // Letters, releases and other keys stay with the dialog: nothing behind it walks or stops.
     key(Key::W);
     key(Key::Left);
     key(Key::Left, false);
     app->redraw();
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_TRUE(app->modal_dialog_feature->dialog);
+    EXPECT_TRUE(modal().dialog);
 }
 
 TEST_F(AppModalDialog, TwoClicksOnOneChoiceWithin399MsPressTheEnterButton) {
@@ -185,55 +186,55 @@ TEST_F(AppModalDialog, TwoClicksOnOneChoiceWithin399MsPressTheEnterButton) {
     };
     const std::vector<Case> cases = {{2, 2, 399ms, true}, {2, 2, 400ms, false}, {1, 2, 10ms, false}};
     for (const auto& c : cases) {
-        app->open_modal_dialog(question(5, 4));
-        app->modal_choice_clicked(c.first);
+        modal().open(question(5, 4));
+        modal().choice_clicked(c.first);
         clock.advance(c.gap);
-        app->modal_choice_clicked(c.second);
+        modal().choice_clicked(c.second);
         const auto sent = answers();
         if (c.answered) {
             ASSERT_EQ(sent.size(), 1u) << c.gap.count();
             EXPECT_EQ(bytes(sent[0]), std::make_tuple(5u, std::uint8_t{1}, std::uint8_t{12}));
         } else {
             EXPECT_TRUE(sent.empty()) << c.gap.count();
-            ASSERT_TRUE(app->modal_dialog_feature->dialog);
-            EXPECT_EQ(app->modal_dialog_feature->dialog->selected, c.second);
+            ASSERT_TRUE(modal().dialog);
+            EXPECT_EQ(modal().dialog->selected, c.second);
             app->confirm_modal_dialog(2);
             answers();
         }
     }
     // A click beyond the list does nothing.
-    app->open_modal_dialog(question(6, 2));
-    app->modal_choice_clicked(5);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, std::nullopt);
+    modal().open(question(6, 2));
+    modal().choice_clicked(5);
+    EXPECT_EQ(modal().dialog->selected, std::nullopt);
 }
 
 TEST_F(AppModalDialog, ASecondDialogWaitsForTheFirstAndIsAnsweredInTurn) {
-    app->open_modal_dialog(question(1, 0));
-    app->open_modal_dialog(question(2, 2));
-    ASSERT_TRUE(app->modal_dialog_feature->dialog);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 1u);
+    modal().open(question(1, 0));
+    modal().open(question(2, 2));
+    ASSERT_TRUE(modal().dialog);
+    EXPECT_EQ(modal().dialog->dialog_id, 1u);
     key(Key::Enter);
-    ASSERT_TRUE(app->modal_dialog_feature->dialog);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 2u);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, std::nullopt);
+    ASSERT_TRUE(modal().dialog);
+    EXPECT_EQ(modal().dialog->dialog_id, 2u);
+    EXPECT_EQ(modal().dialog->selected, std::nullopt);
     key(Key::Escape);
     const auto sent = answers();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].dialog, 1u);
     EXPECT_EQ(sent[1].dialog, 2u);
-    EXPECT_FALSE(app->modal_dialog_feature->dialog);
+    EXPECT_FALSE(modal().dialog);
 }
 
 TEST_F(AppModalDialog, WithoutASessionTheDialogClosesUnsent) {
     app->net.reset();
-    app->open_modal_dialog(question(4, 0));
+    modal().open(question(4, 0));
     key(Key::Enter);
-    EXPECT_FALSE(app->modal_dialog_feature->dialog);
+    EXPECT_FALSE(modal().dialog);
 }
 
 TEST_F(AppModalDialog, TheModalTestSeesTheDialogAndDeath) {
     EXPECT_FALSE(app->modal_open_except(255));
-    app->open_modal_dialog(question(4, 0));
+    modal().open(question(4, 0));
     EXPECT_TRUE(app->modal_open_except(255));
     EXPECT_TRUE(app->modal_open_except(13));
     app->confirm_modal_dialog(1);
@@ -242,16 +243,16 @@ TEST_F(AppModalDialog, TheModalTestSeesTheDialogAndDeath) {
 }
 
 TEST_F(AppModalDialog, TheSessionResetForgetsShownAndWaitingDialogs) {
-    app->open_modal_dialog(question(1, 0));
-    app->open_modal_dialog(question(2, 0));
+    modal().open(question(1, 0));
+    modal().open(question(2, 0));
     app->leave_game();
-    EXPECT_FALSE(app->modal_dialog_feature->dialog);
-    EXPECT_TRUE(app->modal_dialog_feature->state.modal_waiting.empty());
+    EXPECT_FALSE(modal().dialog);
+    EXPECT_TRUE(modal().state.modal_waiting.empty());
 }
 
 TEST_F(AppModalDialog, WithoutTheInterfaceTheKeysStillAnswer) {
     // No fonts here: the tree cannot be made, and the dialog is answered by its keys alone.
-    app->open_modal_dialog(question(9, 2));
+    modal().open(question(9, 2));
     app->frame_ui(clock.now());
     EXPECT_EQ(app->ui.state, ui_host::UiSlot::State::Disabled);
     key(Key::Down);
@@ -299,11 +300,11 @@ TEST_F(AppModalDialogWindow, TheWindowIsLaidOutFromTheDialog) {
     for (const auto& c : cases) {
         auto sent = question(id++, c.choices);
         sent.message = c.message;
-        app->open_modal_dialog(sent);
+        modal().open(sent);
         app->frame_ui(clock.now());
         ASSERT_TRUE(tree().is_open("modal_dialog"));
-        ASSERT_TRUE(app->modal_dialog_feature->state.modal_key);
-        const std::size_t rows = app->modal_dialog_feature->state.modal_key->message_rows.size();
+        ASSERT_TRUE(modal().state.modal_key);
+        const std::size_t rows = modal().state.modal_key->message_rows.size();
         // The long message wraps to the window's inner width; the short one is one line.
         if (c.message.size() > 60) {
             EXPECT_GT(rows, 1u);
@@ -338,12 +339,12 @@ TEST_F(AppModalDialogWindow, TheWindowIsLaidOutFromTheDialog) {
     }
     app->frame_ui(clock.now());
     EXPECT_FALSE(tree().is_open("modal_dialog"));
-    EXPECT_FALSE(app->modal_dialog_feature->state.modal_key);
+    EXPECT_FALSE(modal().state.modal_key);
 }
 
 TEST_F(AppModalDialogWindow, ClicksOnTheWindowAnswerWithTheirButtons) {
     // A button: its id, and 255 with no choice.
-    app->open_modal_dialog(question(21, 0));
+    modal().open(question(21, 0));
     app->frame_ui(clock.now());
     click("modal_dialog/b1");
     auto sent = answers();
@@ -351,10 +352,10 @@ TEST_F(AppModalDialogWindow, ClicksOnTheWindowAnswerWithTheirButtons) {
     EXPECT_EQ(bytes(sent[0]), std::make_tuple(21u, std::uint8_t{2}, std::uint8_t{255}));
 
     // Two clicks on one choice 399 ms apart press the enter button with that choice.
-    app->open_modal_dialog(question(22, 4));
+    modal().open(question(22, 4));
     app->frame_ui(clock.now());
     click("modal_dialog/choices/2");
-    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, 2u);
+    EXPECT_EQ(modal().dialog->selected, 2u);
     clock.advance(399ms);
     click("modal_dialog/choices/2");
     sent = answers();
@@ -362,7 +363,7 @@ TEST_F(AppModalDialogWindow, ClicksOnTheWindowAnswerWithTheirButtons) {
     EXPECT_EQ(bytes(sent[0]), std::make_tuple(22u, std::uint8_t{1}, std::uint8_t{12}));
 
     // 400 ms apart they only select; the selected row shows it. The close control presses the escape button.
-    app->open_modal_dialog(question(23, 4));
+    modal().open(question(23, 4));
     app->frame_ui(clock.now());
     click("modal_dialog/choices/1");
     clock.advance(400ms);
@@ -381,7 +382,7 @@ TEST_F(AppModalDialogWindow, ClicksOnTheWindowAnswerWithTheirButtons) {
 }
 
 TEST_F(AppModalDialogWindow, KeysAndTheWheelPassTheWindowToTheDialog) {
-    app->open_modal_dialog(question(31, 20));
+    modal().open(question(31, 20));
     app->frame_ui(clock.now());
     const auto built = window_node();
     ASSERT_TRUE(built);
@@ -389,10 +390,10 @@ TEST_F(AppModalDialogWindow, KeysAndTheWheelPassTheWindowToTheDialog) {
     const auto list = rect("modal_dialog/choices");
     app->input(in::MouseMoved{list.x + 10, list.y + 10});
     app->input(in::MouseWheel{0, -2, {}});
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 2u);
+    EXPECT_EQ(modal().state.modal_choice_scroll, 2u);
     key(Key::Up);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, 19u);
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 10u);
+    EXPECT_EQ(modal().dialog->selected, 19u);
+    EXPECT_EQ(modal().state.modal_choice_scroll, 10u);
     app->frame_ui(clock.now());
     // Selection and scroll are read by the window; it is not rebuilt for them.
     EXPECT_EQ(window_node(), built);
@@ -405,7 +406,7 @@ TEST_F(AppModalDialogWindow, KeysAndTheWheelPassTheWindowToTheDialog) {
 }
 
 TEST_F(AppModalDialogWindow, EachDialogGetsItsOwnWindowAndKeepsIt) {
-    app->open_modal_dialog(question(41, 2));
+    modal().open(question(41, 2));
     app->frame_ui(clock.now());
     const auto first = window_node();
     ASSERT_TRUE(first);
@@ -415,7 +416,7 @@ TEST_F(AppModalDialogWindow, EachDialogGetsItsOwnWindowAndKeepsIt) {
 
     // An identical dialog after the first was answered still gets a fresh window.
     key(Key::Enter);
-    app->open_modal_dialog(question(41, 2));
+    modal().open(question(41, 2));
     app->frame_ui(clock.now());
     const auto second = window_node();
     ASSERT_TRUE(second);
@@ -425,14 +426,14 @@ TEST_F(AppModalDialogWindow, EachDialogGetsItsOwnWindowAndKeepsIt) {
     // next event is routed.
     auto other = question(42, 0);
     other.title = "Toll";
-    app->open_modal_dialog(other);
+    modal().open(other);
     key(Key::Escape);
-    ASSERT_TRUE(app->modal_dialog_feature->dialog);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 42u);
+    ASSERT_TRUE(modal().dialog);
+    EXPECT_EQ(modal().dialog->dialog_id, 42u);
     app->input(in::MouseMoved{1, 1});
-    ASSERT_TRUE(app->modal_dialog_feature->state.modal_key);
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_key->title, "Toll");
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_key->choice_count, 0u);
+    ASSERT_TRUE(modal().state.modal_key);
+    EXPECT_EQ(modal().state.modal_key->title, "Toll");
+    EXPECT_EQ(modal().state.modal_key->choice_count, 0u);
     EXPECT_FALSE(tree().find("modal_dialog/choices").has_value());
     EXPECT_NE(window_node(), second);
 }

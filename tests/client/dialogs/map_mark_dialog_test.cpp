@@ -29,7 +29,7 @@ protected:
         app->in_world = true;
     }
     void create_at(kemu::game::world::Position p) {
-        app->map_mark_feature->dialog = vandel::app::dialogs::MarkDialog{"", p, 0};
+        app->feature<vandel::app::dialogs::MapMarkFeature>().dialog = vandel::app::dialogs::MarkDialog{"", p, 0};
     }
     void type(std::u32string_view text) {
         for (const char32_t c : text) app->input(in::Text{c});
@@ -82,7 +82,7 @@ TEST_F(MarkDialogApp, TheButtonsStayBelowTheIconsAtEveryZoom) {
         EXPECT_FALSE(overlap(*icons, *cancel)) << zoom;
         EXPECT_LE(icons->y + icons->h, window->y + window->h) << zoom;
         EXPECT_LE(save->y + save->h, window->y + window->h) << zoom;
-        app->map_mark_feature->dialog.reset();
+        app->feature<vandel::app::dialogs::MapMarkFeature>().dialog.reset();
         app->sync_map_mark_root();
     }
     kemu::ui::scale::set_text_zoom(1.0f);
@@ -98,22 +98,23 @@ TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsThe
     EXPECT_EQ(root_node("map_mark"), first);
     message(MarkMsg::Kind::SetIcon, 15);
     app->input(in::Key{Key::Enter, {}, true});
-    ASSERT_EQ(app->minimap->marks.marks.size(), 1u);
-    EXPECT_EQ(app->minimap->marks.marks[0], (vandel::mapmarks::MapMark{"Depot", 100, 200, 7, 15}));
+    ASSERT_EQ(app->feature<vandel::app::minimap::MinimapFeature>().marks.marks.size(), 1u);
+    EXPECT_EQ(app->feature<vandel::app::minimap::MinimapFeature>().marks.marks[0],
+              (vandel::mapmarks::MapMark{"Depot", 100, 200, 7, 15}));
     app->sync_map_mark_root();
     EXPECT_FALSE(root_node("map_mark"));
 
     // The same square again, empty text: the mark is replaced; Cancel leaves the marks alone.
     create_at({100, 200, 7});
     message(MarkMsg::Kind::Commit);
-    ASSERT_EQ(app->minimap->marks.marks.size(), 1u);
-    EXPECT_EQ(app->minimap->marks.marks[0].description, "");
-    EXPECT_EQ(app->minimap->marks.marks[0].icon, 0);
+    ASSERT_EQ(app->feature<vandel::app::minimap::MinimapFeature>().marks.marks.size(), 1u);
+    EXPECT_EQ(app->feature<vandel::app::minimap::MinimapFeature>().marks.marks[0].description, "");
+    EXPECT_EQ(app->feature<vandel::app::minimap::MinimapFeature>().marks.marks[0].icon, 0);
     create_at({1, 2, 3});
     type(U"x");
     message(MarkMsg::Kind::Close);
-    EXPECT_FALSE(app->map_mark_feature->dialog);
-    EXPECT_EQ(app->minimap->marks.marks.size(), 1u);
+    EXPECT_FALSE(app->feature<vandel::app::dialogs::MapMarkFeature>().dialog);
+    EXPECT_EQ(app->feature<vandel::app::minimap::MinimapFeature>().marks.marks.size(), 1u);
 
     // Another square while open rebuilds the window.
     create_at({5, 5, 7});

@@ -100,25 +100,25 @@ protected:
 };
 
 TEST_F(MoveDialogApp, TypedAmountIsMovedWithEnterAndEscapeMovesNothing) {
-    app->open_move_dialog(stack_of(100));
+    app->feature<vandel::app::dialogs::MoveDialogFeature>().open(stack_of(100));
     type(U'5');
     type(U'0');
     key(Key::Enter);
     auto sent = moves();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].count, 50);
-    EXPECT_FALSE(app->move_dialog_feature->dialog.open());
+    EXPECT_FALSE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
 
-    app->open_move_dialog(stack_of(100));
+    app->feature<vandel::app::dialogs::MoveDialogFeature>().open(stack_of(100));
     key(Key::Escape);
-    EXPECT_FALSE(app->move_dialog_feature->dialog.open());
+    EXPECT_FALSE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
     EXPECT_TRUE(moves().empty());
 
     // Offline the dialog closes and nothing is sent.
     app->net.reset();
-    app->open_move_dialog(stack_of(100));
+    app->feature<vandel::app::dialogs::MoveDialogFeature>().open(stack_of(100));
     key(Key::Enter);
-    EXPECT_FALSE(app->move_dialog_feature->dialog.open());
+    EXPECT_FALSE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
 }
 
 }  // namespace

@@ -138,7 +138,12 @@ TEST(TextWindowQueue, AtMostSixteenWindowsTheOldestReadOnlyOneDropped) {
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 0}));
 }
 
-class TextWindowApp : public vandel::testing::AppFixture {};
+class TextWindowApp : public vandel::testing::AppFixture {
+protected:
+    vandel::app::dialogs::TextWindowsFeature& text_windows() const {
+        return app->feature<vandel::app::dialogs::TextWindowsFeature>();
+    }
+};
 
 TEST_F(TextWindowApp, SaveSendsOnceAndAdvancesTheQueueOnceButOfflineKeepsTheText) {
     make_app();
@@ -150,16 +155,16 @@ TEST_F(TextWindowApp, SaveSendsOnceAndAdvancesTheQueueOnceButOfflineKeepsTheText
     // Focus the letter, type into it, save: one EditText with the text, and the window displaced last returns.
     app->apply_ui_message(vandel::ui_host::UiMsg{
         vandel::app::dialogs::TextWindowMsg{vandel::app::dialogs::TextWindowMsg::Kind::Focus, 1}});
-    ASSERT_EQ(app->text_windows_feature->queue.active->window_id, 2u);
+    ASSERT_EQ(text_windows().queue.active->window_id, 2u);
     for (const char32_t c : std::u32string(U"Hi")) app->input(kemu::platform::input::Text{c});
-    EXPECT_EQ(app->text_windows_feature->queue.active->text, "Hi");
+    EXPECT_EQ(text_windows().queue.active->text, "Hi");
 
     app->net.reset();
     const vandel::ui_host::UiMsg save{
         vandel::app::dialogs::TextWindowMsg{vandel::app::dialogs::TextWindowMsg::Kind::Send, 1}};
     app->apply_ui_message(save);
-    ASSERT_TRUE(app->text_windows_feature->queue.active);
-    EXPECT_EQ(app->text_windows_feature->queue.active->text, "Hi");
+    ASSERT_TRUE(text_windows().queue.active);
+    EXPECT_EQ(text_windows().queue.active->text, "Hi");
 
     app->net.emplace(fake_net.handle());
     app->apply_ui_message(save);
@@ -170,13 +175,13 @@ TEST_F(TextWindowApp, SaveSendsOnceAndAdvancesTheQueueOnceButOfflineKeepsTheText
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].window, 2u);
     EXPECT_EQ(sent[0].text, "Hi");
-    ASSERT_TRUE(app->text_windows_feature->queue.active);
-    EXPECT_EQ(app->text_windows_feature->queue.active->window_id, 3u);
-    EXPECT_EQ(app->text_windows_feature->queue.waiting.size(), 1u);
+    ASSERT_TRUE(text_windows().queue.active);
+    EXPECT_EQ(text_windows().queue.active->window_id, 3u);
+    EXPECT_EQ(text_windows().queue.waiting.size(), 1u);
 
     // A read-only window closes on Enter, sending nothing.
     app->input(kemu::platform::input::Key{kemu::platform::Key::Enter, {}, true});
-    EXPECT_EQ(app->text_windows_feature->queue.active->window_id, 1u);
+    EXPECT_EQ(text_windows().queue.active->window_id, 1u);
     EXPECT_TRUE(fake_net.commands().empty());
 }
 
@@ -189,7 +194,7 @@ TEST_F(TextWindowApp, AReadOnlyTextLongerThanItsWindowScrollsByTheWheelAndTheKey
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
     app->open_text_window(book(1, 10, text));
     app->sync_text_roots();
-    const auto& w = *app->text_windows_feature->queue.active;
+    const auto& w = *text_windows().queue.active;
     ASSERT_EQ(w.visible_rows, 10u);
     ASSERT_GT(w.row_count, 25u);
     const std::size_t last = w.row_count - w.visible_rows;
@@ -218,12 +223,12 @@ TEST_F(TextWindowApp, AReadOnlyTextLongerThanItsWindowScrollsByTheWheelAndTheKey
     for (const Step& s : steps) {
         s.act();
         app->sync_text_roots();
-        ASSERT_TRUE(app->text_windows_feature->queue.active) << s.what;
-        EXPECT_EQ(app->text_windows_feature->queue.active->scroll, s.scroll) << s.what;
+        ASSERT_TRUE(text_windows().queue.active) << s.what;
+        EXPECT_EQ(text_windows().queue.active->scroll, s.scroll) << s.what;
     }
     // The window stays open through all of it; Escape closes it.
     key(Key::Escape);
-    EXPECT_FALSE(app->text_windows_feature->queue.active);
+    EXPECT_FALSE(text_windows().queue.active);
 }
 
 }  // namespace

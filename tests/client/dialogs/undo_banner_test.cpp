@@ -7,6 +7,7 @@
 #include "client/app/dialogs/undo.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "platform/keys.hpp"
 #include "game/game_state.hpp"
@@ -52,6 +53,7 @@ TEST(UndoBanner, OverAMapItShrinksToTheAreaAndSitsCentredAboveTheBottom) {
 
 class UndoApp : public testing::AppFixture {
 protected:
+    dlg::UndoFeature& undo_feature() const { return app->feature<dlg::UndoFeature>(); }
     void enter(bool with_net) {
         link_system_fonts();
         make_app(with_net);
@@ -74,7 +76,7 @@ protected:
 
 TEST_F(UndoApp, TheBannerLivesFiveSecondsAndANewerRemovalReplacesTheChance) {
     enter(true);
-    app->remove_vip(7);
+    app->feature<app::vip::VipFeature>().remove(7);
     app->sync_undo_root();
     EXPECT_TRUE(banner_open());
     clock.advance(4900ms);
@@ -82,17 +84,17 @@ TEST_F(UndoApp, TheBannerLivesFiveSecondsAndANewerRemovalReplacesTheChance) {
     EXPECT_TRUE(banner_open());
     clock.advance(100ms);
     app->sync_undo_root();
-    EXPECT_FALSE(app->undo_feature->state.pending);
+    EXPECT_FALSE(undo_feature().state.pending);
     EXPECT_FALSE(banner_open());
 
     // Two removals within 5 s: undo takes back only the second.
     (void)fake_net.commands();
-    app->offer_undo(dlg::RemovedVip{"Friend"});
+    undo_feature().offer(dlg::RemovedVip{"Friend"});
     clock.advance(1s);
-    app->remove_vip(8);
+    app->feature<app::vip::VipFeature>().remove(8);
     app->sync_undo_root();
     undo();
-    EXPECT_FALSE(app->undo_feature->state.pending);
+    EXPECT_FALSE(undo_feature().state.pending);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, 8u);
@@ -118,7 +120,7 @@ TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) 
     for (const Case& c : {Case{7, "Friend", 3s, true}, Case{8, "Other", 5500ms, false}}) {
         SCOPED_TRACE(c.name);
         (void)fake_net.commands();
-        app->remove_vip(c.vip);
+        app->feature<app::vip::VipFeature>().remove(c.vip);
         const auto removed_at = clock.now();
         app->frame_ui(removed_at);
         ASSERT_TRUE(banner_open());
@@ -136,7 +138,7 @@ TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) 
         if (c.undone) {
             EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, c.name);
         }
-        EXPECT_FALSE(app->undo_feature->state.pending);
+        EXPECT_FALSE(undo_feature().state.pending);
         EXPECT_FALSE(banner_open());
     }
 }
@@ -144,33 +146,34 @@ TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) 
 TEST_F(UndoApp, IgnoredNamesAndMapMarksComeBackAndOfflineVipUndoIsUsedUp) {
     enter(true);
     // An ignored name that was added again meanwhile stays once; the list is saved either way.
-    app->chat_feature->panel.ignore.add_ignored("Spammer");
-    app->offer_undo(dlg::RemovedIgnored{"Spammer"});
+    app->feature<app::chat::ChatFeature>().panel.ignore.add_ignored("Spammer");
+    undo_feature().offer(dlg::RemovedIgnored{"Spammer"});
     undo();
-    EXPECT_TRUE(app->chat_feature->panel.ignore.is_ignored("Spammer"));
-    EXPECT_EQ(app->char_blob_load("ignore"), app->chat_feature->panel.ignore.encode());
-    const auto once = app->chat_feature->panel.ignore.encode();
-    app->offer_undo(dlg::RemovedIgnored{"Spammer"});
+    EXPECT_TRUE(app->feature<app::chat::ChatFeature>().panel.ignore.is_ignored("Spammer"));
+    EXPECT_EQ(app->char_blob_load("ignore"), app->feature<app::chat::ChatFeature>().panel.ignore.encode());
+    const auto once = app->feature<app::chat::ChatFeature>().panel.ignore.encode();
+    undo_feature().offer(dlg::RemovedIgnored{"Spammer"});
     undo();
-    EXPECT_EQ(app->chat_feature->panel.ignore.encode(), once);
+    EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.ignore.encode(), once);
 
     // A deleted map mark comes back with its icon and text.
-    app->minimap->marks.add({100, 200, 7}, 5, "Depot");
-    app->delete_map_mark({100, 200, 7});
-    EXPECT_TRUE(app->minimap->marks.marks.empty());
-    ASSERT_TRUE(app->undo_feature->state.pending);
+    app->feature<app::minimap::MinimapFeature>().marks.add({100, 200, 7}, 5, "Depot");
+    undo_feature().delete_map_mark({100, 200, 7});
+    EXPECT_TRUE(app->feature<app::minimap::MinimapFeature>().marks.marks.empty());
+    ASSERT_TRUE(undo_feature().state.pending);
     undo();
-    ASSERT_EQ(app->minimap->marks.marks.size(), 1u);
-    EXPECT_EQ(app->minimap->marks.marks[0], (mapmarks::MapMark{"Depot", 100, 200, 7, 5}));
+    ASSERT_EQ(app->feature<app::minimap::MinimapFeature>().marks.marks.size(), 1u);
+    EXPECT_EQ(app->feature<app::minimap::MinimapFeature>().marks.marks[0],
+              (mapmarks::MapMark{"Depot", 100, 200, 7, 5}));
     // Deleting where no mark is offers nothing.
-    app->delete_map_mark({1, 1, 7});
-    EXPECT_FALSE(app->undo_feature->state.pending);
+    undo_feature().delete_map_mark({1, 1, 7});
+    EXPECT_FALSE(undo_feature().state.pending);
 
     // Offline: the chance is used up and nothing is sent.
-    app->offer_undo(dlg::RemovedVip{"Friend"});
+    undo_feature().offer(dlg::RemovedVip{"Friend"});
     app->net.reset();
     undo();
-    EXPECT_FALSE(app->undo_feature->state.pending);
+    EXPECT_FALSE(undo_feature().state.pending);
     EXPECT_TRUE(fake_net.commands().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/game_windows.hpp"
@@ -80,7 +81,7 @@ TEST_F(SidePanelsAtEveryTextSize, TheBattleListsFilterTogglesStandApart) {
     for (const std::uint8_t scale : {0, 1, 2}) {
         app->settings.ui_scale = scale;
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.close("hud/battle"); });
-        app->dock_frame_step();
+        app->feature<app::dock::DockFeature>().dock_frame_step();
         app->frame_ui(clock.now());
         app->frame_ui(clock.now());
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
@@ -121,7 +122,7 @@ TEST_F(SidePanelsAtEveryTextSize, TheSkillsNamesValuesAndBarsStandApart) {
         app->settings.ui_scale = scale;
         for (int i = 0; i < 3; ++i) {
             app->frame_housekeeping(clock.now());
-            app->dock_frame_step();
+            app->feature<app::dock::DockFeature>().dock_frame_step();
             app->frame_ui(clock.now());
         }
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {

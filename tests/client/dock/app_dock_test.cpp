@@ -47,6 +47,8 @@ std::string without_panels(const std::string& text) {
 
 class DockSession : public vandel::testing::AppFixture {
 protected:
+    app::dock::DockFeature& dock() const { return app->feature<app::dock::DockFeature>(); }
+
     fs::path dock_file() const { return config / "dock" / "Aurel" / "Bea.txt"; }
 
     void enter() {
@@ -62,12 +64,12 @@ protected:
         app->woken();
     }
     const dock::DockItem* window_of(std::uint8_t id) const {
-        const auto index = dock::index_of(app->dock_feature->dock, dock::DockKind::container(id));
-        return index ? &app->dock_feature->dock.items[*index] : nullptr;
+        const auto index = dock::index_of(dock().dock, dock::DockKind::container(id));
+        return index ? &dock().dock.items[*index] : nullptr;
     }
     std::vector<std::uint8_t> windows_in_list_order() const {
         std::vector<std::uint8_t> ids;
-        for (const auto& item : app->dock_feature->dock.items) {
+        for (const auto& item : dock().dock.items) {
             if (item.kind.is_container()) ids.push_back(static_cast<std::uint8_t>(item.kind.number));
         }
         return ids;
@@ -112,8 +114,8 @@ TEST_F(DockSession, ANewContainerWindowIsAsTallAsItsCapacityNeeds) {
 TEST_F(DockSession, AShrunkWindowKeepsItsHeightAndATallOneShrinksToAFullPage) {
     enter_and_settle();
     update({container(1, 6), container(2, 6)});
-    app->dock_feature->dock.items[*dock::index_of(app->dock_feature->dock, dock::DockKind::container(1))].height = 70.0f;
-    app->dock_feature->dock.items[*dock::index_of(app->dock_feature->dock, dock::DockKind::container(2))].height = 400.0f;
+    dock().dock.items[*dock::index_of(dock().dock, dock::DockKind::container(1))].height = 70.0f;
+    dock().dock.items[*dock::index_of(dock().dock, dock::DockKind::container(2))].height = 400.0f;
     update({container(1, 14), container(2, 14)});
     EXPECT_EQ(window_of(1)->height, 70.0f);
     EXPECT_EQ(window_of(2)->height, 160.0f);  // 20 slots a page
@@ -130,7 +132,7 @@ TEST_F(DockSession, ClosingAContainerRemovesItsWindowAndKeepsTheOthersOrder) {
     EXPECT_EQ(windows_in_list_order(), (std::vector<std::uint8_t>{3, 2}));
     EXPECT_EQ(order_of(3), before[0]);
     EXPECT_EQ(order_of(2), before[2]);
-    EXPECT_FALSE(app->dock_feature->dock.container_opened_at.contains(1));
+    EXPECT_FALSE(dock().dock.container_opened_at.contains(1));
 }
 
 TEST_F(DockSession, TheContainerSettingPicksTheColumnOnTheSidesThereAre) {
@@ -146,8 +148,8 @@ TEST_F(DockSession, TheContainerSettingPicksTheColumnOnTheSidesThereAre) {
     app->settings.container_panel = 6;
     std::uint8_t id = 10;
     for (const auto& c : cases) {
-        app->dock_feature->dock.left = c.left;
-        app->dock_feature->dock.right = c.right;
+        dock().dock.left = c.left;
+        dock().dock.right = c.right;
         update({container(id, 1)});
         ASSERT_NE(window_of(id), nullptr);
         EXPECT_EQ(window_of(id)->column, c.column) << c.left << "+" << c.right;
@@ -165,7 +167,7 @@ TEST_F(DockSession, AWindowOpenedFromAnotherStandsRightBelowIt) {
     app->perform_context_action(windows::context_menu::ContextAction::slot_of(
         windows::context_menu::ContextKind::OpenInNewWindow, 1, 0));
     EXPECT_EQ(fake_net.commands().size(), 1u);
-    EXPECT_EQ(app->dock_feature->dock.new_window_source, std::optional<std::uint8_t>{1});
+    EXPECT_EQ(dock().dock.new_window_source, std::optional<std::uint8_t>{1});
     auto child = container(3, 1);
     child.has_parent = true;
     update({container(1, 1), container(2, 1), child});
@@ -173,7 +175,7 @@ TEST_F(DockSession, AWindowOpenedFromAnotherStandsRightBelowIt) {
     EXPECT_EQ(window_of(3)->order, window_of(1)->order + 1);
     EXPECT_EQ(window_of(2)->order, window_of(3)->order + 1);
     EXPECT_EQ(window_of(3)->source_container, std::optional<std::uint8_t>{1});
-    EXPECT_EQ(app->dock_feature->dock.new_window_source, std::nullopt);
+    EXPECT_EQ(dock().dock.new_window_source, std::nullopt);
 }
 
 TEST_F(DockSession, SavedPlacesHoldForContainersOpeningWithinTwoSecondsOfTheFirstUpdate) {
@@ -182,7 +184,7 @@ TEST_F(DockSession, SavedPlacesHoldForContainersOpeningWithinTwoSecondsOfTheFirs
     make_app();
     enter();
     app->settings.container_panel = 8;
-    EXPECT_TRUE(app->dock_feature->dock.fit_suspended);
+    EXPECT_TRUE(dock().dock.fit_suspended);
     update({});  // the first world update starts the grace time
 
     clock.advance(1900ms);
@@ -199,13 +201,13 @@ TEST_F(DockSession, SavedPlacesHoldForContainersOpeningWithinTwoSecondsOfTheFirs
     EXPECT_EQ(window_of(6)->column, 1u);
     EXPECT_FALSE(window_of(6)->collapsed);
     EXPECT_EQ(window_of(6)->height, 160.0f);
-    EXPECT_TRUE(app->dock_feature->dock.saved.pending_docks.empty());
+    EXPECT_TRUE(dock().dock.saved.pending_docks.empty());
 }
 
 TEST_F(DockSession, ChangingAContainersPageReturnsItsWindowToTheTop) {
     enter_and_settle();
     update({container(1, 20, 20, 60, 0)});
-    app->dock_feature->dock.items[*dock::index_of(app->dock_feature->dock, dock::DockKind::container(1))].scroll = 50.0f;
+    dock().dock.items[*dock::index_of(dock().dock, dock::DockKind::container(1))].scroll = 50.0f;
     update({container(1, 20, 20, 60, 0)});
     EXPECT_EQ(window_of(1)->scroll, 50.0f);
     update({container(1, 20, 20, 60, 20)});
@@ -225,10 +227,10 @@ TEST_F(DockSession, EnteringRestoresTheSavedColumnCounts) {
     for (const auto& c : cases) {
         write_file(dock_file(), c.file);
         enter();
-        EXPECT_EQ(app->dock_feature->dock.left, c.left) << c.file;
-        EXPECT_EQ(app->dock_feature->dock.right, c.right) << c.file;
-        EXPECT_EQ(app->dock_feature->dock.wanted_left, c.left);
-        EXPECT_EQ(app->dock_feature->dock.wanted_right, c.right);
+        EXPECT_EQ(dock().dock.left, c.left) << c.file;
+        EXPECT_EQ(dock().dock.right, c.right) << c.file;
+        EXPECT_EQ(dock().dock.wanted_left, c.left);
+        EXPECT_EQ(dock().dock.wanted_right, c.right);
         app->logout();
     }
 }
@@ -247,7 +249,7 @@ TEST_F(DockSession, LeavingSavesTheOpenWindowsAtOnceThenClosesThem) {
     // (After skills and the VIP list in the left column.)
     EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n4 0 2 160 0 0 - -\n");
     EXPECT_TRUE(windows_in_list_order().empty());
-    EXPECT_FALSE(app->dock_feature->dock.fit_suspended);
+    EXPECT_FALSE(dock().dock.fit_suspended);
 
     // The next entry restores it when the container opens again.
     enter();

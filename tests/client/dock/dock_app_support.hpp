@@ -19,6 +19,8 @@ namespace vandel::testing {
 
 class DockApp : public AppFixture {
 protected:
+    app::dock::DockFeature& dock() const { return app->feature<app::dock::DockFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         std::string why;
@@ -60,7 +62,7 @@ protected:
         app->woken();
     }
     void resize(std::uint32_t width, std::uint32_t height) { window->resize(width, height); }
-    dock::DockItem& item(dock::DockKind kind) { return app->dock_feature->dock.items[*app->dock_index_of(kind)]; }
+    dock::DockItem& item(dock::DockKind kind) { return dock().dock.items[*app->dock_index_of(kind)]; }
     dock::DockItem& panel(std::uint64_t n) { return item(dock::DockKind::panel(n)); }
 
     std::unique_ptr<kemu::graphics::testing::GlWindow> gl;

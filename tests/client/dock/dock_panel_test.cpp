@@ -48,7 +48,7 @@ TEST_F(DockPanels, ARootFollowsItsKeyInEachOfTheFourCases) {
 
 TEST_F(DockPanels, TheFramePassOpensTheShownPanelsAndACollapsedOneHasNoGrip) {
     start();
-    app->dock_frame_step();
+    app->feature<app::dock::DockFeature>().dock_frame_step();
     panel(dock::vip_panel).collapsed = true;
     app->frame_ui(clock.now());
     auto& tree = *app->ui.tree;
@@ -63,7 +63,8 @@ TEST_F(DockPanels, TheFramePassOpensTheShownPanelsAndACollapsedOneHasNoGrip) {
     EXPECT_EQ(tree.logical_rect("hud/vip")->h, 18);
     // The dock root's column buttons: one column a side, so both add one.
     EXPECT_TRUE(tree.logical_rect("hud/dock/left_column"));
-    EXPECT_EQ(app->dock_feature->dock_root_key->grips.size(), 7u);  // every shown docked panel: party and the tracker are not shown
+    EXPECT_EQ(app->feature<app::dock::DockFeature>().dock_root_key->grips.size(),
+              7u);  // every shown docked panel: party and the tracker are not shown
 }
 
 // A panel whose body changes (the equipment panel when a condition comes or goes) is built again in place: its

@@ -18,7 +18,7 @@ class DockPointer : public vandel::testing::DockApp {
 protected:
     void begin(std::uint32_t width = 1280, std::uint32_t height = 720) {
         start(width, height);
-        app->dock_frame_step();
+        dock().dock_frame_step();
     }
     void move(float x, float y) { app->input(in::MouseMoved{x, y}); }
     void button(bool pressed) {
@@ -52,19 +52,19 @@ TEST_F(DockPointer, APanelDraggedBetweenTwoOthersLandsThereWithDenseOrders) {
     // Pressed on its title, it floats at once and follows the pointer.
     move(battle.x + 20, battle.y + 8);
     button(true);
-    EXPECT_EQ(app->dock_feature->dock.drag, dock::DockKind::panel(dock::battle_panel));
+    EXPECT_EQ(dock().dock.drag, dock::DockKind::panel(dock::battle_panel));
     move(skills.x + 40, skills.y + 200);
     EXPECT_EQ(panel(dock::battle_panel).floating, (std::pair{skills.x + 20, skills.y + 192}));
     // Let go just below the middle of skills: between skills and the VIP list.
     move(skills.x + 40, skills.y + skills.h / 2 + 10);
     button(false);
-    EXPECT_FALSE(app->dock_feature->dock.drag);
+    EXPECT_FALSE(dock().dock.drag);
     EXPECT_FALSE(panel(dock::battle_panel).floating);
     EXPECT_EQ(panel(dock::battle_panel).column, 0u);
     EXPECT_EQ(panel(dock::skills_panel).order, 0u);
     EXPECT_EQ(panel(dock::battle_panel).order, 1u);
     // It stays in the column it was dropped in, and the column still fits.
-    const auto layout = app->dock_layout();
+    const auto layout = dock().dock_layout();
     EXPECT_LE(layout.columns[0].used, layout.columns[0].available);
 }
 
@@ -73,7 +73,7 @@ TEST_F(DockPointer, ABigSlotTakesTheMapViewOrThreeBackpacksAndSaysWhyItRefuses) 
     app->settings.extra_big = 3;
     app->settings.extra_big_left_h = app->settings.extra_big_h = 200;
     app->settings.container_panel = 1;
-    app->dock_frame_step();
+    dock().dock_frame_step();
     const Rect left = *app->extra_big_side_rect(true);
     const Rect right = *app->extra_big_side_rect(false);
 
@@ -131,17 +131,17 @@ TEST_F(DockPointer, TheBigSlotStripSetsItsHeightAndItsBackpacksLeaveRoomForTheOn
     };
     for (const Case c : {Case{50, 120}, Case{250.4f, 250}, Case{5000, 1400}}) {
         app->settings.extra_big_h = 300;
-        app->dock_frame_step();
+        dock().dock_frame_step();
         const Rect right = *app->extra_big_side_rect(false);
         drag(right.x + 30, right.y + right.h - 2, right.x + 30, right.y + c.below_top);
         EXPECT_EQ(app->settings.extra_big_h, c.height) << c.below_top;
-        EXPECT_FALSE(app->dock_feature->dock.resize);
+        EXPECT_FALSE(dock().dock.resize);
     }
 
     // Three tall backpacks in the left Big Slot: the top one grows only until 68 px stay below it for each of
     // the two under it.
     app->settings.extra_big_left_h = 240;
-    app->dock_frame_step();
+    dock().dock_frame_step();
     const Rect left = *app->extra_big_side_rect(true);
     // They are opened one at a time, each moved into the Big Slot before the next would crowd the column.
     const auto backpacks = [](std::uint8_t count) {
@@ -171,7 +171,7 @@ TEST_F(DockPointer, ResizingStopsAtTheColumnsRoomAndAtSixtyPixels) {
     begin();
     const Rect skills = frame(dock::skills_panel);
     const auto [rects, tops] = app->canonical_cols();
-    const auto layout = app->dock_layout();
+    const auto layout = dock().dock_layout();
     const float free = layout.columns[0].available - layout.columns[0].used;
     struct Case {
         float to_y;
@@ -189,7 +189,7 @@ TEST_F(DockPointer, ResizingStopsAtTheColumnsRoomAndAtSixtyPixels) {
         EXPECT_EQ(panel(dock::skills_panel).height, c.height) << c.to_y;
         EXPECT_TRUE(panel(dock::skills_panel).sized_by_user);
     }
-    EXPECT_FALSE(app->dock_feature->dock.resize);
+    EXPECT_FALSE(dock().dock.resize);
 }
 
 TEST_F(DockPointer, TheTitleButtonsCollapseAndClose) {
@@ -251,7 +251,7 @@ TEST_F(DockPointer, LosingFocusPutsADraggedItemBackWhereItWas) {
     button(true);
     move(vip.x + 400, vip.y + 100);
     app->input(in::FocusLost{});
-    EXPECT_FALSE(app->dock_feature->dock.drag);
+    EXPECT_FALSE(dock().dock.drag);
     EXPECT_FALSE(panel(dock::vip_panel).floating);
     EXPECT_EQ(frame(dock::vip_panel), vip);
 
@@ -273,11 +273,11 @@ namespace {
 TEST_F(DockPointer, APanelDraggedByItsGripInTheDockRootMovesToTheOtherSide) {
     begin();
     app->frame_ui(clock.now());
-    ASSERT_TRUE(app->dock_feature->dock_root_key);
+    ASSERT_TRUE(dock().dock_root_key);
     const Rect skills = frame(dock::skills_panel), vitals = frame(dock::vitals_panel);
     move(skills.x + 40, skills.y + 8);
     button(true);
-    EXPECT_EQ(app->dock_feature->dock.drag, dock::skills_kind);
+    EXPECT_EQ(dock().dock.drag, dock::skills_kind);
     move(skills.x + 100, skills.y + 60);
     app->frame_ui(clock.now());
     move(vitals.x + 40, vitals.y + 10);

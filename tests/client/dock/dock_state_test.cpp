@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/dock/saved_dock.hpp"
 #include "graphics/hud_layout.hpp"
@@ -74,7 +75,7 @@ TEST_F(DockState, TheStartingDockFramesTheMapWithTheInitialPanels) {
     EXPECT_EQ(rects[0].w, 184);
     EXPECT_EQ(tops[0], rects[0].y);
     // Skills above the VIP list on the left; vitals, map view, equipment, loot, battle on the right.
-    app->dock_frame_step();
+    dock().dock_frame_step();
     const auto frame = [&](std::uint64_t n) { return app->dock_item_frame(dock::DockKind::panel(n)); };
     ASSERT_TRUE(frame(dock::skills_panel) && frame(dock::vip_panel));
     EXPECT_EQ(frame(dock::skills_panel)->frame.x, rects[0].x);
@@ -105,18 +106,19 @@ TEST_F(DockState, ABigSlotSpansItsSideAndKeepsItsHeightWithinItsLimits) {
 
 TEST_F(DockState, AColumnTheWindowLosesKeepsItsPanelsInTheInnermostLiveColumnUntilItReturns) {
     start(1900, 800);
-    app->dock_frame_step();
+    dock().dock_frame_step();
     app->adjust_cols(false, true);  // a second right column, wanted
-    ASSERT_EQ(app->dock_feature->dock.right, 2u);
+    ASSERT_EQ(dock().dock.right, 2u);
     // The battle list goes to the new innermost right column (number 2).
-    dock::renumber_for_insert(app->dock_feature->dock.items, *app->dock_index_of(dock::DockKind::panel(dock::battle_panel)), 2, 0);
+    dock::renumber_for_insert(dock().dock.items, *app->dock_index_of(dock::DockKind::panel(dock::battle_panel)), 2, 0);
     app->persist_dock();
 
     // Too narrow for 1 + 2: the column goes, the battle list stays shown in the right side's live column.
-    const float narrow = kemu::graphics::hud_min_width(1, 2, app->hud_strips()) - 1;
+    const float narrow =
+        kemu::graphics::hud_min_width(1, 2, app->feature<app::hud_frame::HudFrameFeature>().hud_strips()) - 1;
     resize(static_cast<std::uint32_t>(narrow), 800);
-    app->dock_frame_step();
-    EXPECT_EQ(app->dock_feature->dock.right, 1u);
+    dock().dock_frame_step();
+    EXPECT_EQ(dock().dock.right, 1u);
     EXPECT_EQ(panel(dock::battle_panel).column, 1u);
     EXPECT_TRUE(app->dock_kind_visible(dock::DockKind::panel(dock::battle_panel)));
     EXPECT_TRUE(app->dock_item_frame(dock::DockKind::panel(dock::battle_panel)));
@@ -130,41 +132,43 @@ TEST_F(DockState, AColumnTheWindowLosesKeepsItsPanelsInTheInnermostLiveColumnUnt
 
     // Wide again: the column and the battle list come back.
     resize(1900, 800);
-    app->dock_frame_step();
-    EXPECT_EQ(app->dock_feature->dock.right, 2u);
+    dock().dock_frame_step();
+    EXPECT_EQ(dock().dock.right, 2u);
     EXPECT_EQ(panel(dock::battle_panel).column, 2u);
 }
 
 TEST_F(DockState, TheColumnButtonsAddOnlyWhatFitsAndRemovingMergesTheItems) {
     start(1900, 800);
-    app->dock_frame_step();
+    dock().dock_frame_step();
     app->adjust_cols(true, true);
-    EXPECT_EQ(app->dock_feature->dock.left, 2u);
+    EXPECT_EQ(dock().dock.left, 2u);
     app->adjust_cols(true, true);  // never a third
-    EXPECT_EQ(app->dock_feature->dock.left, 2u);
-    dock::renumber_for_insert(app->dock_feature->dock.items, *app->dock_index_of(dock::DockKind::panel(dock::vip_panel)), 1, 0);
+    EXPECT_EQ(dock().dock.left, 2u);
+    dock::renumber_for_insert(dock().dock.items, *app->dock_index_of(dock::DockKind::panel(dock::vip_panel)), 1, 0);
     app->adjust_cols(true, false);
-    EXPECT_EQ(app->dock_feature->dock.left, 1u);
+    EXPECT_EQ(dock().dock.left, 1u);
     EXPECT_EQ(panel(dock::vip_panel).column, 0u);
-    EXPECT_EQ(app->dock_feature->dock.wanted_left, 1u);
+    EXPECT_EQ(dock().dock.wanted_left, 1u);
     app->adjust_cols(true, false);  // never below one
-    EXPECT_EQ(app->dock_feature->dock.left, 1u);
+    EXPECT_EQ(dock().dock.left, 1u);
 
     // A window too narrow for one more column refuses it.
-    resize(static_cast<std::uint32_t>(kemu::graphics::hud_min_width(1, 2, app->hud_strips()) - 1), 800);
+    resize(static_cast<std::uint32_t>(
+               kemu::graphics::hud_min_width(1, 2, app->feature<app::hud_frame::HudFrameFeature>().hud_strips()) - 1),
+           800);
     app->adjust_cols(false, true);
-    EXPECT_EQ(app->dock_feature->dock.right, 1u);
+    EXPECT_EQ(dock().dock.right, 1u);
 }
 
 TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
     start(1280, 720);
     app->settings.container_panel = 1;  // the left column
-    app->dock_frame_step();
+    dock().dock_frame_step();
     // Big containers open one after another in the left column under skills and the VIP list.
     update({state_container(1, 20), state_container(2, 20), state_container(3, 20)});
-    app->dock_frame_step();
+    dock().dock_frame_step();
     const auto [rects, tops] = app->canonical_cols();
-    const auto layout = app->dock_layout();
+    const auto layout = dock().dock_layout();
     ASSERT_FALSE(layout.columns.empty());
     EXPECT_LE(layout.columns[0].used, layout.columns[0].available);
     std::size_t hidden = 0;
@@ -174,13 +178,13 @@ TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
     ASSERT_GE(hidden, 1u);
     // Switching skills off frees its room: the hidden windows come back at the next frame.
     app->live_panels.skills = false;
-    app->dock_frame_step();
+    dock().dock_frame_step();
     std::size_t back = 0;
     for (const std::uint8_t id : {1, 2, 3}) {
         if (item(dock::DockKind::container(id)).column < dock::unplaced_column) ++back;
     }
     EXPECT_GT(back, 3 - hidden);
-    EXPECT_LE(app->dock_layout().columns[0].used, app->dock_layout().columns[0].available);
+    EXPECT_LE(dock().dock_layout().columns[0].used, dock().dock_layout().columns[0].available);
 }
 
 TEST_F(DockState, PanelsAContainerShrankGrowBackWhenItClosesAndTheFileKeepsTheirHeights) {
@@ -189,11 +193,11 @@ TEST_F(DockState, PanelsAContainerShrankGrowBackWhenItClosesAndTheFileKeepsTheir
     // map view, equipment, loot and the battle list.
     app->settings.container_panel = 1;
     update({state_container(1, 255, 255)});
-    app->dock_frame_step();
+    dock().dock_frame_step();
     app->settings.container_panel = 8;
     const auto right_panels = [&](bool full) {
         std::vector<std::pair<std::uint64_t, float>> out;
-        for (const auto& i : app->dock_feature->dock.items) {
+        for (const auto& i : dock().dock.items) {
             if (i.kind.is_container() || i.column != 1 || !app->dock_kind_visible(i.kind)) continue;
             out.emplace_back(i.kind.number, full ? i.full_height.value_or(i.height) : i.height);
         }
@@ -204,7 +208,7 @@ TEST_F(DockState, PanelsAContainerShrankGrowBackWhenItClosesAndTheFileKeepsTheir
 
     // A bag of eight slots opens at the bottom of the right column: the column makes room by shrinking its panels.
     update({state_container(1, 255, 255), state_container(2, 8, 8)});
-    app->dock_frame_step();
+    dock().dock_frame_step();
     ASSERT_EQ(item(dock::DockKind::container(2)).column, 1u);
     ASSERT_NE(right_panels(false), before) << "the column had room without shrinking anything";
     // The file keeps the heights the panels have when there is room for them.
@@ -217,22 +221,22 @@ TEST_F(DockState, PanelsAContainerShrankGrowBackWhenItClosesAndTheFileKeepsTheir
 
     // It closes: the room goes back to the panels.
     update({state_container(1, 255, 255)});
-    app->dock_frame_step();
+    dock().dock_frame_step();
     EXPECT_EQ(right_panels(false), before);
 
     // Squeezed again, then a taller window: with the bag gone the panels have their full heights.
     update({state_container(1, 255, 255), state_container(2, 8, 8)});
-    app->dock_frame_step();
+    dock().dock_frame_step();
     resize(1280, 1000);
-    app->dock_frame_step();
+    dock().dock_frame_step();
     update({state_container(1, 255, 255)});
-    app->dock_frame_step();
+    dock().dock_frame_step();
     EXPECT_EQ(right_panels(false), full);
 }
 
 TEST_F(DockState, AFailedWriteIsWrittenAgainAndAnUnchangedDockOnce) {
     start();
-    app->dock_frame_step();
+    dock().dock_frame_step();
     // The folder cannot be made: a file stands where it should be.
     fs::remove_all(config / "dock" / "Aurel");
     vandel::testing::write_file(config / "dock" / "Aurel", "in the way");
@@ -260,8 +264,8 @@ TEST_F(DockState, RestoringIntoANarrowerWindowKeepsTheFilesPanelsShown) {
                                 "cols 2 2\npanel 2 3 0 150 0 0 - -\npanel 1 3 1 100 0 0 200 300\n");
     start(900, 720, false);
     // 2 + 2 does not fit 900 px (2 + 1 does): the right side keeps one column.
-    EXPECT_EQ(app->dock_feature->dock.right, 1u);
-    const auto inner_right = app->dock_feature->dock.left + app->dock_feature->dock.right - 1;
+    EXPECT_EQ(dock().dock.right, 1u);
+    const auto inner_right = dock().dock.left + dock().dock.right - 1;
     EXPECT_EQ(panel(dock::battle_panel).column, inner_right);
     EXPECT_TRUE(app->dock_kind_visible(dock::DockKind::panel(dock::battle_panel)));
     EXPECT_EQ(panel(dock::vip_panel).column, inner_right);  // floating, in the last right column

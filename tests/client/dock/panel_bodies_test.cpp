@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "ui/tree.hpp"
 
@@ -14,7 +15,7 @@ using PanelBodies = vandel::testing::DockApp;
 
 TEST_F(PanelBodies, EveryPartOfTheBattleAndMapViewBodiesIsMounted) {
     start();
-    app->dock_frame_step();
+    app->feature<app::dock::DockFeature>().dock_frame_step();
     app->frame_ui(clock.now());
     auto& tree = *app->ui.tree;
     for (const auto* path : {"hud/battle/body/players", "hud/battle/body/party", "hud/battle/body/filters",

@@ -93,6 +93,8 @@ TEST(ActionBarCells, CellTextKeepsTenCharactersOnTwoLines) {
 
 class ActionBarsApp : public vandel::testing::AppFixture {
 protected:
+    app::hotkeys::HotkeysFeature& hotkeys() const { return app->feature<app::hotkeys::HotkeysFeature>(); }
+
     fs::path bar0_file() const { return config / "actionbar" / "Aurel" / "Bea.txt"; }
     fs::path blobs() const { return config / "blobs" / "char" / "Aurel" / "Bea"; }
 
@@ -110,7 +112,7 @@ protected:
     }
     void apply(auto kind) { app->apply_ui_message(ui_host::UiMsg{Msg{std::move(kind)}}); }
     std::optional<std::string> text_at(std::size_t bar, std::size_t cell) const {
-        const auto& binding = app->hotkeys->state.bar(bar).cells[cell];
+        const auto& binding = hotkeys().state.bar(bar).cells[cell];
         if (!binding) return std::nullopt;
         return std::get<actionbar::TextSlot>(binding->slot).text;
     }
@@ -125,7 +127,7 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 2}}, 0, 5});
     EXPECT_EQ(text_at(0, 5), "two");
     EXPECT_EQ(text_at(0, 2), "five");
-    EXPECT_EQ(app->hotkeys->state.bar0.key_of(5), (KeyCombo{0, 0, 0, Key::F6}));
+    EXPECT_EQ(hotkeys().state.bar0.key_of(5), (KeyCombo{0, 0, 0, Key::F6}));
     // Across bars the actions trade places and both bars are saved.
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 5}}, 4, 0});
     EXPECT_EQ(text_at(4, 0), "two");
@@ -138,13 +140,13 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     EXPECT_EQ(on_disk(0).keys[2], (KeyCombo{0, 0, 0, Key::F3}));
 
     // A bar >= 9 or a cell >= 12 on either side does nothing, and neither do other payloads.
-    const auto before = app->hotkeys->state.bar0;
+    const auto before = hotkeys().state.bar0;
     apply(Msg::DropOnCell{Payload{Payload::BarCell{9, 0}}, 0, 5});
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 12}}, 0, 5});
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 5}}, 0, 12});
     apply(Msg::DropOnCell{Payload{Payload::Named{"x"}}, 0, 5});
     apply(Msg::DropOffBars{Payload{Payload::BarCell{0, 12}}});
-    EXPECT_EQ(app->hotkeys->state.bar0, before);
+    EXPECT_EQ(hotkeys().state.bar0, before);
 
     // Locked bars refuse every drop with the notice; the lock message flips the setting.
     apply(Msg::ToggleBarLock{});
@@ -152,13 +154,13 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 5}}, 0, 0});
     apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
     apply(Msg::DropOffBars{Payload{Payload::BarCell{0, 5}}});
-    EXPECT_EQ(app->hotkeys->state.bar0, before);
+    EXPECT_EQ(hotkeys().state.bar0, before);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text,
               "Action bars are locked. Unlock them in Options to change them.");
     apply(Msg::ToggleBarLock{});
     apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
-    ASSERT_TRUE(app->hotkeys->state.bar0.cells[0]);
-    EXPECT_EQ(std::get<actionbar::SpellSlot>(app->hotkeys->state.bar0.cells[0]->slot).words, spells::table()[3].words);
+    ASSERT_TRUE(hotkeys().state.bar0.cells[0]);
+    EXPECT_EQ(std::get<actionbar::SpellSlot>(hotkeys().state.bar0.cells[0]->slot).words, spells::table()[3].words);
 }
 
 TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsOverIt) {
@@ -175,13 +177,13 @@ TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsO
     };
     enter();
     for (const Case& c : cases) {
-        auto cleared = app->hotkeys->state.bar0;
+        auto cleared = hotkeys().state.bar0;
         actionbar::clear_slot(cleared, 0);
         app->set_action_bar_cfg(0, std::move(cleared));
-        app->cyclopedia->ui.open = c.cyclopedia;
-        app->options_feature->window.open = c.options;
+        app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = c.cyclopedia;
+        app->feature<app::options::OptionsFeature>().window.open = c.options;
         apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
-        EXPECT_EQ(app->hotkeys->state.bar0.cells[0].has_value(), c.binds) << c.name;
+        EXPECT_EQ(hotkeys().state.bar0.cells[0].has_value(), c.binds) << c.name;
         EXPECT_EQ(on_disk(0).cells[0].has_value(), c.binds) << c.name;
     }
 }
@@ -192,11 +194,11 @@ TEST_F(ActionBarsApp, AClickedCellFiresAndShowsItsFiredSecond) {
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::get<net::cmd::Say>(sent[0]).text, "five");
-    EXPECT_FLOAT_EQ(app->action_cell_face(0, 5).fired, 1.0f);
+    EXPECT_FLOAT_EQ(hotkeys().action_cell_face(0, 5).fired, 1.0f);
     clock.advance(250ms);
-    EXPECT_FLOAT_EQ(app->action_cell_face(0, 5).fired, 0.75f);
+    EXPECT_FLOAT_EQ(hotkeys().action_cell_face(0, 5).fired, 0.75f);
     clock.advance(2s);
-    EXPECT_EQ(app->action_cell_face(0, 5).fired, 0.0f);
+    EXPECT_EQ(hotkeys().action_cell_face(0, 5).fired, 0.0f);
     // Numbers past the bars fire nothing.
     apply(Msg::FireSlot{9, 0});
     apply(Msg::FireSlot{0, 12});

@@ -137,7 +137,7 @@ TEST_F(HotkeyEditing, ReleasingAKeyFromACellSavesItsBarUnlessTheBarsAreLocked) {
 
     app->settings.action_bars_locked = false;
     EXPECT_TRUE(app->release_owner(take));
-    EXPECT_EQ(app->hotkeys->state.bars[1].key_of(5), std::nullopt);
+    EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().state.bars[1].key_of(5), std::nullopt);
     EXPECT_EQ(bar_on_disk(2).keys[5], std::nullopt);
     EXPECT_EQ(bar_on_disk(2).keys[6], combo(Key::A, true));
     // Any other result changes nothing.
@@ -156,7 +156,7 @@ TEST_F(HotkeyEditing, EditingACellSetsItsKeyOrAssignsASpellAndSavesTheBar) {
     ASSERT_TRUE(bar0.cells[0]);
     EXPECT_EQ(bar0.cells[0]->key, combo(Key::F4, true));
     EXPECT_EQ(bar0.keys[7], combo(Key::G));
-    EXPECT_EQ(bar0, app->hotkeys->state.bar0);
+    EXPECT_EQ(bar0, app->feature<app::hotkeys::HotkeysFeature>().state.bar0);
 
     // A spell dropped on cell 5 of bar 2 keeps the cell's key; its record is action_bar_3.
     app->edit_bar(2, 5, app::hotkeys::AssignSpell{3});
@@ -180,7 +180,7 @@ TEST_F(HotkeyEditing, EditingACellSetsItsKeyOrAssignsASpellAndSavesTheBar) {
     app->edit_bar(0, 3, app::hotkeys::SetCellKey{combo(Key::J)});
     app->edit_bar(0, 4, app::hotkeys::AssignSpell{0});
     EXPECT_EQ(read_file(bar0_file()), before);
-    EXPECT_FALSE(app->hotkeys->state.bar0.cells[4]);
+    EXPECT_FALSE(app->feature<app::hotkeys::HotkeysFeature>().state.bar0.cells[4]);
     EXPECT_EQ(status(), kLocked);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, 3100u);
 }
@@ -193,11 +193,11 @@ TEST_F(HotkeyEditing, EditsOfABarWhoseRecordWasUnreadableStayInMemoryAndAreNotic
 
     app->edit_bar(3, 0, app::hotkeys::SetCellKey{combo(Key::Y)});
     EXPECT_EQ(status(), notice);
-    EXPECT_EQ(app->hotkeys->state.bars[2].keys[0], combo(Key::Y));
+    EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().state.bars[2].keys[0], combo(Key::Y));
     app->screen_messages.clear(chat::ScreenZone::StatusLine);
     app->edit_bar(3, 1, app::hotkeys::AssignSpell{0});
     EXPECT_EQ(status(), std::nullopt);
-    EXPECT_TRUE(app->hotkeys->state.bars[2].cells[1]);
+    EXPECT_TRUE(app->feature<app::hotkeys::HotkeysFeature>().state.bars[2].cells[1]);
     EXPECT_EQ(read_file(blobs() / "action_bar_4.txt" / "keep"), "x");
 
     // The next entry of the character tells again.
@@ -211,7 +211,7 @@ TEST_F(HotkeyEditing, EditsOfABarWhoseRecordWasUnreadableStayInMemoryAndAreNotic
 TEST_F(HotkeyEditing, RebindingAHotkeyLineChecksItsKeyAndSavesTheList) {
     write_tree();
     enter();
-    auto& page = app->options_feature->hotkey_page;
+    auto& page = app->feature<app::options::OptionsFeature>().hotkey_page;
     const auto line_keys = [&] {
         std::vector<std::string> keys;
         for (const auto& line : hotkeys::decode_hotkeys(read_file(hotkeys_file())).lines) keys.push_back(hotkeys::combo_label(line.combo));
@@ -273,9 +273,10 @@ TEST_F(HotkeyEditing, AnUnreadableHotkeysFileIsNotWrittenByARebind) {
     fs::remove(hotkeys_file());
     write_file(hotkeys_file() / "keep", "x");
     enter();
-    app->hotkeys->state.hotkeys.lines.push_back({combo(Key::F8), hotkeys::Say{"added", true}});
+    app->feature<app::hotkeys::HotkeysFeature>().state.hotkeys.lines.push_back(
+        {combo(Key::F8), hotkeys::Say{"added", true}});
     app->rebind_hotkey(0, Key::K, {});
-    EXPECT_EQ(app->hotkeys->state.hotkeys.lines[0].combo, combo(Key::K));
+    EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().state.hotkeys.lines[0].combo, combo(Key::K));
     EXPECT_EQ(read_file(hotkeys_file() / "keep"), "x");
 }
 
@@ -285,7 +286,7 @@ TEST_F(HotkeyEditing, MyHotkeysListsEachShownBarThenTheOtherLines) {
     enter();
     app->settings.action_bars_bottom = 1;
     app->settings.action_bars_left = 1;  // bars 0 and 3 show
-    const auto rows = app->my_hotkey_lines();
+    const auto rows = app->feature<app::hotkeys::HotkeysFeature>().my_hotkey_lines();
     using hud::settings::MineCell;
     using hud::settings::MineHeading;
     using hud::settings::MineHotkey;
@@ -303,8 +304,8 @@ TEST_F(HotkeyEditing, MyHotkeysListsEachShownBarThenTheOtherLines) {
     EXPECT_EQ(rows[29], hud::settings::MineLine(MineHotkey{2, "Ctrl+Q", "draft"}));
 
     // Without hotkey lines there is no "Other hotkeys" heading.
-    app->hotkeys->state.hotkeys.lines.clear();
-    EXPECT_EQ(app->my_hotkey_lines().size(), 26u);
+    app->feature<app::hotkeys::HotkeysFeature>().state.hotkeys.lines.clear();
+    EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().my_hotkey_lines().size(), 26u);
 }
 
 TEST(HotkeyPageLabels, LinesCellsAndCutTexts) {
@@ -374,7 +375,7 @@ TEST_F(ActionDrop, AMenuOpenedOverACellEndsTheCellsHoverAndItsTooltip) {
     ASSERT_TRUE(app->ui.tree->input_state.hovered);
     app->open_action_slot_menu(3, 11, inside.first, inside.second);
     app->sync_context_menu_root();
-    ASSERT_TRUE(app->context_menus->menu);
+    ASSERT_TRUE(app->feature<app::context_menu::ContextMenuFeature>().menu);
     // The cell's tooltip would stand over the menu's rows: the hover starts again at the next move.
     EXPECT_FALSE(app->ui.tree->input_state.hovered);
     EXPECT_FALSE(app->ui.tree->input_state.hover_since);
@@ -385,12 +386,12 @@ TEST_F(ActionDrop, ARoutedMoveMovesTheDropTargetBeforeAnyFrame) {
     app->with_ui([&](ClientApp&, ku::tree::Ui& tree) {
         tree.input_state.drag = ku::dnd::Drag{ku::dnd::Drag::Carry{ku::dnd::Payload{ku::dnd::Payload::Spell{1}}, {}, false, {}}};
     });
-    app->hotkeys->state.action_drop_cell.reset();
+    app->feature<app::hotkeys::HotkeysFeature>().state.action_drop_cell.reset();
     // No frame is built between the moves: the drop target is what the last move left.
     app->input(kemu::platform::input::MouseMoved{inside.first, inside.second});
-    EXPECT_EQ(app->hotkeys->state.action_drop_cell, std::optional(CellRef{3, 11}));
+    EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().state.action_drop_cell, std::optional(CellRef{3, 11}));
     app->input(kemu::platform::input::MouseMoved{500.0f, 500.0f});
-    EXPECT_EQ(app->hotkeys->state.action_drop_cell, std::nullopt);
+    EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().state.action_drop_cell, std::nullopt);
 }
 
 TEST_F(ActionDrop, TheCellUnderADragIsTheDropTarget) {
@@ -424,18 +425,21 @@ TEST_F(ActionDrop, TheCellUnderADragIsTheDropTarget) {
         if (c.item) app->item_drag = app::drag::ItemDragOrigin{app::drag::OriginKind::ContainerSlot, 100, 1};
         app->spell_drag = c.spell ? std::optional<std::uint16_t>(2) : std::nullopt;
         app->pointer_dragging = c.started;
-        app->hud_frame->top_menu_action_bars = c.bars_shown;
+        app->feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars = c.bars_shown;
         app->drag_pointer = at;
-        app->containers->windows.clear();
-        if (c.over_container) app->containers->windows.push_back({{at.first - 5, at.second - 5, 10, 10}, {}, 1});
+        app->feature<app::containers::ContainersFeature>().windows.clear();
+        if (c.over_container)
+            app->feature<app::containers::ContainersFeature>().windows.push_back(
+                {{at.first - 5, at.second - 5, 10, 10}, {}, 1});
         app->with_ui([&](ClientApp&, ku::tree::Ui& tree) {
             tree.input_state.drag.reset();
             if (c.ui_carry) tree.input_state.drag = ku::dnd::Drag{ku::dnd::Drag::Carry{ku::dnd::Payload{ku::dnd::Payload::Spell{1}}, {}, false, {}}};
             tree.input_state.pointer_px = at;
         });
-        app->hotkeys->state.action_drop_cell = CellRef{8, 8};  // never left over
+        app->feature<app::hotkeys::HotkeysFeature>().state.action_drop_cell = CellRef{8, 8};  // never left over
         app->refresh_action_drop();
-        EXPECT_EQ(app->hotkeys->state.action_drop_cell, c.want ? std::optional(CellRef{3, 11}) : std::nullopt);
+        EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().state.action_drop_cell,
+                  c.want ? std::optional(CellRef{3, 11}) : std::nullopt);
     }
 }
 

@@ -51,6 +51,10 @@ std::string described(const net::NetCommand& c) {
 
 class HotkeyFiring : public vandel::testing::AppFixture {
 protected:
+    app::hotkeys::HotkeysFeature& hotkeys() const { return app->feature<app::hotkeys::HotkeysFeature>(); }
+
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+
     fs::path hotkeys_file() const { return config / "hotkeys" / "Aurel" / "Bea.txt"; }
     fs::path bar0_file() const { return config / "actionbar" / "Aurel" / "Bea.txt"; }
     fs::path blobs() const { return config / "blobs" / "char" / "Aurel" / "Bea"; }
@@ -137,23 +141,24 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
         {"a cell of a hidden bar never fires", Key::F8, {}, {}, ""},
     };
     for (const Case& c : cases) {
-        app->chat_feature->state.input.clear_and_close();
-        app->map_pick->crosshair.kind = app::map_pick::crosshair_none;
+        chat().state.input.clear_and_close();
+        app->feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_none;
         tap(c.key, c.mods);
         EXPECT_EQ(sent(), c.sends) << c.name;
-        EXPECT_EQ(app->chat_feature->state.input.text, c.chat_line) << c.name;
+        EXPECT_EQ(chat().state.input.text, c.chat_line) << c.name;
     }
     // The rune's crosshair names the carried item, not a slot.
     tap(Key::F4);
-    EXPECT_EQ(app->map_pick->crosshair.kind, app::map_pick::crosshair_use_with);
-    EXPECT_EQ(app->map_pick->crosshair.item, kRune);
-    EXPECT_EQ(app->map_pick->crosshair.source, (kemu::game::world::Position{0xFFFF, 0, 0}));
+    EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().crosshair.kind, app::map_pick::crosshair_use_with);
+    EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().crosshair.item, kRune);
+    EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().crosshair.source,
+              (kemu::game::world::Position{0xFFFF, 0, 0}));
 
     // An unsent text cell fills nothing while the console panel is off.
-    app->chat_feature->state.input.clear_and_close();
+    chat().state.input.clear_and_close();
     app->live_panels.chat = false;
     tap(Key::F3);
-    EXPECT_EQ(app->chat_feature->state.input.text, "");
+    EXPECT_EQ(chat().state.input.text, "");
 }
 
 TEST_F(HotkeyFiring, WhileTypingABoundKeyClosesTheLineAndFiresAnUnboundOneIsSwallowed) {
@@ -161,24 +166,24 @@ TEST_F(HotkeyFiring, WhileTypingABoundKeyClosesTheLineAndFiresAnUnboundOneIsSwal
     app->settings.wasd_walking = false;  // letters type
     app->input(in::Text{U'h'});
     app->input(in::Text{U'i'});
-    ASSERT_TRUE(app->chat_feature->state.input.open);
+    ASSERT_TRUE(chat().state.input.open);
 
     // F7's cell holds nothing: the key is swallowed and the line stays.
     tap(Key::F7);
-    EXPECT_TRUE(app->chat_feature->state.input.open);
+    EXPECT_TRUE(chat().state.input.open);
     EXPECT_EQ(sent(), std::vector<std::string>{});
 
     // F2's cell says its text: the line closes, keeping what was typed, and the cell fires.
     tap(Key::F2);
-    EXPECT_FALSE(app->chat_feature->state.input.open);
-    EXPECT_EQ(app->chat_feature->state.input.text, "hi");
+    EXPECT_FALSE(chat().state.input.open);
+    EXPECT_EQ(chat().state.input.text, "hi");
     EXPECT_EQ(sent(), std::vector<std::string>{"say hello all"});
 
     // A hotkey line's key does the same; Enter opened the line again with its text.
     tap(Key::Enter);
-    ASSERT_TRUE(app->chat_feature->state.input.open);
+    ASSERT_TRUE(chat().state.input.open);
     tap(Key::F9);
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(chat().state.input.open);
     clock.advance(300ms);
     app->redraw();
     EXPECT_EQ(sent(), std::vector<std::string>{"say asha ula"});
@@ -196,15 +201,15 @@ TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"use 65535 0 0 2874 7 1", "use 65535 0 0 2874 2 1"}));
     // On target without a target does nothing; an item the rules refuse is never used.
     app->attack_target.reset();
-    app->use_item_in_mode(kPlain, 1, hotkeys::ItemUseMode::OnTarget);
-    app->use_item_in_mode(65000, 1, hotkeys::ItemUseMode::OnSelf);
+    hotkeys().use_item_in_mode(kPlain, 1, hotkeys::ItemUseMode::OnTarget);
+    hotkeys().use_item_in_mode(65000, 1, hotkeys::ItemUseMode::OnSelf);
     app->use_item_by_id(65000, 1);
     EXPECT_EQ(sent(), std::vector<std::string>{});
     // With none carried the fluid keeps its subtype.
     auto bare = *app->game;
     bare.windows.edit().containers.clear();
     app->game = std::make_shared<kemu::game::GameState>(std::move(bare));
-    app->use_item_in_mode(kFlask, 5, hotkeys::ItemUseMode::OnSelf);
+    hotkeys().use_item_in_mode(kFlask, 5, hotkeys::ItemUseMode::OnSelf);
     EXPECT_EQ(sent(), std::vector<std::string>{"use-on 2874 5 0x10000001"});
 }
 
@@ -241,7 +246,7 @@ TEST_F(HotkeyFiring, BattleKeysStepThroughTheMonstersAndStop) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"attack 0x40000010", "attack 0x40000030"}));
     EXPECT_EQ(app->attack_target, kRatC);
     tap(Key::Space, {false, true, false});
-    app->chat_feature->console.chat_on = true;
+    chat().console.chat_on = true;
     EXPECT_EQ(app->combo_battle_key(KeyCombo{0, 0, 0, Key::Space}), std::nullopt);
     EXPECT_EQ(sent(), std::vector<std::string>{});
 }
@@ -252,14 +257,14 @@ TEST_F(HotkeyFiring, WithoutAConnectionNothingIsSentButCellsCoolDownAndTargetsSt
     tap(Key::F1);
     tap(Key::F9);
     app->battle_key(actionbar::BattleAction::Next);
-    EXPECT_EQ(app->hotkeys->state.cooldown_until[0].at(0), now + 1s);
-    EXPECT_EQ(app->hotkeys->state.delayed_says.waiting(), 0u);
+    EXPECT_EQ(hotkeys().state.cooldown_until[0].at(0), now + 1s);
+    EXPECT_EQ(hotkeys().state.delayed_says.waiting(), 0u);
     EXPECT_EQ(app->attack_target, std::nullopt);
     // A battle cell gets no cooldown; out-of-range cells do nothing.
     app->fire_bar_slot(0, 5);
     app->fire_bar_slot(9, 0);
     app->fire_bar_slot(0, 12);
-    EXPECT_FALSE(app->hotkeys->state.cooldown_until[0].contains(5));
+    EXPECT_FALSE(hotkeys().state.cooldown_until[0].contains(5));
 }
 
 TEST_F(HotkeyFiring, ASayLineWaitsForTheDelayAndEachPressSendsOnce) {

@@ -37,6 +37,10 @@ constexpr std::uint16_t kPotion = 2882, kVial = 2874, kSword = 2900, kArrow = 21
 
 class HotkeyWindows : public vandel::testing::AppFixture {
 protected:
+    app::options::OptionsFeature& options() const { return app->feature<app::options::OptionsFeature>(); }
+
+    app::hotkeys::HotkeysFeature& hotkeys() const { return app->feature<app::hotkeys::HotkeysFeature>(); }
+
     fs::path blobs() const { return config / "blobs" / "char" / "Aurel" / "Cara"; }
     fs::path hotkeys_file() const { return config / "hotkeys" / "Aurel" / "Cara.txt"; }
     fs::path bar0_file() const { return config / "actionbar" / "Aurel" / "Cara.txt"; }
@@ -80,19 +84,19 @@ protected:
         std::vector<std::pair<std::size_t, std::size_t>> out;
         for (std::size_t bar = 0; bar < 9; ++bar) {
             for (std::size_t cell = 0; cell < 12; ++cell) {
-                if (app->hotkeys->state.bar(bar).key_of(cell) == c) out.emplace_back(bar, cell);
+                if (hotkeys().state.bar(bar).key_of(cell) == c) out.emplace_back(bar, cell);
             }
         }
         return out;
     }
     const std::string& capture_message() const {
         static const std::string none;
-        return app->hotkeys->windows.key_capture_message ? *app->hotkeys->windows.key_capture_message : none;
+        return hotkeys().windows.key_capture_message ? *hotkeys().windows.key_capture_message : none;
     }
 };
 
 TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell) {
-    auto& w = app->hotkeys->windows;
+    auto& w = hotkeys().windows;
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -100,21 +104,21 @@ TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell
         std::string message;
     };
     const Modifiers shift{false, true, false};
-    app->open_cell_key_capture(0, 5);
+    hotkeys().open_cell_key_capture(0, 5);
     const std::vector<Step> steps = {
         {"a cell's key asks", [&] { press(Key::F2); }, true, "F2 is used by action bar 1, slot 2. Press it again to replace."},
         {"another cell's key asks anew", [&] { press(Key::F3); }, true, "F3 is used by action bar 1, slot 3. Press it again to replace."},
         {"pressed again it moves", [&] { press(Key::F3); }, false, ""},
-        {"reopened", [&] { app->open_cell_key_capture(0, 6); }, true, ""},
+        {"reopened", [&] { hotkeys().open_cell_key_capture(0, 6); }, true, ""},
         {"a hotkey line's key is refused", [&] { press(Key::F9); }, true, "F9 is already used by hotkey 1."},
         {"and refused again", [&] { press(Key::F9); }, true, "F9 is already used by hotkey 1."},
         {"a key without a name does nothing", [&] { press(static_cast<Key>(74)); }, true, "F9 is already used by hotkey 1."},
         {"a right click passes", [&] { click(Button::Right); }, true, "F9 is already used by hotkey 1."},
         {"a left click closes", [&] { click(Button::Left); }, false, ""},
-        {"on a hidden bar's key", [&] { app->open_cell_key_capture(0, 7); press(Key::F1, shift); }, true,
+        {"on a hidden bar's key", [&] { hotkeys().open_cell_key_capture(0, 7); press(Key::F1, shift); }, true,
          "Shift+F1 is used by action bar 3, slot 1. Press it again to replace."},
         {"taken over", [&] { press(Key::F1, shift); }, false, ""},
-        {"Ctrl+Backspace closes", [&] { app->open_cell_key_capture(0, 8); press(Key::Backspace, Modifiers{true, false, false}); }, false, ""},
+        {"Ctrl+Backspace closes", [&] { hotkeys().open_cell_key_capture(0, 8); press(Key::Backspace, Modifiers{true, false, false}); }, false, ""},
     };
     for (const auto& s : steps) {
         s.act();
@@ -130,11 +134,11 @@ TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell
 
     // Locked bars: the notice shows and the capture closes without a change.
     app->settings.action_bars_locked = true;
-    app->open_cell_key_capture(0, 8);
+    hotkeys().open_cell_key_capture(0, 8);
     press(Key::F7);
     EXPECT_FALSE(w.cell_key_capture);
     EXPECT_EQ(status(), kLockedNotice);
-    EXPECT_EQ(app->hotkeys->state.bar0.key_of(8), window_combo(Key::F9, true));
+    EXPECT_EQ(hotkeys().state.bar0.key_of(8), window_combo(Key::F9, true));
 }
 
 TEST_F(HotkeyWindows, AReportBeingWrittenOrDeathEndsBothCaptures) {
@@ -143,35 +147,37 @@ TEST_F(HotkeyWindows, AReportBeingWrittenOrDeathEndsBothCaptures) {
         std::function<void(ClientApp&)> open;
     };
     const Case cases[] = {
-        {"the bug report", [](ClientApp& a) { a.reports->state.bug.open = true; }},
-        {"the rule-violation report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; }},
+        {"the bug report", [](ClientApp& a) { a.feature<app::reports::ReportsFeature>().state.bug.open = true; }},
+        {"the rule-violation report",
+         [](ClientApp& a) { a.feature<app::reports::ReportsFeature>().state.rule_violation.open = true; }},
         {"death", [](ClientApp& a) { a.dead = true; }},
     };
     for (const auto& c : cases) {
-        app->options_feature->window.open = true;
-        app->open_cell_key_capture(0, 5);
-        app->options_feature->hotkey_page.add_capture.emplace();
+        options().window.open = true;
+        hotkeys().open_cell_key_capture(0, 5);
+        options().hotkey_page.add_capture.emplace();
         c.open(*app);
         press(Key::F6);
-        EXPECT_FALSE(app->hotkeys->windows.cell_key_capture) << c.name;
-        EXPECT_FALSE(app->options_feature->hotkey_page.add_capture) << c.name;
-        EXPECT_FALSE(app->hotkeys->state.bar0.key_of(5) == window_combo(Key::F6)) << c.name;
-        app->reports->state.bug.open = app->reports->state.rule_violation.open = app->dead = false;
+        EXPECT_FALSE(hotkeys().windows.cell_key_capture) << c.name;
+        EXPECT_FALSE(options().hotkey_page.add_capture) << c.name;
+        EXPECT_FALSE(hotkeys().state.bar0.key_of(5) == window_combo(Key::F6)) << c.name;
+        app->feature<app::reports::ReportsFeature>().state.bug.open =
+            app->feature<app::reports::ReportsFeature>().state.rule_violation.open = app->dead = false;
     }
 }
 
 TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTheAssignWindow) {
-    auto& page = app->options_feature->hotkey_page;
-    auto& w = app->hotkeys->windows;
-    app->options_feature->window.open = true;
-    app->hotkeys->state.bar0.keys[4].reset();
+    auto& page = options().hotkey_page;
+    auto& w = hotkeys().windows;
+    options().window.open = true;
+    hotkeys().state.bar0.keys[4].reset();
     page.add_capture.emplace();
     // Text and releases never pass while it is open.
     type(U'x');
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
     press(Key::F7);
     EXPECT_FALSE(page.add_capture);
-    EXPECT_EQ(app->hotkeys->state.bar0.key_of(4), window_combo(Key::F7));
+    EXPECT_EQ(hotkeys().state.bar0.key_of(4), window_combo(Key::F7));
     EXPECT_EQ(bar_on_disk(0).key_of(4), window_combo(Key::F7));
     EXPECT_EQ(page.selection, (hud::settings::LineRef{hud::settings::CellRow{0, 4}}));
     ASSERT_TRUE(w.assign_open);
@@ -187,8 +193,9 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     // With every shown cell in use the key becomes a hotkey line saying nothing.
     page.add_capture.emplace();
     press(Key::Digit1, Modifiers{true, false, false});
-    ASSERT_EQ(app->hotkeys->state.hotkeys.lines.size(), 2u);
-    EXPECT_EQ(app->hotkeys->state.hotkeys.lines[1], (hotkeys::Hotkey{window_combo(Key::Digit1, true), hotkeys::Say{"", false}}));
+    ASSERT_EQ(hotkeys().state.hotkeys.lines.size(), 2u);
+    EXPECT_EQ(hotkeys().state.hotkeys.lines[1],
+              (hotkeys::Hotkey{window_combo(Key::Digit1, true), hotkeys::Say{"", false}}));
     EXPECT_NE(read_file(hotkeys_file()).find("Ctrl+1"), std::string::npos);
     EXPECT_EQ(w.assign_line, 1u);
     EXPECT_TRUE(w.assign_open);
@@ -203,16 +210,16 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     EXPECT_TRUE(page.add_capture);
     EXPECT_EQ(status(), kLockedNotice);
     EXPECT_EQ(holders(window_combo(Key::F2)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
-    EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), 2u);
+    EXPECT_EQ(hotkeys().state.hotkeys.lines.size(), 2u);
     // Without the Options window the capture closes and lets the key go.
-    app->options_feature->window.open = false;
+    options().window.open = false;
     press(Key::F5);
     EXPECT_FALSE(page.add_capture);
 }
 
 TEST_F(HotkeyWindows, ConfirmingWritesTheLineFromTheItemOrTheText) {
-    auto& w = app->hotkeys->windows;
-    auto& lines = app->hotkeys->state.hotkeys.lines;
+    auto& w = hotkeys().windows;
+    auto& lines = hotkeys().state.hotkeys.lines;
     struct Case {
         const char* name;
         std::string item_text;
@@ -254,7 +261,7 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheLineFromTheItemOrTheText) {
 }
 
 TEST_F(HotkeyWindows, ConfirmingWritesTheCellAsItemSpellTextOrNothing) {
-    auto& w = app->hotkeys->windows;
+    auto& w = hotkeys().windows;
     const auto& words = spells::table()[0].words;
     struct Case {
         const char* name;
@@ -302,20 +309,20 @@ TEST_F(HotkeyWindows, AnObjectPickShowsTheCrosshairWithItsSelectObjectHint) {
     m.kind = app::hotkeys::AssignMsg::Kind::ChooseAssignItem;
     app->open_hotkey_assign(0);
     app->apply_ui_message(ui_host::UiMsg{m});
-    ASSERT_TRUE(app->hotkeys->windows.select_pick);
+    ASSERT_TRUE(hotkeys().windows.select_pick);
     app->sync_crosshair_root();
-    ASSERT_TRUE(app->map_pick->crosshair_memo);
-    EXPECT_EQ(app->map_pick->crosshair_memo->second, "Select object");
+    ASSERT_TRUE(app->feature<app::map_pick::MapPickFeature>().crosshair_memo);
+    EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().crosshair_memo->second, "Select object");
     EXPECT_TRUE(app->ui.tree->is_open("crosshair"));
     // Escape ends the pick, and the crosshair goes with it.
     press(Key::Escape);
     app->sync_crosshair_root();
-    EXPECT_FALSE(app->map_pick->crosshair_memo);
+    EXPECT_FALSE(app->feature<app::map_pick::MapPickFeature>().crosshair_memo);
     EXPECT_FALSE(app->ui.tree->is_open("crosshair"));
 }
 
 TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
-    auto& w = app->hotkeys->windows;
+    auto& w = hotkeys().windows;
     const auto send = [&](app::hotkeys::AssignMsg::Kind kind, std::uint8_t arg = 0) {
         app::hotkeys::AssignMsg m;
         m.kind = kind;
@@ -343,10 +350,10 @@ TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
     app->open_action_text_assign_on(0, 9);
     w.assign_item_text = "+2900";
     send(Kind::ChooseAssignItem);
-    ASSERT_TRUE(app->item_selector->state);
-    EXPECT_EQ(app->item_selector->state->selected_id(), kSword);
+    ASSERT_TRUE(app->feature<app::item_selector::ItemSelectorFeature>().state);
+    EXPECT_EQ(app->feature<app::item_selector::ItemSelectorFeature>().state->selected_id(), kSword);
     press(Key::Enter);
-    EXPECT_FALSE(app->item_selector->state);
+    EXPECT_FALSE(app->feature<app::item_selector::ItemSelectorFeature>().state);
     EXPECT_EQ(w.assign_item_text, "2900");
     EXPECT_EQ(w.assign_focus, app::hotkeys::AssignFocus::Item);
     EXPECT_FALSE(bar_on_disk(0).cells[9]);
@@ -358,7 +365,7 @@ TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
     // Clear on a line removes it and saves the list.
     app->open_hotkey_assign(0);
     send(Kind::ClearAssignTarget);
-    EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
+    EXPECT_TRUE(hotkeys().state.hotkeys.lines.empty());
     EXPECT_FALSE(w.assign_open);
     EXPECT_EQ(read_file(hotkeys_file()).find("hello"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/hud/topmenu/topmenu_msg.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
@@ -20,6 +21,10 @@ namespace fs = std::filesystem;
 
 class HudFrameApp : public testing::DockApp {
 protected:
+    app::cyclopedia::CyclopediaFeature& cyclopedia() const {
+        return app->feature<app::cyclopedia::CyclopediaFeature>();
+    }
+
     std::optional<kemu::ui::tree::NodeId> root(std::string_view id) const { return app->ui.tree->find(id); }
     void frames(int n) { hud_frames(n); }
     fs::path topbar_record() const { return config / "blobs" / "char" / "Aurel" / "Bea" / "topbar.txt"; }
@@ -77,13 +82,13 @@ TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {
     frames(1);
     ASSERT_TRUE(app->current_topbar_prefs());
     EXPECT_TRUE(app->current_topbar_prefs()->items[1]);
-    EXPECT_EQ(app->hud_strips().top_bar_height, 42.0f);
+    EXPECT_EQ(app->feature<app::hud_frame::HudFrameFeature>().hud_strips().top_bar_height, 42.0f);
 
     // A flip from the context menu's row is saved at once and changes the bar's height.
     app->toggle_topbar_row(2);
     EXPECT_EQ(read(topbar_record()),
               "Experience=1\nMagic=1\nAxe=1\nClub=0\nDistance=0\nFist=0\nShielding=0\nSword=0\nFishing=0\n");
-    EXPECT_EQ(app->hud_strips().top_bar_height, 61.0f);
+    EXPECT_EQ(app->feature<app::hud_frame::HudFrameFeature>().hud_strips().top_bar_height, 61.0f);
 
     // A save that fails keeps the flip, and the next frames write it once the record can be written.
     fs::remove(topbar_record());
@@ -105,23 +110,23 @@ TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     using Tab = windows::cyclopedia::CyclopediaTab;
     const auto toggle = [&](std::uint32_t id) {
         app->apply_ui_message(ui_host::UiMsg{hud::topmenu::TopMenuToggle{id}});
-        return std::pair{app->cyclopedia->ui.open, app->cyclopedia->ui.tab};
+        return std::pair{cyclopedia().ui.open, cyclopedia().ui.tab};
     };
     using Seen = std::pair<bool, Tab>;
     // The magic and runes list opens the archive and closes it; from another tab it switches to the archive.
     EXPECT_EQ(toggle(11), (Seen{true, Tab::Archive}));
-    EXPECT_TRUE(app->topmenu_toggle_on(11));
+    EXPECT_TRUE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(11));
     EXPECT_EQ(toggle(11), (Seen{false, Tab::Archive}));
-    app->cyclopedia->ui.tab = Tab::Items;
+    cyclopedia().ui.tab = Tab::Items;
     EXPECT_EQ(toggle(15), (Seen{true, Tab::Items}));
-    EXPECT_FALSE(app->topmenu_toggle_on(11));
+    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(11));
     EXPECT_EQ(toggle(11), (Seen{true, Tab::Archive}));
     // The cyclopedia entry closes it whatever the tab, and opens it again on the tab it was on.
     EXPECT_EQ(toggle(15), (Seen{false, Tab::Archive}));
     EXPECT_EQ(toggle(15), (Seen{true, Tab::Archive}));
     // The market entry does nothing while no market is open.
     toggle(14);
-    EXPECT_FALSE(app->topmenu_toggle_on(14));
+    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(14));
 }
 
 TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesTheMarket) {
@@ -149,7 +154,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     // The magic and runes list asks for the spells list.
     (void)fake_net.commands();
     click("magical_archive");
-    ASSERT_TRUE(app->cyclopedia->ui.open);
+    ASSERT_TRUE(cyclopedia().ui.open);
     EXPECT_EQ(asked(), (std::vector<Request>{{Request::Spells{""}}}));
     // The cyclopedia entry asks for the data of the tab it opens on: items, bestiary, spells, charms.
     struct Case {
@@ -162,11 +167,11 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
                           {Tab::Charms, {Request::Charms{""}}}};
     for (const auto& c : cases) {
         click("cyclopedia");
-        ASSERT_FALSE(app->cyclopedia->ui.open);
-        app->cyclopedia->ui.tab = c.tab;
+        ASSERT_FALSE(cyclopedia().ui.open);
+        cyclopedia().ui.tab = c.tab;
         (void)fake_net.commands();
         click("cyclopedia");
-        EXPECT_TRUE(app->cyclopedia->ui.open);
+        EXPECT_TRUE(cyclopedia().ui.open);
         EXPECT_EQ(asked(), (std::vector<Request>{c.request})) << static_cast<int>(c.tab);
     }
 
@@ -184,12 +189,13 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     // Offline the cyclopedia still opens; its list cannot be asked, so the tab offers Retry at once.
     // (The cache starts empty here, so nothing armed by the requests above is mistaken for this one.)
     app->net.reset();
-    app->cyclopedia->cache = {};
-    app->cyclopedia->ui.tab = Tab::Items;
+    cyclopedia().cache = {};
+    cyclopedia().ui.tab = Tab::Items;
     click("cyclopedia");
-    EXPECT_TRUE(app->cyclopedia->ui.open);
-    EXPECT_EQ(windows::cyclopedia::page_state(Tab::Items, app->cyclopedia->cache), windows::cyclopedia::PageState::Unavailable);
-    EXPECT_FALSE(app->cyclopedia->cache.items_pending);
+    EXPECT_TRUE(cyclopedia().ui.open);
+    EXPECT_EQ(windows::cyclopedia::page_state(Tab::Items, cyclopedia().cache),
+              windows::cyclopedia::PageState::Unavailable);
+    EXPECT_FALSE(cyclopedia().cache.items_pending);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(CtrlShortcutsApp, ZoomRepeatsWhileOneShotShortcutsActOncePerPress) {
 
     // Ctrl+Shift+T hides the top menu; Ctrl+Shift+F asks for fullscreen; Ctrl+H opens the help channel.
     press(Key::T, kCtrlShift);
-    EXPECT_TRUE(app->hud_frame->top_menu_hidden);
+    EXPECT_TRUE(app->feature<app::hud_frame::HudFrameFeature>().top_menu_hidden);
     press(Key::F, kCtrlShift);
     EXPECT_TRUE(app->settings.fullscreen);
     (void)fake_net.commands();
@@ -82,11 +82,11 @@ TEST_F(CtrlShortcutsApp, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFir
     release(Key::F9, {});
 
     // While the chat line has the keyboard, or the server's dialog is open, nothing fires.
-    app->chat_feature->state.input.open = true;
+    app->feature<app::chat::ChatFeature>().state.input.open = true;
     press(Key::F9, {});
     release(Key::F9, {});
-    app->chat_feature->state.input.open = false;
-    app->modal_dialog_feature->dialog.emplace();
+    app->feature<app::chat::ChatFeature>().state.input.open = false;
+    app->feature<app::dialogs::ModalDialogFeature>().dialog.emplace();
     press(Key::F9, {});
     release(Key::F9, {});
     EXPECT_EQ(app->scene.map_zoom_level, 1u);
@@ -127,10 +127,10 @@ TEST_F(CtrlShortcutsApp, CombatModesAndPanelTogglesFireFromTheirKeys) {
     // Ctrl+Shift+M opens the full map, and closes it again while it is the open window.
     press(Key::M, kCtrlShift);
     release(Key::M, kCtrlShift);
-    EXPECT_TRUE(app->minimap->view.fullmap_open);
+    EXPECT_TRUE(app->feature<app::minimap::MinimapFeature>().view.fullmap_open);
     press(Key::M, kCtrlShift);
     release(Key::M, kCtrlShift);
-    EXPECT_FALSE(app->minimap->view.fullmap_open);
+    EXPECT_FALSE(app->feature<app::minimap::MinimapFeature>().view.fullmap_open);
 
     // Offline the modes stay as they were and nothing is sent.
     app->net.reset();
@@ -151,9 +151,10 @@ TEST_F(CtrlShortcutsApp, LogoutMapTextsAndTheChannelListFireFromTheirKeys) {
         {"Ctrl+L logs out", Key::L, kCtrl, logging_out},
         {"Ctrl+Shift+L logs out as well", Key::L, kCtrlShift, logging_out},
         {"Ctrl+Q logs out", Key::Q, kCtrl, logging_out},
-        {"Ctrl+W clears the map texts",
-         Key::W, kCtrl, [](const ClientApp& a) { return !a.screen_messages.at(chat::ScreenZone::StatusLine); }},
-        {"Ctrl+O opens the channel list", Key::O, kCtrl, [](const ClientApp& a) { return a.chat_feature->channel_picker.open; }},
+        {"Ctrl+W clears the map texts", Key::W, kCtrl,
+         [](const ClientApp& a) { return !a.screen_messages.at(chat::ScreenZone::StatusLine); }},
+        {"Ctrl+O opens the channel list", Key::O, kCtrl,
+         [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().channel_picker.open; }},
     };
     for (const auto& c : cases) {
         enter();

@@ -10,6 +10,7 @@
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -76,8 +77,8 @@ TEST_F(AppInputRouting, UnhandledTypingIsLoggedWithoutItsCharacters) {
 }
 
 TEST_F(AppInputRouting, TheLoginFormTypesTabsAndSubmits) {
-    app->login->form.account.clear();
-    app->login->form.password.clear();
+    app->feature<app::login::LoginFeature>().form.account.clear();
+    app->feature<app::login::LoginFeature>().form.password.clear();
     type(U"12");
     press(Key::Backspace);
     type(U"1");
@@ -86,14 +87,14 @@ TEST_F(AppInputRouting, TheLoginFormTypesTabsAndSubmits) {
     press(Key::Tab);
     // The two-factor code takes digits only, at most six.
     type(U"12a34567");
-    EXPECT_EQ(app->login->form.account, "11");
-    EXPECT_EQ(app->login->form.password.expose(), "qorv");
-    EXPECT_EQ(app->login->form.two_factor.expose(), "123456");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "11");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.password.expose(), "qorv");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.two_factor.expose(), "123456");
     // Tab from the code goes back to the account, where typing goes on at the end.
     press(Key::Tab);
-    EXPECT_EQ(app->login->form.focus, 0);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.focus, 0);
     type(U"5");
-    EXPECT_EQ(app->login->form.account, "115");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "115");
 
     // Releases on the login screen never reach the mapper: an arrow released here walks nowhere later.
     press(Key::Up);
@@ -106,26 +107,27 @@ TEST_F(AppInputRouting, TheLoginFormTypesTabsAndSubmits) {
     const auto* login = std::get_if<net::cmd::Login>(&commands[0]);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->account, 115u);
-    EXPECT_TRUE(app->login->form.connecting);
+    EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.connecting);
 
     // While the connect window stands over the form, keys and text are swallowed.
     press(Key::Enter);
     type(U"9");
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->login->form.account, "115");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "115");
 }
 
 TEST_F(AppInputRouting, AnInlineErrorGoesWhenTheFieldChanges) {
-    app->login->form.account = "x";
+    app->feature<app::login::LoginFeature>().form.account = "x";
     press(Key::Enter);
-    ASSERT_EQ(app->login->form.error, std::optional<std::string>(app::login::account_not_number_text));
+    ASSERT_EQ(app->feature<app::login::LoginFeature>().form.error,
+              std::optional<std::string>(app::login::account_not_number_text));
     press(Key::Backspace);
-    EXPECT_FALSE(app->login->form.error);
+    EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.error);
 }
 
 TEST_F(AppInputRouting, TheCharacterListMovesWithinItsRowsEntersAndLeaves) {
     app->relogin = app::session::Relogin{1, Secret("qorv")};
-    app->charlist->characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172},
+    app->feature<app::charlist::CharListFeature>().characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172},
                        {"Brisa", "Corvanne", std::nullopt, 0x0100007F, 7172}};
     app->set_screen(Screen::CharSelect);
     struct Step {
@@ -134,7 +136,8 @@ TEST_F(AppInputRouting, TheCharacterListMovesWithinItsRowsEntersAndLeaves) {
     };
     for (const auto& s : std::vector<Step>{{Key::Up, 0}, {Key::Down, 1}, {Key::Down, 1}, {Key::Up, 0}}) {
         press(s.key);
-        EXPECT_EQ(app->charlist->selected, s.selected) << kemu::platform::key_text(s.key);
+        EXPECT_EQ(app->feature<app::charlist::CharListFeature>().selected, s.selected)
+            << kemu::platform::key_text(s.key);
     }
     // A release here is not given to the mapper.
     release(Key::Down);
@@ -148,19 +151,19 @@ TEST_F(AppInputRouting, TheCharacterListMovesWithinItsRowsEntersAndLeaves) {
     EXPECT_EQ(enter->character, "Aldric");
 
     // Escape outside the world goes back to the login form and forgets the list.
-    app->login->form.connecting = false;
+    app->feature<app::login::LoginFeature>().form.connecting = false;
     press(Key::Escape);
     EXPECT_EQ(app->screen, Screen::Login);
-    EXPECT_TRUE(app->charlist->characters.empty());
+    EXPECT_TRUE(app->feature<app::charlist::CharListFeature>().characters.empty());
 }
 
 TEST_F(AppInputRouting, EscapeOnTheListOverALiveSessionReturnsToTheGame) {
     enter_world();
-    app->charlist->characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172}};
+    app->feature<app::charlist::CharListFeature>().characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172}};
     app->set_screen(Screen::CharSelect);
     press(Key::Escape);
     EXPECT_EQ(app->screen, Screen::InGame);
-    EXPECT_FALSE(app->charlist->characters.empty());
+    EXPECT_FALSE(app->feature<app::charlist::CharListFeature>().characters.empty());
 }
 
 TEST_F(AppInputRouting, HeldArrowsWalkAtTheStepPaceAndCombineIntoDiagonals) {
@@ -241,7 +244,7 @@ TEST_F(AppInputRouting, AKeyReleasedWhileADialogTakesItStillStopsTheWalk) {
     question.buttons = {{1, "Ok"}};
     question.enter_button = 1;
     question.escape_button = 1;
-    app->open_modal_dialog(question);
+    app->feature<app::dialogs::ModalDialogFeature>().open(question);
     run_frames(500ms);
     EXPECT_TRUE(moves().empty());
     // The dialog takes the release, and the mapper hears it too.
@@ -370,13 +373,14 @@ TEST_F(AppInputRouting, AClickAWindowTakesClosesTheContextMenuItLeftOpen) {
     enter_world();
     app->frame_ui(clock.now());
     open_field_root(*app, kemu::ui::tree::RootKind::window());
-    app->open_context_menu_rows({windows::context_menu::MenuRow{"Look", {}}}, 400, 400);
+    app->feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
+        {windows::context_menu::MenuRow{"Look", {}}}, 400, 400);
     app->sync_context_menu_root();
     app->input(in::MouseMoved{150, 110});
     app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
-    EXPECT_TRUE(app->context_menus->menu);
+    EXPECT_TRUE(app->feature<app::context_menu::ContextMenuFeature>().menu);
     app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
-    EXPECT_FALSE(app->context_menus->menu);
+    EXPECT_FALSE(app->feature<app::context_menu::ContextMenuFeature>().menu);
 }
 
 TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
@@ -395,10 +399,15 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
     const Case cases[] = {
         {"the console hidden", [](ClientApp& a) { a.live_panels.chat = false; }, "hud/chat", false},
         {"a context menu opened",
-         [](ClientApp& a) { a.open_context_menu_rows({windows::context_menu::MenuRow{"Look", {}}}, 400, 300); },
+         [](ClientApp& a) {
+             a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
+                 {windows::context_menu::MenuRow{"Look", {}}}, 400, 300);
+         },
          windows::context_menu::root_name, true},
         {"the use-with crosshair taken up",
-         [](ClientApp& a) { a.map_pick->crosshair.kind = app::map_pick::crosshair_use_with; },
+         [](ClientApp& a) {
+             a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_use_with;
+         },
          windows::crosshair::root_name, true},
     };
     float x = 200;
@@ -417,21 +426,21 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
 
 TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave) {
     enter_world();
-    app->options_feature->pending_slider_save = 2;  // an Options slider held
-    app->chat_feature->grip_drag = true;      // the console's top edge
+    app->feature<app::options::OptionsFeature>().pending_slider_save = 2;  // an Options slider held
+    app->feature<app::chat::ChatFeature>().grip_drag = true;      // the console's top edge
     app->spell_drag = 4;                // a spell carried from the cyclopedia
-    app->chat_feature->selection.press = chat::console::Point{1, 2};
-    app->minimap->view.fullmap_drag = std::pair{10.0f, 10.0f};
+    app->feature<app::chat::ChatFeature>().selection.press = chat::console::Point{1, 2};
+    app->feature<app::minimap::MinimapFeature>().view.fullmap_drag = std::pair{10.0f, 10.0f};
     app->routing.crosshair_press = true;
     const auto settings_file = config / "settings.cfg";
     std::filesystem::remove(settings_file);
 
     app->input(in::FocusLost{});
-    EXPECT_FALSE(app->options_feature->pending_slider_save);
-    EXPECT_FALSE(app->chat_feature->grip_drag);
+    EXPECT_FALSE(app->feature<app::options::OptionsFeature>().pending_slider_save);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().grip_drag);
     EXPECT_FALSE(app->spell_drag);
-    EXPECT_FALSE(app->chat_feature->selection.press);
-    EXPECT_FALSE(app->minimap->view.fullmap_drag);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().selection.press);
+    EXPECT_FALSE(app->feature<app::minimap::MinimapFeature>().view.fullmap_drag);
     EXPECT_FALSE(app->routing.crosshair_press);
     EXPECT_TRUE(std::filesystem::exists(settings_file)) << "the slider's value was not saved";
 }

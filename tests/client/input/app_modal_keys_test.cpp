@@ -42,28 +42,39 @@ struct ModalWindow {
 
 std::vector<ModalWindow> windows() {
     return {
-        {"cell key capture", [](ClientApp& a) { a.open_cell_key_capture(0, 3); },
-         [](const ClientApp& a) { return a.hotkeys->windows.cell_key_capture.has_value(); }},
-        {"select pick", [](ClientApp& a) { a.hotkeys->windows.select_pick = 0; },
-         [](const ClientApp& a) { return a.hotkeys->windows.select_pick.has_value(); }},
-        {"options", [](ClientApp& a) { a.options_feature->window.open = true; }, [](const ClientApp& a) { return a.options_feature->window.open; }},
-        {"ignore list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); },
-         [](const ClientApp& a) { return a.chat_feature->ignore_window.has_value(); }},
-        {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); },
-         [](const ClientApp& a) { return a.map_mark_feature->dialog.has_value(); }},
-        {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }, [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
+        {"cell key capture",
+         [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().open_cell_key_capture(0, 3); },
+         [](const ClientApp& a) {
+             return a.feature<app::hotkeys::HotkeysFeature>().windows.cell_key_capture.has_value();
+         }},
+        {"select pick", [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().windows.select_pick = 0; },
+         [](const ClientApp& a) { return a.feature<app::hotkeys::HotkeysFeature>().windows.select_pick.has_value(); }},
+        {"options", [](ClientApp& a) { a.feature<app::options::OptionsFeature>().window.open = true; },
+         [](const ClientApp& a) { return a.feature<app::options::OptionsFeature>().window.open; }},
+        {"ignore list", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().ignore_window.has_value(); }},
+        {"map mark", [](ClientApp& a) { a.feature<app::dialogs::MapMarkFeature>().dialog.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::dialogs::MapMarkFeature>().dialog.has_value(); }},
+        {"outfit", [](ClientApp& a) { a.feature<app::outfit::OutfitFeature>().dialog.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::outfit::OutfitFeature>().dialog.has_value(); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); },
-         [](const ClientApp& a) { return a.item_selector->state.has_value(); }},
-        {"channel picker", [](ClientApp& a) { a.chat_feature->channel_picker.open = true; }, [](const ClientApp& a) { return a.chat_feature->channel_picker.open; }},
-        {"quest log", [](ClientApp& a) { a.quests->windows.show_log(); }, [](const ClientApp& a) { return a.quests->windows.log_open; }},
-        {"full map", [](ClientApp& a) { a.minimap->view.fullmap_open = true; },
-         [](const ClientApp& a) { return a.minimap->view.fullmap_open; }},
-        {"assign", [](ClientApp& a) { a.hotkeys->windows.assign_open = true; },
-         [](const ClientApp& a) { return a.hotkeys->windows.assign_open; }},
-        {"move dialog", [](ClientApp& a) { a.move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
-         [](const ClientApp& a) { return a.move_dialog_feature->dialog.open(); }},
-        {"text window", [](ClientApp& a) { a.text_windows_feature->queue.active.emplace(); },
-         [](const ClientApp& a) { return a.text_windows_feature->queue.active.has_value(); }},
+         [](const ClientApp& a) { return a.feature<app::item_selector::ItemSelectorFeature>().state.has_value(); }},
+        {"channel picker", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().channel_picker.open = true; },
+         [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().channel_picker.open; }},
+        {"quest log", [](ClientApp& a) { a.feature<app::quests::QuestsFeature>().windows.show_log(); },
+         [](const ClientApp& a) { return a.feature<app::quests::QuestsFeature>().windows.log_open; }},
+        {"full map", [](ClientApp& a) { a.feature<app::minimap::MinimapFeature>().view.fullmap_open = true; },
+         [](const ClientApp& a) { return a.feature<app::minimap::MinimapFeature>().view.fullmap_open; }},
+        {"assign", [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().windows.assign_open = true; },
+         [](const ClientApp& a) { return a.feature<app::hotkeys::HotkeysFeature>().windows.assign_open; }},
+        {"move dialog",
+         [](ClientApp& a) {
+             a.feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+         },
+         [](const ClientApp& a) { return a.feature<app::dialogs::MoveDialogFeature>().dialog.open(); }},
+        {"text window",
+         [](ClientApp& a) { a.feature<app::dialogs::TextWindowsFeature>().queue.active.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::dialogs::TextWindowsFeature>().queue.active.has_value(); }},
         {"server dialog",
          [](ClientApp& a) {
              kemu::game::ModalDialog question;
@@ -71,14 +82,18 @@ std::vector<ModalWindow> windows() {
              question.buttons = {{1, "Ok"}, {2, "No"}};
              question.enter_button = 1;
              question.escape_button = 2;
-             a.open_modal_dialog(question);
+             a.feature<app::dialogs::ModalDialogFeature>().open(question);
          },
-         [](const ClientApp& a) { return a.modal_dialog_feature->dialog.has_value(); }},
+         [](const ClientApp& a) { return a.feature<app::dialogs::ModalDialogFeature>().dialog.has_value(); }},
     };
 }
 
 class ModalKeys : public testing::AppFixture {
 protected:
+    app::options::OptionsFeature& options() const { return app->feature<app::options::OptionsFeature>(); }
+
+    app::hotkeys::HotkeysFeature& hotkeys() const { return app->feature<app::hotkeys::HotkeysFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         fresh();
@@ -173,8 +188,8 @@ TEST_F(ModalKeys, EveryOpenWindowCountsAsModalAndTheFullMapAndQuestLogSpareTheir
 }
 
 TEST_F(ModalKeys, TheOptionsWindowHoldsTheDefaultsQuestionAndTheLineCapture) {
-    app->options_feature->window.open = true;
-    auto& page = app->options_feature->hotkey_page;
+    options().window.open = true;
+    auto& page = options().hotkey_page;
     // The reset question swallows keys and text; Escape closes it and nothing else.
     page.defaults_confirm = true;
     app->settings.shortcut_overrides[CtrlShortcut::BattleList] = KeyCombo{0, 0, 0, Key::F9};
@@ -183,28 +198,28 @@ TEST_F(ModalKeys, TheOptionsWindowHoldsTheDefaultsQuestionAndTheLineCapture) {
     EXPECT_TRUE(page.defaults_confirm);
     press(Key::Escape);
     EXPECT_FALSE(page.defaults_confirm);
-    EXPECT_TRUE(app->options_feature->window.open);
+    EXPECT_TRUE(options().window.open);
     EXPECT_EQ(app->settings.shortcut_overrides.size(), 1u);
 
     // A hotkey line's capture: Backspace ends it; then Escape closes the window with its captures.
-    app->hotkeys->state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"hi", true}});
+    hotkeys().state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"hi", true}});
     page.rebinding = 0;
     press(Key::Backspace);
     EXPECT_FALSE(page.rebinding);
     page.rebinding = 0;
     press(Key::F6);
     EXPECT_FALSE(page.rebinding);
-    EXPECT_EQ(app->hotkeys->state.hotkeys.lines[0].combo, (KeyCombo{0, 0, 0, Key::F6}));
+    EXPECT_EQ(hotkeys().state.hotkeys.lines[0].combo, (KeyCombo{0, 0, 0, Key::F6}));
     press(Key::Escape);
-    EXPECT_FALSE(app->options_feature->window.open);
+    EXPECT_FALSE(options().window.open);
 }
 
 TEST_F(ModalKeys, AShortcutCaptureTakesFreeKeysRestoresDefaultsAndRefusesCellKeys) {
-    app->options_feature->window.open = true;
-    auto& page = app->options_feature->hotkey_page;
+    options().window.open = true;
+    auto& page = options().hotkey_page;
     auto& overrides = app->settings.shortcut_overrides;
     // Cell 2 of bar 0 holds F5.
-    app->hotkeys->state.bar(0).keys[2] = KeyCombo{0, 0, 0, Key::F5};
+    hotkeys().state.bar(0).keys[2] = KeyCombo{0, 0, 0, Key::F5};
     struct Case {
         const char* name;
         CtrlShortcut shortcut;
@@ -235,13 +250,13 @@ TEST_F(ModalKeys, AShortcutCaptureTakesFreeKeysRestoresDefaultsAndRefusesCellKey
         EXPECT_EQ(it == overrides.end() ? std::nullopt : std::optional(it->second), c.override_after) << c.name;
         EXPECT_EQ(page.usage_capture != 255, c.capturing_after) << c.name;
         EXPECT_EQ(page.rebind_error.value_or(""), c.error) << c.name;
-        EXPECT_TRUE(app->options_feature->window.open) << c.name;
+        EXPECT_TRUE(options().window.open) << c.name;
     }
 }
 
 TEST_F(ModalKeys, TheFullMapZoomsStepsFloorsAndSwallowsTyping) {
-    app->minimap->view.fullmap_open = true;
-    auto& view = app->minimap->view;
+    app->feature<app::minimap::MinimapFeature>().view.fullmap_open = true;
+    auto& view = app->feature<app::minimap::MinimapFeature>().view;
     struct Step {
         std::function<void()> act;
         float zoom;
@@ -266,8 +281,8 @@ TEST_F(ModalKeys, TheFullMapZoomsStepsFloorsAndSwallowsTyping) {
 
     // Typing stays with the map: the chat line neither opens nor fills.
     app->input(in::Text{U'h'});
-    EXPECT_FALSE(app->chat_feature->state.input.open);
-    EXPECT_TRUE(app->chat_feature->state.input.text.empty());
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
+    EXPECT_TRUE(app->feature<app::chat::ChatFeature>().state.input.text.empty());
 
     view.fullmap_centre = kemu::game::world::Position{100, 100, 7};
     press(Key::PageDown);
@@ -283,22 +298,22 @@ TEST_F(ModalKeys, TheFullMapZoomsStepsFloorsAndSwallowsTyping) {
 }
 
 TEST_F(ModalKeys, AnItemPickerOverTheAssignWindowClosesFirstAndTheAssignWindowTypesIntoItsFocusedField) {
-    app->hotkeys->state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"", true}});
+    hotkeys().state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"", true}});
     app->open_hotkey_assign(0);
     for (char32_t c : std::u32string(U"hi ")) app->input(in::Text{c});
-    EXPECT_EQ(app->hotkeys->windows.assign_text, "hi ");
-    app->hotkeys->windows.assign_focus = app::hotkeys::AssignFocus::Item;
+    EXPECT_EQ(hotkeys().windows.assign_text, "hi ");
+    hotkeys().windows.assign_focus = app::hotkeys::AssignFocus::Item;
     for (char32_t c : std::u32string(U"12x34567")) app->input(in::Text{c});
-    EXPECT_EQ(app->hotkeys->windows.assign_item_text, "123456");
+    EXPECT_EQ(hotkeys().windows.assign_item_text, "123456");
     press(Key::Backspace);
-    EXPECT_EQ(app->hotkeys->windows.assign_item_text, "12345");
+    EXPECT_EQ(hotkeys().windows.assign_item_text, "12345");
 
     app->open_item_selector_on(0, 0);
     press(Key::Escape);
-    EXPECT_FALSE(app->item_selector->state);
-    EXPECT_TRUE(app->hotkeys->windows.assign_open);
+    EXPECT_FALSE(app->feature<app::item_selector::ItemSelectorFeature>().state);
+    EXPECT_TRUE(hotkeys().windows.assign_open);
     press(Key::Escape);
-    EXPECT_FALSE(app->hotkeys->windows.assign_open);
+    EXPECT_FALSE(hotkeys().windows.assign_open);
 }
 
 TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDialog) {
@@ -315,31 +330,31 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
     app->game = state;
     app->input(in::MouseMoved{1, 1});
     ASSERT_TRUE(app->feature<app::trade::TradeFeature>().on_screen());
-    app->hotkeys->windows.assign_open = true;
-    app->move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+    hotkeys().windows.assign_open = true;
+    app->feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
     press(Key::Escape);
-    EXPECT_FALSE(app->hotkeys->windows.assign_open);
+    EXPECT_FALSE(hotkeys().windows.assign_open);
     EXPECT_EQ(refusals(), 0);
     press(Key::Escape);
     EXPECT_EQ(refusals(), 1);
-    EXPECT_TRUE(app->move_dialog_feature->dialog.open());
+    EXPECT_TRUE(app->feature<app::dialogs::MoveDialogFeature>().dialog.open());
     // Offline nothing is sent, and the key still stops here.
     app->net.reset();
     press(Key::Escape);
-    EXPECT_TRUE(app->move_dialog_feature->dialog.open());
+    EXPECT_TRUE(app->feature<app::dialogs::MoveDialogFeature>().dialog.open());
 }
 
 TEST_F(ModalKeys, APendingPickSwallowsTypingAndEscapeCancelsItAlone) {
-    app->hotkeys->windows.assign_open = true;
-    app->hotkeys->windows.select_pick = 0;
+    hotkeys().windows.assign_open = true;
+    hotkeys().windows.select_pick = 0;
     app->input(in::Text{U'q'});
     press(Key::Q);
-    EXPECT_TRUE(app->hotkeys->windows.select_pick);
-    EXPECT_TRUE(app->hotkeys->windows.assign_text.empty());
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_TRUE(hotkeys().windows.select_pick);
+    EXPECT_TRUE(hotkeys().windows.assign_text.empty());
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
     press(Key::Escape);
-    EXPECT_FALSE(app->hotkeys->windows.select_pick);
-    EXPECT_TRUE(app->hotkeys->windows.assign_open);
+    EXPECT_FALSE(hotkeys().windows.select_pick);
+    EXPECT_TRUE(hotkeys().windows.assign_open);
 }
 
 }  // namespace

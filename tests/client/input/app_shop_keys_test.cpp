@@ -18,6 +18,8 @@ namespace in = kemu::platform::input;
 
 class ShopKeysApp : public testing::AppFixture {
 protected:
+    app::shop::ShopFeature& shop() const { return app->feature<app::shop::ShopFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
@@ -45,23 +47,23 @@ protected:
 };
 
 TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
-    ASSERT_EQ(app->shop->state.mode, windows::shop::ShopMode::Buy);
-    app->shop->state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
+    ASSERT_EQ(shop().state.mode, windows::shop::ShopMode::Buy);
+    shop().state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
     type(U"5");
-    EXPECT_EQ(app->shop->state.amount, 15);
+    EXPECT_EQ(shop().state.amount, 15);
     type(U"0");
-    EXPECT_EQ(app->shop->state.amount, 66) << "150 is bounded by the money";
+    EXPECT_EQ(shop().state.amount, 66) << "150 is bounded by the money";
     press(Key::Backspace);
-    EXPECT_EQ(app->shop->state.amount, 6);
+    EXPECT_EQ(shop().state.amount, 6);
     press(Key::Backspace);
-    EXPECT_EQ(app->shop->state.amount, 1);
+    EXPECT_EQ(shop().state.amount, 1);
     press(Key::Down);
-    EXPECT_EQ(app->shop->state.amount, 1);
+    EXPECT_EQ(shop().state.amount, 1);
     press(Key::Up);
     press(Key::Up);
-    EXPECT_EQ(app->shop->state.amount, 3);
+    EXPECT_EQ(shop().state.amount, 3);
     type(U"x");  // not a digit: goes on, the amount stays
-    EXPECT_EQ(app->shop->state.amount, 3);
+    EXPECT_EQ(shop().state.amount, 3);
     EXPECT_TRUE(fake_net.commands().empty()) << "a key reached the world under the shop";
 
     press(Key::Enter, Modifiers{.ctrl = true});
@@ -75,9 +77,9 @@ TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
     EXPECT_EQ(buy->in_backpack, 0);
 
     // In Sell mode the amount is bounded by the three owned; the trade sells them.
-    app->shop->state.mode = windows::shop::ShopMode::Sell;
+    shop().state.mode = windows::shop::ShopMode::Sell;
     type(U"9");
-    EXPECT_EQ(app->shop->state.amount, 3);
+    EXPECT_EQ(shop().state.amount, 3);
     press(Key::Enter, Modifiers{.ctrl = true});
     const auto sold = fake_net.commands();
     ASSERT_EQ(sold.size(), 1u);
@@ -90,69 +92,69 @@ TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
 // next replaces it; a step of the amount lets go of the selection. Under a window whose keys come after the
 // shop's (the move dialog) the amount's keys act the same.
 TEST_F(ShopKeysApp, CtrlASelectsTheAmountAndTheNextDigitReplacesIt) {
-    app->shop->state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
+    shop().state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
     const Modifiers ctrl{.ctrl = true};
     type(U"2");
-    ASSERT_EQ(app->shop->state.amount, 12);
+    ASSERT_EQ(shop().state.amount, 12);
     press(Key::A, ctrl);
-    EXPECT_EQ(app->shop->state.face.amount_selection, (kemu::ui::widgets::field::Selection{0, 2}));
+    EXPECT_EQ(shop().state.face.amount_selection, (kemu::ui::widgets::field::Selection{0, 2}));
     type(U"5");
-    EXPECT_EQ(app->shop->state.amount, 5);
+    EXPECT_EQ(shop().state.amount, 5);
     app->input(in::MouseMoved{2, 2});  // the window follows before the next event meets it
-    EXPECT_FALSE(app->shop->state.face.amount_selection);
-    EXPECT_FALSE(app->chat_feature->state.input.open) << "Ctrl+A opened the chat line";
+    EXPECT_FALSE(shop().state.face.amount_selection);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open) << "Ctrl+A opened the chat line";
 
     press(Key::A, ctrl);
     press(Key::Up);
     type(U"1");
-    EXPECT_EQ(app->shop->state.amount, 61) << "the stepped amount kept its selection";
+    EXPECT_EQ(shop().state.amount, 61) << "the stepped amount kept its selection";
 
-    app->move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+    app->feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
     press(Key::A, ctrl);
     type(U"4");
-    EXPECT_EQ(app->shop->state.amount, 4);
+    EXPECT_EQ(shop().state.amount, 4);
     EXPECT_TRUE(fake_net.commands().empty()) << "a key reached the world under the shop";
 }
 
 TEST_F(ShopKeysApp, EscapeClosesTheShopAndEnterWithoutCtrlGoesOnToTheChatLine) {
     press(Key::Enter);
-    EXPECT_TRUE(app->chat_feature->state.input.open) << "plain Enter stayed with the shop";
+    EXPECT_TRUE(app->feature<app::chat::ChatFeature>().state.input.open) << "plain Enter stayed with the shop";
     type(U"7");
-    EXPECT_EQ(app->shop->state.amount, 1) << "a digit for the chat line changed the amount";
+    EXPECT_EQ(shop().state.amount, 1) << "a digit for the chat line changed the amount";
     press(Key::Escape);  // closes the chat line first
-    ASSERT_FALSE(app->chat_feature->state.input.open);
+    ASSERT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
     press(Key::Escape);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<net::cmd::CloseShop>(sent[0]));
     EXPECT_FALSE(app->game->trade->shop);
     EXPECT_FALSE(app->game->trade->shop_goods);
-    EXPECT_FALSE(app->shop_present());
+    EXPECT_FALSE(shop().present());
 }
 
 TEST_F(ShopKeysApp, TheFocusedSearchTakesTypingDropsAHiddenSelectionAndLetsGoOnEnter) {
-    app->shop->state.selected = std::pair{std::uint16_t{2376}, std::uint8_t{0}};
-    app->shop->state.amount = 4;
-    app->shop->state.search_focused = true;
+    shop().state.selected = std::pair{std::uint16_t{2376}, std::uint8_t{0}};
+    shop().state.amount = 4;
+    shop().state.search_focused = true;
     type(U"rap");
-    EXPECT_EQ(app->shop->state.search, "rap");
-    EXPECT_FALSE(app->shop->state.selected) << "the sword is no longer listed";
-    EXPECT_EQ(app->shop->state.amount, 1);
+    EXPECT_EQ(shop().state.search, "rap");
+    EXPECT_FALSE(shop().state.selected) << "the sword is no longer listed";
+    EXPECT_EQ(shop().state.amount, 1);
     press(Key::Backspace);
-    EXPECT_EQ(app->shop->state.search, "ra");
+    EXPECT_EQ(shop().state.search, "ra");
     press(Key::Escape);
-    EXPECT_FALSE(app->shop->state.search_focused);
-    EXPECT_TRUE(app->shop_present()) << "Escape in the search closed the shop";
+    EXPECT_FALSE(shop().state.search_focused);
+    EXPECT_TRUE(shop().present()) << "Escape in the search closed the shop";
     EXPECT_TRUE(fake_net.commands().empty());
     // The search keeps at most 32 characters.
-    app->shop->state.search_focused = true;
+    shop().state.search_focused = true;
     type(std::u32string(40, U'a'));
-    EXPECT_EQ(app->shop->state.search.size(), 32u);
+    EXPECT_EQ(shop().state.search.size(), 32u);
 }
 
 TEST_F(ShopKeysApp, AShopThatSellsNothingOpensOnTheSellListWithTheAmountReset) {
-    app->shop->state.amount = 9;
-    app->shop->state.search = "old";
+    shop().state.amount = 9;
+    shop().state.search = "old";
     auto state = std::make_shared<kemu::game::GameState>();
     app->game = state;
     app->input(in::MouseMoved{2, 2});  // the shop is gone
@@ -161,9 +163,9 @@ TEST_F(ShopKeysApp, AShopThatSellsNothingOpensOnTheSellListWithTheAmountReset) {
     state->trade.edit().shop->items = {{2160, 0, "Crystal Coin", 10, 0, 10000}};
     app->game = state;
     app->input(in::MouseMoved{3, 3});
-    EXPECT_EQ(app->shop->state.mode, windows::shop::ShopMode::Sell);
-    EXPECT_EQ(app->shop->state.amount, 1);
-    EXPECT_TRUE(app->shop->state.search.empty());
+    EXPECT_EQ(shop().state.mode, windows::shop::ShopMode::Sell);
+    EXPECT_EQ(shop().state.amount, 1);
+    EXPECT_TRUE(shop().state.search.empty());
 }
 
 // Without fonts the interface cannot be made: the shop's window never shows, and its keys stay with the world.
@@ -176,13 +178,13 @@ protected:
 };
 
 TEST_F(ShopKeysWithoutUi, NoKeyIsTakenWhileNoShopWindowIsDrawn) {
-    ASSERT_TRUE(app->shop_present());
-    EXPECT_FALSE(app->shop_window_open());
-    app->shop->state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};
+    ASSERT_TRUE(shop().present());
+    EXPECT_FALSE(shop().on_screen());
+    shop().state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};
     type(U"7");
-    EXPECT_EQ(app->shop->state.amount, 1);
+    EXPECT_EQ(shop().state.amount, 1);
     press(Key::Escape);
-    EXPECT_TRUE(app->shop_present()) << "Escape closed a shop nobody sees";
+    EXPECT_TRUE(shop().present()) << "Escape closed a shop nobody sees";
     for (const auto& c : fake_net.commands()) EXPECT_FALSE(std::holds_alternative<net::cmd::CloseShop>(c));
 }
 

@@ -39,24 +39,31 @@ struct KeyedWindow {
 
 const std::vector<KeyedWindow>& keyed_windows() {
     static const std::vector<KeyedWindow> all = {
-        {"options", "options", [](ClientApp& a) { a.options_feature->window.open = true; }, [](const ClientApp& a) { return a.options_feature->window.open; }},
+        {"options", "options", [](ClientApp& a) { a.feature<app::options::OptionsFeature>().window.open = true; },
+         [](const ClientApp& a) { return a.feature<app::options::OptionsFeature>().window.open; }},
         {"vip add", "vip_add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{hud::vip::OpenVipAdd{}}); },
-         [](const ClientApp& a) { return a.vip->add_dialog.has_value(); }},
-        {"ignore list", "ignore_list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); },
-         [](const ClientApp& a) { return a.chat_feature->ignore_window.has_value(); }},
-        {"map mark", "map_mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); },
-         [](const ClientApp& a) { return a.map_mark_feature->dialog.has_value(); }},
-        {"outfit", "outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); },
-         [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
-        {"channel picker", "channels", [](ClientApp& a) { a.chat_feature->channel_picker.open = true; },
-         [](const ClientApp& a) { return a.chat_feature->channel_picker.open; }},
-        {"rule report", "rvr_report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; },
-         [](const ClientApp& a) { return a.reports->state.rule_violation.open; }},
+         [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().add_dialog.has_value(); }},
+        {"ignore list", "ignore_list",
+         [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().ignore_window.has_value(); }},
+        {"map mark", "map_mark", [](ClientApp& a) { a.feature<app::dialogs::MapMarkFeature>().dialog.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::dialogs::MapMarkFeature>().dialog.has_value(); }},
+        {"outfit", "outfit", [](ClientApp& a) { a.feature<app::outfit::OutfitFeature>().dialog.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::outfit::OutfitFeature>().dialog.has_value(); }},
+        {"channel picker", "channels",
+         [](ClientApp& a) { a.feature<app::chat::ChatFeature>().channel_picker.open = true; },
+         [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().channel_picker.open; }},
+        {"rule report", "rvr_report",
+         [](ClientApp& a) { a.feature<app::reports::ReportsFeature>().state.rule_violation.open = true; },
+         [](const ClientApp& a) { return a.feature<app::reports::ReportsFeature>().state.rule_violation.open; }},
         {"move dialog", "move",
-         [](ClientApp& a) { a.move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
-         [](const ClientApp& a) { return a.move_dialog_feature->dialog.open(); }},
-        {"text window", "text_window/", [](ClientApp& a) { a.text_windows_feature->queue.active.emplace(); },
-         [](const ClientApp& a) { return a.text_windows_feature->queue.active.has_value(); }},
+         [](ClientApp& a) {
+             a.feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+         },
+         [](const ClientApp& a) { return a.feature<app::dialogs::MoveDialogFeature>().dialog.open(); }},
+        {"text window", "text_window/",
+         [](ClientApp& a) { a.feature<app::dialogs::TextWindowsFeature>().queue.active.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::dialogs::TextWindowsFeature>().queue.active.has_value(); }},
     };
     return all;
 }
@@ -136,12 +143,12 @@ TEST_F(WindowKeys, TypingUnderTheOptionsWindowReachesTheVipNameWhileEscapeCloses
     for (const char32_t c : U"Bri") {
         if (c) app->input(in::Text{c});
     }
-    EXPECT_EQ(app->vip->add_dialog->name, "Bri");
+    EXPECT_EQ(app->feature<app::vip::VipFeature>().add_dialog->name, "Bri");
     tap(Key::Escape);
-    EXPECT_FALSE(app->options_feature->window.open);
-    ASSERT_TRUE(app->vip->add_dialog.has_value());
+    EXPECT_FALSE(app->feature<app::options::OptionsFeature>().window.open);
+    ASSERT_TRUE(app->feature<app::vip::VipFeature>().add_dialog.has_value());
     tap(Key::Escape);
-    EXPECT_FALSE(app->vip->add_dialog.has_value());
+    EXPECT_FALSE(app->feature<app::vip::VipFeature>().add_dialog.has_value());
 }
 
 TEST_F(WindowKeys, AWindowRootTakesThePointerAgainAfterAKey) {
@@ -203,11 +210,11 @@ TEST_F(WindowKeys, EachWindowLetsPassWhatTheKeysOfOpenWindowsServe) {
 
 // The wheel over the bug report's text reaches the composer, which scrolls its rows up from the end.
 TEST_F(WindowKeys, TheWheelOverTheBugReportScrollsItsText) {
-    app->open_bug_report();
-    for (int i = 0; i < 15; ++i) app->reports->state.bug.text += "line\n";
+    app->feature<app::reports::ReportsFeature>().open_bug();
+    for (int i = 0; i < 15; ++i) app->feature<app::reports::ReportsFeature>().state.bug.text += "line\n";
     settle();
     settle();
-    const auto& bug = app->reports->state.bug;
+    const auto& bug = app->feature<app::reports::ReportsFeature>().state.bug;
     ASSERT_GT(bug.last_first_row, 1u);
     ASSERT_EQ(bug.first_row, bug.last_first_row);
     const auto r = app->ui.tree->rect("bug_report/text");
@@ -249,18 +256,18 @@ TEST_F(MarketCyclopediaKeys, TheMarketKeepsKeysAndDigitsFromTheWorldAndEscapeLea
     press(Key::Left);
     release(Key::Left);
     EXPECT_TRUE(fake_net.commands().empty()) << "the arrow walked";
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
     press(Key::Escape);
     release(Key::Escape);
     EXPECT_EQ(market_leaves(), 1u);
 }
 
 TEST_F(MarketCyclopediaKeys, TheCyclopediaTakesEveryKeyAndEscapeClosesItBeforeTheMarket) {
-    app->cyclopedia->ui.open = true;
+    app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
     press(Key::Left);
     release(Key::Left);
     press(Key::Escape);
-    EXPECT_FALSE(app->cyclopedia->ui.open);
+    EXPECT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.open);
     EXPECT_TRUE(fake_net.commands().empty()) << "a walk or a market leave went out under the cyclopedia";
     press(Key::Escape);
     EXPECT_EQ(market_leaves(), 1u);

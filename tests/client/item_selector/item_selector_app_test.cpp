@@ -32,41 +32,41 @@ protected:
         for (const char c : text) app->input(kemu::platform::input::Text{static_cast<char32_t>(c)});
     }
     std::optional<vandel::actionbar::ActionSlot> cell(std::size_t bar, std::size_t index) {
-        const auto& binding = app->hotkeys->state.bar(bar).cells[index];
+        const auto& binding = app->feature<vandel::app::hotkeys::HotkeysFeature>().state.bar(bar).cells[index];
         return binding ? std::optional(binding->slot) : std::nullopt;
     }
 };
 
 TEST_F(ItemSelectorApp, TypedIdAndCountAreConfirmedIntoTheCell) {
     app->open_item_selector_on(1, 4);
-    ASSERT_TRUE(app->item_selector_open());
+    ASSERT_TRUE(app->feature<vandel::app::item_selector::ItemSelectorFeature>().open());
     key(Key::Tab);  // the ID field takes the digits
     type("2133x7");  // arrows; the letter is ignored, a fifth digit fits, a sixth would not
-    EXPECT_EQ(app->item_selector->state->id_text, "21337");
+    EXPECT_EQ(app->feature<vandel::app::item_selector::ItemSelectorFeature>().state->id_text, "21337");
     key(Key::Backspace);
-    EXPECT_EQ(app->item_selector->state->selected_id(), 2133);
+    EXPECT_EQ(app->feature<vandel::app::item_selector::ItemSelectorFeature>().state->selected_id(), 2133);
     msg(SelectMsg{Kind::CountUp});
     msg(SelectMsg{Kind::CountUp});
-    EXPECT_EQ(app->item_selector->state->count, 3);
+    EXPECT_EQ(app->feature<vandel::app::item_selector::ItemSelectorFeature>().state->count, 3);
     key(Key::Enter);
-    EXPECT_FALSE(app->item_selector_open());
+    EXPECT_FALSE(app->feature<vandel::app::item_selector::ItemSelectorFeature>().open());
     EXPECT_EQ(cell(1, 4), (vandel::actionbar::ActionSlot{vandel::actionbar::ItemSlot{2133, 3}}));
 
     // Opened again on that cell it starts from the cell's item; food is refused and the cell keeps its arrows.
     app->open_item_selector_on(1, 4);
-    EXPECT_EQ(app->item_selector->state->id_text, "2133");
-    EXPECT_EQ(app->item_selector->state->count, 3);
+    EXPECT_EQ(app->feature<vandel::app::item_selector::ItemSelectorFeature>().state->id_text, "2133");
+    EXPECT_EQ(app->feature<vandel::app::item_selector::ItemSelectorFeature>().state->count, 3);
     msg(SelectMsg{Kind::ClearItem});
     msg(SelectMsg{Kind::Select, 0, 2150, 1});  // an apple
     msg(SelectMsg{Kind::Confirm});
-    EXPECT_FALSE(app->item_selector_open());
+    EXPECT_FALSE(app->feature<vandel::app::item_selector::ItemSelectorFeature>().open());
     EXPECT_EQ(cell(1, 4), (vandel::actionbar::ActionSlot{vandel::actionbar::ItemSlot{2133, 3}}));
 }
 
 TEST_F(ItemSelectorApp, SearchKeysArrowsAndWheelMoveThroughTheList) {
     app->open_item_selector_on(0, 0);
     type("fluid");
-    auto& s = *app->item_selector->state;
+    auto& s = *app->feature<vandel::app::item_selector::ItemSelectorFeature>().state;
     s.refresh();
     ASSERT_FALSE(s.entries.empty());
     key(Key::Down);
@@ -91,7 +91,7 @@ TEST_F(ItemSelectorApp, SearchKeysArrowsAndWheelMoveThroughTheList) {
     msg(SelectMsg{Kind::Scroll, 0, 0, 0, std::numeric_limits<float>::infinity()});
     EXPECT_EQ(s.scroll, most);
     key(Key::Escape);
-    EXPECT_FALSE(app->item_selector_open());
+    EXPECT_FALSE(app->feature<vandel::app::item_selector::ItemSelectorFeature>().open());
     EXPECT_FALSE(cell(0, 0));
 }
 
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(ItemSelectorWindow, TheWindowListsTheRowsInViewAndFollowsTheChoice) {
     app->open_item_selector_on(0, 2);
-    app->item_selector->state->search = "sword";
+    app->feature<vandel::app::item_selector::ItemSelectorFeature>().state->search = "sword";
     app->redraw();
     ASSERT_TRUE(app->ui.tree->is_open("item_select"));
     auto& tree = *app->ui.tree;

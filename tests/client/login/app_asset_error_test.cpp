@@ -51,14 +51,14 @@ TEST_F(AppAssetError, StartWithoutTheTypeOrSpriteFileShowsWhichIsMissingAndBlock
         auto app = std::make_unique<ClientApp>(settings::Settings{});
         app->start(std::make_shared<net::test_support::CountingWaker>());
         ASSERT_TRUE(app->net);
-        EXPECT_EQ(app->login->state.asset_error_shown, !c.kinds.empty());
+        EXPECT_EQ(app->feature<app::login::LoginFeature>().state.asset_error_shown, !c.kinds.empty());
         if (c.kinds.empty()) {
-            EXPECT_EQ(app->login->state.asset_error, std::nullopt);
+            EXPECT_EQ(app->feature<app::login::LoginFeature>().state.asset_error, std::nullopt);
             stop(app);
             continue;
         }
-        ASSERT_TRUE(app->login->state.asset_error);
-        const auto rows = app::login::asset_error_rows(*app->login->state.asset_error);
+        ASSERT_TRUE(app->feature<app::login::LoginFeature>().state.asset_error);
+        const auto rows = app::login::asset_error_rows(*app->feature<app::login::LoginFeature>().state.asset_error);
         ASSERT_EQ(rows.size(), c.kinds.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::string file = "Velka." + c.kinds[i];
@@ -67,10 +67,10 @@ TEST_F(AppAssetError, StartWithoutTheTypeOrSpriteFileShowsWhichIsMissingAndBlock
             EXPECT_EQ(rows[i].path, (assets / "things" / "800" / file).string());
         }
         // While the files are missing the form sends nothing.
-        app->login->form.account = "4711";
-        app->login->form.password = kemu::base::Secret("qorv");
+        app->feature<app::login::LoginFeature>().form.account = "4711";
+        app->feature<app::login::LoginFeature>().form.password = kemu::base::Secret("qorv");
         app->submit_login();
-        EXPECT_FALSE(app->login->form.connecting);
+        EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.connecting);
         stop(app);
     }
 }

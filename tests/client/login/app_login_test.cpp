@@ -32,7 +32,8 @@ TEST_F(AppLogin, AFirstLoginFromAnEmptyConfigurationKeepsNoPasswordUntilItsBoxIs
 
     // Ticked by the player, the password is kept from the next login on.
     app->set_screen(Screen::Login);
-    app->login->form.remember.save_account = app->login->form.remember.save_password = true;
+    app->feature<app::login::LoginFeature>().form.remember.save_account =
+        app->feature<app::login::LoginFeature>().form.remember.save_password = true;
     app->submit_login();
     fake_net.push(net::ev::CharacterList{{{{"Ann", "Aurel", std::nullopt, 0x0100007F, 7172}}, std::nullopt, 0}});
     app->woken();
@@ -42,21 +43,21 @@ TEST_F(AppLogin, AFirstLoginFromAnEmptyConfigurationKeepsNoPasswordUntilItsBoxIs
 TEST_F(AppLogin, TheFormStartsFromServerCfgAndCredentialsCfg) {
     // No files: the built-in login, neither box ticked, the default server.
     make_app();
-    EXPECT_EQ(app->login->form.account, "1");
-    EXPECT_EQ(app->login->form.password.expose(), "qorv");
-    EXPECT_FALSE(app->login->form.remember.save_account);
-    EXPECT_FALSE(app->login->form.remember.save_password);
-    EXPECT_EQ(app->login->form.server_host, "127.0.0.1");
-    EXPECT_EQ(app->login->form.server_port, "7171");
-    EXPECT_EQ(app->login->form.version_label, "v0.12.5 \u2014 25/10/2026");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "1");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.password.expose(), "qorv");
+    EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.remember.save_account);
+    EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.remember.save_password);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.server_host, "127.0.0.1");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.server_port, "7171");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.version_label, "v0.12.5 \u2014 25/10/2026");
     EXPECT_EQ(app->screen, Screen::Login);
 
     // Without credentials.cfg the default account and password come from the settings.
     start_settings.default_account = "77";
     start_settings.default_password = kemu::base::Secret("s3cret");
     make_app();
-    EXPECT_EQ(app->login->form.account, "77");
-    EXPECT_EQ(app->login->form.password.expose(), "s3cret");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "77");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.password.expose(), "s3cret");
     start_settings = {};
 
     // The installation's server.cfg is copied once and wins over the configuration directory's copy.
@@ -64,18 +65,18 @@ TEST_F(AppLogin, TheFormStartsFromServerCfgAndCredentialsCfg) {
     write_file(config / "credentials.cfg", "save_account=1\nsave_password=0\naccount=42\n");
     make_app();
     EXPECT_EQ(read_file(config / "server.cfg"), " 10.0.0.5 \n 7300\n");
-    EXPECT_EQ(app->login->form.server_host, "10.0.0.5");
-    EXPECT_EQ(app->login->form.server_port, "7300");
-    EXPECT_EQ(app->login->form.account, "42");
-    EXPECT_TRUE(app->login->form.password.empty());
-    EXPECT_TRUE(app->login->form.remember.save_account);
-    EXPECT_FALSE(app->login->form.remember.save_password);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.server_host, "10.0.0.5");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.server_port, "7300");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "42");
+    EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.password.empty());
+    EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.remember.save_account);
+    EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.remember.save_password);
 
     write_file(config / "server.cfg", "192.168.1.1\n");
     std::filesystem::remove(assets() / "server.cfg");
     make_app();
-    EXPECT_EQ(app->login->form.server_host, "192.168.1.1");
-    EXPECT_EQ(app->login->form.server_port, "7171");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.server_host, "192.168.1.1");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.server_port, "7171");
 }
 
 TEST_F(AppLogin, SubmissionsAreCheckedAndSentAsOneLoginCommand) {
@@ -103,18 +104,18 @@ TEST_F(AppLogin, SubmissionsAreCheckedAndSentAsOneLoginCommand) {
     make_app();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.account + " " + c.host + ":" + c.port);
-        app->login->form = {};
-        app->login->form.account = c.account;
-        app->login->form.password = Secret("pw");
-        app->login->form.server_host = c.host;
-        app->login->form.server_port = c.port;
-        app->login->form.two_factor = Secret(c.code);
+        app->feature<app::login::LoginFeature>().form = {};
+        app->feature<app::login::LoginFeature>().form.account = c.account;
+        app->feature<app::login::LoginFeature>().form.password = Secret("pw");
+        app->feature<app::login::LoginFeature>().form.server_host = c.host;
+        app->feature<app::login::LoginFeature>().form.server_port = c.port;
+        app->feature<app::login::LoginFeature>().form.two_factor = Secret(c.code);
         app->submit_login();
         const auto sent = fake_net.commands();
         if (!c.sent_account) {
             EXPECT_TRUE(sent.empty());
-            EXPECT_EQ(app->login->form.error, c.error);
-            EXPECT_FALSE(app->login->form.connecting);
+            EXPECT_EQ(app->feature<app::login::LoginFeature>().form.error, c.error);
+            EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.connecting);
             continue;
         }
         ASSERT_EQ(sent.size(), 1u);
@@ -122,9 +123,9 @@ TEST_F(AppLogin, SubmissionsAreCheckedAndSentAsOneLoginCommand) {
         EXPECT_EQ(command.account, *c.sent_account);
         EXPECT_EQ(command.address, (net::SocketAddress{c.ip, c.port_number}));
         EXPECT_EQ(command.password.expose(), "pw\x1f" + c.code + "\x1f" + device_id);
-        EXPECT_TRUE(app->login->form.connecting);
-        EXPECT_EQ(app->login->form.connect_step, ConnectStep::Account);
-        EXPECT_TRUE(app->login->form.two_factor.empty());
+        EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.connecting);
+        EXPECT_EQ(app->feature<app::login::LoginFeature>().form.connect_step, ConnectStep::Account);
+        EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.two_factor.empty());
         EXPECT_EQ(app->relogin->password, command.password);
         EXPECT_EQ(app->pending_two_factor.has_value(), !c.code.empty());
     }
@@ -135,16 +136,17 @@ TEST_F(AppLogin, AFailingRandomSourceFailsTheLoginInsteadOfSendingItWithoutTheDe
     make_app();
     app->submit_login();
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_FALSE(app->login->form.connecting);
-    EXPECT_EQ(app->login->form.error, login::no_random_text);
-    EXPECT_EQ(app->login->form.modal_error(), login::no_random_text);
+    EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.connecting);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.error, login::no_random_text);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.modal_error(), login::no_random_text);
 }
 
 TEST_F(AppLogin, NothingIsSubmittedWhileTheAssetsFailedOrTheClientWasRefusedAsTooOld) {
     make_app();
-    app->login->state.asset_error = login::asset_error_message("a/Velka.dat", std::nullopt);
+    app->feature<app::login::LoginFeature>().state.asset_error =
+        login::asset_error_message("a/Velka.dat", std::nullopt);
     app->submit_login();
-    app->login->state.asset_error.reset();
+    app->feature<app::login::LoginFeature>().state.asset_error.reset();
     app->on_login_failed("login rejected: Your client is too old.");
     EXPECT_TRUE(app->update_box_up());
     app->submit_login();
@@ -196,28 +198,29 @@ TEST_F(AppLogin, ACredentialsRejectionEmptiesTheFormAndTheSavedLoginButNotDuring
     make_app();
     app->submit_login();
     app->on_login_failed("login rejected: Account number or password is not correct.");
-    EXPECT_EQ(app->login->form.account, "");
-    EXPECT_TRUE(app->login->form.password.empty());
-    EXPECT_EQ(app->login->form.focus, 0);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "");
+    EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.password.empty());
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.focus, 0);
     EXPECT_EQ(read_file(config / "credentials.cfg"), "save_account=1\nsave_password=1\naccount=\npassword=\n");
-    EXPECT_EQ(app->login->form.message({})->first, "Account number or password is not correct.");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.message({})->first,
+              "Account number or password is not correct.");
 
     // While entering the world with a list on screen: fields, file and screen stay.
     write_file(config / "credentials.cfg", "save_account=1\nsave_password=1\naccount=42\npassword=pw\n");
-    app->login->form.account = "42";
-    app->charlist->characters = {{"Ann", "Aurel", {}, 0x0100007F, 7172}};
+    app->feature<app::login::LoginFeature>().form.account = "42";
+    app->feature<app::charlist::CharListFeature>().characters = {{"Ann", "Aurel", {}, 0x0100007F, 7172}};
     app->set_screen(Screen::CharSelect);
-    app->login->form.connect_step = ConnectStep::World;
+    app->feature<app::login::LoginFeature>().form.connect_step = ConnectStep::World;
     app->on_login_failed("login rejected: Account number or password is not correct.");
-    EXPECT_EQ(app->login->form.account, "42");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "42");
     EXPECT_EQ(app->screen, Screen::CharSelect);
     EXPECT_EQ(read_file(config / "credentials.cfg"), "save_account=1\nsave_password=1\naccount=42\npassword=pw\n");
 
     // A two-factor rejection empties only the code and focuses it.
-    app->login->form.two_factor = Secret("12");
+    app->feature<app::login::LoginFeature>().form.two_factor = Secret("12");
     app->on_login_failed("login rejected: two-factor code required");
-    EXPECT_TRUE(app->login->form.two_factor.empty());
-    EXPECT_EQ(app->login->form.focus, 2);
+    EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.two_factor.empty());
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.focus, 2);
 }
 
 TEST_F(AppLogin, RememberBoxesRewriteCredentialsCfgOwnerOnly) {
@@ -234,9 +237,9 @@ TEST_F(AppLogin, RememberBoxesRewriteCredentialsCfgOwnerOnly) {
         {1, true, true, "save_account=1\nsave_password=1\naccount=\npassword=\n"},  // what was dropped stays dropped
     };
     for (const auto& step : steps) {
-        app->toggle_remember(step.box);
-        EXPECT_EQ(app->login->form.remember.save_account, step.account);
-        EXPECT_EQ(app->login->form.remember.save_password, step.password);
+        app->feature<app::login::LoginFeature>().toggle_remember(step.box);
+        EXPECT_EQ(app->feature<app::login::LoginFeature>().form.remember.save_account, step.account);
+        EXPECT_EQ(app->feature<app::login::LoginFeature>().form.remember.save_password, step.password);
         EXPECT_EQ(read_file(config / "credentials.cfg"), step.file);
         struct stat st{};
         ASSERT_EQ(::stat((config / "credentials.cfg").c_str(), &st), 0);
@@ -246,69 +249,71 @@ TEST_F(AppLogin, RememberBoxesRewriteCredentialsCfgOwnerOnly) {
 
 TEST_F(AppLogin, PastedTextObeysTheRulesOfTypedText) {
     make_app();
-    app->login->form.focus = 2;
-    app->login->form.two_factor = Secret("12");
+    app->feature<app::login::LoginFeature>().form.focus = 2;
+    app->feature<app::login::LoginFeature>().form.two_factor = Secret("12");
     clipboard = "3a4\n5 678";
     app->login_field_key(Key::V, Modifiers{true, false, false});
-    EXPECT_EQ(app->login->form.two_factor.expose(), "123456");  // digits only, six at most
-    app->login_type_char(U'7');
-    EXPECT_EQ(app->login->form.two_factor.expose(), "123456");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.two_factor.expose(), "123456");  // digits only, six at most
+    app->feature<app::login::LoginFeature>().type_char(U'7');
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.two_factor.expose(), "123456");
 
-    app->login->form.focus = 0;
-    app->login->form.account = "";
+    app->feature<app::login::LoginFeature>().form.focus = 0;
+    app->feature<app::login::LoginFeature>().form.account = "";
     clipboard = "12\t3\x7f\xc2\x85x\r\n";
     app->login_field_key(Key::V, Modifiers{true, false, false});
-    EXPECT_EQ(app->login->form.account, "123x");  // control characters out, C1 controls too
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account,
+              "123x");                                           // control characters out, C1 controls too
     app->login_field_key(Key::V, Modifiers{true, true, false});  // Ctrl+Shift+V is no paste
-    EXPECT_EQ(app->login->form.account, "123x");
-    app->login_type_char(U'\u00e9');
-    EXPECT_EQ(app->login->form.account, "123x\u00e9");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "123x");
+    app->feature<app::login::LoginFeature>().type_char(U'\u00e9');
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "123x\u00e9");
     app->login_field_key(Key::Backspace, {});
-    EXPECT_EQ(app->login->form.account, "123x");
-    app->login->form.account = std::string(64, '1');
-    app->login_type_char(U'2');
-    EXPECT_EQ(app->login->form.account.size(), 64u);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "123x");
+    app->feature<app::login::LoginFeature>().form.account = std::string(64, '1');
+    app->feature<app::login::LoginFeature>().type_char(U'2');
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account.size(), 64u);
 
     // The password pastes but never copies or cuts.
-    app->login->form.focus = 1;
-    app->login->form.password = Secret("pw");
+    app->feature<app::login::LoginFeature>().form.focus = 1;
+    app->feature<app::login::LoginFeature>().form.password = Secret("pw");
     clipboard = "!";
     app->login_field_key(Key::V, Modifiers{true, false, false});
-    EXPECT_EQ(app->login->form.password.expose(), "pw!");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.password.expose(), "pw!");
     EXPECT_EQ(app->login_field_key(Key::C, Modifiers{true, false, false}), std::nullopt);
     EXPECT_EQ(app->login_field_key(Key::X, Modifiers{true, false, false}), std::nullopt);
-    EXPECT_EQ(app->login->form.password.expose(), "pw!");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.password.expose(), "pw!");
     EXPECT_EQ(clipboard, "!");
 
     // Editing clears an inline error, and only that.
-    app->login->form.error = "Account must be a number";
-    app->login_type_char(U'x');
-    EXPECT_EQ(app->login->form.error, std::nullopt);
-    app->login->form.error = "connection timed out";
-    app->login_type_char(U'x');
-    EXPECT_EQ(app->login->form.error, "connection timed out");
+    app->feature<app::login::LoginFeature>().form.error = "Account must be a number";
+    app->feature<app::login::LoginFeature>().type_char(U'x');
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.error, std::nullopt);
+    app->feature<app::login::LoginFeature>().form.error = "connection timed out";
+    app->feature<app::login::LoginFeature>().type_char(U'x');
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.error, "connection timed out");
 }
 
 TEST_F(AppLogin, PasswordsFormatRedacted) {
     make_app();
-    app->login->form.password = Secret("hunter2");
+    app->feature<app::login::LoginFeature>().form.password = Secret("hunter2");
     app->submit_login();
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
-    const std::string shown = fmt::format("{} {} {}", sent[0], app->login->form.password, app->relogin->password);
+    const std::string shown = fmt::format("{} {} {}", sent[0], app->feature<app::login::LoginFeature>().form.password,
+                                          app->relogin->password);
     EXPECT_EQ(shown.find("hunter2"), std::string::npos) << shown;
-    EXPECT_EQ(fmt::format("{}", app->login->form.password), "<redacted>");
+    EXPECT_EQ(fmt::format("{}", app->feature<app::login::LoginFeature>().form.password), "<redacted>");
 }
 
 TEST_F(AppLogin, CancelWhileConnectingSendsCancelAndMarksLateResultsStale) {
     make_app();
-    app->cancel_login();  // nothing under way: only the error goes
+    app->feature<app::login::LoginFeature>().cancel();  // nothing under way: only the error goes
     EXPECT_TRUE(fake_net.commands().empty());
     app->submit_login();
     (void)fake_net.commands();
     app->pending_character = "Ann";
-    app->cancel_login();
-    EXPECT_FALSE(app->login->form.connecting);
+    app->feature<app::login::LoginFeature>().cancel();
+    EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.connecting);
     EXPECT_EQ(app->pending_character, std::nullopt);
     EXPECT_TRUE(app->net->stale_results);
     const auto sent = fake_net.commands();

@@ -122,10 +122,11 @@ TEST_F(EntryWindowPixels, EachEntryWindowIsDrawnWithItsFrameAndText) {
         bool red;          // the line is an error, in the red tone
         float width, height;
     };
-    app->login->form.connecting = true;
+    app->feature<app::login::LoginFeature>().form.connecting = true;
     const Case cases[] = {
-        {"entry_connect.png", [&] { return app::login::connect_root(app->login->form, metrics); }, "connect/message/0", false,
-         360, 86},
+        {"entry_connect.png",
+         [&] { return app::login::connect_root(app->feature<app::login::LoginFeature>().form, metrics); },
+         "connect/message/0", false, 360, 86},
         {"entry_rejection.png",
          [&] { return app::login::rejection_root("Your account has been banned until further notice.", metrics); },
          "login_rejected/message/0", true, 360, 86},
@@ -155,9 +156,10 @@ TEST_F(EntryWindowPixels, EachEntryWindowIsDrawnWithItsFrameAndText) {
 }
 
 TEST_F(EntryWindowPixels, TheWaitingListsBarIsFilledAsFarAsTheWaitHasRun) {
-    app->login->state.waiting =
+    app->feature<app::login::LoginFeature>().state.waiting =
         app::login::WaitingList{"You are number 3 in the queue.", clock.now() - 5s, clock.now() + 5s};
-    const kg::Rect at = shoot(app::login::waiting_root(app->login->state.waiting->message, app->ui.tree->metrics),
+    const kg::Rect at = shoot(app::login::waiting_root(app->feature<app::login::LoginFeature>().state.waiting->message,
+                                                       app->ui.tree->metrics),
                               "entry_waiting_list.png");
     EXPECT_EQ(at.h, 16 + 12 + 6 + 6 + 12 + 70);
     const kg::Rect bar = rect_of("waiting_list/bar");

@@ -35,6 +35,8 @@ std::string text_of_lines(const kemu::ui::text::TextMetrics& metrics, std::size_
 
 class EntryWindows : public testing::AppFixture {
 protected:
+    app::login::LoginFeature& login() const { return app->feature<app::login::LoginFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         fonts.emplace();
@@ -171,7 +173,7 @@ TEST(WaitingProgress, TheBarFillsWhileTheWaitRuns) {
 TEST_F(EntryWindows, WindowsGrowSixteenPixelsALineAroundTheirFixedParts) {
     const std::string three_lines = text_of_lines(metrics(), 3);
     ASSERT_EQ(metrics().wrap(three_lines, 12, 348).size(), 3u);
-    app->login->form.connecting = true;
+    login().form.connecting = true;
     struct Case {
         const char* name;
         std::function<RootSpec()> build;
@@ -179,7 +181,7 @@ TEST_F(EntryWindows, WindowsGrowSixteenPixelsALineAroundTheirFixedParts) {
         float width, height;
     };
     const Case cases[] = {
-        {"connect, one line of progress", [&] { return app::login::connect_root(app->login->form, metrics()); }, "connect",
+        {"connect, one line of progress", [&] { return app::login::connect_root(login().form, metrics()); }, "connect",
          360, 86},
         {"a rejection of three lines", [&] { return app::login::rejection_root(three_lines, metrics()); },
          "login_rejected", 360, 118},
@@ -237,9 +239,9 @@ TEST_F(EntryWindows, TheConnectWindowShowsProgressOrTheErrorTheFormDoesNotShowIt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app->login->form.error = c.error;
-        app->login->form.connect_step = c.step;
-        const auto texts = open(app::login::connect_root(app->login->form, metrics()));
+        login().form.error = c.error;
+        login().form.connect_step = c.step;
+        const auto texts = open(app::login::connect_root(login().form, metrics()));
         EXPECT_TRUE(contains(texts, c.title));
         const auto first = shown("connect/message/0");
         ASSERT_TRUE(first);
@@ -258,22 +260,22 @@ TEST_F(EntryWindows, TheConnectWindowShowsProgressOrTheErrorTheFormDoesNotShowIt
 TEST_F(EntryWindows, TheRejectionsOkAndEnterAndEscapeEachDismissIt) {
     for (const char* how : {"ok", "enter", "escape"}) {
         SCOPED_TRACE(how);
-        app->login->form.error = "login rejected: The server is closed.";
-        const auto texts = open(app::login::rejection_root(*app->login->form.rejection(), metrics()));
+        login().form.error = "login rejected: The server is closed.";
+        const auto texts = open(app::login::rejection_root(*login().form.rejection(), metrics()));
         EXPECT_TRUE(contains(texts, "Login"));
         EXPECT_EQ(shown("login_rejected/message/0"), "The server is closed.");
         if (std::string_view(how) == "ok") click("login_rejected/ok");
         if (std::string_view(how) == "enter") key(kemu::platform::Key::Enter);
         if (std::string_view(how) == "escape") key(kemu::platform::Key::Escape);
-        EXPECT_EQ(app->login->form.error, std::nullopt);
+        EXPECT_EQ(login().form.error, std::nullopt);
         tree().close("login_rejected");
     }
 }
 
 TEST_F(EntryWindows, TheWaitingListCountsDownAndItsCancelLeavesIt) {
-    app->login->state.waiting = app::login::WaitingList{"You are number 3 in the queue.\nPlease wait.", clock.now(),
+    login().state.waiting = app::login::WaitingList{"You are number 3 in the queue.\nPlease wait.", clock.now(),
                                                        clock.now() + 20s};
-    const auto texts = open(app::login::waiting_root(app->login->state.waiting->message, metrics()));
+    const auto texts = open(app::login::waiting_root(login().state.waiting->message, metrics()));
     EXPECT_TRUE(contains(texts, "Waiting List"));
     EXPECT_EQ(shown("waiting_list/message/0"), "You are number 3 in the queue.");
     EXPECT_EQ(shown("waiting_list/message/1"), "Please wait.");
@@ -282,24 +284,24 @@ TEST_F(EntryWindows, TheWaitingListCountsDownAndItsCancelLeavesIt) {
     tree().frame(kemu::ui::AppRef(std::as_const(*app)), clock.now());
     EXPECT_EQ(shown("waiting_list/countdown"), "Trying to reconnect in 15s.");
     click("waiting_list/cancel");
-    EXPECT_FALSE(app->login->state.waiting);
+    EXPECT_FALSE(login().state.waiting);
 }
 
 TEST_F(EntryWindows, TheAssetWindowNamesEachFileAndItsPlaceAndItsOkDismissesIt) {
-    app->login->state.asset_error = app::login::asset_error_message("/opt/x/things/800/Velka.dat", std::nullopt);
-    app->login->state.asset_error_shown = true;
-    const auto texts = open(app::login::asset_root(*app->login->state.asset_error, metrics()));
+    login().state.asset_error = app::login::asset_error_message("/opt/x/things/800/Velka.dat", std::nullopt);
+    login().state.asset_error_shown = true;
+    const auto texts = open(app::login::asset_root(*login().state.asset_error, metrics()));
     EXPECT_TRUE(contains(texts, "Missing Game Files"));
     EXPECT_EQ(shown("asset_error/rows/0/message/0"), "Unable to load the dat file. Place a valid Velka.dat in:");
     EXPECT_EQ(shown("asset_error/rows/0/path"), "/opt/x/things/800/Velka.dat");
     click("asset_error/ok");
-    EXPECT_FALSE(app->login->state.asset_error_shown);
+    EXPECT_FALSE(login().state.asset_error_shown);
     // The failure stays: logins remain blocked after the window is gone.
-    EXPECT_TRUE(app->login->state.asset_error);
+    EXPECT_TRUE(login().state.asset_error);
 }
 
 TEST_F(EntryWindows, TheGateShowsBothVersionsAndTheDownloadAddressAndItsButtonsReachTheLauncherSteps) {
-    app->login->form.site = "https://example.org/";
+    login().form.site = "https://example.org/";
     const auto texts = open(app::update_gate::update_root_for("v0.12.5", "v0.13.0", "https://example.org/download"));
     for (const char* s : {"Client Update", "Your version is out of date.",
                           "Close the game and open the Launcher to update.", "Latest version", "Your version",
@@ -310,7 +312,7 @@ TEST_F(EntryWindows, TheGateShowsBothVersionsAndTheDownloadAddressAndItsButtonsR
     EXPECT_EQ(shown("update_gate/yours"), "v0.12.5");
     // No launcher in the installation: the button offers the download page, and the link opens it again.
     click("update_gate/update");
-    EXPECT_TRUE(app->update_gate->launcher_missing);
+    EXPECT_TRUE(app->feature<app::update_gate::UpdateGateFeature>().launcher_missing);
     click("update_gate/download");
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[1], (std::vector<std::string>{"xdg-open", "https://example.org/download"}));

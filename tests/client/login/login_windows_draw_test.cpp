@@ -76,7 +76,7 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     const auto& theme = kemu::ui::tokens::client_theme();
 
     // 1. The login window over the background: the panel's raised frame and the status bar's top rule.
-    app.login->form.server_port = std::to_string(server.port());
+    app.feature<app::login::LoginFeature>().form.server_port = std::to_string(server.port());
     auto frame = shot(app, "login_window.png");
     ASSERT_TRUE(app.ui.tree && app.ui.tree->is_open("login"));
     const auto panel = rect_of(app, "login/frame");
@@ -87,9 +87,9 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     EXPECT_EQ(at(frame, width / 2.0f, height - 16), rgb_of(theme[0]));
 
     // 2. Typed in and sent with Enter through the client's input: the character list, its first row selected.
-    app.login->form.account.clear();
-    app.login->form.password.clear();
-    app.login->form.focus = 0;
+    app.feature<app::login::LoginFeature>().form.account.clear();
+    app.feature<app::login::LoginFeature>().form.password.clear();
+    app.feature<app::login::LoginFeature>().form.focus = 0;
     for (char32_t c : U"4711") app.input(ev::Text{c});
     app.input(ev::Key{Key::Tab, {}, true});
     for (char32_t c : U"qorv") app.input(ev::Text{c});
@@ -97,7 +97,10 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     ASSERT_TRUE(pump_until(app, [&] { return app.screen == Screen::CharSelect; }));
     frame = shot(app, "charlist_window.png");
     const auto header = rect_of(app, "charlist/header");
-    const auto row = rect_of(app, "charlist/rows/" + app::login::widget_key(app.charlist->characters.at(0).world) + "/Aldric");
+    const auto row =
+        rect_of(app, "charlist/rows/" +
+                         app::login::widget_key(app.feature<app::charlist::CharListFeature>().characters.at(0).world) +
+                         "/Aldric");
     EXPECT_EQ(row.y, header.y + 16);
     EXPECT_NE(at(frame, row.x + 2, row.y + row.h / 2), rgb_of(theme[3]));
     // The empty rows below are the list's own fill.

@@ -34,6 +34,10 @@ const MouseButton LEFT{MouseButton::Kind::Left, 0};
 
 class LoginWindows : public testing::AppFixture {
 protected:
+    app::login::LoginFeature& login() const { return app->feature<app::login::LoginFeature>(); }
+
+    app::charlist::CharListFeature& charlist() const { return app->feature<app::charlist::CharListFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
@@ -73,8 +77,9 @@ protected:
         last_input = app->input(ev::MouseButton{LEFT, false, {}});
     }
     void characters(std::vector<std::pair<std::string, std::string>> worlds_and_names) {
-        app->charlist->characters.clear();
-        for (auto& [world, name] : worlds_and_names) app->charlist->characters.push_back({name, world, std::nullopt, 0, 7172});
+        charlist().characters.clear();
+        for (auto& [world, name] : worlds_and_names)
+            charlist().characters.push_back({name, world, std::nullopt, 0, 7172});
         app->set_screen(Screen::CharSelect);
     }
 
@@ -145,20 +150,20 @@ TEST_F(LoginWindows, TheLoginScreenShowsTheLoginWindowWithItsFormBoundToTheState
     ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
     EXPECT_EQ(roots(), std::vector<std::string>{"login"});
     EXPECT_EQ(text_at("login/server_address"), "127.0.0.1:7171");
-    EXPECT_EQ(text_at("login/version"), app->login->form.version_label);
+    EXPECT_EQ(text_at("login/version"), login().form.version_label);
     // No attempt under way: the status bar claims no connection state at all.
     EXPECT_FALSE(tree().find("login/server_state"));
 
     // Typed through the client's input: the account field shows the text, Tab moves on, the password is masked.
-    app->login->form.account.clear();
-    app->login->form.password.clear();
+    login().form.account.clear();
+    login().form.password.clear();
     app->input(ev::Text{U'1'});
     app->input(ev::Text{U'2'});
     app->input(ev::Key{Key::Tab, {}, true});
     app->input(ev::Text{U'p'});
     frame();
-    EXPECT_EQ(app->login->form.account, "12");
-    EXPECT_EQ(app->login->form.password.expose(), "p");
+    EXPECT_EQ(login().form.account, "12");
+    EXPECT_EQ(login().form.password.expose(), "p");
     auto* account = widget_at<ku::widgets::field::FieldWidget>("login/account");
     auto* password = widget_at<ku::widgets::field::FieldWidget>("login/password");
     ASSERT_TRUE(account && password);
@@ -170,11 +175,11 @@ TEST_F(LoginWindows, TheLoginScreenShowsTheLoginWindowWithItsFormBoundToTheState
 
     // A click on a field focuses it.
     click("login/two_factor");
-    EXPECT_EQ(app->login->form.focus, 2);
+    EXPECT_EQ(login().form.focus, 2);
 
     // While the attempt runs the bar says so and LOG IN is disabled.
     app->input(ev::Key{Key::Enter, {}, true});
-    ASSERT_TRUE(app->login->form.connecting);
+    ASSERT_TRUE(login().form.connecting);
     frame();
     EXPECT_EQ(text_at("login/server_state"), "Connecting to the login server…");
     EXPECT_TRUE(widget_at<ku::widgets::button::ButtonWidget>("login/log_in")->is_disabled());
@@ -184,8 +189,8 @@ TEST_F(LoginWindows, TheFieldsEditAtTheCaretWithSelectionsAndShowWhereItStands) 
     using kemu::platform::Modifiers;
     using Selection = ku::widgets::field::Selection;
     frame();
-    app->login->form.account.clear();
-    app->login->form.password.clear();
+    login().form.account.clear();
+    login().form.password.clear();
     const Modifiers shift{false, true, false}, ctrl{true, false, false};
     auto key = [&](Key k, Modifiers m = {}) { app->input(ev::Key{k, m, true}); };
     auto type = [&](std::u32string_view s) {
@@ -203,20 +208,20 @@ TEST_F(LoginWindows, TheFieldsEditAtTheCaretWithSelectionsAndShowWhereItStands) 
     EXPECT_EQ(caret_of("login/account"), (std::optional<Selection>{{2, 2}}));
     key(Key::Home);
     type(U"9");
-    EXPECT_EQ(app->login->form.account, "9123");
+    EXPECT_EQ(login().form.account, "9123");
     // Shift+Left twice from the end selects "23"; the field shows (other end, caret); typing replaces it.
     key(Key::End);
     key(Key::Left, shift);
     key(Key::Left, shift);
     EXPECT_EQ(caret_of("login/account"), (std::optional<Selection>{{4, 2}}));
     type(U"4");
-    EXPECT_EQ(app->login->form.account, "914");
+    EXPECT_EQ(login().form.account, "914");
     // Delete takes the character after the caret, Backspace the one before it.
     key(Key::Home);
     key(Key::Delete);
     key(Key::Right);
     key(Key::Backspace);
-    EXPECT_EQ(app->login->form.account, "4");
+    EXPECT_EQ(login().form.account, "4");
     // Ctrl+A selects everything and Ctrl+C copies the account.
     type(U"56");
     key(Key::A, ctrl);
@@ -224,14 +229,14 @@ TEST_F(LoginWindows, TheFieldsEditAtTheCaretWithSelectionsAndShowWhereItStands) 
     key(Key::C, ctrl);
     EXPECT_EQ(clipboard, "564");
     type(U"7");
-    EXPECT_EQ(app->login->form.account, "7");
+    EXPECT_EQ(login().form.account, "7");
 
     // The password edits the same way but is never copied; its caret counts characters, not stars.
     key(Key::Tab);
     type(U"qé");
     key(Key::Home);
     type(U"x");
-    EXPECT_EQ(app->login->form.password.expose(), "xqé");
+    EXPECT_EQ(login().form.password.expose(), "xqé");
     EXPECT_EQ(caret_of("login/password"), (std::optional<Selection>{{1, 1}}));
     key(Key::A, ctrl);
     key(Key::C, ctrl);
@@ -246,12 +251,12 @@ TEST_F(LoginWindows, TheFieldsEditAtTheCaretWithSelectionsAndShowWhereItStands) 
     key(Key::Left);
     key(Key::Left);
     type(U"a3");
-    EXPECT_EQ(app->login->form.two_factor.expose(), "123456");
+    EXPECT_EQ(login().form.two_factor.expose(), "123456");
     type(U"0");
-    EXPECT_EQ(app->login->form.two_factor.expose(), "123456");
+    EXPECT_EQ(login().form.two_factor.expose(), "123456");
     key(Key::End, shift);
     type(U"0");
-    EXPECT_EQ(app->login->form.two_factor.expose(), "1230");
+    EXPECT_EQ(login().form.two_factor.expose(), "1230");
 }
 
 TEST_F(LoginWindows, ErrorsMarkTheirFieldsAndAnAssetErrorDisablesLogIn) {
@@ -268,7 +273,7 @@ TEST_F(LoginWindows, ErrorsMarkTheirFieldsAndAnAssetErrorDisablesLogIn) {
     };
     frame();
     for (const auto& c : cases) {
-        app->login->form.error = c.error;
+        login().form.error = c.error;
         frame();
         const char* paths[] = {"login/account", "login/password", "login/two_factor"};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -277,7 +282,7 @@ TEST_F(LoginWindows, ErrorsMarkTheirFieldsAndAnAssetErrorDisablesLogIn) {
             EXPECT_EQ(field->invalid->get(), c.marked[i]) << c.error.value_or("none") << " field " << i;
         }
     }
-    app->login->form.error.reset();
+    login().form.error.reset();
     frame();
     EXPECT_FALSE(widget_at<ku::widgets::button::ButtonWidget>("login/log_in")->is_disabled());
     // Without a site the links give way to an empty line; the website button stays enabled, and a click on it
@@ -286,21 +291,21 @@ TEST_F(LoginWindows, ErrorsMarkTheirFieldsAndAnAssetErrorDisablesLogIn) {
     click("login/visit_website");
     frame();
     EXPECT_EQ(text_at("login/message"), app::login::no_site_text);
-    app->login->state.asset_error = "Unable to load the type file.";
+    login().state.asset_error = "Unable to load the type file.";
     frame();
     EXPECT_TRUE(widget_at<ku::widgets::button::ButtonWidget>("login/log_in")->is_disabled());
 }
 
 TEST_F(LoginWindows, ADialogWhoseKeyChangesReopensWithEveryDialogAfterIt) {
     frame();
-    app->login->form.connecting = true;
-    app->login->state.waiting = app::login::WaitingList{"Too many players online.", clock.now(), clock.now()};
+    login().form.connecting = true;
+    login().state.waiting = app::login::WaitingList{"Too many players online.", clock.now(), clock.now()};
     frame();
     EXPECT_EQ(roots(), (std::vector<std::string>{"login", "connect", "waiting_list"}));
     const auto before = root_nodes();
 
     // The connect key changes: the connect window and the waiting list behind it both open again.
-    app->login->form.connect_step = app::login::ConnectStep::World;
+    login().form.connect_step = app::login::ConnectStep::World;
     frame();
     auto after = root_nodes();
     EXPECT_NE(after.at("connect"), before.at("connect"));
@@ -309,28 +314,28 @@ TEST_F(LoginWindows, ADialogWhoseKeyChangesReopensWithEveryDialogAfterIt) {
 
     // Only the waiting list's message changes: only it opens again.
     const auto middle = after;
-    app->login->state.waiting->message = "Still too many players online.";
+    login().state.waiting->message = "Still too many players online.";
     frame();
     after = root_nodes();
     EXPECT_EQ(after.at("connect"), middle.at("connect"));
     EXPECT_NE(after.at("waiting_list"), middle.at("waiting_list"));
 
     // The address check fails: the connect window's error form.
-    app->login->form.connecting = false;
-    app->login->form.error = app::login::bad_server_text;
+    login().form.connecting = false;
+    login().form.error = app::login::bad_server_text;
     EXPECT_EQ(app->entry_modals_wanted().front(),
               (std::pair<std::string, std::string>{"connect", "error:Server must be an IP:port"}));
 
     // A dialog stands over the form and swallows its keys.
     frame();
-    const std::string account = app->login->form.account;
+    const std::string account = login().form.account;
     app->input(ev::Text{U'9'});
-    EXPECT_EQ(app->login->form.account, account);
+    EXPECT_EQ(login().form.account, account);
 }
 
 TEST_F(LoginWindows, AFrameInWhichNothingChangedBuildsNothing) {
     characters({{"Aurel", "Ann"}, {"Aurel", "Bea"}});
-    app->login->form.connecting = true;
+    login().form.connecting = true;
     frame();
     EXPECT_EQ(roots(), (std::vector<std::string>{"charlist", "connect"}));
     const auto nodes = root_nodes();
@@ -342,7 +347,7 @@ TEST_F(LoginWindows, AFrameInWhichNothingChangedBuildsNothing) {
     EXPECT_EQ(root_nodes(), nodes);
     EXPECT_EQ(tree().live_nodes(), live);
     // The selection moves: rows repaint, the list is not rebuilt.
-    app->charlist->selected = 1;
+    charlist().selected = 1;
     frame();
     EXPECT_EQ(root_nodes(), nodes);
 }
@@ -350,7 +355,7 @@ TEST_F(LoginWindows, AFrameInWhichNothingChangedBuildsNothing) {
 TEST_F(LoginWindows, TheCharacterListGroupsRowsByWorldAndShowsSixFromTheScroll) {
     characters({{"Aurel", "Ann"}, {"Brisa", "Ann"}, {"Aurel", "Cid"}, {"Aurel", "Zoë"}, {"Aurel", "Zoé"},
                 {"Brisa", "Dag"}, {"Brisa", "Eli"}});
-    app->charlist->premium_days = 5;
+    charlist().premium_days = 5;
     frame();
     // Equal names in two worlds, a world met again and two names with one key all stay apart.
     for (const char* path : {"charlist/rows/Aurel/Ann", "charlist/rows/Brisa/Ann", "charlist/rows/Aurel-2/Cid",
@@ -366,19 +371,19 @@ TEST_F(LoginWindows, TheCharacterListGroupsRowsByWorldAndShowsSixFromTheScroll) 
     ASSERT_TRUE(well);
     app->input(ev::MouseMoved{well->x + 4, well->y + 4});
     app->input(ev::MouseWheel{0, -1, {}});
-    EXPECT_EQ(app->login->state.char_scroll, 1u);
+    EXPECT_EQ(login().state.char_scroll, 1u);
     frame();
     EXPECT_FALSE(tree().find("charlist/rows/Aurel/Ann"));
     EXPECT_TRUE(tree().find("charlist/rows/Brisa-2/Eli"));
 
     // A click selects, PLAY plays the selection.
     click("charlist/rows/Brisa-2/Eli");
-    EXPECT_EQ(app->charlist->selected, 6u);
+    EXPECT_EQ(charlist().selected, 6u);
 }
 
 TEST_F(LoginWindows, AnAccountWithoutCharactersSaysSo) {
     characters({});
-    app->charlist->premium_days.reset();
+    charlist().premium_days.reset();
     frame();
     EXPECT_TRUE(tree().find("charlist/header/name"));
     EXPECT_EQ(text_at("charlist/account_status/value"), "");

@@ -83,7 +83,8 @@ protected:
         return app->look_at_point(x, y);
     }
     void use_with(std::uint16_t item, Position p) {
-        app->map_pick->crosshair = {{65535, 64, 2}, item, 0, vandel::app::map_pick::crosshair_use_with};
+        app->feature<vandel::app::map_pick::MapPickFeature>().crosshair = {
+            {65535, 64, 2}, item, 0, vandel::app::map_pick::crosshair_use_with};
         const auto [x, y] = point(p);
         app->resolve_use_with(x, y);
     }
@@ -141,7 +142,7 @@ TEST_F(LookUseApp, LookAtAContainerSlotOrThroughAWindowToTheMap) {
     enter(b);
     const auto [x, y] = point({101, 100, 7});
     vandel::app::containers::ContainerWindowUi window{{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}, {x - 20, y - 40, 10, 10}}, 3};
-    app->containers->windows.push_back(window);
+    app->feature<vandel::app::containers::ContainersFeature>().windows.push_back(window);
 
     EXPECT_TRUE(app->look_at_point(x - 15, y - 35));  // the second slot
     auto commands = fake_net.commands();
@@ -162,8 +163,9 @@ TEST_F(LookUseApp, OfflineALookOrAUseWithSaysNothingWasSent) {
     app->screen_messages.clear_all();
     use_with(rope, {104, 100, 7});
     EXPECT_EQ(status(), vandel::app::not_sent_text);
-    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
-    EXPECT_FALSE(app->walk->state.goal);
+    EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
+              vandel::app::map_pick::crosshair_none);
+    EXPECT_FALSE(app->feature<vandel::app::walk::WalkFeature>().state.goal);
     EXPECT_FALSE(app->scene.predicted_step);
 }
 
@@ -199,14 +201,15 @@ TEST_F(LookUseApp, UseWithWalksFirstToADistantSquare) {
         ASSERT_EQ(commands.size(), 1u);
         if (c.walks) {
             EXPECT_TRUE(std::holds_alternative<cmd::AutoWalk>(commands[0]));
-            EXPECT_EQ(app->walk->state.goal, c.goal);
-            EXPECT_EQ(app->walk->state.pending, (vandel::app::walk::PendingAction{vandel::app::walk::use_with_action, c.target,
-                                                                           c.goal, {65535, 64, 2}, c.item, 0}));
+            EXPECT_EQ(app->feature<vandel::app::walk::WalkFeature>().state.goal, c.goal);
+            EXPECT_EQ(app->feature<vandel::app::walk::WalkFeature>().state.pending,
+                      (vandel::app::walk::PendingAction{vandel::app::walk::use_with_action, c.target, c.goal,
+                                                        {65535, 64, 2}, c.item, 0}));
         } else {
             const auto& used = std::get<cmd::UseWith>(commands[0]);
             EXPECT_EQ(used.to, c.target);
             EXPECT_EQ(used.from_item, c.item);
-            EXPECT_FALSE(app->walk->state.goal);
+            EXPECT_FALSE(app->feature<vandel::app::walk::WalkFeature>().state.goal);
         }
     }
 }
@@ -221,11 +224,14 @@ TEST_F(LookUseApp, UseWithFindsCreaturesFirstAndNothingOnAnEmptySlot) {
     EXPECT_EQ(std::get<cmd::UseOnCreature>(commands[0]).creature, 0x10000002u);
 
     const auto [x, y] = point({101, 100, 7});
-    app->containers->windows.push_back({{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}}, 3});
-    app->map_pick->crosshair = {{65535, 64, 2}, rope, 0, vandel::app::map_pick::crosshair_use_with};
+    app->feature<vandel::app::containers::ContainersFeature>().windows.push_back(
+        {{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}}, 3});
+    app->feature<vandel::app::map_pick::MapPickFeature>().crosshair = {
+        {65535, 64, 2}, rope, 0, vandel::app::map_pick::crosshair_use_with};
     app->resolve_use_with(x - 35, y - 35);  // a slot of a container the game state does not hold
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
+    EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
+              vandel::app::map_pick::crosshair_none);
 }
 
 TEST_F(LookUseApp, TradeWithOnlyOtherPlayers) {
@@ -238,7 +244,8 @@ TEST_F(LookUseApp, TradeWithOnlyOtherPlayers) {
         bool sent;
     };
     for (const auto& c : {Case{centre, false}, Case{{102, 100, 7}, false}, Case{{101, 100, 7}, true}}) {
-        app->map_pick->crosshair = {{65535, 64, 2}, rope, 1, vandel::app::map_pick::crosshair_trade_with};
+        app->feature<vandel::app::map_pick::MapPickFeature>().crosshair = {
+            {65535, 64, 2}, rope, 1, vandel::app::map_pick::crosshair_trade_with};
         const auto [x, y] = point(c.square);
         app->resolve_use_with(x, y);
         const auto commands = fake_net.commands();

@@ -70,16 +70,16 @@ TEST_F(PointerFeedback, TheCursorFollowsTheDragsUnderWayAndOnlyAChangeReachesThe
         {"the console's height dragged",
          [](ClientApp& a) {
              a.pointer_dragging = false;
-             a.chat_feature->grip_drag = true;
+             a.feature<app::chat::ChatFeature>().grip_drag = true;
          },
          {520, 300}, {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize}},
         {"a panel resized: still the resize cursor, nothing set",
          [](ClientApp& a) {
-             a.chat_feature->grip_drag = false;
-             a.dock_feature->dock.resize = dock::DockKind::panel(6);
+             a.feature<app::chat::ChatFeature>().grip_drag = false;
+             a.feature<app::dock::DockFeature>().dock.resize = dock::DockKind::panel(6);
          },
          {530, 300}, {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize}},
-        {"the drags end", [](ClientApp& a) { a.dock_feature->dock.resize.reset(); }, {530, 310},
+        {"the drags end", [](ClientApp& a) { a.feature<app::dock::DockFeature>().dock.resize.reset(); }, {530, 310},
          {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize, CursorIcon::Default}},
     };
     for (const Step& s : steps) {
@@ -102,7 +102,7 @@ TEST_F(PointerFeedback, TheCursorFollowsTheDragsUnderWayAndOnlyAChangeReachesThe
     app->window.reset();
     app->pointer_dragging = true;
     move(550, 300);
-    EXPECT_EQ(app->map_pick->hover_cursor, CursorIcon::Grabbing);
+    EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().hover_cursor, CursorIcon::Grabbing);
     EXPECT_TRUE(window->set.empty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(PointerFeedback, TheConsolesTopEdgeShowsTheResizeCursorThreePixelsEitherS
                           Case{c.x, c.y - 4, CursorIcon::Default}, Case{c.x - 1, c.y, CursorIcon::Default},
                           Case{c.x + c.w + 1, c.y, CursorIcon::Default}}) {
         move(k.x, k.y);
-        EXPECT_EQ(app->map_pick->hover_cursor, k.icon) << k.x << "," << k.y;
+        EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().hover_cursor, k.icon) << k.x << "," << k.y;
         EXPECT_EQ(window->set.back(), k.icon) << k.x << "," << k.y;
     }
     // Four changes over seven moves.
@@ -166,7 +166,7 @@ TEST_F(ChatTooltips, TheButtonsNameTheSayModeAndTheStayOnOption) {
         const char* text;
     };
     for (const Case& c : {Case{0, "Whisper"}, Case{1, "Say"}, Case{2, "Yell"}}) {
-        app->chat_feature->state.say_mode = c.mode;
+        app->feature<app::chat::ChatFeature>().state.say_mode = c.mode;
         EXPECT_EQ(app->say_mode_tooltip_at(say->x + 1, say->y + 1), c.text);
         // Every edge belongs to the button.
         EXPECT_EQ(app->say_mode_tooltip_at(say->x + say->w, say->y + say->h), c.text);

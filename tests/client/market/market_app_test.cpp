@@ -43,6 +43,8 @@ MarketOffer offer(std::uint32_t time, std::uint16_t counter, std::string player,
 
 class MarketApp : public testing::AppFixture {
 protected:
+    app::market::MarketFeature& market() const { return app->feature<app::market::MarketFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
@@ -134,16 +136,16 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     EXPECT_FALSE(app->ui.state == ui_host::UiSlot::State::Ready && tree().is_open("market"));
 
     // Left over from an earlier visit.
-    app->market->state.ui.view = 2;
-    app->market->state.ui.amount_text = "40";
-    app->market->state.ui.sell_sort = {0, true};
+    market().state.ui.view = 2;
+    market().state.ui.amount_text = "40";
+    market().state.ui.sell_sort = {0, true};
     set_game([&](auto& s) { open_market(s); });
     frame();
     ASSERT_TRUE(tree().is_open("market"));
     wm::MarketUi defaults;
-    defaults.browse_items = app->market->state.ui.browse_items;  // the browser lists the catalogue
+    defaults.browse_items = market().state.ui.browse_items;  // the browser lists the catalogue
     EXPECT_FALSE(defaults.browse_items.empty());
-    EXPECT_EQ(app->market->state.ui, defaults) << "a new market starts from the defaults";
+    EXPECT_EQ(market().state.ui, defaults) << "a new market starts from the defaults";
     EXPECT_TRUE(tree().root("market")->host_painted) << "the modal band paints it";
     const auto window = tree().logical_rect("market");
     EXPECT_EQ(window->w, 700);
@@ -157,7 +159,7 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     // What the player sets stays while the market is open.
     msg(wm::MarketMsg::page(Kind::Category, 16));
     frame();
-    EXPECT_EQ(app->market->state.ui.category, 16u);
+    EXPECT_EQ(market().state.ui.category, 16u);
     EXPECT_TRUE(state_of("slot").disabled) << "Ammunition has no hands";
     msg(wm::MarketMsg::page(Kind::Category, 17));
     frame();
@@ -167,10 +169,10 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     set_game([](auto& s) { s.trade.edit().market.reset(); });
     frame();
     EXPECT_FALSE(tree().is_open("market"));
-    EXPECT_FALSE(app->market->state.window_key);
+    EXPECT_FALSE(market().state.window_key);
     set_game([&](auto& s) { open_market(s); });
     frame();
-    EXPECT_EQ(app->market->state.ui.category, 0u);
+    EXPECT_EQ(market().state.ui.category, 0u);
 
     // Closed by other means while the market is open, it comes back with the next frame.
     tree().close("market");
@@ -197,7 +199,7 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
         if (c) app->input(in::Text{c});
     }
     frame();
-    EXPECT_EQ(app->market->state.ui.price_text, "250");
+    EXPECT_EQ(market().state.ui.price_text, "250");
     EXPECT_EQ(root(), built);
     EXPECT_EQ(state_of("piece").text, "250");
     EXPECT_EQ(label("total"), "250 gold");
@@ -237,7 +239,7 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
     const auto sorted = tree().node_mut(*cell).widget->event(left_click());
     ASSERT_TRUE(sorted);
     app->apply_ui_message(std::any_cast<ui_host::UiMsg>(*sorted));
-    EXPECT_EQ(app->market->state.ui.sell_sort, (wm::SortOrder{0, false}));
+    EXPECT_EQ(market().state.ui.sell_sort, (wm::SortOrder{0, false}));
     const auto end = tree().find("market/sell_offers/header/end");
     ASSERT_TRUE(end);
     EXPECT_FALSE(tree().node_mut(*end).widget->event(left_click()));
@@ -288,7 +290,7 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
     EXPECT_EQ(sent(), std::vector<std::string>{"browse 65534"});
     EXPECT_FALSE(tree().find("market/list")) << "no browser";
     EXPECT_FALSE(tree().find("market/create"));
-    EXPECT_TRUE(app->market->state.window_key->sell_rows.empty());
+    EXPECT_TRUE(market().state.window_key->sell_rows.empty());
     EXPECT_EQ(at("sell_caption"), (std::pair{0.0f, 106.0f}));
     EXPECT_EQ(at("own_sell"), (std::pair{0.0f, 122.0f}));
     EXPECT_EQ(at("cancel"), (std::pair{604.0f, 180.0f}));
@@ -309,7 +311,7 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
     EXPECT_FALSE(state_of("cancel").disabled);
     msg(Kind::CancelSelected);
     EXPECT_EQ(sent(), std::vector<std::string>{"cancel " + std::to_string(now + 105) + "-5"});
-    EXPECT_FALSE(app->market->state.ui.selected);
+    EXPECT_FALSE(market().state.ui.selected);
     msg(wm::MarketMsg{Kind::Select, 0, 1, now + 3'700});
     frame();
     EXPECT_TRUE(state_of("cancel").disabled);
@@ -338,8 +340,8 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
 TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
     with_book();
     frame();
-    app->market->state.ui.amount_text = "70000";
-    app->market->state.ui.price_text = "5";
+    market().state.ui.amount_text = "70000";
+    market().state.ui.price_text = "5";
     msg(Kind::Create);
     const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(line);
@@ -348,7 +350,7 @@ TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
     EXPECT_EQ(line->duration_ms, 3000u);
     EXPECT_TRUE(sent().empty());
 
-    app->market->state.ui.amount_text = "12";
+    market().state.ui.amount_text = "12";
     msg(Kind::Create);
     EXPECT_EQ(sent(), std::vector<std::string>{"create kind=0 item=2150 amount=12 price=5 anonymous=0"});
 
@@ -380,8 +382,8 @@ TEST_F(MarketApp, AnAcceptAmountThatCannotBeTakenIsRefusedInRedAndNeverSent) {
     };
     for (const auto& c : cases) {
         app->screen_messages.clear_all();
-        app->market->state.ui.selected = c.offer;
-        app->market->state.ui.amount_text = c.amount;
+        market().state.ui.selected = c.offer;
+        market().state.ui.amount_text = c.amount;
         msg(c.kind);
         const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
         if (c.refusal.empty()) {
@@ -403,7 +405,7 @@ TEST_F(MarketApp, BuyNowWaitsForTheMarketsAnswerAndSaysSo) {
     using namespace std::chrono_literals;
     with_book();
     frame();  // the market's first frame starts it from the defaults
-    app->market->state.ui.selected = std::pair{now + 3'700, std::uint16_t{1}};
+    market().state.ui.selected = std::pair{now + 3'700, std::uint16_t{1}};
     frame();
     const std::string accept = fmt::format("accept {}-1 x1", now + 3'700);
     click("buy_now");
@@ -448,7 +450,7 @@ TEST_F(MarketApp, BuyNowWaitsForTheMarketsAnswerAndSaysSo) {
 // no item browsed (it looks disabled) and with a price no offer may have; Buy Now with no sell offer selected.
 TEST_F(MarketApp, AButtonThatCannotActSaysWhyWhenClicked) {
     set_game([&](kemu::game::GameState& s) { open_market(s); });
-    app->market->state.ui.price_text = "5";
+    market().state.ui.price_text = "5";
     frame();
     EXPECT_TRUE(state_of("create").disabled) << "no item to offer";
     struct Case {
@@ -459,12 +461,12 @@ TEST_F(MarketApp, AButtonThatCannotActSaysWhyWhenClicked) {
     };
     const Case cases[] = {
         {"create, no item browsed", [] {}, "create", "Select an item first."},
-        {"create, an impossible price", [&] { with_book(), app->market->state.ui.price_text = "1000000000"; }, "create",
+        {"create, an impossible price", [&] { with_book(), market().state.ui.price_text = "1000000000"; }, "create",
          "Piece price may not exceed 999,999,999."},
-        {"create, an impossible amount", [&] { app->market->state.ui.amount_text = "64001"; }, "create",
+        {"create, an impossible amount", [&] { market().state.ui.amount_text = "64001"; }, "create",
          "Amount may not exceed 64,000."},
         {"buy now, nothing selected", [] {}, "buy_now", "Select a sell offer first."},
-        {"sell now, a sell offer selected", [&] { app->market->state.ui.selected = std::pair{now + 3'700, std::uint16_t{1}}; },
+        {"sell now, a sell offer selected", [&] { market().state.ui.selected = std::pair{now + 3'700, std::uint16_t{1}}; },
          "sell_now", "Select a buy offer first."},
     };
     for (const Case& c : cases) {
@@ -495,8 +497,8 @@ TEST_F(MarketApp, CreateLooksDisabledWhileThePriceOrAmountCannotBeOffered) {
         {"", "", false},               {"999999999999", "", true},
     };
     for (const auto& c : cases) {
-        app->market->state.ui.price_text = c.price;
-        app->market->state.ui.amount_text = c.amount;
+        market().state.ui.price_text = c.price;
+        market().state.ui.amount_text = c.amount;
         frame();
         EXPECT_EQ(state_of("create").disabled, c.disabled) << c.price << " x " << c.amount;
     }
@@ -506,11 +508,11 @@ TEST_F(MarketApp, EscapeTheCloseButtonAndTheTopMenuLeaveTheMarket) {
     const auto left_by = [&](const std::function<void()>& leave) {
         with_book();
         frame();
-        app->market->state.ui.focus = 1;
+        market().state.ui.focus = 1;
         leave();
         EXPECT_EQ(sent(), std::vector<std::string>{"leave"});
         EXPECT_FALSE(app->game->trade->market) << "dropped at once";
-        EXPECT_FALSE(app->market->state.seen);
+        EXPECT_FALSE(market().state.seen);
         frame();
         EXPECT_FALSE(tree().is_open("market"));
     };
@@ -528,7 +530,7 @@ TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
     app->input(in::Key{Key::Left, {}, false});
     app->input(in::MouseWheel{0, 1, {}});
     EXPECT_TRUE(sent().empty());
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
     EXPECT_TRUE(app->modal_open_except(255)) << "clicks on the map wait too";
 
     // Typing goes to the focused field first; Backspace there does not reach anything else.
@@ -537,10 +539,10 @@ TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
         if (c) app->input(in::Text{c});
     }
     app->input(in::Key{Key::Backspace, {}, true});
-    EXPECT_EQ(app->market->state.ui.search_text, "Ax");
+    EXPECT_EQ(market().state.ui.search_text, "Ax");
     frame();
-    EXPECT_FALSE(app->market->state.ui.browse_items.empty());
-    for (const auto& [id, count] : app->market->state.ui.browse_items) {
+    EXPECT_FALSE(market().state.ui.browse_items.empty());
+    for (const auto& [id, count] : market().state.ui.browse_items) {
         EXPECT_NE(std::string(*kemu::game::catalog::name(id)).find("ax"), std::string::npos) << id;
     }
 }
@@ -567,7 +569,7 @@ TEST_F(MarketApp, TheFocusedFieldEditsAsAnyFieldDoes) {
         EXPECT_TRUE(field && field->app_edit) << part;
         return field && field->app_edit ? field->app_edit->caret.get() : std::nullopt;
     };
-    const auto& ui = app->market->state.ui;
+    const auto& ui = market().state.ui;
 
     msg(wm::MarketMsg{Kind::Focus, 2});
     ASSERT_EQ(ui.amount_text, "1");
@@ -593,7 +595,7 @@ TEST_F(MarketApp, TheFocusedFieldEditsAsAnyFieldDoes) {
     type(U"s");
     EXPECT_EQ(ui.search_text, "s");
     EXPECT_EQ(ui.amount_text, "5607");
-    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -607,7 +609,7 @@ TEST_F(MarketApp, WithoutItsWindowTheMarketTakesNothing) {
     (void)fake_net.commands();
     set_game([&](auto& s) { open_market(s); });
     frame();
-    EXPECT_FALSE(app->market->state.window_key);
+    EXPECT_FALSE(market().state.window_key);
     EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input::TakerResult::NotTaken);
     EXPECT_EQ(app->market_keys(in::MouseWheel{0, 1, {}}), input::TakerResult::NotTaken);
     EXPECT_FALSE(app->modal_open_except(255));

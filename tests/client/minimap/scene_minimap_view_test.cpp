@@ -136,6 +136,12 @@ TEST(MapMarks, BadLinesAreSkippedAndTheLastLineOfASquareWins) {
 
 class MinimapApp : public testing::AppFixture {
 protected:
+    app::minimap::MinimapFeature& minimap() const { return app->feature<app::minimap::MinimapFeature>(); }
+
+    app::cyclopedia::CyclopediaFeature& cyclopedia() const {
+        return app->feature<app::cyclopedia::CyclopediaFeature>();
+    }
+
     void SetUp() override {
         AppFixture::SetUp();
         make_app(false);
@@ -157,7 +163,7 @@ TEST_F(MinimapApp, TheZoomSetIsKeptClampedSavedAndLoadedAgain) {
     } cases[] = {{2.0f, 2.0f, "zoom=1\n"}, {3.0f, 3.0f, "zoom=2\n"}, {100.0f, 8.0f, "zoom=3\n"}, {0.1f, 0.5f, "zoom=-1\n"}};
     for (const auto& c : cases) {
         app->set_minimap_zoom(c.set);
-        EXPECT_EQ(app->minimap->view.panel_zoom, c.used) << c.set;
+        EXPECT_EQ(minimap().view.panel_zoom, c.used) << c.set;
         EXPECT_EQ(app->char_blob_load("minimap"), c.saved) << c.set;
     }
     app->set_minimap_zoom(2.0f);
@@ -165,7 +171,7 @@ TEST_F(MinimapApp, TheZoomSetIsKeptClampedSavedAndLoadedAgain) {
     make_app(false);
     enter({100, 100, 7});
     app->ensure_minimap_prefs();
-    EXPECT_EQ(app->minimap->view.panel_zoom, 2.0f);
+    EXPECT_EQ(minimap().view.panel_zoom, 2.0f);
 }
 
 TEST_F(MinimapApp, ARecordInAnEarlierFormIsReadOnceAndWrittenAgain) {
@@ -189,15 +195,15 @@ TEST_F(MinimapApp, ARecordInAnEarlierFormIsReadOnceAndWrittenAgain) {
         make_app(false);
         enter({100, 100, 7});
         ASSERT_TRUE(app->char_blob_save("minimap", c.record));
-        app->minimap->view = {};
+        minimap().view = {};
         app->ensure_minimap_prefs();
-        EXPECT_EQ(app->minimap->view.panel_zoom, c.zoom) << c.record;
+        EXPECT_EQ(minimap().view.panel_zoom, c.zoom) << c.record;
         EXPECT_EQ(app->char_blob_load("minimap"), c.rewritten ? c.rewritten : c.record) << c.record;
         // Read again, the rewritten record gives the same zoom.
         make_app(false);
         enter({100, 100, 7});
         app->ensure_minimap_prefs();
-        EXPECT_EQ(app->minimap->view.panel_zoom, c.zoom) << c.record;
+        EXPECT_EQ(minimap().view.panel_zoom, c.zoom) << c.record;
     }
 }
 
@@ -227,21 +233,21 @@ TEST_F(MinimapApp, ClosingAFullMapTheHousesPageOpenedGoesBackToThatPage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app->minimap->view.fullmap_open = true;
-        if (c.from_houses) app->minimap->view.pin = app::minimap::State::Pin{{120, 80, 7}, "Harbour Street 4"};
-        app->cyclopedia->ui.open = c.cyclopedia_open;
-        app->cyclopedia->ui.tab = windows::cyclopedia::CyclopediaTab::Items;
-        app->cyclopedia->ui.houses = {};
-        app->cyclopedia->ui.houses.selected = c.house;
+        minimap().view.fullmap_open = true;
+        if (c.from_houses) minimap().view.pin = app::minimap::State::Pin{{120, 80, 7}, "Harbour Street 4"};
+        cyclopedia().ui.open = c.cyclopedia_open;
+        cyclopedia().ui.tab = windows::cyclopedia::CyclopediaTab::Items;
+        cyclopedia().ui.houses = {};
+        cyclopedia().ui.houses.selected = c.house;
         app->close_fullmap();
-        EXPECT_FALSE(app->minimap->view.fullmap_open);
-        EXPECT_FALSE(app->minimap->view.pin);
-        EXPECT_EQ(app->cyclopedia->ui.open, c.back_to_houses || c.cyclopedia_open);
-        EXPECT_EQ(app->cyclopedia->ui.tab, c.back_to_houses ? windows::cyclopedia::CyclopediaTab::Houses
+        EXPECT_FALSE(minimap().view.fullmap_open);
+        EXPECT_FALSE(minimap().view.pin);
+        EXPECT_EQ(cyclopedia().ui.open, c.back_to_houses || c.cyclopedia_open);
+        EXPECT_EQ(cyclopedia().ui.tab, c.back_to_houses ? windows::cyclopedia::CyclopediaTab::Houses
                                                            : windows::cyclopedia::CyclopediaTab::Items);
         // The houses page's entry steps ran: its journal check, and the selection asked again.
-        EXPECT_EQ(app->cyclopedia->ui.houses.journal.identity().has_value(), c.back_to_houses);
-        EXPECT_EQ(app->cyclopedia->ui.houses.selected, c.house);
+        EXPECT_EQ(cyclopedia().ui.houses.journal.identity().has_value(), c.back_to_houses);
+        EXPECT_EQ(cyclopedia().ui.houses.selected, c.house);
     }
 }
 
@@ -249,31 +255,32 @@ TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
     enter({100, 100, 7});
     kemu::graphics::testing::LogCapture log;
     // No file known (the character's marks were never loaded): the mark stays and an ERROR says so.
-    app->map_mark_feature->dialog = app::dialogs::MarkDialog{"home", {100, 100, 7}, 2};
+    app->feature<app::dialogs::MapMarkFeature>().dialog = app::dialogs::MarkDialog{"home", {100, 100, 7}, 2};
     app->commit_mark_dialog();
-    ASSERT_EQ(app->minimap->marks.marks.size(), 1u);
+    ASSERT_EQ(minimap().marks.marks.size(), 1u);
     const auto errors = log.lines_at(spdlog::level::err);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("map marks: save failed"), std::string::npos);
 
     // With the file known every commit is saved: a replaced mark moves to the end, texts and icons are cleaned.
-    app->load_map_marks();
-    app->minimap->marks.marks = {{"old", 100, 100, 7, 0}, {"other", 5, 5, 7, 0}};
-    app->map_mark_feature->dialog = app::dialogs::MarkDialog{"\t" + std::string(120, 'a'), {100, 100, 7}, 25};
+    minimap().load_map_marks();
+    minimap().marks.marks = {{"old", 100, 100, 7, 0}, {"other", 5, 5, 7, 0}};
+    app->feature<app::dialogs::MapMarkFeature>().dialog =
+        app::dialogs::MarkDialog{"\t" + std::string(120, 'a'), {100, 100, 7}, 25};
     app->commit_mark_dialog();
-    EXPECT_FALSE(app->map_mark_feature->dialog);
-    ASSERT_EQ(app->minimap->marks.marks.size(), 2u);
-    EXPECT_EQ(app->minimap->marks.marks[1].description, std::string(100, 'a'));
-    EXPECT_EQ(app->minimap->marks.marks[1].icon, 19);
+    EXPECT_FALSE(app->feature<app::dialogs::MapMarkFeature>().dialog);
+    ASSERT_EQ(minimap().marks.marks.size(), 2u);
+    EXPECT_EQ(minimap().marks.marks[1].description, std::string(100, 'a'));
+    EXPECT_EQ(minimap().marks.marks[1].icon, 19);
     std::ifstream file(persist::map_marks_path_for("Velka", "Hero"));
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), "5,5,7,0,other\n100,100,7,19," + std::string(100, 'a') + "\n");
 
     // The next entry reads them back.
-    app->minimap->marks = {};
-    app->load_map_marks();
-    EXPECT_EQ(app->minimap->marks.marks.size(), 2u);
+    minimap().marks = {};
+    minimap().load_map_marks();
+    EXPECT_EQ(minimap().marks.marks.size(), 2u);
 }
 
 TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
@@ -281,9 +288,9 @@ TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << "not marks\n";
     enter({100, 100, 7});
-    app->load_map_marks();
+    minimap().load_map_marks();
     kemu::graphics::testing::LogCapture log;
-    app->map_mark_feature->dialog = app::dialogs::MarkDialog{"x", {1, 1, 7}, 0};
+    app->feature<app::dialogs::MapMarkFeature>().dialog = app::dialogs::MarkDialog{"x", {1, 1, 7}, 0};
     app->commit_mark_dialog();
     EXPECT_EQ(log.lines_at(spdlog::level::err).size(), 1u);
     std::ifstream file(path);
@@ -295,23 +302,23 @@ TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
 TEST_F(MinimapApp, ThePlayerMovingResetsThePanAndTheFloorOffsetUnlessTheFullMapIsOpen) {
     enter({100, 100, 7});
     app->build_frame(clock.now());
-    app->minimap->view.pan_x = 5;
-    app->minimap->view.pan_y = -3;
-    app->minimap->view.floor_offset = 2;
+    minimap().view.pan_x = 5;
+    minimap().view.pan_y = -3;
+    minimap().view.floor_offset = 2;
     app->build_frame(clock.now());
-    EXPECT_EQ(app->minimap->view.pan_x, 5);  // the player has not moved
+    EXPECT_EQ(minimap().view.pan_x, 5);  // the player has not moved
 
-    app->minimap->view.fullmap_open = true;
+    minimap().view.fullmap_open = true;
     enter({101, 100, 7});
     app->build_frame(clock.now());
-    EXPECT_EQ(app->minimap->view.pan_x, 0);
-    EXPECT_EQ(app->minimap->view.pan_y, 0);
-    EXPECT_EQ(app->minimap->view.floor_offset, 2);
+    EXPECT_EQ(minimap().view.pan_x, 0);
+    EXPECT_EQ(minimap().view.pan_y, 0);
+    EXPECT_EQ(minimap().view.floor_offset, 2);
 
-    app->minimap->view.fullmap_open = false;
+    minimap().view.fullmap_open = false;
     enter({101, 101, 7});
     app->build_frame(clock.now());
-    EXPECT_EQ(app->minimap->view.floor_offset, 0);
+    EXPECT_EQ(minimap().view.floor_offset, 0);
 }
 
 TEST(Towns, AreasNameTheirTown) {

@@ -127,8 +127,9 @@ protected:
     }
     std::vector<std::string> menu_labels() const {
         std::vector<std::string> out;
-        if (app->context_menus->menu) {
-            for (const auto& r : app->context_menus->menu->rows) out.push_back(r.label);
+        if (app->feature<vandel::app::context_menu::ContextMenuFeature>().menu) {
+            for (const auto& r : app->feature<vandel::app::context_menu::ContextMenuFeature>().menu->rows)
+                out.push_back(r.label);
         }
         return out;
     }
@@ -168,7 +169,7 @@ TEST_F(MouseRoutes, LeftClickWalksShiftClickLooksAltClickOnNobodyDoesNothing) {
     click(point({103, 102, 7}));
     const auto walks = sent<cmd::AutoWalk>();
     ASSERT_EQ(walks.size(), 1u);
-    EXPECT_EQ(app->walk->state.goal, (Position{103, 102, 7}));
+    EXPECT_EQ(app->feature<vandel::app::walk::WalkFeature>().state.goal, (Position{103, 102, 7}));
 
     click(point({100, 99, 7}), {.shift = true});
     const auto looks = sent<cmd::Look>();
@@ -207,14 +208,14 @@ TEST_F(MouseRoutes, CtrlClickOpensTheGameViewMenuAndAClickOnARowPerformsIt) {
         EXPECT_TRUE(menu_root_open());
         // A click outside the menu only closes it.
         click(point({92, 92, 7}));
-        EXPECT_FALSE(app->context_menus->menu);
+        EXPECT_FALSE(app->feature<vandel::app::context_menu::ContextMenuFeature>().menu);
         EXPECT_FALSE(menu_root_open());
         EXPECT_TRUE(fake_net.commands().empty()) << "the click beside the menu walked";
     }
     // The monster's menu: "Attack" clicked in the window attacks it.
     click(point({97, 100, 7}), {.ctrl = true});
     click(menu_row(1));
-    EXPECT_FALSE(app->context_menus->menu);
+    EXPECT_FALSE(app->feature<vandel::app::context_menu::ContextMenuFeature>().menu);
     const auto attacks = sent<cmd::Attack>();
     ASSERT_EQ(attacks.size(), 1u);
     EXPECT_EQ(attacks[0].creature, rat);
@@ -229,12 +230,12 @@ TEST_F(MouseRoutes, CtrlClickOpensTheGameViewMenuAndAClickOnARowPerformsIt) {
     // Escape closes an open menu.
     click(point({97, 100, 7}), {.ctrl = true});
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
-    EXPECT_FALSE(app->context_menus->menu);
+    EXPECT_FALSE(app->feature<vandel::app::context_menu::ContextMenuFeature>().menu);
     // So does leaving the world: nothing stays of a world that is gone.
     click(point({97, 100, 7}), {.ctrl = true});
     ASSERT_TRUE(menu_root_open());
     app->leave_game();
-    EXPECT_FALSE(app->context_menus->menu);
+    EXPECT_FALSE(app->feature<vandel::app::context_menu::ContextMenuFeature>().menu);
     EXPECT_FALSE(menu_root_open());
 }
 
@@ -251,7 +252,8 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
 
     // A rune starts the crosshair; a right click cancels it without a menu; the next one goes to the rat.
     click(point({99, 100, 7}), {}, Button::Right);
-    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_use_with);
+    EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
+              vandel::app::map_pick::crosshair_use_with);
     // The crosshair stands at the pointer: the cross centred on it, the hint below right.
     std::optional<kemu::graphics::Rect> cross, hint;
     app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) {
@@ -265,8 +267,9 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     EXPECT_EQ(hint->x, px + 12);
     EXPECT_EQ(hint->y, py + 12);
     click(point({99, 100, 7}), {}, Button::Right);
-    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
-    EXPECT_FALSE(app->context_menus->menu);
+    EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
+              vandel::app::map_pick::crosshair_none);
+    EXPECT_FALSE(app->feature<vandel::app::context_menu::ContextMenuFeature>().menu);
     click(point({99, 100, 7}), {}, Button::Right);
     click(point({97, 100, 7}));
     const auto on_rat = sent<cmd::UseOnCreature>();
@@ -274,19 +277,20 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     EXPECT_EQ(on_rat[0].creature, rat);
     EXPECT_EQ(on_rat[0].pos, (Position{99, 100, 7}));
     EXPECT_EQ(on_rat[0].item, rune);
-    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
+    EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
+              vandel::app::map_pick::crosshair_none);
 
     // A door four squares away: walk there first, use on arrival.
     click(point({104, 100, 7}), {}, Button::Right);
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::use_action);
-    EXPECT_EQ(app->walk->state.pending.target, (Position{104, 100, 7}));
+    EXPECT_EQ(app->feature<vandel::app::walk::WalkFeature>().state.pending.kind, vandel::app::walk::use_action);
+    EXPECT_EQ(app->feature<vandel::app::walk::WalkFeature>().state.pending.target, (Position{104, 100, 7}));
 
     // Ctrl+right click opens the menu; the next right click only closes it.
     click(point({101, 100, 7}), {.ctrl = true}, Button::Right);
     EXPECT_EQ(menu_labels(), (std::vector<std::string>{"Look", "Open", "Cancel"}));
     click(point({101, 100, 7}), {}, Button::Right);
-    EXPECT_FALSE(app->context_menus->menu);
+    EXPECT_FALSE(app->feature<vandel::app::context_menu::ContextMenuFeature>().menu);
     EXPECT_TRUE(fake_net.commands().empty());
 }
 
@@ -330,11 +334,11 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     EXPECT_EQ(moves[1].count, 100);
     drag({100, 101, 7}, {101, 101, 7});
     EXPECT_TRUE(fake_net.commands().empty());
-    ASSERT_TRUE(app->move_dialog_feature->dialog.open());
-    EXPECT_EQ(app->move_dialog_feature->dialog.request.count, 100);
+    ASSERT_TRUE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
+    EXPECT_EQ(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.request.count, 100);
     // While the dialog is open no new drag starts; Escape closes it.
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
-    ASSERT_FALSE(app->move_dialog_feature->dialog.open());
+    ASSERT_FALSE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
 
     // A press and release on one square is a click: it walks, never moves.
     const auto [x, y] = point({100, 99, 7});
@@ -353,7 +357,8 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     state.windows.edit().containers.push_back(bag);
     app->game = std::make_shared<kemu::game::GameState>(std::move(state));
     const auto [wx, wy] = point({95, 95, 7});
-    app->containers->windows = {{{wx - 40, wy - 40, 80, 80}, {{wx - 30, wy - 10, 12, 12}, {wx, wy - 10, 12, 12}}, 3}};
+    app->feature<vandel::app::containers::ContainersFeature>().windows = {
+        {{wx - 40, wy - 40, 80, 80}, {{wx - 30, wy - 10, 12, 12}, {wx, wy - 10, 12, 12}}, 3}};
     move(wx - 24, wy - 4);
     button(Button::Left, true);
     const auto [tx, ty] = point({103, 103, 7});
@@ -381,7 +386,7 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     for (int i = 0; i < 10; ++i) crowded.item({102, 98, 7}, moss);
     crowded.item({102, 98, 7}, stone);
     app->game = std::make_shared<kemu::game::GameState>(crowded.build());
-    app->containers->windows.clear();
+    app->feature<vandel::app::containers::ContainersFeature>().windows.clear();
     drag({102, 98, 7}, {103, 98, 7});
     moves = sent<cmd::MoveItem>();
     ASSERT_EQ(moves.size(), 1u);
@@ -406,7 +411,8 @@ TEST_F(MouseRoutes, BattleRowsOfTheLastFrameTakeClicks) {
     // Its right-click menu looks at the rat where it stands.
     click({50, 20}, {}, Button::Right);
     EXPECT_EQ(menu_labels(), (std::vector<std::string>{"Look", "Stop attack", "Follow", "Cancel"}));
-    EXPECT_EQ(app->context_menus->menu->rows[0].action, cm::ContextAction::at(cm::ContextKind::Look, {97, 100, 7}, 2));
+    EXPECT_EQ(app->feature<vandel::app::context_menu::ContextMenuFeature>().menu->rows[0].action,
+              cm::ContextAction::at(cm::ContextKind::Look, {97, 100, 7}, 2));
 }
 
 TEST_F(MouseRoutes, BackAndForwardMoveThroughContainerWindows) {
@@ -420,7 +426,8 @@ TEST_F(MouseRoutes, BackAndForwardMoveThroughContainerWindows) {
     inner.items = {{rune, 1}, {chest, 1}, {chest, 1}};
     state.windows.edit().containers = {top, inner};
     app->game = std::make_shared<kemu::game::GameState>(std::move(state));
-    app->containers->windows = {{{10, 10, 100, 100}, {}, 1}, {{200, 10, 100, 100}, {}, 2}};
+    app->feature<vandel::app::containers::ContainersFeature>().windows = {{{10, 10, 100, 100}, {}, 1},
+                                                                          {{200, 10, 100, 100}, {}, 2}};
     click({50, 50}, {}, Button::Back);     // a top-level container has no parent
     click({250, 50}, {}, Button::Back);    // the inner one opens its parent
     click({250, 50}, {}, Button::Forward);  // and forward opens its first container item
@@ -473,8 +480,9 @@ TEST_F(MouseRoutes, PerformingActionsConnectedAndOffline) {
         }
         // "Use with" starts the crosshair either way.
         app->perform_context_action(ContextAction::at(K::UseWith, {1, 2, 7}, 3, rune));
-        EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_use_with);
-        EXPECT_EQ(app->map_pick->crosshair.source, (Position{1, 2, 7}));
+        EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
+                  vandel::app::map_pick::crosshair_use_with);
+        EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.source, (Position{1, 2, 7}));
     }
     // The exact payloads of the torch and the move up.
     enter(true);

@@ -30,6 +30,15 @@ constexpr std::uint32_t bo = 0x10000002;     // another player on the map
 
 class ListActions : public testing::AppFixture {
 protected:
+    app::context_menu::ContextMenuFeature& context_menu() const {
+        return app->feature<app::context_menu::ContextMenuFeature>();
+    }
+
+    app::hotkeys::HotkeysFeature& hotkeys() const { return app->feature<app::hotkeys::HotkeysFeature>(); }
+
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+    app::vip::VipFeature& vip() const { return app->feature<app::vip::VipFeature>(); }
+
     void enter(bool online = true) {
         make_app(online);
         app->on_entered_world(1, false, false);
@@ -49,8 +58,8 @@ protected:
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
-        if (app->context_menus->menu) {
-            for (const auto& r : app->context_menus->menu->rows) out.push_back(r.label);
+        if (context_menu().menu) {
+            for (const auto& r : context_menu().menu->rows) out.push_back(r.label);
         }
         return out;
     }
@@ -59,7 +68,7 @@ protected:
 TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
     enter();
     app->ensure_vip_prefs();  // the markers of the record, which the test then edits
-    app->vip->list.markers[brisa] = {"healer", 4};
+    vip().list.markers[brisa] = {"healer", 4};
     app->perform_context_action(ContextAction::creature(K::CopyVipName, brisa));
     EXPECT_EQ(clipboard, "Brisa");
     app->perform_context_action(ContextAction::creature(K::VipInviteToChat, brisa));
@@ -71,38 +80,38 @@ TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
 
     // The edit window starts from the entry's marker; a second edit leaves the open window alone.
     app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
-    ASSERT_TRUE(app->vip->edit_dialog);
-    EXPECT_EQ(app->vip->edit_dialog->name, "Brisa");
-    EXPECT_EQ(app->vip->edit_dialog->description, "healer");
-    EXPECT_EQ(app->vip->edit_dialog->vip_id, brisa);
-    EXPECT_EQ(app->vip->edit_dialog->marker, 4);
-    app->vip->edit_dialog->description = "typed";
+    ASSERT_TRUE(vip().edit_dialog);
+    EXPECT_EQ(vip().edit_dialog->name, "Brisa");
+    EXPECT_EQ(vip().edit_dialog->description, "healer");
+    EXPECT_EQ(vip().edit_dialog->vip_id, brisa);
+    EXPECT_EQ(vip().edit_dialog->marker, 4);
+    vip().edit_dialog->description = "typed";
     app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
-    EXPECT_EQ(app->vip->edit_dialog->description, "typed");
+    EXPECT_EQ(vip().edit_dialog->description, "typed");
 
     // An id that is not on the list does nothing at all.
-    app->vip->edit_dialog.reset();
+    vip().edit_dialog.reset();
     clipboard.reset();
     for (const auto kind : {K::CopyVipName, K::VipInviteToChat, K::VipExcludeFromChat, K::EditVip}) {
         app->perform_context_action(ContextAction::creature(kind, 0x10000099));
     }
     EXPECT_FALSE(clipboard);
-    EXPECT_FALSE(app->vip->edit_dialog);
+    EXPECT_FALSE(vip().edit_dialog);
     EXPECT_TRUE(fake_net.commands().empty());
 
     // A sort key past "type" changes nothing.
     app->perform_context_action(ContextAction::indexed(K::SetVipSort, 0));
     app->perform_context_action(ContextAction::indexed(K::SetVipSort, 3));
-    EXPECT_EQ(app->vip->list.sort, hud::vip::sort_name);
+    EXPECT_EQ(vip().list.sort, hud::vip::sort_name);
 }
 
 TEST_F(ListActions, OfflineInvitationsAreNotNotedAndThePlayerIsTold) {
     enter(false);
-    app->chat_feature->panel.own_channel_name = "Aldric";
+    chat().panel.own_channel_name = "Aldric";
     app->perform_context_action(ContextAction::creature(K::VipInviteToChat, brisa));
     app->perform_context_action(ContextAction::creature(K::InviteToChat, bo));
     EXPECT_EQ(status(), app::not_sent_text);
-    EXPECT_TRUE(app->chat_feature->panel.members.empty());
+    EXPECT_TRUE(chat().panel.members.empty());
 }
 
 TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
@@ -122,14 +131,15 @@ TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
     };
     for (const auto& c : cases) {
         enter();
-        app->chat_feature->panel.rvr_report = c.own;
-        app->reports->state.rule_violation.text = "old";
+        chat().panel.rvr_report = c.own;
+        app->feature<app::reports::ReportsFeature>().state.rule_violation.text = "old";
         app->perform_context_action(ContextAction::plain(K::ReportRuleViolation));
-        EXPECT_EQ(app->reports->state.rule_violation.open, c.composer) << c.name;
-        EXPECT_EQ(app->reports->state.rule_violation.text, c.composer ? "" : "old") << c.name;
+        EXPECT_EQ(app->feature<app::reports::ReportsFeature>().state.rule_violation.open, c.composer) << c.name;
+        EXPECT_EQ(app->feature<app::reports::ReportsFeature>().state.rule_violation.text, c.composer ? "" : "old")
+            << c.name;
         EXPECT_EQ(status(), c.status) << c.name;
         if (c.own) {
-            EXPECT_EQ(app->chat_feature->panel.active, (chat::tabs::ChatTab{3, 0})) << c.name;
+            EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{3, 0})) << c.name;
         }
     }
 }
@@ -137,24 +147,25 @@ TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
 TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
     enter();
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, bo));
-    EXPECT_TRUE(app->chat_feature->panel.ignore.is_ignored("Bo"));
+    EXPECT_TRUE(chat().panel.ignore.is_ignored("Bo"));
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, false, bo));
-    EXPECT_FALSE(app->chat_feature->panel.ignore.is_ignored("Bo"));
-    EXPECT_FALSE(app->undo_feature->state.pending);
+    EXPECT_FALSE(chat().panel.ignore.is_ignored("Bo"));
+    EXPECT_FALSE(app->feature<app::dialogs::UndoFeature>().state.pending);
     // A creature on no known square is nobody to ignore.
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, 0x10000099));
-    EXPECT_TRUE(app->chat_feature->panel.ignore.ignored.empty());
+    EXPECT_TRUE(chat().panel.ignore.ignored.empty());
 
     // The console's "Unignore": an undo only for a name that was on the list.
     const auto unignore = cm::console_action(cm::ConsoleSub::Unignore);
-    app->chat_feature->state.menu_target = app::chat::ConsoleMenuTarget{"Hollis", "hi", std::nullopt, {1, 0}};
+    chat().state.menu_target = app::chat::ConsoleMenuTarget{"Hollis", "hi", std::nullopt, {1, 0}};
     app->perform_context_action(unignore);
-    EXPECT_FALSE(app->undo_feature->state.pending);
+    EXPECT_FALSE(app->feature<app::dialogs::UndoFeature>().state.pending);
     app->set_player_ignored("Hollis", true);
     app->perform_context_action(unignore);
-    ASSERT_TRUE(app->undo_feature->state.pending);
-    EXPECT_EQ(std::get<app::dialogs::RemovedIgnored>(app->undo_feature->state.pending->removed).name, "Hollis");
-    EXPECT_FALSE(app->chat_feature->panel.ignore.is_ignored("Hollis"));
+    ASSERT_TRUE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    const auto& pending = app->feature<app::dialogs::UndoFeature>().state.pending;
+    EXPECT_EQ(std::get<app::dialogs::RemovedIgnored>(pending->removed).name, "Hollis");
+    EXPECT_FALSE(chat().panel.ignore.is_ignored("Hollis"));
 }
 
 TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
@@ -164,44 +175,45 @@ TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
     actionbar::ActionBinding spell;
     spell.slot = actionbar::SpellSlot{"exura sio", ""};
     spell.param = "Bo";
-    app->hotkeys->state.bar(2).cells[4] = spell;
+    hotkeys().state.bar(2).cells[4] = spell;
     actionbar::ActionBinding rune;
     rune.slot = actionbar::ItemSlot{3155, 1};
-    app->hotkeys->state.bar(2).cells[5] = rune;
-    app->context_menus->menu_bar = 2;
+    hotkeys().state.bar(2).cells[5] = rune;
+    context_menu().menu_bar = 2;
 
     app->perform_context_action(ContextAction::indexed(K::AssignText, 0, 7));
-    EXPECT_EQ(app->hotkeys->windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 7}));
+    EXPECT_EQ(hotkeys().windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 7}));
     app->perform_context_action(ContextAction::indexed(K::AssignHotkey, 0, 8));
-    EXPECT_EQ(app->hotkeys->windows.cell_key_capture, (std::pair<std::size_t, std::size_t>{2, 8}));
+    EXPECT_EQ(hotkeys().windows.cell_key_capture, (std::pair<std::size_t, std::size_t>{2, 8}));
 
     // "Set parameter" only on a spell cell, locked bars or not.
-    app->hotkeys->windows = {};
+    hotkeys().windows = {};
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 5));
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 12));
-    EXPECT_FALSE(app->hotkeys->windows.assign_open);
-    app->context_menus->menu_bar = 9;
+    EXPECT_FALSE(hotkeys().windows.assign_open);
+    context_menu().menu_bar = 9;
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 4));
-    EXPECT_FALSE(app->hotkeys->windows.assign_open);
-    app->context_menus->menu_bar = 2;
+    EXPECT_FALSE(hotkeys().windows.assign_open);
+    context_menu().menu_bar = 2;
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 4));
-    EXPECT_TRUE(app->hotkeys->windows.assign_open);
-    EXPECT_EQ(app->hotkeys->windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 4}));
-    EXPECT_EQ(app->hotkeys->windows.assign_text, "Bo");
-    EXPECT_TRUE(app->hotkeys->windows.assign_param_mode);
+    EXPECT_TRUE(hotkeys().windows.assign_open);
+    EXPECT_EQ(hotkeys().windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 4}));
+    EXPECT_EQ(hotkeys().windows.assign_text, "Bo");
+    EXPECT_TRUE(hotkeys().windows.assign_param_mode);
     EXPECT_EQ(status(), "");
 }
 
 TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
     enter();
-    app->minimap->marks.add({100, 101, 7}, 3, "cave");
+    app->feature<app::minimap::MinimapFeature>().marks.add({100, 101, 7}, 3, "cave");
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 102, 7}, 0));
-    EXPECT_FALSE(app->undo_feature->state.pending);
-    EXPECT_EQ(app->minimap->marks.marks.size(), 1u);
+    EXPECT_FALSE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    EXPECT_EQ(app->feature<app::minimap::MinimapFeature>().marks.marks.size(), 1u);
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 101, 7}, 0));
-    EXPECT_TRUE(app->minimap->marks.marks.empty());
-    ASSERT_TRUE(app->undo_feature->state.pending);
-    const auto& mark = std::get<app::dialogs::RemovedMark>(app->undo_feature->state.pending->removed);
+    EXPECT_TRUE(app->feature<app::minimap::MinimapFeature>().marks.marks.empty());
+    ASSERT_TRUE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    const auto& mark =
+        std::get<app::dialogs::RemovedMark>(app->feature<app::dialogs::UndoFeature>().state.pending->removed);
     EXPECT_EQ(mark.description, "cave");
     EXPECT_EQ(mark.position, (kemu::game::world::Position{100, 101, 7}));
     EXPECT_EQ(mark.icon, 3);
@@ -209,9 +221,9 @@ TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
 
 TEST_F(ListActions, ARightClickInTheVipPanelOpensTheRowsOrTheListsMenu) {
     enter();
-    app->chat_feature->panel.own_channel_name = "Aldric";
-    app->dock_feature->vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
-    app->vip->list.panel_rect = kemu::graphics::Rect{10, 20, 150, 100};
+    chat().panel.own_channel_name = "Aldric";
+    app->feature<app::dock::DockFeature>().vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
+    vip().list.panel_rect = kemu::graphics::Rect{10, 20, 150, 100};
     struct Case {
         const char* name;
         float x, y;
@@ -226,7 +238,7 @@ TEST_F(ListActions, ARightClickInTheVipPanelOpensTheRowsOrTheListsMenu) {
         {"outside the panel", 200, 100, {}},
     };
     for (const auto& c : cases) {
-        app->context_menus->menu.reset();
+        context_menu().menu.reset();
         app->route_right_click({}, c.x, c.y);
         EXPECT_EQ(labels(), c.rows) << c.name;
     }

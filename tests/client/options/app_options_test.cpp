@@ -48,6 +48,12 @@ ui_host::UiMsg options_msg(Kind kind, std::uint8_t arg = 0, std::int32_t number 
 
 class Options : public testing::AppFixture {
 protected:
+    app::options::OptionsFeature& options() const { return app->feature<app::options::OptionsFeature>(); }
+
+    app::dock::DockFeature& dock() const { return app->feature<app::dock::DockFeature>(); }
+
+    app::hotkeys::HotkeysFeature& hotkeys() const { return app->feature<app::hotkeys::HotkeysFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
@@ -93,19 +99,19 @@ TEST_F(Options, TogglesTakeEffectAtOnceAndAreSaved) {
 TEST_F(Options, ASliderMoveChangesTheSettingAndWaitsForTheReleaseToSave) {
     send(Kind::DragSlider, 2, 969);
     EXPECT_EQ(app->settings.fps_limit, 627u);
-    EXPECT_EQ(app->options_feature->pending_slider_save, 2);
+    EXPECT_EQ(options().pending_slider_save, 2);
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
     // The frame budget follows at once.
     EXPECT_EQ(app->frame_budget(), app::frame_budget_for(627u));
     send(Kind::DragSlider, 11, 5);  // no such slider
-    EXPECT_EQ(app->options_feature->pending_slider_save, 2);
+    EXPECT_EQ(options().pending_slider_save, 2);
 }
 
 TEST_F(Options, VisitWebsiteHandsTheSiteToTheOpenerAsOneArgument) {
-    app->login->form.site.reset();
+    app->feature<app::login::LoginFeature>().form.site.reset();
     send(Kind::OpenWebsite);
     EXPECT_TRUE(started.empty());
-    app->login->form.site = "https://example.org/";
+    app->feature<app::login::LoginFeature>().form.site = "https://example.org/";
     send(Kind::OpenWebsite);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org"}));
@@ -113,21 +119,21 @@ TEST_F(Options, VisitWebsiteHandsTheSiteToTheOpenerAsOneArgument) {
 
 TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
     app->apply_ui_message(ui_host::UiMsg{hud::topmenu::ToggleOptions{}});
-    EXPECT_TRUE(app->options_feature->window.open);
+    EXPECT_TRUE(options().window.open);
     app->redraw();
     ASSERT_TRUE(app->ui.tree->is_open("options"));
-    app->hotkeys->windows.assign_open = true;
-    app->options_feature->hotkey_page.rebinding = 0;
+    hotkeys().windows.assign_open = true;
+    options().hotkey_page.rebinding = 0;
     app->apply_ui_message(ui_host::UiMsg{hud::topmenu::ToggleOptions{}});
-    EXPECT_FALSE(app->options_feature->window.open);
-    EXPECT_FALSE(app->hotkeys->windows.assign_open);
-    EXPECT_FALSE(app->options_feature->hotkey_page.rebinding);
+    EXPECT_FALSE(options().window.open);
+    EXPECT_FALSE(hotkeys().windows.assign_open);
+    EXPECT_FALSE(options().hotkey_page.rebinding);
     app->redraw();
     EXPECT_FALSE(app->ui.tree->is_open("options"));
 }
 
 TEST_F(Options, TheWindowTakesItsKeysUnlessAHotkeysCaptureWaitsForOne) {
-    app->options_feature->window.open = true;
+    options().window.open = true;
     app->redraw();
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("options"));
@@ -135,21 +141,21 @@ TEST_F(Options, TheWindowTakesItsKeysUnlessAHotkeysCaptureWaitsForOne) {
     app->input(kemu::platform::input::Key{Key::Tab, {}, true});
     ASSERT_TRUE(tree.input_state.focus);
     EXPECT_TRUE(tree.is_live(*tree.input_state.focus));
-    EXPECT_TRUE(app->options_feature->window.open);
+    EXPECT_TRUE(options().window.open);
 
     // While a line capture waits, the key passes the window (to the capture); other events still reach it.
-    app->options_feature->hotkey_page.rebinding = 0;
+    options().hotkey_page.rebinding = 0;
     app->sync_options_root(true);
     EXPECT_TRUE(tree.root("options")->inert);
     app->sync_options_root(false);
     EXPECT_FALSE(tree.root("options")->inert);
-    app->options_feature->hotkey_page.rebinding.reset();
+    options().hotkey_page.rebinding.reset();
     app->sync_options_root(true);
     EXPECT_FALSE(tree.root("options")->inert);
 }
 
 TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {
-    app->options_feature->window.open = true;
+    options().window.open = true;
     app->redraw();
     auto& tree = *app->ui.tree;
     const auto body = tree.logical_rect("options/tabs/general");
@@ -173,7 +179,7 @@ TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {
 }
 
 TEST_F(Options, NoLabelRunsUnderItsSliderOrItsBoxesAtAnyZoom) {
-    app->options_feature->window.open = true;
+    options().window.open = true;
     app->settings.health_mana_circles = true;
     const auto overlap = [](const kemu::graphics::Rect& a, const kemu::graphics::Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -209,16 +215,16 @@ TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {
         std::uint32_t map_order;
     };
     for (const Case& c : {Case{2, dock::right_big_slot, 0}, Case{0, 1, 0}}) {
-        app->dock_feature->dock.left = 1;
-        app->dock_feature->dock.right = 1;
-        app->dock_feature->dock.items.clear();
-        app->dock_feature->dock.items.push_back(item(dock::minimap_kind, dock::left_big_slot, 0));
-        app->dock_feature->dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 0));
-        app->dock_feature->dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), 1, 4));
+        dock().dock.left = 1;
+        dock().dock.right = 1;
+        dock().dock.items.clear();
+        dock().dock.items.push_back(item(dock::minimap_kind, dock::left_big_slot, 0));
+        dock().dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 0));
+        dock().dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), 1, 4));
         app->settings.extra_big = static_cast<std::uint8_t>(c.slots_after | 1);
         send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 0);  // the left Big Slot goes off
         ASSERT_EQ(app->settings.extra_big, c.slots_after);
-        const auto& items = app->dock_feature->dock.items;
+        const auto& items = dock().dock.items;
         EXPECT_EQ(items[0].column, c.map_column);
         EXPECT_EQ(items[0].order, c.map_order);
         // Heading the first right-hand column pushes its items down one place.
@@ -227,55 +233,55 @@ TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {
         EXPECT_EQ(items[2].order, 4 + pushed);
     }
     // Switching a side on moves nothing.
-    const auto before = app->dock_feature->dock.items.size();
+    const auto before = dock().dock.items.size();
     send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 1);
-    EXPECT_EQ(app->dock_feature->dock.items.size(), before);
-    EXPECT_EQ(app->dock_feature->dock.items[0].column, 1u);
+    EXPECT_EQ(dock().dock.items.size(), before);
+    EXPECT_EQ(dock().dock.items[0].column, 1u);
 }
 
 TEST_F(Options, AnItemNoBigSlotTakesGoesToTheEndOfTheLastColumn) {
-    app->dock_feature->dock.left = 1;
-    app->dock_feature->dock.right = 1;
-    app->dock_feature->dock.items.clear();
-    app->dock_feature->dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), dock::right_big_slot, 0));
-    app->dock_feature->dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 3));
+    dock().dock.left = 1;
+    dock().dock.right = 1;
+    dock().dock.items.clear();
+    dock().dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), dock::right_big_slot, 0));
+    dock().dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 3));
     dock::DockItem floating = item(dock::DockKind::panel(dock::battle_panel), 1, 9);
     floating.floating = std::pair{10.0f, 10.0f};
-    app->dock_feature->dock.items.push_back(floating);
+    dock().dock.items.push_back(floating);
     app->settings.extra_big = 2;
     send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 1);
-    EXPECT_EQ(app->dock_feature->dock.items[0].column, 1u);
-    EXPECT_EQ(app->dock_feature->dock.items[0].order, 4u);  // after the highest docked order, floating ones aside
+    EXPECT_EQ(dock().dock.items[0].column, 1u);
+    EXPECT_EQ(dock().dock.items[0].order, 4u);  // after the highest docked order, floating ones aside
 }
 
 TEST_F(Options, SelectingATabEndsLineCapturesAndEnteringHotkeysShowsKeysInUse) {
-    app->options_feature->hotkey_page.rebinding = 1;
-    app->options_feature->hotkey_page.rebind_error = "F1 is reserved";
-    app->options_feature->hotkey_page.usage_capture = 3;
+    options().hotkey_page.rebinding = 1;
+    options().hotkey_page.rebind_error = "F1 is reserved";
+    options().hotkey_page.usage_capture = 3;
     send(Kind::SelectOptionsTab, 0);
-    EXPECT_FALSE(app->options_feature->hotkey_page.rebinding);
-    EXPECT_FALSE(app->options_feature->hotkey_page.rebind_error);
-    EXPECT_EQ(app->options_feature->hotkey_page.usage_capture, 3);  // a usage capture goes on
+    EXPECT_FALSE(options().hotkey_page.rebinding);
+    EXPECT_FALSE(options().hotkey_page.rebind_error);
+    EXPECT_EQ(options().hotkey_page.usage_capture, 3);  // a usage capture goes on
 
     send(Kind::SelectOptionsTab, hs::kTabHotkeys);
-    EXPECT_EQ(app->options_feature->hotkey_page.sub_page, 1);
+    EXPECT_EQ(options().hotkey_page.sub_page, 1);
     send(Kind::SelectHotkeysTab, 0);
-    EXPECT_EQ(app->options_feature->hotkey_page.usage_capture, 255);
+    EXPECT_EQ(options().hotkey_page.usage_capture, 255);
     send(Kind::SelectOptionsTab, hs::kTabHotkeys);
-    EXPECT_EQ(app->options_feature->hotkey_page.sub_page, 0);  // already there: the sub-page stays
+    EXPECT_EQ(options().hotkey_page.sub_page, 0);  // already there: the sub-page stays
     send(Kind::SelectOptionsTab, 9);
-    EXPECT_EQ(app->options_feature->window.tab, hs::kTabHotkeys);
+    EXPECT_EQ(options().window.tab, hs::kTabHotkeys);
 }
 
 TEST_F(Options, KeysInUseAreGroupedByCategoryWithTheirIds) {
     app->settings.wasd_walking = false;
     app->settings.shortcut_overrides[input::shortcuts::CtrlShortcut::BattleList] = KeyCombo{1, 1, 0, Key::B};
-    app->options_feature->hotkey_page.sub_page = 1;
-    app->options_feature->hotkey_page.usage_capture = static_cast<std::uint8_t>(input::shortcuts::CtrlShortcut::BattleList);
-    app->refresh_hotkey_lines();
+    options().hotkey_page.sub_page = 1;
+    options().hotkey_page.usage_capture = static_cast<std::uint8_t>(input::shortcuts::CtrlShortcut::BattleList);
+    options().refresh_hotkey_lines();
     std::vector<std::string> headers;
     std::size_t rows = 0;
-    for (const auto& line : app->options_feature->hotkey_page.lines) {
+    for (const auto& line : options().hotkey_page.lines) {
         if (line.header) {
             EXPECT_EQ(line.id, "g" + std::to_string(headers.size()));
             headers.push_back(*line.header);
@@ -293,24 +299,24 @@ TEST_F(Options, KeysInUseAreGroupedByCategoryWithTheirIds) {
     const auto without_wasd = rows;
 
     app->settings.wasd_walking = true;
-    app->refresh_hotkey_lines();
-    EXPECT_GT(app->options_feature->hotkey_page.lines.size(), without_wasd + headers.size());
+    options().refresh_hotkey_lines();
+    EXPECT_GT(options().hotkey_page.lines.size(), without_wasd + headers.size());
 }
 
 class OptionsHotkeys : public Options {
 protected:
     void SetUp() override {
         Options::SetUp();
-        auto& state = app->hotkeys->state;
+        auto& state = hotkeys().state;
         state.hotkeys.lines.push_back({KeyCombo{1, 0, 0, Key::A}, hotkeys::Say{"a long greeting for everyone", true}});
         state.bar0.cells[0] = actionbar::ActionBinding{{}, actionbar::TextSlot{"hi", true}, std::nullopt, {}};
         state.bar0.keys[1] = KeyCombo{0, 0, 0, Key::F2};
         app->settings.action_bars_bottom = 1;
-        app->options_feature->hotkey_page.sub_page = 0;
-        app->refresh_hotkey_lines();
+        options().hotkey_page.sub_page = 0;
+        options().refresh_hotkey_lines();
     }
     const hs::HotkeyLine* line(std::string_view id) const {
-        for (const auto& l : app->options_feature->hotkey_page.lines) {
+        for (const auto& l : options().hotkey_page.lines) {
             if (l.id == id) return &l;
         }
         return nullptr;
@@ -318,7 +324,7 @@ protected:
 };
 
 TEST_F(OptionsHotkeys, MyHotkeysRowsCarryIdsLabelsAndTheEmptyFlag) {
-    const auto& lines = app->options_feature->hotkey_page.lines;
+    const auto& lines = options().hotkey_page.lines;
     ASSERT_EQ(lines.size(), 1u + 12u + 1u + 1u);
     EXPECT_EQ(lines[0].id, "bar1");
     EXPECT_EQ(lines[0].header, "Action bar 1");
@@ -335,12 +341,12 @@ TEST_F(OptionsHotkeys, MyHotkeysRowsCarryIdsLabelsAndTheEmptyFlag) {
     EXPECT_TRUE(line("l0")->action_label.ends_with('.'));
 
     // No bar on any side and no lines: an empty list, and the selection goes.
-    app->options_feature->hotkey_page.selection = hs::CellRow{0, 0};
+    options().hotkey_page.selection = hs::CellRow{0, 0};
     app->settings.action_bars_bottom = 0;
-    app->hotkeys->state.hotkeys.lines.clear();
-    app->refresh_hotkey_lines();
-    EXPECT_TRUE(app->options_feature->hotkey_page.lines.empty());
-    EXPECT_FALSE(app->options_feature->hotkey_page.selection);
+    hotkeys().state.hotkeys.lines.clear();
+    options().refresh_hotkey_lines();
+    EXPECT_TRUE(options().hotkey_page.lines.empty());
+    EXPECT_FALSE(options().hotkey_page.selection);
 }
 
 TEST_F(OptionsHotkeys, ASecondClickWithin399MsIsADoubleClick) {
@@ -349,26 +355,26 @@ TEST_F(OptionsHotkeys, ASecondClickWithin399MsIsADoubleClick) {
         bool opens;
     };
     for (const Case& c : {Case{399, true}, Case{400, false}}) {
-        app->hotkeys->windows = {};
-        app->options_feature->hotkey_page.last_click.reset();
+        hotkeys().windows = {};
+        options().hotkey_page.last_click.reset();
         click_cell(0, 3);
         clock.advance(std::chrono::milliseconds(c.gap_ms));
         click_cell(0, 3);
-        EXPECT_EQ(app->hotkeys->windows.cell_key_capture.has_value(), c.opens) << c.gap_ms;
-        EXPECT_EQ(app->options_feature->hotkey_page.selection, (hs::LineRef{hs::CellRow{0, 3}}));
+        EXPECT_EQ(hotkeys().windows.cell_key_capture.has_value(), c.opens) << c.gap_ms;
+        EXPECT_EQ(options().hotkey_page.selection, (hs::LineRef{hs::CellRow{0, 3}}));
     }
     // Two quick clicks on different rows only select the second.
-    app->hotkeys->windows = {};
+    hotkeys().windows = {};
     click_cell(0, 4);
     clock.advance(std::chrono::milliseconds(300));
     send(Kind::ClickKeyLine, 0, 0, 0);
-    EXPECT_EQ(app->options_feature->hotkey_page.selection, (hs::LineRef{hs::HotkeyRow{0}}));
-    EXPECT_FALSE(app->hotkeys->windows.cell_key_capture);
+    EXPECT_EQ(options().hotkey_page.selection, (hs::LineRef{hs::HotkeyRow{0}}));
+    EXPECT_FALSE(hotkeys().windows.cell_key_capture);
     // A double click on a hotkey line captures its key next.
     clock.advance(std::chrono::milliseconds(100));
     send(Kind::ClickKeyLine, 0, 0, 0);
-    EXPECT_EQ(app->options_feature->hotkey_page.rebinding, 0u);
-    app->refresh_hotkey_lines();
+    EXPECT_EQ(options().hotkey_page.rebinding, 0u);
+    options().refresh_hotkey_lines();
     EXPECT_EQ(line("l0")->key_label, hs::kPressAKey);
 }
 
@@ -376,8 +382,8 @@ TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
     app->settings.action_bars_locked = true;
     click_cell(0, 0);
     send(Kind::ClearKeyLine);
-    EXPECT_TRUE(app->hotkeys->state.bar0.cells[0].has_value());
-    EXPECT_FALSE(app->options_feature->hotkey_page.selection);
+    EXPECT_TRUE(hotkeys().state.bar0.cells[0].has_value());
+    EXPECT_FALSE(options().hotkey_page.selection);
     const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_NE(status->text.find("Action bars are locked"), std::string::npos);
@@ -386,38 +392,38 @@ TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
     clock.advance(std::chrono::seconds(1));
     click_cell(0, 0);
     send(Kind::ClearKeyLine);
-    EXPECT_FALSE(app->hotkeys->state.bar0.cells[0].has_value());
+    EXPECT_FALSE(hotkeys().state.bar0.cells[0].has_value());
 
     // A hotkey line goes from the list; without a hotkeys file nothing is written.
     send(Kind::ClickKeyLine, 0, 0, 0);
     send(Kind::ClearKeyLine);
-    EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
+    EXPECT_TRUE(hotkeys().state.hotkeys.lines.empty());
     send(Kind::ClearKeyLine);  // nothing selected: nothing happens
 }
 
 TEST_F(OptionsHotkeys, DefaultKeysClearOnlyTheShortcutOverrides) {
     app->settings.shortcut_overrides[input::shortcuts::CtrlShortcut::VipList] = KeyCombo{1, 0, 0, Key::F8};
-    app->options_feature->hotkey_page.usage_capture = 6;
+    options().hotkey_page.usage_capture = 6;
     send(Kind::AskDefaultKeys);
-    EXPECT_TRUE(app->options_feature->hotkey_page.defaults_confirm);
-    EXPECT_EQ(app->options_feature->hotkey_page.usage_capture, 255);
+    EXPECT_TRUE(options().hotkey_page.defaults_confirm);
+    EXPECT_EQ(options().hotkey_page.usage_capture, 255);
 
     send(Kind::AnswerDefaultKeys, 0);
-    EXPECT_FALSE(app->options_feature->hotkey_page.defaults_confirm);
+    EXPECT_FALSE(options().hotkey_page.defaults_confirm);
     EXPECT_EQ(app->settings.shortcut_overrides.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
 
     send(Kind::AskDefaultKeys);
     send(Kind::AnswerDefaultKeys, 1);
     EXPECT_TRUE(app->settings.shortcut_overrides.empty());
-    EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), 1u);
-    EXPECT_TRUE(app->hotkeys->state.bar0.cells[0].has_value());
+    EXPECT_EQ(hotkeys().state.hotkeys.lines.size(), 1u);
+    EXPECT_TRUE(hotkeys().state.bar0.cells[0].has_value());
     EXPECT_TRUE(std::filesystem::exists(settings_file()));
 }
 
 TEST_F(OptionsHotkeys, TheDefaultsQuestionOpensOverAnInertWindow) {
-    app->options_feature->window.open = true;
-    app->options_feature->window.tab = hs::kTabHotkeys;
+    options().window.open = true;
+    options().window.tab = hs::kTabHotkeys;
     app->redraw();
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("options"));

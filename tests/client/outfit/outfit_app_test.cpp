@@ -28,7 +28,7 @@ protected:
         w.current.feet = 40;
         w.outfits = {{1, "Citizen", 0}, {2, "Hunter", 3}, {3, "Mage", 1}};
         window = w;
-        app->show_outfit_window(window);
+        app->feature<vandel::app::outfit::OutfitFeature>().show(window);
     }
     void msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
         app->apply_ui_message(vandel::ui_host::UiMsg{OutfitMsg{kind, arg, index}});
@@ -60,34 +60,37 @@ TEST_F(OutfitApp, ColoursAndAddonsChosenInTheWindowAreSentMaskedAndTheDialogClos
     EXPECT_EQ((std::array{s[0].head, s[0].body, s[0].legs, s[0].feet}), (std::array<std::uint8_t, 4>{10, 20, 95, 40}));
     EXPECT_EQ(s[0].addons, 1);
     EXPECT_EQ(s[0].first, 0);
-    EXPECT_FALSE(app->outfit->dialog);
+    EXPECT_FALSE(app->feature<vandel::app::outfit::OutfitFeature>().dialog);
 }
 
 TEST_F(OutfitApp, KeysSearchApplyAndCloseAndOfflineApplySendsNothing) {
     type("mag");
-    EXPECT_EQ(app->outfit->dialog->search, "mag");
-    EXPECT_EQ(app->outfit->dialog->visible_outfits(), (std::vector<std::size_t>{2}));
+    EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().dialog->search, "mag");
+    EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().dialog->visible_outfits(),
+              (std::vector<std::size_t>{2}));
     key(Key::Backspace);
-    EXPECT_EQ(app->outfit->dialog->search, "ma");
+    EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().dialog->search, "ma");
     type(std::string(40, 'x'));
-    EXPECT_EQ(app->outfit->dialog->search.size(), 32u) << "the search holds 32 characters";
+    EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().dialog->search.size(), 32u)
+        << "the search holds 32 characters";
     key(Key::Escape);
-    EXPECT_FALSE(app->outfit->dialog);
+    EXPECT_FALSE(app->feature<vandel::app::outfit::OutfitFeature>().dialog);
     EXPECT_TRUE(sent().empty());
 
-    app->show_outfit_window(window);
+    app->feature<vandel::app::outfit::OutfitFeature>().show(window);
     key(Key::Enter);
     EXPECT_EQ(sent().size(), 1u);
 
     app->net.reset();
-    app->show_outfit_window(window);
+    app->feature<vandel::app::outfit::OutfitFeature>().show(window);
     msg(Kind::ApplyOutfit);
-    EXPECT_FALSE(app->outfit->dialog) << "Apply closes the dialog even when nothing can be sent";
+    EXPECT_FALSE(app->feature<vandel::app::outfit::OutfitFeature>().dialog)
+        << "Apply closes the dialog even when nothing can be sent";
 }
 
 TEST_F(OutfitApp, PresetsAreMadeRenamedWornAndDeletedAndKeptInTheCharactersRecord) {
     msg(Kind::ShowPresets, 1);
-    ASSERT_TRUE(app->outfit->dialog->presets_page);
+    ASSERT_TRUE(app->feature<vandel::app::outfit::OutfitFeature>().dialog->presets_page);
     msg(Kind::NewPreset);
     msg(Kind::StartPresetRename);
     type("  Town look ");
@@ -97,25 +100,26 @@ TEST_F(OutfitApp, PresetsAreMadeRenamedWornAndDeletedAndKeptInTheCharactersRecor
     // Worn after a change of colour, the preset's look returns; Escape while renaming only ends the renaming.
     msg(Kind::PickColour, 1);
     msg(Kind::WearPreset, 0, 0);
-    EXPECT_EQ(app->outfit->dialog->colours[0], 10);
+    EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().dialog->colours[0], 10);
     msg(Kind::StartPresetRename);
     key(Key::Escape);
-    ASSERT_TRUE(app->outfit->dialog);
-    EXPECT_FALSE(app->outfit->dialog->rename);
+    ASSERT_TRUE(app->feature<vandel::app::outfit::OutfitFeature>().dialog);
+    EXPECT_FALSE(app->feature<vandel::app::outfit::OutfitFeature>().dialog->rename);
 
     // Five more: the sixth scrolls the list by one row.
     for (int i = 0; i < 5; ++i) msg(Kind::NewPreset);
-    EXPECT_EQ(app->outfit->dialog->selected_preset, 5u);
-    EXPECT_EQ(app->outfit->dialog->preset_scroll, 1u);
+    EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().dialog->selected_preset, 5u);
+    EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().dialog->preset_scroll, 1u);
     msg(Kind::DeletePreset);
-    EXPECT_EQ(app->outfit->preset_list.size(), 5u);
+    EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().preset_list.size(), 5u);
     EXPECT_EQ(vandel::windows::outfit::parse_outfit_presets(app->char_blob_load("outfit_presets").value_or("")).size(), 5u);
 
     // Another character reads its own record on its first preset operation.
     app->character = vandel::persist::CharacterKey{"Velka", "Other"};
     msg(Kind::ShowPresets, 1);
-    EXPECT_TRUE(app->outfit->dialog->presets.empty());
-    EXPECT_FALSE(app->outfit->dialog->selected_preset) << "a different list loses the selection";
+    EXPECT_TRUE(app->feature<vandel::app::outfit::OutfitFeature>().dialog->presets.empty());
+    EXPECT_FALSE(app->feature<vandel::app::outfit::OutfitFeature>().dialog->selected_preset)
+        << "a different list loses the selection";
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ using Kind = hud::dock_panel::PanelMsg::Kind;
 
 class PanelsApp : public vandel::testing::AppFixture {
 protected:
+    app::panels::PanelsFeature& panels() const { return app->feature<app::panels::PanelsFeature>(); }
+
     // Enters the world over the fake network; `online` false drops the connection afterwards.
     void enter(bool online = true) {
         make_app();
@@ -71,12 +73,12 @@ TEST_F(PanelsApp, CombatButtonsChangeSaveAndSendTheModes) {
 TEST_F(PanelsApp, ChasingATargetDropsTheWalkTurningChaseOffDoesNot) {
     enter();
     app->attack_target = 0x40000001;
-    app->walk->state.route = {{100, 100, 7}, {101, 100, 7}};
+    app->feature<app::walk::WalkFeature>().state.route = {{100, 100, 7}, {101, 100, 7}};
     send(Kind::PressCombatButton, 3);
-    EXPECT_TRUE(app->walk->state.route.empty());
-    app->walk->state.route = {{100, 100, 7}, {101, 100, 7}};
+    EXPECT_TRUE(app->feature<app::walk::WalkFeature>().state.route.empty());
+    app->feature<app::walk::WalkFeature>().state.route = {{100, 100, 7}, {101, 100, 7}};
     send(Kind::PressCombatButton, 3);
-    EXPECT_EQ(app->walk->state.route.size(), 2u);
+    EXPECT_EQ(app->feature<app::walk::WalkFeature>().state.route.size(), 2u);
 }
 
 TEST_F(PanelsApp, OfflineTheModesStayAndThePlayerIsTold) {
@@ -126,10 +128,10 @@ TEST_F(PanelsApp, HoldingSpace700MillisecondsStartsTheChase) {
     };
     press();
     clock.advance(699ms);
-    app->poll_space_chase(clock.now());
+    panels().poll_space_chase(clock.now());
     EXPECT_EQ(app->combat_modes.chase, 0);
     clock.advance(1ms);
-    app->poll_space_chase(clock.now());
+    panels().poll_space_chase(clock.now());
     EXPECT_EQ(app->combat_modes.chase, 1);
     EXPECT_FALSE(app->routing.space_press_at);
     EXPECT_EQ(fake_net.commands().size(), 1u);
@@ -139,7 +141,7 @@ TEST_F(PanelsApp, HoldingSpace700MillisecondsStartsTheChase) {
     press();
     app->held_keys.erase(kemu::platform::Key::Space);
     clock.advance(800ms);
-    app->poll_space_chase(clock.now());
+    panels().poll_space_chase(clock.now());
     EXPECT_EQ(app->combat_modes.chase, 0);
     EXPECT_FALSE(app->routing.space_press_at);
 
@@ -147,7 +149,7 @@ TEST_F(PanelsApp, HoldingSpace700MillisecondsStartsTheChase) {
     app->attack_target.reset();
     press();
     clock.advance(800ms);
-    app->poll_space_chase(clock.now());
+    panels().poll_space_chase(clock.now());
     EXPECT_EQ(app->combat_modes.chase, 0);
     EXPECT_TRUE(fake_net.commands().empty());
 }
@@ -170,20 +172,20 @@ TEST(CombatRecord, ParseTakesTheLastGoodValueOfEachKey) {
 
 TEST_F(PanelsApp, SkillRowsToggleTheirBarOnlyWhenTheRowExists) {
     enter();
-    app->panels_feature->skill_rows = {{"8", std::nullopt, 485, 30, hud::skills::BarTone::Level, {1, 0}, false}};
+    panels().skill_rows = {{"8", std::nullopt, 485, 30, hud::skills::BarTone::Level, {1, 0}, false}};
     send(Kind::ToggleSkillRow, hud::skills::SkillRowId{1, 0}.packed());
-    EXPECT_TRUE(app->panels_feature->hidden_skill_bars.contains({1, 0}));
+    EXPECT_TRUE(panels().hidden_skill_bars.contains({1, 0}));
     send(Kind::ToggleSkillRow, hud::skills::SkillRowId{1, 0}.packed());
-    EXPECT_TRUE(app->panels_feature->hidden_skill_bars.empty());
+    EXPECT_TRUE(panels().hidden_skill_bars.empty());
     send(Kind::ToggleSkillRow, hud::skills::SkillRowId{8, 3}.packed());
-    EXPECT_TRUE(app->panels_feature->hidden_skill_bars.empty());
+    EXPECT_TRUE(panels().hidden_skill_bars.empty());
 }
 
 TEST_F(PanelsApp, TheStoreInboxButtonClearsTheMarkOnlyWhenSent) {
     enter(false);
-    app->store->window.inbox_hint = true;
+    app->feature<app::store::StoreFeature>().window.inbox_hint = true;
     send(Kind::OpenStoreInbox);
-    EXPECT_TRUE(app->store->window.inbox_hint);
+    EXPECT_TRUE(app->feature<app::store::StoreFeature>().window.inbox_hint);
     EXPECT_EQ(status(), app::not_sent_text);
 }
 

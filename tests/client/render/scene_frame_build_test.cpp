@@ -423,13 +423,14 @@ TEST_F(FrameBuild, TheHoverMarkIsRefreshedAtMostEvery100Ms) {
     EXPECT_EQ(*app->scene.hover_mark, (app::map_pick::HoverMark{app::map_pick::CreatureMark{ghost}}));
 
     // Over a container window there is no mark and no crosshair, whatever lies beneath.
-    app->containers->windows.push_back({{app->pointer.first - 5, app->pointer.second - 5, 10, 10}, {}, 0});
+    app->feature<app::containers::ContainersFeature>().windows.push_back(
+        {{app->pointer.first - 5, app->pointer.second - 5, 10, 10}, {}, 0});
     app->build_frame(start + std::chrono::milliseconds(200));
     EXPECT_FALSE(app->scene.hover_mark);
     EXPECT_FALSE(app->scene.crosshair_square);
 
     // With the highlight setting off, the next refresh clears it.
-    app->containers->windows.clear();
+    app->feature<app::containers::ContainersFeature>().windows.clear();
     app->settings.highlight_under_cursor = false;
     app->build_frame(start + std::chrono::milliseconds(300));
     EXPECT_FALSE(app->scene.hover_mark);
@@ -632,7 +633,7 @@ TEST_F(FrameBuild, TheWindowsMinimumSizeFollowsTheHudOnlyWhenItChanges) {
     app->build_frame(clock.now());
     EXPECT_EQ(window->sizes.size(), 2u);
     // With the top menu's "Action bars" off, the bars count as none.
-    app->hud_frame->top_menu_action_bars = false;
+    app->feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars = false;
     app->build_frame(clock.now());
     ASSERT_EQ(window->sizes.size(), 3u);
     EXPECT_EQ(window->sizes[2].width, 800u);

@@ -445,10 +445,11 @@ TEST_F(OverlayApp, ClearMapTextsKeepsTheEffects) {
     app->screen_messages.show(vandel::chat::ScreenZone::Zone1, {"Welcome", {}, clock.now(), 3000});
     app->screen_messages.show(vandel::chat::ScreenZone::Zone6, {"Look out", {}, clock.now(), 3000});
     const auto red = vandel::chat::routing::classify_message(18);
-    for (const char* text : {"A", "B", "C", "D"}) app->chat_feature->state.emerging.push(text, red, clock.now());
+    for (const char* text : {"A", "B", "C", "D"})
+        app->feature<vandel::app::chat::ChatFeature>().state.emerging.push(text, red, clock.now());
     app->clear_map_texts();
-    EXPECT_TRUE(app->chat_feature->state.emerging.visible.empty());
-    EXPECT_TRUE(app->chat_feature->state.emerging.queue.empty());
+    EXPECT_TRUE(app->feature<vandel::app::chat::ChatFeature>().state.emerging.visible.empty());
+    EXPECT_TRUE(app->feature<vandel::app::chat::ChatFeature>().state.emerging.queue.empty());
     EXPECT_TRUE(app->scene.ambient.texts.empty());
     EXPECT_TRUE(app->scene.ambient.talk.empty());
     EXPECT_EQ(app->scene.ambient.effects.size(), 1u);

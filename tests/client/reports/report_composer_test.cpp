@@ -54,6 +54,8 @@ TEST(ReportComposer, TheViewFollowsTheEndUnlessScrolledUpOverAnUnchangedText) {
 
 class ReportApp : public testing::AppFixture {
 protected:
+    app::reports::ReportsFeature& reports() const { return app->feature<app::reports::ReportsFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
@@ -88,31 +90,31 @@ protected:
 TEST_F(ReportApp, CtrlZOpensTheBugReportWhichTypesUpToItsLimitAndGrowsWithItsText) {
     enter(true);
     press(Key::Z, {.ctrl = true});
-    ASSERT_TRUE(app->reports->state.bug.open);
+    ASSERT_TRUE(reports().state.bug.open);
     app->sync_report_roots();
     EXPECT_EQ(root_height("bug_report"), 16.0f * 3 + 78);
     type(U"Line one");
     press(Key::Enter);
     type(U"two");
-    EXPECT_EQ(app->reports->state.bug.text, "Line one\ntwo");
+    EXPECT_EQ(reports().state.bug.text, "Line one\ntwo");
     press(Key::Backspace);
-    EXPECT_EQ(app->reports->state.bug.text, "Line one\ntw");
+    EXPECT_EQ(reports().state.bug.text, "Line one\ntw");
     // Ctrl+Z again leaves the text as it is.
     press(Key::Z, {.ctrl = true});
-    EXPECT_EQ(app->reports->state.bug.text, "Line one\ntw");
+    EXPECT_EQ(reports().state.bug.text, "Line one\ntw");
     // Five line breaks make 7 rows: the window grows to 7 text rows.
     for (int i = 0; i < 5; ++i) press(Key::Enter);
     app->sync_report_roots();
     EXPECT_EQ(root_height("bug_report"), 16.0f * 7 + 78);
     // The text stops at 500 characters, Enter included.
-    app->reports->state.bug.text = std::string(499, 'x');
+    reports().state.bug.text = std::string(499, 'x');
     type(U"yz");
-    EXPECT_EQ(app->reports->state.bug.text.size(), 500u);
+    EXPECT_EQ(reports().state.bug.text.size(), 500u);
     press(Key::Enter);
-    EXPECT_EQ(app->reports->state.bug.text.size(), 500u);
+    EXPECT_EQ(reports().state.bug.text.size(), 500u);
     press(Key::Escape);
-    EXPECT_FALSE(app->reports->state.bug.open);
-    EXPECT_TRUE(app->reports->state.bug.text.empty());
+    EXPECT_FALSE(reports().state.bug.open);
+    EXPECT_TRUE(reports().state.bug.text.empty());
     app->sync_report_roots();
     EXPECT_FALSE(root_height("bug_report"));
 }
@@ -133,25 +135,25 @@ TEST_F(ReportApp, ABugReportIsSentTrimmedABlankOneOnlyClosesAndOfflineNothingIsL
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         enter(c.connected);
-        app->open_bug_report();
-        app->reports->state.bug.text = c.text;
+        reports().open_bug();
+        reports().state.bug.text = c.text;
         send(ReportMsg::Target::Bug);
         const auto sent = fake_net.commands();
         ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
         if (c.sent) {
             EXPECT_EQ(std::get<net::cmd::ReportBug>(sent[0]).text, *c.sent);
         }
-        EXPECT_EQ(app->reports->state.bug.open, c.stays_open);
-        EXPECT_EQ(app->reports->state.bug.text, c.stays_open ? c.text : "");
+        EXPECT_EQ(reports().state.bug.open, c.stays_open);
+        EXPECT_EQ(reports().state.bug.text, c.stays_open ? c.text : "");
         EXPECT_EQ(status(), c.notice);
     }
     // Over what the command's length can carry: refused with a notice, the composer kept.
     enter(true);
-    app->open_bug_report();
-    app->reports->state.bug.text = std::string(rp::max_report_bytes + 1, 'x');
+    reports().open_bug();
+    reports().state.bug.text = std::string(rp::max_report_bytes + 1, 'x');
     send(ReportMsg::Target::Bug);
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_TRUE(app->reports->state.bug.open);
+    EXPECT_TRUE(reports().state.bug.open);
     EXPECT_EQ(status(), rp::too_long_text);
 }
 
@@ -159,29 +161,29 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
     // Offline: the composer and its text stay, no report tab opens.
     enter(false);
     app->perform_context_action({.kind = windows::context_menu::ContextKind::ReportRuleViolation});
-    ASSERT_TRUE(app->reports->state.rule_violation.open);
+    ASSERT_TRUE(reports().state.rule_violation.open);
     type(U"He cheats");
     press(Key::Enter);
-    EXPECT_TRUE(app->reports->state.rule_violation.open);
-    EXPECT_EQ(app->reports->state.rule_violation.text, "He cheats");
-    EXPECT_FALSE(app->chat_feature->panel.rvr_report);
+    EXPECT_TRUE(reports().state.rule_violation.open);
+    EXPECT_EQ(reports().state.rule_violation.text, "He cheats");
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().panel.rvr_report);
     EXPECT_EQ(status(), rp::not_connected_text);
 
     enter(true);
-    app->open_rule_violation_report();
+    reports().open_rule_violation();
     // 255 characters at most; a blank text cannot be sent (the button is disabled) and Send only closes.
     type(U"   ");
     send(ReportMsg::Target::RuleViolation);
-    EXPECT_FALSE(app->reports->state.rule_violation.open);
-    app->open_rule_violation_report();
+    EXPECT_FALSE(reports().state.rule_violation.open);
+    reports().open_rule_violation();
     type(std::u32string(300, U'r'));
-    EXPECT_EQ(app->reports->state.rule_violation.text.size(), 255u);
+    EXPECT_EQ(reports().state.rule_violation.text.size(), 255u);
     press(Key::Enter);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::get<net::cmd::ReportRuleViolation>(sent[0]).text, std::string(255, 'r'));
-    EXPECT_FALSE(app->reports->state.rule_violation.open);
-    ASSERT_TRUE(app->chat_feature->panel.rvr_report);
+    EXPECT_FALSE(reports().state.rule_violation.open);
+    ASSERT_TRUE(app->feature<app::chat::ChatFeature>().panel.rvr_report);
     EXPECT_EQ(status(), rp::rule_violation_sent_text);
 
     // While the own tab is open a new report is refused, pending or finished; the console shows that tab.
@@ -191,13 +193,13 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
         std::uint32_t duration_ms;
     } refusals[] = {{false, rp::pending_report_text, 4250}, {true, rp::finished_report_text, 3000}};
     for (const auto& r : refusals) {
-        app->chat_feature->panel.set_active({0, 0});
-        app->chat_feature->panel.rvr_report->closed = r.finished;
-        app->open_rule_violation_report();
-        EXPECT_FALSE(app->reports->state.rule_violation.open);
+        app->feature<app::chat::ChatFeature>().panel.set_active({0, 0});
+        app->feature<app::chat::ChatFeature>().panel.rvr_report->closed = r.finished;
+        reports().open_rule_violation();
+        EXPECT_FALSE(reports().state.rule_violation.open);
         EXPECT_EQ(status(), r.text);
         EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, r.duration_ms);
-        EXPECT_EQ(app->chat_feature->panel.active, (chat::tabs::ChatTab{3, 0}));
+        EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.active, (chat::tabs::ChatTab{3, 0}));
     }
 }
 

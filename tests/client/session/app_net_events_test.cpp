@@ -38,6 +38,10 @@ std::vector<T> of_kind(const std::vector<net::NetCommand>& commands) {
 
 class AppNetEvents : public vandel::testing::AppFixture {
 protected:
+    app::login::LoginFeature& login() const { return app->feature<app::login::LoginFeature>(); }
+
+    app::charlist::CharListFeature& charlist() const { return app->feature<app::charlist::CharListFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         write_file(config / "blobs" / "client" / "last_used_character.txt", "Aurel\nBea\n");
@@ -60,7 +64,7 @@ TEST_F(AppNetEvents, AWakeWithoutEventsChangesNothing) {
 
 TEST_F(AppNetEvents, ListSelectionPlayFailureReloginAndEntry) {
     // 1. The list arrives: saved login (both boxes ticked), last used character selected, the list screen.
-    app->login->form.remember.save_account = app->login->form.remember.save_password = true;
+    login().form.remember.save_account = login().form.remember.save_password = true;
     app->submit_login();
     EXPECT_EQ(of_kind<net::cmd::Login>(fake_net.commands()).size(), 1u);
     fake_net.push(ev::Connected{});
@@ -68,9 +72,9 @@ TEST_F(AppNetEvents, ListSelectionPlayFailureReloginAndEntry) {
     app->woken();
     EXPECT_FALSE(fake_net.wake_pending());
     EXPECT_EQ(app->screen, Screen::CharSelect);
-    EXPECT_EQ(app->charlist->selected, 1u);
-    EXPECT_EQ(app->charlist->premium_days, 12);
-    EXPECT_FALSE(app->login->form.connecting);
+    EXPECT_EQ(charlist().selected, 1u);
+    EXPECT_EQ(charlist().premium_days, 12);
+    EXPECT_FALSE(login().form.connecting);
     EXPECT_EQ(read_file(config / "credentials.cfg"), "save_account=1\nsave_password=1\naccount=1\npassword=qorv\n");
 
     // 2. Play: one enter-world command and no login.
@@ -83,7 +87,7 @@ TEST_F(AppNetEvents, ListSelectionPlayFailureReloginAndEntry) {
     fake_net.push(ev::LoginFailed{"game server: connection refused"});
     app->woken();
     EXPECT_EQ(app->screen, Screen::CharSelect);
-    EXPECT_EQ(app->login->form.modal_error(), "game server: connection refused");
+    EXPECT_EQ(login().form.modal_error(), "game server: connection refused");
 
     // 4. Playing again logs in first, with what was sent the first time.
     app->play_selected();
@@ -99,7 +103,7 @@ TEST_F(AppNetEvents, ListSelectionPlayFailureReloginAndEntry) {
     const auto entries = of_kind<net::cmd::EnterWorld>(sent);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].character, "bea");
-    EXPECT_EQ(app->charlist->characters.size(), 3u);
+    EXPECT_EQ(charlist().characters.size(), 3u);
 
     // 6. The world is entered.
     fake_net.push(ev::EnteredWorld{77, true, false});
@@ -114,7 +118,7 @@ TEST_F(AppNetEvents, ListSelectionPlayFailureReloginAndEntry) {
 }
 
 TEST_F(AppNetEvents, AReloginNeverReplaysAOneTimeCode) {
-    app->login->form.two_factor = Secret("123456");
+    login().form.two_factor = Secret("123456");
     app->submit_login();
     const auto first = std::get<net::cmd::Login>(fake_net.commands().at(0));
     EXPECT_EQ(first.password.expose(), "qorv\x1f" "123456\x1f" + device_id);
@@ -130,11 +134,11 @@ TEST_F(AppNetEvents, AReloginNeverReplaysAOneTimeCode) {
     app->play_selected();
     EXPECT_TRUE(fake_net.commands().empty());
     EXPECT_EQ(app->screen, Screen::Login);
-    EXPECT_EQ(app->login->form.focus, 2);
-    EXPECT_EQ(app->login->form.message(clock.now())->first, app::login::fresh_code_text);
+    EXPECT_EQ(login().form.focus, 2);
+    EXPECT_EQ(login().form.message(clock.now())->first, app::login::fresh_code_text);
 
     // The fresh code's list enters the character that was chosen.
-    app->login->form.two_factor = Secret("654321");
+    login().form.two_factor = Secret("654321");
     app->submit_login();
     EXPECT_EQ(std::get<net::cmd::Login>(fake_net.commands().at(0)).password.expose(),
               "qorv\x1f" "654321\x1f" + device_id);
@@ -149,7 +153,7 @@ TEST_F(AppNetEvents, AReloginNeverReplaysAOneTimeCode) {
 TEST_F(AppNetEvents, AMissingAwaitedCharacterOnlyWarns) {
     logged_in();
     app->needs_relogin = true;
-    app->charlist->selected = 2;
+    charlist().selected = 2;
     app->play_selected();
     (void)fake_net.commands();
     LogCapture log;
@@ -184,7 +188,7 @@ TEST_F(AppNetEvents, ServerTextsCannotForgeALogLine) {
 
 TEST_F(AppNetEvents, EventsBehindACancelledInTheSameBatchApplyAndThoseBeforeItAreDropped) {
     app->submit_login();
-    app->cancel_login();
+    login().cancel();
     (void)fake_net.commands();
     LogCapture log;
     fake_net.push(ev::CharacterList{list_of({"Ann"})});
@@ -194,20 +198,20 @@ TEST_F(AppNetEvents, EventsBehindACancelledInTheSameBatchApplyAndThoseBeforeItAr
     fake_net.push(ev::Cancelled{});
     fake_net.push(ev::LoginFailed{"connection timed out"});
     app->woken();
-    EXPECT_TRUE(app->charlist->characters.empty());
-    EXPECT_EQ(app->login->state.waiting, std::nullopt);
+    EXPECT_TRUE(charlist().characters.empty());
+    EXPECT_EQ(login().state.waiting, std::nullopt);
     EXPECT_EQ(app->reconnect_attempt, std::nullopt);
     EXPECT_TRUE(log.contains("info net: stale reconnect after a cancel, ignored attempt=3")) << log.text();
     EXPECT_EQ(app->last_ping, 9);
     EXPECT_FALSE(app->net->stale_results);
-    EXPECT_EQ(app->login->form.error, "connection timed out");
+    EXPECT_EQ(login().form.error, "connection timed out");
 
     // The reverse order: a list behind the Cancelled is applied.
     app->net->stale_results = true;
     fake_net.push(ev::Cancelled{});
     fake_net.push(ev::CharacterList{list_of({"Ann"})});
     app->woken();
-    EXPECT_EQ(app->charlist->characters.size(), 1u);
+    EXPECT_EQ(charlist().characters.size(), 1u);
 }
 
 TEST_F(AppNetEvents, AWaitingListCountsDownAndRetriesOnARedraw) {
@@ -215,7 +219,7 @@ TEST_F(AppNetEvents, AWaitingListCountsDownAndRetriesOnARedraw) {
     fake_net.push(ev::WaitingList{"Too many players.", 3});
     app->woken();
     EXPECT_EQ(app->screen, Screen::Login);
-    ASSERT_TRUE(app->login->state.waiting);
+    ASSERT_TRUE(login().state.waiting);
 
     logged_in();
     app->play_selected();
@@ -223,18 +227,18 @@ TEST_F(AppNetEvents, AWaitingListCountsDownAndRetriesOnARedraw) {
     app->reconnect_attempt = 1;
     fake_net.push(ev::WaitingList{"Too many players.", 75});
     app->woken();
-    EXPECT_FALSE(app->login->form.connecting);
+    EXPECT_FALSE(login().form.connecting);
     EXPECT_EQ(app->reconnect_attempt, std::nullopt);
     EXPECT_EQ(app->screen, Screen::CharSelect);
-    EXPECT_EQ(app->login->state.waiting->time_text(clock.now()), "Trying to reconnect in 1m 15s.");
+    EXPECT_EQ(login().state.waiting->time_text(clock.now()), "Trying to reconnect in 1m 15s.");
 
     clock.advance(74s);
     app->redraw();
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->login->state.waiting->time_text(clock.now()), "Trying to reconnect in 1s.");
+    EXPECT_EQ(login().state.waiting->time_text(clock.now()), "Trying to reconnect in 1s.");
     clock.advance(1s);
     app->redraw();
-    EXPECT_EQ(app->login->state.waiting, std::nullopt);
+    EXPECT_EQ(login().state.waiting, std::nullopt);
     // The entry was sent once, so the retry logs in first and enters when the list arrives.
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -266,7 +270,7 @@ TEST_F(AppNetEvents, AReconnectThatGivesUpReturnsToTheLoginScreen) {
     EXPECT_EQ(app->screen, Screen::Login);
     EXPECT_EQ(app->reconnect_attempt, std::nullopt);
     EXPECT_EQ(app->character, std::nullopt);
-    EXPECT_EQ(app->login->form.modal_error(), "the server did not answer");
+    EXPECT_EQ(login().form.modal_error(), "the server did not answer");
     EXPECT_EQ(of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
 }
 
@@ -285,7 +289,7 @@ TEST_F(AppNetEvents, ASessionEndedByTheServerShowsTheListWithTheReason) {
     EXPECT_FALSE(app->in_world);
     EXPECT_FALSE(app->logout_pending);
     EXPECT_EQ(app->game, nullptr);
-    EXPECT_EQ(app->login->form.modal_error(), net::connection_lost_text);
+    EXPECT_EQ(login().form.modal_error(), net::connection_lost_text);
 }
 
 TEST_F(AppNetEvents, AnAcceptedLogoutForASwitchEntersTheOtherCharacter) {
@@ -294,7 +298,7 @@ TEST_F(AppNetEvents, AnAcceptedLogoutForASwitchEntersTheOtherCharacter) {
     fake_net.push(ev::EnteredWorld{5, false, false});
     app->woken();
     app->set_screen(Screen::CharSelect);
-    app->charlist->selected = 2;
+    charlist().selected = 2;
     app->play_selected();
     EXPECT_EQ(of_kind<net::cmd::Logout>(fake_net.commands()).size(), 1u);
 
@@ -311,7 +315,7 @@ TEST_F(AppNetEvents, AnAcceptedLogoutForASwitchEntersTheOtherCharacter) {
     fake_net.push(ev::Disconnected{});
     app->woken();
     EXPECT_FALSE(app->in_world);
-    EXPECT_EQ(app->charlist->selected, 2u);
+    EXPECT_EQ(charlist().selected, 2u);
     const auto sent = fake_net.commands();
     EXPECT_EQ(of_kind<net::cmd::Disconnect>(sent).size(), 1u);
     ASSERT_EQ(of_kind<net::cmd::Login>(sent).size(), 1u);  // the entry logs in again first

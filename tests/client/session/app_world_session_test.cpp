@@ -43,6 +43,10 @@ std::string hotkey_lines(int count) {
 
 class WorldSession : public vandel::testing::AppFixture {
 protected:
+    app::hotkeys::HotkeysFeature& hotkeys() const { return app->feature<app::hotkeys::HotkeysFeature>(); }
+
+    app::chat::ChatFeature& chat() const { return app->feature<app::chat::ChatFeature>(); }
+
     fs::path blobs() const { return config / "blobs" / "char" / "Aurel" / "Bea"; }
     fs::path hotkeys_file() const { return config / "hotkeys" / "Aurel" / "Bea.txt"; }
     fs::path bar0_file() const { return config / "actionbar" / "Aurel" / "Bea.txt"; }
@@ -68,7 +72,7 @@ TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) 
     EXPECT_TRUE(log.contains("action bar: loaded found=false bound=0")) << log.text();
 
     // Bar 0 got the plain F-keys, so its cells are taken; bar 1 takes twelve lines and one stays.
-    const auto& state = app->hotkeys->state;
+    const auto& state = hotkeys().state;
     for (std::size_t i = 0; i < 12; ++i) {
         const auto f = static_cast<kemu::platform::Key>(static_cast<int>(kemu::platform::Key::F1) + static_cast<int>(i));
         EXPECT_EQ(state.bar0.key_of(i), (hotkeys::KeyCombo{0, 0, 0, f}));
@@ -83,7 +87,7 @@ TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) 
     // then the modes and the reconnect setting go out.
     EXPECT_TRUE(fs::exists(blobs() / "interface.txt"));
     EXPECT_EQ(read_file(blobs() / "combat_modes.txt"), "fight=2\nchase=0\nsecure=1\n");
-    EXPECT_FALSE(app->chat_feature->panel.loot_shown);
+    EXPECT_FALSE(chat().panel.loot_shown);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
@@ -113,10 +117,10 @@ TEST_F(WorldSession, AHotkeyLineMovesOnlyIntoABarThatWasSaved) {
         make_app();
         app->base_interface.action_bars_bottom = 2;
         enter();
-        EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), c.lines_left);
+        EXPECT_EQ(hotkeys().state.hotkeys.lines.size(), c.lines_left);
         EXPECT_EQ(hotkeys::decode_hotkeys(read_file(hotkeys_file())).lines.size(), c.lines_left);
         if (c.lines_left == 13) {
-            EXPECT_EQ(app->hotkeys->state.bars[0].bound(), 0u);
+            EXPECT_EQ(hotkeys().state.bars[0].bound(), 0u);
         }
     }
 }
@@ -133,7 +137,7 @@ TEST_F(WorldSession, EditsOfABarThatCouldNotBeReadAreNoticedOnce) {
     const auto& slot = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->text, "Action bar 3 could not be read, so changes to it are not saved.");
-    EXPECT_EQ(app->hotkeys->state.bars[1], bar);  // kept in memory for the session
+    EXPECT_EQ(hotkeys().state.bars[1], bar);  // kept in memory for the session
     app->screen_messages.clear(chat::ScreenZone::StatusLine);
     EXPECT_FALSE(app->set_action_bar_cfg(2, bar));
     EXPECT_FALSE(app->screen_messages.at(chat::ScreenZone::StatusLine));
@@ -151,13 +155,13 @@ TEST_F(WorldSession, AnUnreadableActionBarFileIsNeverSavedOverAndMovesNothing) {
     LogCapture log;
     enter();
     EXPECT_TRUE(log.contains("action bar: unreadable, left untouched for this session")) << log.text();
-    EXPECT_EQ(app->hotkeys->state.bar0_path, std::nullopt);
-    EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), 2u);
+    EXPECT_EQ(hotkeys().state.bar0_path, std::nullopt);
+    EXPECT_EQ(hotkeys().state.hotkeys.lines.size(), 2u);
     EXPECT_EQ(read_file(hotkeys_file()), hotkey_lines(2));
     EXPECT_FALSE(app->set_action_bar_cfg(0, actionbar::ActionBarConfig{}));
     EXPECT_EQ(read_file(bar0_file() / "keep"), "x");
     // The map marks file beside it is readable: its path is known for later saves.
-    EXPECT_EQ(app->minimap->marks_path, config / "mapmarks" / "Aurel" / "Bea.txt");
+    EXPECT_EQ(app->feature<app::minimap::MinimapFeature>().marks_path, config / "mapmarks" / "Aurel" / "Bea.txt");
 }
 
 TEST_F(WorldSession, UnreadableHotkeysAndMarksFilesAreLeftAsTheyAre) {
@@ -168,9 +172,9 @@ TEST_F(WorldSession, UnreadableHotkeysAndMarksFilesAreLeftAsTheyAre) {
     enter();
     EXPECT_TRUE(log.contains("hotkeys: unreadable, left untouched for this session")) << log.text();
     EXPECT_TRUE(log.contains("map marks: unreadable, left untouched for this session")) << log.text();
-    EXPECT_EQ(app->hotkeys->state.hotkeys_path, std::nullopt);
-    EXPECT_EQ(app->minimap->marks_path, std::nullopt);
-    EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
+    EXPECT_EQ(hotkeys().state.hotkeys_path, std::nullopt);
+    EXPECT_EQ(app->feature<app::minimap::MinimapFeature>().marks_path, std::nullopt);
+    EXPECT_TRUE(hotkeys().state.hotkeys.lines.empty());
     EXPECT_EQ(read_file(hotkeys_file() / "keep"), "x");
 }
 
@@ -179,20 +183,20 @@ TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuie
     enter();
     (void)fake_net.commands();
     write_file(hotkeys_file(), hotkey_lines(3));  // not read again
-    app->chat_feature->panel.channel_tabs.push_back({"c5", {}, 5, false});
-    app->chat_feature->panel.channel_tabs.push_back({"c120", {}, 120, false});
-    app->chat_feature->panel.channel_tabs.push_back({"c9", {}, 9, false});
-    app->chat_feature->panel.own_channel_id = 9;
-    app->chat_feature->panel.own_channel_name = "c9";
+    chat().panel.channel_tabs.push_back({"c5", {}, 5, false});
+    chat().panel.channel_tabs.push_back({"c120", {}, 120, false});
+    chat().panel.channel_tabs.push_back({"c9", {}, 9, false});
+    chat().panel.own_channel_id = 9;
+    chat().panel.own_channel_name = "c9";
 
     fake_net.push(ev::Reconnecting{1});
     fake_net.push(ev::EnteredWorld{77, false, false});
     app->woken();
-    EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
-    EXPECT_EQ(app->chat_feature->panel.reopenable_channels(), (std::vector<std::uint16_t>{5}));
-    EXPECT_EQ(app->chat_feature->panel.channel_tabs.size(), 2u);
-    EXPECT_FALSE(app->chat_feature->panel.own_channel_name);  // the own channel ended with the connection
-    EXPECT_EQ(app->chat_feature->panel.reopen_pending, (std::vector<std::uint16_t>{5}));
+    EXPECT_TRUE(hotkeys().state.hotkeys.lines.empty());
+    EXPECT_EQ(chat().panel.reopenable_channels(), (std::vector<std::uint16_t>{5}));
+    EXPECT_EQ(chat().panel.channel_tabs.size(), 2u);
+    EXPECT_FALSE(chat().panel.own_channel_name);  // the own channel ended with the connection
+    EXPECT_EQ(chat().panel.reopen_pending, (std::vector<std::uint16_t>{5}));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
@@ -203,13 +207,13 @@ TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuie
 TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     make_app();
     enter();
-    app->chat_feature->panel.channel_tabs.push_back({"c5", {}, 5, false});
-    app->chat_feature->panel.channel_tabs.push_back({"c120", {}, 120, false});
-    app->chat_feature->panel.channel_tabs.push_back({"c9", {}, 9, false});
-    app->chat_feature->panel.channel_tabs.push_back({"c3", {}, 3, false});
-    app->chat_feature->panel.own_channel_id = 9;
-    app->chat_feature->panel.own_channel_name = "c9";
-    app->chat_feature->panel.loot_shown = false;
+    chat().panel.channel_tabs.push_back({"c5", {}, 5, false});
+    chat().panel.channel_tabs.push_back({"c120", {}, 120, false});
+    chat().panel.channel_tabs.push_back({"c9", {}, 9, false});
+    chat().panel.channel_tabs.push_back({"c3", {}, 3, false});
+    chat().panel.own_channel_id = 9;
+    chat().panel.own_channel_name = "c9";
+    chat().panel.loot_shown = false;
     app->combat_modes = {3, 1, 0};
     app->chat_height = 222.0f;
     (void)app->scene.light_fade.sample(200, clock.now());
@@ -220,7 +224,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     EXPECT_NE(read_file(blobs() / "interface.txt").find("222"), std::string::npos);
     EXPECT_EQ(app->character, std::nullopt);
     EXPECT_EQ(app->combat_modes, (app::world_merge::CombatModes{2, 0, 1}));
-    EXPECT_TRUE(app->chat_feature->panel.channel_tabs.empty());
+    EXPECT_TRUE(chat().panel.channel_tabs.empty());
     EXPECT_EQ(app->screen, Screen::Login);
     EXPECT_EQ(commands_of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
     // The light of the next world is not faded in from this one's.
@@ -236,7 +240,7 @@ TEST_F(WorldSession, IgnoredNamesAreSavedAndReadBackWithoutControlCharacters) {
     write_file(blobs() / "ignore.txt", "use_ignore=1\nignore=Ev\xC2\x85" "e\nignore=Ma\x85x\x01\nwhite=\xC2\x9F" "Ann\n");
     make_app();
     enter();
-    const auto& ignore = app->chat_feature->panel.ignore;
+    const auto& ignore = chat().panel.ignore;
     EXPECT_EQ(ignore.ignored, (std::vector<std::string>{"Eve", "Max"}));
     EXPECT_EQ(ignore.white, (std::vector<std::string>{"Ann"}));
 
@@ -254,14 +258,14 @@ TEST_F(WorldSession, IgnoredNamesAreSavedAndReadBackWithoutControlCharacters) {
 
     app->logout();
     enter();
-    EXPECT_EQ(app->chat_feature->panel.ignore.ignored, (std::vector<std::string>{"Eve", "Max", "Bob"}));
-    EXPECT_EQ(app->chat_feature->panel.ignore.white, (std::vector<std::string>{"Ann"}));
+    EXPECT_EQ(chat().panel.ignore.ignored, (std::vector<std::string>{"Eve", "Max", "Bob"}));
+    EXPECT_EQ(chat().panel.ignore.white, (std::vector<std::string>{"Ann"}));
 }
 
 TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
     make_app();
     enter();
-    app->chat_feature->panel.channel_tabs.push_back({"c4", {}, 4, false});
+    chat().panel.channel_tabs.push_back({"c4", {}, 4, false});
     app->chat_height = 190.0f;
 
     EXPECT_FALSE(app->close_requested());
@@ -304,11 +308,12 @@ TEST_F(WorldSession, TheQuitDialogsLogOutAsksTheServerAndALogoutQuestionFollowsT
 
 TEST_F(WorldSession, TheCharacterListOverALiveSessionReturnsToTheGameWithNothingReloaded) {
     make_app();
-    app->charlist->characters = {{"Ann", "Aurel", std::nullopt, 1, 7172}, {"Bea", "Aurel", std::nullopt, 2, 7172}};
+    app->feature<app::charlist::CharListFeature>().characters = {{"Ann", "Aurel", std::nullopt, 1, 7172},
+                                                                 {"Bea", "Aurel", std::nullopt, 2, 7172}};
     enter();
     app->open_char_window();
     EXPECT_EQ(app->screen, Screen::CharSelect);
-    EXPECT_EQ(app->charlist->selected, 1u);
+    EXPECT_EQ(app->feature<app::charlist::CharListFeature>().selected, 1u);
     EXPECT_TRUE(app->in_world);
     app->char_list_escape();
     EXPECT_EQ(app->screen, Screen::InGame);
@@ -319,19 +324,19 @@ TEST_F(WorldSession, AKeyIsNeverTakenFromACellWhileTheBarsAreLocked) {
     make_app();
     enter();
     const hotkeys::KeyCombo combo{0, 0, 0, kemu::platform::Key::F3};
-    ASSERT_EQ(app->hotkeys->state.bar0.key_of(2), combo);  // the default keys of bar 0
+    ASSERT_EQ(hotkeys().state.bar0.key_of(2), combo);  // the default keys of bar 0
     const app::hotkeys::ComboCheck take = app::hotkeys::TakeFromCell{{0, 2}};
 
     app->settings.action_bars_locked = true;
     EXPECT_FALSE(app->release_owner(take));
-    EXPECT_EQ(app->hotkeys->state.bar0.key_of(2), combo);
+    EXPECT_EQ(hotkeys().state.bar0.key_of(2), combo);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text,
               "Action bars are locked. Unlock them in Options to change them.");
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, 3100u);
 
     app->settings.action_bars_locked = false;
     EXPECT_TRUE(app->release_owner(take));
-    EXPECT_EQ(app->hotkeys->state.bar0.key_of(2), std::nullopt);
+    EXPECT_EQ(hotkeys().state.bar0.key_of(2), std::nullopt);
     EXPECT_EQ(persist::load_action_bar_from(bar0_file()).bar.key_of(2), std::nullopt);
     EXPECT_FALSE(app->release_owner(app::hotkeys::Free{}));
 }

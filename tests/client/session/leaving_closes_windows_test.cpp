@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/loot_help_feature.hpp"
@@ -32,21 +33,33 @@ namespace ev = net::ev;
 // The windows that the layout audit does not lay out, with what opens each.
 std::vector<testing::OpenedWindow> more_windows() {
     return {
-        {"vip edit", [](ClientApp& a) { a.vip->edit_dialog = app::vip::VipEditDialog{"Friend", "", 7, 0}; }},
-        {"quest log", [](ClientApp& a) { a.quests->windows.show_log(); }},
-        {"full map", [](ClientApp& a) { a.minimap->view.fullmap_open = true; }},
-        {"hotkey assign", [](ClientApp& a) { a.hotkeys->windows.assign_open = true; }},
-        {"cell key capture", [](ClientApp& a) { a.open_cell_key_capture(0, 3); }},
+        {"vip edit",
+         [](ClientApp& a) {
+             a.feature<app::vip::VipFeature>().edit_dialog = app::vip::VipEditDialog{"Friend", "", 7, 0};
+         }},
+        {"quest log", [](ClientApp& a) { a.feature<app::quests::QuestsFeature>().windows.show_log(); }},
+        {"full map", [](ClientApp& a) { a.feature<app::minimap::MinimapFeature>().view.fullmap_open = true; }},
+        {"hotkey assign", [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().windows.assign_open = true; }},
+        {"cell key capture",
+         [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().open_cell_key_capture(0, 3); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); }},
-        {"server dialog", [](ClientApp& a) { a.modal_dialog_feature->dialog = app::dialogs::ModalDialogUi{}; }},
+        {"server dialog",
+         [](ClientApp& a) { a.feature<app::dialogs::ModalDialogFeature>().dialog = app::dialogs::ModalDialogUi{}; }},
         {"undo banner",
          [](ClientApp& a) {
-             a.undo_feature->state.pending = app::dialogs::Undo{app::dialogs::RemovedVip{"Friend"}, a.clock.now()};
+             a.feature<app::dialogs::UndoFeature>().state.pending =
+                 app::dialogs::Undo{app::dialogs::RemovedVip{"Friend"}, a.clock.now()};
          }},
-        {"loot help", [](ClientApp& a) { a.loot_help_feature->toggle(); }},
-        {"crosshair", [](ClientApp& a) { a.map_pick->crosshair.kind = app::map_pick::crosshair_use_with; }},
+        {"loot help", [](ClientApp& a) { a.feature<app::dialogs::LootHelpFeature>().toggle(); }},
+        {"crosshair",
+         [](ClientApp& a) {
+             a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_use_with;
+         }},
         {"context menu",
-         [](ClientApp& a) { a.open_context_menu_rows({windows::context_menu::MenuRow{"Look", {}}}, 400, 300); }},
+         [](ClientApp& a) {
+             a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
+                 {windows::context_menu::MenuRow{"Look", {}}}, 400, 300);
+         }},
         // Last: the crosshair hides under these two.
         {"quit question", [](ClientApp& a) { a.quit_dialog.mode = app::session::QuitKind::Logout; }},
         {"death", [](ClientApp& a) { a.dead = true; }},
@@ -83,7 +96,8 @@ protected:
 };
 
 TEST_F(LeavingTheWorld, NoWindowOutlivesTheSession) {
-    app->charlist->characters = {{"Bea", "Aurel", std::nullopt, 1, 7172}, {"Cai", "Aurel", std::nullopt, 2, 7172}};
+    app->feature<app::charlist::CharListFeature>().characters = {{"Bea", "Aurel", std::nullopt, 1, 7172},
+                                                                 {"Cai", "Aurel", std::nullopt, 2, 7172}};
     app->set_screen(Screen::CharSelect);
     settle();
     const auto list_roots = open_roots();

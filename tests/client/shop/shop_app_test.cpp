@@ -83,7 +83,7 @@ TEST_F(ShopApp, TheWindowOpensWithTheShopAndClosesWithIt) {
 
     // Sell mode: the search shrinks for "Show all items"; the owned stones and vials are listed.
     msg(Kind::SelectShopTab, 1);
-    EXPECT_EQ(app->shop->state.mode, ShopMode::Sell);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.mode, ShopMode::Sell);
     EXPECT_EQ(tree().logical_rect("shop/search")->w, 276);
     EXPECT_TRUE(tree().logical_rect("shop/show_all"));
     EXPECT_TRUE(tree().logical_rect("shop/list/2136-0"));
@@ -94,12 +94,29 @@ TEST_F(ShopApp, TheWindowOpensWithTheShopAndClosesWithIt) {
     app->game = closed;
     app->frame_ui(clock.now());
     EXPECT_FALSE(tree().is_open("shop"));
-    EXPECT_FALSE(app->shop_window_open());
+    EXPECT_FALSE(app->feature<app::shop::ShopFeature>().on_screen());
 
     // A shop that sells nothing opens on the Sell list.
     shop({{2136, 0, "small stone", 100, 0, 1}});
-    EXPECT_EQ(app->shop->state.mode, ShopMode::Sell);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.mode, ShopMode::Sell);
     EXPECT_TRUE(tree().is_open("shop"));
+}
+
+// The host asks every feature whether a window of it stands over the docked panels at the pointer; the shop's
+// answers while a shop is there, so the window's root left standing until the next frame keeps nothing back.
+TEST_F(ShopApp, ItsWindowKeepsThePointerFromTheDockedPanelsOnlyWhileTheShopIsThere) {
+    shop(wares);
+    const auto window = tree().rect("shop");
+    ASSERT_TRUE(window);
+    const float x = window->x + window->w / 2, y = window->y + window->h / 2;
+    EXPECT_TRUE(app->features.covers_docked_panels(x, y));
+    EXPECT_FALSE(app->features.covers_docked_panels(window->x + window->w + 1, y));
+
+    app->game = std::make_shared<kemu::game::GameState>();
+    ASSERT_TRUE(tree().is_open("shop"));
+    EXPECT_FALSE(app->features.covers_docked_panels(x, y));
+    app->frame_ui(clock.now());
+    EXPECT_FALSE(app->features.covers_docked_panels(x, y));
 }
 
 TEST_F(ShopApp, TheWindowIsBuiltAgainOnlyWhenWhatItIsBuiltFromChanges) {
@@ -109,9 +126,9 @@ TEST_F(ShopApp, TheWindowIsBuiltAgainOnlyWhenWhatItIsBuiltFromChanges) {
     msg(Kind::ScrollShop, 0, 0, -1);
     msg(Kind::SelectShopRow, 0, 2136);
     EXPECT_EQ(root(), first) << "a scroll or a selection rebuilt the window";
-    EXPECT_EQ(app->shop->state.memo->actionable, false) << "the stones are not for sale";
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.memo->actionable, false) << "the stones are not for sale";
     msg(Kind::SelectShopRow, 7, 2874);
-    EXPECT_TRUE(app->shop->state.memo->actionable);
+    EXPECT_TRUE(app->feature<app::shop::ShopFeature>().state.memo->actionable);
     EXPECT_NE(root(), first) << "the action became a button";
     EXPECT_TRUE(tree().logical_rect("shop/action"));
 
@@ -135,21 +152,21 @@ TEST_F(ShopApp, SelectingInSellModeOffersWhatIsOwnedAndTheAmountNeverPassesTheMa
     shop(rows, kemu::game::ShopGoods{{{2900, 7}, {2874, 4}}, 100});
     msg(Kind::SelectShopTab, 1);
     msg(Kind::SelectShopRow, 0, 2900);
-    EXPECT_EQ(app->shop->state.amount, 7) << "an exact count is offered whole";
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.amount, 7) << "an exact count is offered whole";
     msg(Kind::AmountUp);
-    EXPECT_EQ(app->shop->state.amount, 7);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.amount, 7);
     msg(Kind::SelectShopRow, 7, 2874);
-    EXPECT_EQ(app->shop->state.amount, 1) << "an upper bound is not offered";
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.amount, 1) << "an upper bound is not offered";
     msg(Kind::AmountMax);
-    EXPECT_EQ(app->shop->state.amount, 1) << "Max offers no upper bound";
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.amount, 1) << "Max offers no upper bound";
     msg(Kind::AmountDown);
-    EXPECT_EQ(app->shop->state.amount, 1);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.amount, 1);
 
     // Buying: money 100 at 30 a sword is 3 at most.
     msg(Kind::SelectShopTab, 0);
     msg(Kind::SelectShopRow, 0, 2900);
     for (int i = 0; i < 5; ++i) msg(Kind::AmountUp);
-    EXPECT_EQ(app->shop->state.amount, 3);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.amount, 3);
     msg(Kind::LookAtShopItem);
     msg(Kind::SendShopTrade);
     const auto sent = fake_net.commands();
@@ -193,7 +210,7 @@ TEST_F(ShopApp, SellAllWithDelaySendsAPortionEveryOnePointOneSecondsUntilATradeS
     clock.advance(3s);
     app->frame_ui(clock.now());
     EXPECT_TRUE(sells().empty());
-    EXPECT_TRUE(app->shop->state.sell_queue.empty());
+    EXPECT_TRUE(app->feature<app::shop::ShopFeature>().state.sell_queue.empty());
 }
 
 TEST_F(ShopApp, TheDisabledActionExplainsTheRefusalInTheStatusLine) {
@@ -210,7 +227,7 @@ TEST_F(ShopApp, TheDisabledActionExplainsTheRefusalInTheStatusLine) {
     // Buying without goods received, and a stats record whose capacity holds not one sword.
     shop(wares, std::nullopt, 10);
     msg(Kind::SelectShopRow, 0, 2900);
-    EXPECT_FALSE(app->shop->state.memo->actionable);
+    EXPECT_FALSE(app->feature<app::shop::ShopFeature>().state.memo->actionable);
     EXPECT_TRUE(tree().logical_rect("shop/action/button")) << "the disabled button inside the catcher";
     msg(Kind::ExplainShopRefusal);
     EXPECT_EQ(status(), "You do not have enough capacity.");
@@ -222,11 +239,12 @@ TEST_F(ShopApp, BuyingWithBackpackBoundsTheAmountByMoneyAndCapacity) {
     shop(wares, kemu::game::ShopGoods{{}, 1000}, 20);
     msg(Kind::SelectShopRow, 0, 2874);
     msg(Kind::ToggleBuyBackpack);
-    EXPECT_TRUE(app->shop->state.with_backpack);
+    EXPECT_TRUE(app->feature<app::shop::ShopFeature>().state.with_backpack);
     for (int i = 0; i < 4; ++i) msg(Kind::AmountUp);
-    EXPECT_EQ(app->shop->state.amount, 1) << "a second vial with its backpack weighs 21.60 oz";
-    ASSERT_TRUE(app->shop->state.face.total);
-    EXPECT_EQ(app->shop->state.face.total->gold, 2 + 20);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.amount, 1)
+        << "a second vial with its backpack weighs 21.60 oz";
+    ASSERT_TRUE(app->feature<app::shop::ShopFeature>().state.face.total);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.face.total->gold, 2 + 20);
     msg(Kind::SendShopTrade);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -234,7 +252,7 @@ TEST_F(ShopApp, BuyingWithBackpackBoundsTheAmountByMoneyAndCapacity) {
     // Selling has no backpack to toggle.
     msg(Kind::SelectShopTab, 1);
     msg(Kind::ToggleBuyBackpack);
-    EXPECT_TRUE(app->shop->state.with_backpack);
+    EXPECT_TRUE(app->feature<app::shop::ShopFeature>().state.with_backpack);
 }
 
 TEST_F(ShopApp, AClickOnSellWhoseGoodsChangeBetweenPressAndReleaseStillSells) {
@@ -243,7 +261,7 @@ TEST_F(ShopApp, AClickOnSellWhoseGoodsChangeBetweenPressAndReleaseStillSells) {
     shop(wares, kemu::game::ShopGoods{{{2136, 255}, {2874, 2}}, 500}, 470);
     msg(Kind::SelectShopTab, 1);
     msg(Kind::SelectShopRow, 0, 2136);
-    ASSERT_TRUE(app->shop->state.memo->actionable);
+    ASSERT_TRUE(app->feature<app::shop::ShopFeature>().state.memo->actionable);
     (void)fake_net.commands();
     const auto sell = tree().rect("shop/action");
     ASSERT_TRUE(sell);
@@ -271,8 +289,8 @@ TEST_F(ShopApp, EveryClickOnBuyIsAPurchaseOfTheAmountAsked) {
     msg(Kind::SelectShopRow, 0, 2900);
     msg(Kind::AmountUp);
     msg(Kind::AmountUp);
-    ASSERT_TRUE(app->shop->state.memo->actionable);
-    const std::uint8_t amount = app->shop->state.amount;
+    ASSERT_TRUE(app->feature<app::shop::ShopFeature>().state.memo->actionable);
+    const std::uint8_t amount = app->feature<app::shop::ShopFeature>().state.amount;
     ASSERT_GT(amount, 1);
     (void)fake_net.commands();
     const auto buy = tree().rect("shop/action");
@@ -307,10 +325,10 @@ TEST_F(ShopApp, ClosingSendsTheCloseAndForgetsTheShopAtOnce) {
     EXPECT_FALSE(app->game->trade->shop);
     EXPECT_FALSE(app->game->trade->shop_goods);
     EXPECT_FALSE(tree().is_open("shop"));
-    EXPECT_TRUE(app->shop->state.sell_queue.empty());
+    EXPECT_TRUE(app->feature<app::shop::ShopFeature>().state.sell_queue.empty());
     // Messages after the close change nothing.
     msg(Kind::SelectShopTab, 1);
-    EXPECT_EQ(app->shop->state.mode, ShopMode::Buy);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.mode, ShopMode::Buy);
 }
 
 TEST_F(ShopApp, OfflineTheShopsActionsChangeNothingAndSayNotConnected) {
@@ -318,7 +336,7 @@ TEST_F(ShopApp, OfflineTheShopsActionsChangeNothingAndSayNotConnected) {
     msg(Kind::SelectShopTab, 1);
     msg(Kind::SellAllPaced);
     msg(Kind::SelectShopRow, 0, 2136);
-    ASSERT_EQ(app->shop->state.sell_queue.size(), 2u);
+    ASSERT_EQ(app->feature<app::shop::ShopFeature>().state.sell_queue.size(), 2u);
     (void)fake_net.commands();
     fake_net.close_commands();
     const auto status = [&] {
@@ -343,19 +361,22 @@ TEST_F(ShopApp, OfflineTheShopsActionsChangeNothingAndSayNotConnected) {
         c.act();
         app->frame_ui(clock.now());
         EXPECT_EQ(status(), "You are not connected, so nothing was sent.") << c.what;
-        EXPECT_EQ(app->shop->state.sell_queue.size(), 2u) << c.what << ": the paced sale was cancelled";
+        EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.sell_queue.size(), 2u)
+            << c.what << ": the paced sale was cancelled";
         EXPECT_TRUE(app->game->trade->shop) << c.what << ": the shop was forgotten";
         EXPECT_TRUE(tree().is_open("shop")) << c.what;
-        EXPECT_EQ(app->shop->state.mode, ShopMode::Sell) << c.what;
-        EXPECT_EQ(app->shop->state.selected, (std::pair<std::uint16_t, std::uint8_t>{2136, 0})) << c.what;
+        EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.mode, ShopMode::Sell) << c.what;
+        EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.selected,
+                  (std::pair<std::uint16_t, std::uint8_t>{2136, 0}))
+            << c.what;
     }
     // The paced portion whose time came cannot go either: the sale ends, and the player is told once.
     app->screen_messages.clear_all();
     clock.advance(1100ms);
     app->frame_ui(clock.now());
     EXPECT_EQ(status(), "You are not connected, so nothing was sent.");
-    EXPECT_TRUE(app->shop->state.sell_queue.empty());
-    EXPECT_FALSE(app->shop->state.sell_due);
+    EXPECT_TRUE(app->feature<app::shop::ShopFeature>().state.sell_queue.empty());
+    EXPECT_FALSE(app->feature<app::shop::ShopFeature>().state.sell_due);
 }
 
 TEST_F(ShopApp, AScrollBarsOffsetIsAFiniteNumberHeldWithinTheList) {
@@ -374,13 +395,13 @@ TEST_F(ShopApp, AScrollBarsOffsetIsAFiniteNumberHeldWithinTheList) {
         {-std::numeric_limits<float>::infinity(), 50},
     };
     for (const auto& c : cases) {
-        app->shop->state.scroll = 50;
+        app->feature<app::shop::ShopFeature>().state.scroll = 50;
         msg(Kind::SetShopScroll, 0, 0, c.to);
-        EXPECT_EQ(app->shop->state.scroll, c.expected) << c.to;
+        EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.scroll, c.expected) << c.to;
     }
     // A wheel turn that is no number scrolls nothing.
     msg(Kind::ScrollShop, 0, 0, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(app->shop->state.scroll, 50);
+    EXPECT_EQ(app->feature<app::shop::ShopFeature>().state.scroll, 50);
 }
 
 }  // namespace

@@ -91,29 +91,30 @@ TEST_F(AppSite, UpdateCfgGivesTheSiteOnlyWhenItsFirstLineIsAPlainWebAddressWithA
 TEST_F(AppSite, OpeningAPageRecordsTheHandOffForTheFormsLine) {
     write_file(assets() / "update.cfg", "https://play.example.org//\n");
     make_app();
-    ASSERT_EQ(app->login->form.site, "https://play.example.org//");
+    ASSERT_EQ(app->feature<app::login::LoginFeature>().form.site, "https://play.example.org//");
 
     app->open_site_page_with("/account/create");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://play.example.org/account/create"}));
-    EXPECT_EQ(app->login->form.opened_url, "https://play.example.org/account/create");
-    EXPECT_EQ(app->login->form.message(clock.now())->first, "Opening the website in your browser...");
-    EXPECT_EQ(app->login->form.message(clock.now())->second, login::tone_notice);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.opened_url, "https://play.example.org/account/create");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.message(clock.now())->first,
+              "Opening the website in your browser...");
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.message(clock.now())->second, login::tone_notice);
     clock.advance(4s);
-    EXPECT_EQ(app->login->form.message(clock.now()), std::nullopt);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.message(clock.now()), std::nullopt);
 
     // The site root, with a browser that does not start: the failure line names the site and stays.
     app->services.start_process = [](const std::vector<std::string>&) -> std::expected<void, std::string> {
         return std::unexpected("No such file or directory");
     };
     app->open_site_page_with("");
-    EXPECT_EQ(app->login->form.opened_url, std::nullopt);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.opened_url, std::nullopt);
     clock.advance(60s);
-    EXPECT_EQ(app->login->form.message(clock.now())->first,
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.message(clock.now())->first,
               "Could not open a browser \u2014 visit https://play.example.org//");
     // A submission takes the line away.
     app->submit_login();
-    EXPECT_EQ(app->login->form.message(clock.now()), std::nullopt);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.message(clock.now()), std::nullopt);
 }
 
 TEST_F(AppSite, WithoutASiteNothingStartsAndTheFormSaysWhy) {
@@ -121,9 +122,9 @@ TEST_F(AppSite, WithoutASiteNothingStartsAndTheFormSaysWhy) {
     for (const std::string_view path : {"", "/x"}) {
         app->open_site_page_with(path);
         EXPECT_TRUE(started.empty());
-        ASSERT_TRUE(app->login->form.message(clock.now()));
-        EXPECT_EQ(app->login->form.message(clock.now())->first, login::no_site_text);
-        EXPECT_EQ(app->login->form.message(clock.now())->second, login::tone_error);
+        ASSERT_TRUE(app->feature<app::login::LoginFeature>().form.message(clock.now()));
+        EXPECT_EQ(app->feature<app::login::LoginFeature>().form.message(clock.now())->first, login::no_site_text);
+        EXPECT_EQ(app->feature<app::login::LoginFeature>().form.message(clock.now())->second, login::tone_error);
     }
 }
 

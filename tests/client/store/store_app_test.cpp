@@ -45,6 +45,7 @@ store::StoreOffer offer(std::uint32_t id, std::string description, std::uint32_t
 
 class StoreApp : public vandel::testing::AppFixture {
 protected:
+    store::StoreWindow& store_window() const { return app->feature<store::StoreFeature>().window; }
     void SetUp() override {
         AppFixture::SetUp();
         write_file(assets() / "update.cfg", "https://play.example.org//\n");
@@ -53,7 +54,7 @@ protected:
         app->apply_ui_message(ui_host::UiMsg{store::StoreMsg{kind, value}});
     }
     void log_in(std::string account = "4711", std::string password = "pw") {
-        app->store->window.credentials = std::pair{std::move(account), Secret(std::move(password))};
+        store_window().credentials = std::pair{std::move(account), Secret(std::move(password))};
     }
     // Polls the store's workers as the modal band does, until `done` holds.
     bool poll_until(const std::function<bool()>& done) {
@@ -64,7 +65,7 @@ protected:
         return done();
     }
     bool idle() {
-        const auto& s = app->store->window;
+        const auto& s = store_window();
         return !s.offers_rx && !s.balance_rx && !s.purchase_rx && !s.session_rx;
     }
 };
@@ -73,7 +74,7 @@ TEST_F(StoreApp, OpeningAsksForTheListEveryTimeAndTheBalanceOnlyForAKnownAccount
     store_offers = std::vector<store::StoreOffer>{offer(7, "Mana Rune", 40, store::StoreTab::Runes)};
     store_reply = {1800000000, Secret("ignored"), std::nullopt, 250u, true};
     make_app();
-    auto& s = app->store->window;
+    auto& s = store_window();
 
     // Nothing beyond the device known: the list, but no balance.
     app->toggle_store();
@@ -128,8 +129,8 @@ TEST_F(StoreApp, TheIdentifyingFormSendsThePasswordOnlyWhileNoTokenStandsForIt) 
          Fields{{"device", device_id}, {"token", "tok"}, {"account_number", "4711"}}},
     };
     for (const auto& c : cases) {
-        app->store->window.token = c.token ? std::optional(Secret(*c.token)) : std::nullopt;
-        app->store->window.credentials.reset();
+        store_window().token = c.token ? std::optional(Secret(*c.token)) : std::nullopt;
+        store_window().credentials.reset();
         if (c.credentials) log_in();
         const auto form = app->store_auth();
         std::optional<Fields> fields;
@@ -143,7 +144,7 @@ TEST_F(StoreApp, TheIdentifyingFormSendsThePasswordOnlyWhileNoTokenStandsForIt) 
 
 TEST_F(StoreApp, APurchaseIsCheckedBeforeItGoesOut) {
     make_app();
-    auto& s = app->store->window;
+    auto& s = store_window();
     const auto ruby = offer(9, "Ruby Rune", 50, store::StoreTab::Runes);
     auto unlisted = ruby;
     unlisted.id.reset();
@@ -197,7 +198,7 @@ TEST_F(StoreApp, APurchaseKeepsItsAnswerThroughReopeningAndTheBalanceAndNoSecond
         }
         return answer;
     };
-    auto& s = app->store->window;
+    auto& s = store_window();
     log_in();
     app->toggle_store();
     ASSERT_TRUE(poll_until([&] { return idle(); }));
@@ -262,7 +263,7 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
         const std::string to = late ? std::string(url).insert(url.rfind("/buy"), "/slow") : url;
         return store::post_store(to, form, access, 400ms);
     };
-    auto& s = app->store->window;
+    auto& s = store_window();
     log_in();
     s.open = true;
     s.coins = 100;
@@ -331,7 +332,7 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
 
 TEST_F(StoreApp, AnswersChangeCoinsTimeStatusAndTheTokenAsTheirKindAllows) {
     make_app();
-    auto& s = app->store->window;
+    auto& s = store_window();
     s.open = true;
     const auto deliver = [&](std::optional<net::Receiver<store::StoreAnswer>>& slot, store::StoreAnswer answer) {
         auto [tx, rx] = net::make_channel<store::StoreAnswer>();
@@ -404,7 +405,7 @@ TEST_F(StoreApp, TabsProductsAndVariantsAreChosenByIndexAndBadIndicesChangeNothi
                       a10b = offer(3, "A tiny", 10, store::StoreTab::Runes), b = offer(4, "B", 5, store::StoreTab::Runes);
     for (auto* o : {&a30, &a10, &a10b}) o->group = "A";
     make_app();
-    auto& s = app->store->window;
+    auto& s = store_window();
     s.offers = store::OffersLoaded{{a30, a10, a10b, b}};
     msg(Kind::SelectStoreTab, 1);
     EXPECT_EQ(s.tab, store::StoreTab::Runes);
@@ -442,7 +443,7 @@ TEST_F(StoreApp, TabsProductsAndVariantsAreChosenByIndexAndBadIndicesChangeNothi
 
 TEST_F(StoreApp, ChoosingConfirmingAndTheSitesPages) {
     make_app();
-    auto& s = app->store->window;
+    auto& s = store_window();
     s.tab = store::StoreTab::Runes;
     auto owned = offer(5, "Training Dummy (Store Inbox)", 400, store::StoreTab::Runes);
     owned.product = 65103;
@@ -510,7 +511,7 @@ TEST_F(StoreApp, ChoosingConfirmingAndTheSitesPages) {
 
 TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAccount) {
     make_app();
-    auto& s = app->store->window;
+    auto& s = store_window();
     app->screen = Screen::InGame;
     const ui_host::UiMsg store_button{hud::dock_panel::PanelMsg{hud::dock_panel::PanelMsg::Kind::ToggleStore}};
     app->apply_ui_message(store_button);

@@ -34,6 +34,9 @@ namespace store = app::store;
 
 class StoreSessionAtLogin : public vandel::testing::AppFixture {
 protected:
+    store::StoreWindow& store_window() const { return app->feature<store::StoreFeature>().window; }
+    app::login::LoginFeature& login() const { return app->feature<app::login::LoginFeature>(); }
+
     // Applies a character list as the drain does after a login.
     void list_arrives() {
         fake_net.push(net::ev::CharacterList{});
@@ -42,11 +45,11 @@ protected:
     // Until the session's answer waits in its slot (the worker has delivered it); generous, since the worker
     // thread may start late on a loaded machine.
     bool wait_answer_ready() {
-        return wait_until([&] { return app->store->window.session_rx && app->store->window.session_rx->ready(); }, 10s);
+        return wait_until([&] { return store_window().session_rx && store_window().session_rx->ready(); }, 10s);
     }
     std::optional<store::StoreAnswer> wait_answer() {
         if (!wait_answer_ready()) return std::nullopt;
-        return app->store->window.session_rx->try_recv();
+        return store_window().session_rx->try_recv();
     }
 };
 
@@ -54,8 +57,8 @@ TEST_F(StoreSessionAtLogin, ACodeOpensASessionWithTheFormInOrderAndTheSiteSlashe
     write_file(assets() / "update.cfg", "https://play.example.org//\n");
     store_reply = {std::nullopt, Secret("tok"), std::nullopt, 5u, true};
     make_app();
-    app->store->window.token = Secret("old");
-    app->login->form.two_factor = Secret("123456");
+    store_window().token = Secret("old");
+    login().form.two_factor = Secret("123456");
     app->submit_login();
     list_arrives();
     const auto answer = wait_answer();
@@ -66,42 +69,42 @@ TEST_F(StoreSessionAtLogin, ACodeOpensASessionWithTheFormInOrderAndTheSiteSlashe
     EXPECT_EQ(made[0].url, "https://play.example.org/api/store/session");
     EXPECT_EQ(made[0].fields, (std::vector<std::pair<std::string, std::string>>{
                                   {"account_number", "1"}, {"password", "qorv"}, {"code", "123456"}, {"device", device_id}}));
-    EXPECT_EQ(app->store->window.token, std::nullopt);
+    EXPECT_EQ(store_window().token, std::nullopt);
     EXPECT_EQ(app->pending_two_factor, std::nullopt);
-    EXPECT_EQ(app->store->window.credentials->first, "1");
+    EXPECT_EQ(store_window().credentials->first, "1");
 }
 
 TEST_F(StoreSessionAtLogin, WithoutACodeOnlyAKeptTokenStandsForTheAccountAndNoSessionIsAsked) {
     write_file(assets() / "update.cfg", "https://play.example.org/\n");
     make_app();
     // A cached token for the same account: no worker.
-    app->store->window.credentials = std::pair{std::string("1"), Secret("qorv")};
-    app->store->window.token = Secret("cached");
+    store_window().credentials = std::pair{std::string("1"), Secret("qorv")};
+    store_window().token = Secret("cached");
     list_arrives();
-    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
-    EXPECT_EQ(app->store->window.token, Secret("cached"));
+    EXPECT_EQ(store_window().session_rx, std::nullopt);
+    EXPECT_EQ(store_window().token, Secret("cached"));
 
     // Another account: the cached token goes; its token file is read, named by the number as checked.
     write_file(config / "store-7.token", "filetoken\n");
-    app->login->form.account = " +007 ";
+    login().form.account = " +007 ";
     list_arrives();
-    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
-    EXPECT_EQ(app->store->window.token, Secret("filetoken"));
+    EXPECT_EQ(store_window().session_rx, std::nullopt);
+    EXPECT_EQ(store_window().token, Secret("filetoken"));
 
     // No token anywhere: no session is asked for (the password would go with an empty code); the account's
     // number and password identify it to the site instead.
-    app->login->form.account = "8";
+    login().form.account = "8";
     list_arrives();
-    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
-    EXPECT_EQ(app->store->window.token, std::nullopt);
+    EXPECT_EQ(store_window().session_rx, std::nullopt);
+    EXPECT_EQ(store_window().token, std::nullopt);
     const auto form = app->store_auth();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->back().name, "password");
 
     // A field that is not an account number never names a token file.
-    app->login->form.account = "../7";
+    login().form.account = "../7";
     list_arrives();
-    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
+    EXPECT_EQ(store_window().session_rx, std::nullopt);
     EXPECT_TRUE(posts().empty());
 }
 
@@ -130,10 +133,10 @@ TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
     const store::SiteAccess access{root / "ca.pem", {fmt::format("store.vandel.test:{}:127.0.0.1", site.port())}};
     app->services.post_store = [access](const std::string& url, const store::Form& form) { return store::post_store(url, form, access); };
     app->services.fetch_offers = [access](const std::string& url) { return store::fetch_offers(url, access); };
-    auto& s = app->store->window;
+    auto& s = store_window();
 
     // 1. Account 1 logs in with a code: its session's answer arrives and waits for the window.
-    app->login->form.two_factor = Secret("123456");
+    login().form.two_factor = Secret("123456");
     app->submit_login();
     list_arrives();
     ASSERT_TRUE(wait_answer_ready());
@@ -142,8 +145,8 @@ TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
     // 2. It logs out; account 8 logs in without a code and its kept token stands for it.
     app->screen = Screen::InGame;
     app->logout();
-    app->login->form.account = "8";
-    app->login->form.password = Secret("eight");
+    login().form.account = "8";
+    login().form.password = Secret("eight");
     app->submit_login();
     list_arrives();
     EXPECT_EQ(s.token, Secret("token-of-8"));
@@ -183,7 +186,7 @@ TEST_F(StoreSessionAtLogin, APurchaseInDoubtStaysWithItsAccountAcrossLogouts) {
     rune.points = 40;
     store_offers = std::vector<store::StoreOffer>{rune};
     make_app();
-    auto& s = app->store->window;
+    auto& s = store_window();
     const std::string notice = fmt::format(store::no_purchase_answer_text, "Mana Rune");
     const std::string wait_text = fmt::format(store::in_doubt_wait_text, "Mana Rune");
 
@@ -243,8 +246,8 @@ TEST_F(StoreSessionAtLogin, APurchaseInDoubtStaysWithItsAccountAcrossLogouts) {
     };
     using Kind = store::StoreMsg::Kind;
     const auto log_in = [&](std::string account, std::string password) {
-        app->login->form.account = std::move(account);
-        app->login->form.password = Secret(std::move(password));
+        login().form.account = std::move(account);
+        login().form.password = Secret(std::move(password));
         app->submit_login();
         list_arrives();
         app->screen = Screen::InGame;
@@ -339,14 +342,14 @@ TEST_F(StoreSessionAtLogin, APurchaseInDoubtStaysWithItsAccountAcrossLogouts) {
 
 TEST_F(StoreSessionAtLogin, NoSiteOrNoPasswordStartsNoWorker) {
     make_app();
-    app->login->form.two_factor = Secret("123456");
+    login().form.two_factor = Secret("123456");
     app->submit_login();
     list_arrives();
-    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
+    EXPECT_EQ(store_window().session_rx, std::nullopt);
     write_file(assets() / "update.cfg", "https://play.example.org/\n");
-    app->login->form.password.clear();
+    login().form.password.clear();
     list_arrives();
-    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
+    EXPECT_EQ(store_window().session_rx, std::nullopt);
     EXPECT_TRUE(posts().empty());
 }
 

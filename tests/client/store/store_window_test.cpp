@@ -105,6 +105,7 @@ TEST(StoreConfirm, StateLinesAndHeightFollowTheEntryAndTheBalance) {
 
 class StoreWindowApp : public vandel::testing::AppFixture {
 protected:
+    store::StoreWindow& store_window() const { return app->feature<store::StoreFeature>().window; }
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
@@ -139,24 +140,24 @@ TEST_F(StoreWindowApp, TheWindowIsRebuiltOnlyWhenItsKeyChangesAndClosesWithTheSt
     // Another product, another variant, a balance and a status: the same root.
     msg(Kind::SelectStoreGroup, 1);
     msg(Kind::SelectStoreVariant, 3);
-    app->store->window.coins = 90;
-    app->store->window.status = "hello";
+    store_window().coins = 90;
+    store_window().status = "hello";
     app->sync_store_root();
     EXPECT_EQ(node("store"), built);
-    ASSERT_TRUE(app->store->window.panel);
-    EXPECT_EQ(app->store->window.panel->variant_position, 3u);
-    EXPECT_EQ(app->store->window.panel->choices.size(), 8u);
+    ASSERT_TRUE(store_window().panel);
+    EXPECT_EQ(store_window().panel->variant_position, 3u);
+    EXPECT_EQ(store_window().panel->choices.size(), 8u);
 
     // Another tab: built again; the Mounts tab has nothing, once the list is no longer loading.
     msg(Kind::SelectStoreTab, 4);
     app->sync_store_root();
     EXPECT_NE(node("store"), built);
-    EXPECT_EQ(app->store->window.window_memo->list, store::StoreKey::List(store::StoreKey::Empty{}));
-    EXPECT_FALSE(app->store->window.panel);
+    EXPECT_EQ(store_window().window_memo->list, store::StoreKey::List(store::StoreKey::Empty{}));
+    EXPECT_FALSE(store_window().panel);
     EXPECT_FALSE(tree().logical_rect("store/product"));
-    app->store->window.offers = store::OffersLoading{};
+    store_window().offers = store::OffersLoading{};
     app->sync_store_root();
-    EXPECT_EQ(app->store->window.window_memo->list, store::StoreKey::List(store::StoreKey::Loading{}));
+    EXPECT_EQ(store_window().window_memo->list, store::StoreKey::List(store::StoreKey::Loading{}));
 
     // Closed by other means with the key unchanged: opened again.
     tree().close("store");
@@ -167,7 +168,7 @@ TEST_F(StoreWindowApp, TheWindowIsRebuiltOnlyWhenItsKeyChangesAndClosesWithTheSt
     app->set_screen(Screen::CharSelect);
     app->sync_store_root();
     EXPECT_FALSE(tree().is_open("store"));
-    EXPECT_FALSE(app->store->window.window_memo);
+    EXPECT_FALSE(store_window().window_memo);
     app->set_screen(Screen::InGame);
     app->sync_store_root();
     EXPECT_TRUE(tree().is_open("store"));
@@ -178,7 +179,7 @@ TEST_F(StoreWindowApp, TheWindowIsRebuiltOnlyWhenItsKeyChangesAndClosesWithTheSt
 
 TEST_F(StoreWindowApp, ThePanelShowsTheSelectedEntryWithItsChoicesAndAtMostFiveLinesOfText) {
     open_store();
-    const auto& s = app->store->window;
+    const auto& s = store_window();
     // The first product is a single Store Inbox entry: no choices, owned once the character holds it.
     ASSERT_TRUE(s.panel);
     EXPECT_TRUE(s.panel->choices.empty());
@@ -256,15 +257,15 @@ TEST_F(StoreWindowApp, TheCoinLineShowsAnEllipsisUntilTheBalanceIsTold) {
     EXPECT_EQ(shown("caption"), "Log in to buy.");
     EXPECT_EQ(shown("value"), "");
     // Logged in without a site: the balance cannot be asked; it is not known, and the status line says why.
-    app->store->window.credentials = std::pair{std::string("1"), kemu::base::Secret("pw")};
+    store_window().credentials = std::pair{std::string("1"), kemu::base::Secret("pw")};
     EXPECT_EQ(shown("caption"), "Your coins:");
     EXPECT_EQ(shown("value"), "\u2026");
-    EXPECT_EQ(store::status_text(app->store->window), store::no_site_text);
+    EXPECT_EQ(store::status_text(store_window()), store::no_site_text);
     // While a balance is asked, the same; once told, the coins.
     auto [tx, rx] = net::make_channel<store::StoreAnswer>();
-    app->store->window.balance_rx = std::move(rx);
+    store_window().balance_rx = std::move(rx);
     EXPECT_EQ(shown("value"), "\u2026");
-    app->store->window.coins = 25;
+    store_window().coins = 25;
     EXPECT_EQ(shown("value"), "25");
 }
 
@@ -272,7 +273,7 @@ TEST_F(StoreWindowApp, TheCoinLineShowsAnEllipsisUntilTheBalanceIsTold) {
 // where until then the offer list's failure stood in the same words, and the next news is not red.
 TEST_F(StoreWindowApp, TheSitesButtonsWithoutASiteSayWhyInRedOnTheStatusLine) {
     open_store();
-    const auto& s = app->store->window;
+    const auto& s = store_window();
     const auto status_colour = [&] {
         app->frame_ui(clock.now());
         const auto id = tree().find("store/status");
@@ -288,7 +289,7 @@ TEST_F(StoreWindowApp, TheSitesButtonsWithoutASiteSayWhyInRedOnTheStatusLine) {
     const kemu::platform::MouseButton left{kemu::platform::MouseButton::Kind::Left, 0};
     for (const std::string_view button : {"store/site", "store/coins_button"}) {
         SCOPED_TRACE(button);
-        app->store->window.status.reset();
+        store_window().status.reset();
         ASSERT_EQ(status_colour(), plain);
         const auto at = tree().rect(button);
         ASSERT_TRUE(at);
@@ -342,7 +343,7 @@ TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
     EXPECT_TRUE(centred());
 
     // A balance known makes it built again with its lines; cancelling closes it; closing the store closes both.
-    app->store->window.coins = 10;
+    store_window().coins = 10;
     app->sync_store_root();
     msg(Kind::CancelPurchase);
     app->sync_store_root();
@@ -354,7 +355,7 @@ TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
     app->sync_store_root();
     EXPECT_FALSE(tree().is_open("store_confirm"));
     EXPECT_FALSE(tree().is_open("store"));
-    EXPECT_FALSE(app->store->window.confirm_memo);
+    EXPECT_FALSE(store_window().confirm_memo);
 }
 
 // ---- The painter, over the generated type and sprite files.

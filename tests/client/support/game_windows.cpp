@@ -65,23 +65,28 @@ void show_market(ClientApp& app) {
 std::vector<OpenedWindow> game_windows() {
     std::vector<OpenedWindow> all = {
         {"vip add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{hud::vip::OpenVipAdd{}}); }},
-        {"ignore list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); }},
-        {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); }},
-        {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }},
-        {"channel picker", [](ClientApp& a) { a.chat_feature->channel_picker.open = true; }, true},
-        {"rule report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; }},
-        {"bug report", [](ClientApp& a) { a.reports->state.bug.open = true; }},
+        {"ignore list", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); }},
+        {"map mark", [](ClientApp& a) { a.feature<app::dialogs::MapMarkFeature>().dialog.emplace(); }},
+        {"outfit", [](ClientApp& a) { a.feature<app::outfit::OutfitFeature>().dialog.emplace(); }},
+        {"channel picker", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().channel_picker.open = true; }, true},
+        {"rule report",
+         [](ClientApp& a) { a.feature<app::reports::ReportsFeature>().state.rule_violation.open = true; }},
+        {"bug report", [](ClientApp& a) { a.feature<app::reports::ReportsFeature>().state.bug.open = true; }},
         {"move dialog",
-         [](ClientApp& a) { a.move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; }},
-        {"text window", [](ClientApp& a) { a.text_windows_feature->queue.active.emplace(); }},
+         [](ClientApp& a) {
+             a.feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+         }},
+        {"text window", [](ClientApp& a) { a.feature<app::dialogs::TextWindowsFeature>().queue.active.emplace(); }},
         {"shop buying", [](ClientApp& a) { show_shop(a, true); }, true},
         {"shop selling", [](ClientApp& a) { show_shop(a, false); }, true},
-        {"player trade", [](ClientApp& a) {
+        {"player trade",
+         [](ClientApp& a) {
              show_state(a, [](kemu::game::GameState& s) {
                  s.trade.edit().own_trade = kemu::game::TradeSide{"Brisa", {{2900, 1}, {2136, 20}}};
                  s.trade.edit().counter_trade = kemu::game::TradeSide{"Marcus Aurelianus", {{2874, 1}}};
              });
-         }, true},
+         },
+         true},
     };
     // The market on each of its views and detail tabs, with an offer of each side in the book.
     for (std::uint8_t view = 0; view < 3; ++view) {
@@ -89,45 +94,46 @@ std::vector<OpenedWindow> game_windows() {
             all.push_back({"market view " + std::to_string(view) + " detail " + std::to_string(detail),
                            [view, detail](ClientApp& a) {
                                show_market(a);
-                               a.market->state.seen = true;
-                               a.market->state.ui.view = view;
-                               a.market->state.ui.detail_tab = detail;
+                               a.feature<app::market::MarketFeature>().state.seen = true;
+                               a.feature<app::market::MarketFeature>().state.ui.view = view;
+                               a.feature<app::market::MarketFeature>().state.ui.detail_tab = detail;
                                // An offer as large as the fields take: its total runs to nineteen digits.
-                               a.market->state.ui.price_text = "999999999999";
-                               a.market->state.ui.amount_text = "9999";
+                               a.feature<app::market::MarketFeature>().state.ui.price_text = "999999999999";
+                               a.feature<app::market::MarketFeature>().state.ui.amount_text = "9999";
                            },
                            true});
         }
     }
     for (std::uint8_t tab = 0; tab < app::store::tab_count; ++tab) {
         all.push_back({"store tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.store->window.open = true;
-                           a.store->window.tab = static_cast<app::store::StoreTab>(tab);
+                           a.feature<app::store::StoreFeature>().window.open = true;
+                           a.feature<app::store::StoreFeature>().window.tab = static_cast<app::store::StoreTab>(tab);
                        },
                        true});
     }
     // The confirmation of an entry delivered to the inbox, with the balance before and after.
     all.push_back({"store confirmation", [](ClientApp& a) {
-                       a.store->window.open = true;
-                       a.store->window.coins = 1250;
+                       a.feature<app::store::StoreFeature>().window.open = true;
+                       a.feature<app::store::StoreFeature>().window.coins = 1250;
                        app::store::StoreOffer offer;
                        offer.id = 11;
                        offer.description = offer.group = "Magic Long Sword";
                        offer.variant = "Two-handed";
                        offer.points = 750;
                        offer.inbox = true;
-                       a.store->window.confirm = offer;
+                       a.feature<app::store::StoreFeature>().window.confirm = offer;
                    }});
     for (std::uint8_t tab = 0; tab < windows::cyclopedia::tab_count; ++tab) {
         all.push_back({"cyclopedia tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.cyclopedia->ui.open = true;
-                           a.cyclopedia->ui.tab = static_cast<windows::cyclopedia::CyclopediaTab>(tab);
+                           a.feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
+                           a.feature<app::cyclopedia::CyclopediaFeature>().ui.tab =
+                               static_cast<windows::cyclopedia::CyclopediaTab>(tab);
                        }});
     }
     for (std::uint8_t tab = 0; tab < hud::settings::kTabs; ++tab) {
         all.push_back({"options tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.options_feature->window.open = true;
-                           a.options_feature->window.tab = tab;
+                           a.feature<app::options::OptionsFeature>().window.open = true;
+                           a.feature<app::options::OptionsFeature>().window.tab = tab;
                        }});
     }
     return all;

@@ -48,12 +48,12 @@ inline bool pump_until(ClientApp& app, const std::function<bool()>& done,
 // Logs account 4711 in to `server`, picks the character and pumps until the world is there, all through the
 // network thread; says which step did not arrive in time.
 inline ::testing::AssertionResult enter_small_world(ClientApp& app, const kemu::testserver::TestServer& server) {
-    app.login->form.account = "4711";
-    app.login->form.password = kemu::base::Secret("qorv");
-    app.login->form.server_host = "127.0.0.1";
-    app.login->form.server_port = std::to_string(server.port());
+    app.feature<app::login::LoginFeature>().form.account = "4711";
+    app.feature<app::login::LoginFeature>().form.password = kemu::base::Secret("qorv");
+    app.feature<app::login::LoginFeature>().form.server_host = "127.0.0.1";
+    app.feature<app::login::LoginFeature>().form.server_port = std::to_string(server.port());
     app.submit_login();
-    if (!pump_until(app, [&] { return !app.charlist->characters.empty(); })) {
+    if (!pump_until(app, [&] { return !app.feature<app::charlist::CharListFeature>().characters.empty(); })) {
         return ::testing::AssertionFailure() << "no character list arrived";
     }
     app.play_selected();

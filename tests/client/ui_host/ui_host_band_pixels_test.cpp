@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "assetgen/ids.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -118,7 +119,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
         return taken;
     };
     EXPECT_TRUE(press());
-    app.minimap->view.fullmap_open = true;
+    app.feature<app::minimap::MinimapFeature>().view.fullmap_open = true;
     app.redraw();
     ASSERT_FALSE(app.renderer->queued_modal_fills().empty());
     EXPECT_FALSE(press());
@@ -130,16 +131,21 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
     // A context menu, the use-with crosshair or a pending object pick owns the pointer: the panels beneath take
     // no press while one is up (the press's click then ends it).
     const std::pair<const char*, std::function<void(ClientApp&)>> owners[] = {
-        {"a context menu", [](ClientApp& a) { a.open_context_menu_rows({}, 5, 5); }},
-        {"the crosshair", [](ClientApp& a) { a.start_crosshair({100, 100, 7}, 0, kemu::assetgen::ids::gold_coin, 0); }},
-        {"an object pick", [](ClientApp& a) { a.hotkeys->windows.select_pick = 0; }},
+        {"a context menu",
+         [](ClientApp& a) { a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows({}, 5, 5); }},
+        {"the crosshair",
+         [](ClientApp& a) {
+             a.feature<app::map_pick::MapPickFeature>().start_crosshair({100, 100, 7}, 0,
+                                                                        kemu::assetgen::ids::gold_coin, 0);
+         }},
+        {"an object pick", [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().windows.select_pick = 0; }},
     };
     for (const auto& [name, raise] : owners) {
         raise(app);
         EXPECT_FALSE(press()) << name;
-        app.close_context_menu();
-        app.map_pick->crosshair.kind = app::map_pick::crosshair_none;
-        app.hotkeys->windows.select_pick.reset();
+        app.feature<app::context_menu::ContextMenuFeature>().close_context_menu();
+        app.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_none;
+        app.feature<app::hotkeys::HotkeysFeature>().windows.select_pick.reset();
         EXPECT_TRUE(press()) << name;
     }
     app.renderer.reset();

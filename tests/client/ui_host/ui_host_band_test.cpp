@@ -120,8 +120,8 @@ TEST_F(ModalBand, OverlayMessagesTakeTheirPlacesAndTheCascadeFollowsTheTallerCen
     show(ScreenZone::StatusLine, "status");
     show(ScreenZone::Zone5, "private\nsecond row");
     show(ScreenZone::Zone6, "upper");
-    app->chat_feature->state.emerging.push("first emerging!", {ScreenZone::Zone2, white}, now);
-    app->chat_feature->state.emerging.push("second emerging!", {ScreenZone::Zone2, white}, now);
+    app->feature<app::chat::ChatFeature>().state.emerging.push("first emerging!", {ScreenZone::Zone2, white}, now);
+    app->feature<app::chat::ChatFeature>().state.emerging.push("second emerging!", {ScreenZone::Zone2, white}, now);
 
     app->render_modal_band(now);
     const Rect v = view();
@@ -187,7 +187,8 @@ TEST_F(ModalBand, AGhostShowsACarriedItemOrTheItemOfADraggedBarCellButNotAnEmpty
     app->pointer_dragging = false;
 
     // A cell of bar 0 dragged by the toolkit: its item shows; an empty cell shows nothing.
-    app->hotkeys->state.bar0.cells[2] = actionbar::ActionBinding{"", actionbar::ItemSlot{apple, 1}, {}, {}};
+    app->feature<app::hotkeys::HotkeysFeature>().state.bar0.cells[2] =
+        actionbar::ActionBinding{"", actionbar::ItemSlot{apple, 1}, {}, {}};
     const auto drag_cell = [&](std::uint8_t cell) {
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             tree.input_state.drag = kemu::ui::dnd::Drag{
@@ -237,10 +238,10 @@ TEST_F(ModalBand, TheFrameBuildSetsTheTooltipOfTheThingUnderTheRestingPointer) {
     rest_since(1s);
     app->build_frame(clock.now());
     EXPECT_EQ(tooltip(), "Hero\ncreature");
-    app->open_context_menu_rows({{"Look", {}}}, 0, 0);
+    app->feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows({{"Look", {}}}, 0, 0);
     app->build_frame(clock.now());
     EXPECT_FALSE(tooltip());
-    app->context_menus->menu.reset();
+    app->feature<app::context_menu::ContextMenuFeature>().menu.reset();
     app->item_drag = app::drag::ItemDragOrigin{app::drag::OriginKind::MapSquare, apple, 1};
     app->pointer_dragging = true;
     app->build_frame(clock.now());
@@ -253,7 +254,7 @@ TEST_F(ModalBand, TheTooltipGoesWithTheGameScreen) {
     enter_world();
     testing::OverlayRecorder world;
     app->world_target = &world;
-    app->charlist->characters = {{"Hero", "Velka", std::nullopt, 1, 7172}};
+    app->feature<app::charlist::CharListFeature>().characters = {{"Hero", "Velka", std::nullopt, 1, 7172}};
     const auto at = screen_point({101, 100, 7});
     app->pointer = at;
     app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{at.first, at.second}};
@@ -291,15 +292,18 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
         const char* root = nullptr;
     };
     const std::vector<Window> windows = {
-        {"options", [&](bool on) { app->options_feature->window.open = on; }},
-        {"assign", [&](bool on) { app->hotkeys->windows.assign_open = on; }},
+        {"options", [&](bool on) { app->feature<app::options::OptionsFeature>().window.open = on; }},
+        {"assign", [&](bool on) { app->feature<app::hotkeys::HotkeysFeature>().windows.assign_open = on; }},
         {"cell key capture",
-         [&](bool on) { on ? app->open_cell_key_capture(0, 0) : app->abandon_action_key_capture(); }},
-        {"quest log", [&](bool on) { app->quests->windows.log_open = on; }},
-        {"quest line", [&](bool on) { app->quests->windows.line_open = on; }},
+         [&](bool on) {
+             on ? app->feature<app::hotkeys::HotkeysFeature>().open_cell_key_capture(0, 0)
+                : app->feature<app::hotkeys::HotkeysFeature>().abandon_action_key_capture();
+         }},
+        {"quest log", [&](bool on) { app->feature<app::quests::QuestsFeature>().windows.log_open = on; }},
+        {"quest line", [&](bool on) { app->feature<app::quests::QuestsFeature>().windows.line_open = on; }},
         {"move dialog",
          [&](bool on) {
-             app->move_dialog_feature->dialog.phase =
+             app->feature<app::dialogs::MoveDialogFeature>().dialog.phase =
                  on ? app::dialogs::MoveDialogState::Phase::Shown : app::dialogs::MoveDialogState::Phase::Closed;
          }},
         // Windows the server opens stand in front of the map too.
@@ -308,14 +312,18 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
              app::dialogs::TextWindowRequest book;
              book.text = "The Almanac";
              if (on) app->open_text_window(book);
-             else app->text_windows_feature->queue = {};
+             else app->feature<app::dialogs::TextWindowsFeature>().queue = {};
          }},
         {"server question",
          [&](bool on) {
-             if (on) app->modal_dialog_feature->dialog = app::dialogs::ModalDialogUi{};
-             else app->modal_dialog_feature->dialog.reset();
+             if (on) app->feature<app::dialogs::ModalDialogFeature>().dialog = app::dialogs::ModalDialogUi{};
+             else app->feature<app::dialogs::ModalDialogFeature>().dialog.reset();
          }},
-        {"store", [&](bool on) { if (on != app->store->window.open) app->toggle_store(); }, "store"},
+        {"store",
+         [&](bool on) {
+             if (on != app->feature<app::store::StoreFeature>().window.open) app->toggle_store();
+         },
+         "store"},
     };
     for (const auto& [name, open, root] : windows) {
         open(true);
@@ -331,20 +339,21 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     }
 
     // The full map is the one window its own tooltip shows over: the mark under the pointer.
-    app->minimap->marks.marks.push_back({"Depot", 100, 100, 7, 0});
-    app->minimap->view.fullmap_open = true;
+    app->feature<app::minimap::MinimapFeature>().marks.marks.push_back({"Depot", 100, 100, 7, 0});
+    app->feature<app::minimap::MinimapFeature>().view.fullmap_open = true;
     const auto [w, h] = app->window_size();
     rest_on({w / 2, h / 2});
     EXPECT_EQ(tooltip(), "Depot");
-    app->options_feature->window.open = true;
+    app->feature<app::options::OptionsFeature>().window.open = true;
     rest_on({w / 2, h / 2});
     EXPECT_FALSE(tooltip());
 }
 
 TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {
+    auto& store = app->feature<app::store::StoreFeature>().window;
     auto [tx, rx] = net::make_channel<app::store::StoreAnswer>();
-    app->store->window.session_rx = std::move(rx);
-    app->store->window.credentials = std::pair{std::string("4711"), kemu::base::Secret("pw")};
+    store.session_rx = std::move(rx);
+    store.credentials = std::pair{std::string("4711"), kemu::base::Secret("pw")};
     app::store::StoreAnswer answer;
     answer.ok = false;
     answer.token = kemu::base::Secret("t0ken");
@@ -355,27 +364,27 @@ TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {
 
     // Closed, the store reads nothing.
     app->render_modal_band(clock.now());
-    EXPECT_TRUE(app->store->window.session_rx);
-    EXPECT_FALSE(app->store->window.token);
+    EXPECT_TRUE(store.session_rx);
+    EXPECT_FALSE(store.token);
 
-    app->store->window.open = true;
+    store.open = true;
     app->render_modal_band(clock.now());
-    EXPECT_FALSE(app->store->window.session_rx);
-    ASSERT_TRUE(app->store->window.token);
-    EXPECT_EQ(app->store->window.token->expose(), "t0ken");
+    EXPECT_FALSE(store.session_rx);
+    ASSERT_TRUE(store.token);
+    EXPECT_EQ(store.token->expose(), "t0ken");
     EXPECT_EQ(persist::load_store_token("4711")->expose(), "t0ken");
-    EXPECT_EQ(app->store->window.coins, 250u);
-    EXPECT_EQ(app->store->window.vip_until, 99);
-    EXPECT_EQ(app->store->window.status, "Almost there");
+    EXPECT_EQ(store.coins, 250u);
+    EXPECT_EQ(store.vip_until, 99);
+    EXPECT_EQ(store.status, "Almost there");
 
     // A worker that ends without answering drops its channel and changes nothing.
     {
         auto [gone_tx, gone_rx] = net::make_channel<app::store::StoreAnswer>();
-        app->store->window.session_rx = std::move(gone_rx);
+        store.session_rx = std::move(gone_rx);
     }
     app->render_modal_band(clock.now());
-    EXPECT_FALSE(app->store->window.session_rx);
-    EXPECT_EQ(app->store->window.status, "Almost there");
+    EXPECT_FALSE(store.session_rx);
+    EXPECT_EQ(store.status, "Almost there");
 }
 
 TEST(OverlayMessage, FadesOutInItsLastFourHundredMilliseconds) {

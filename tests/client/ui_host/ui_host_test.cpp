@@ -130,9 +130,9 @@ TEST_F(UiHost, MessagesATickProducesAreAppliedInTheSameFrame) {
     app->with_ui([](ClientApp&, ku::tree::Ui& tree) {
         tree.open({ku::tree::Element::make(Ticker{}).named("ticker"), {}, ku::tree::RootKind::base(), {}, {}, {}, {}});
     });
-    EXPECT_EQ(app->login->form.focus, 0);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.focus, 0);
     app->redraw();
-    EXPECT_EQ(app->login->form.focus, 2);
+    EXPECT_EQ(app->feature<app::login::LoginFeature>().form.focus, 2);
 }
 
 TEST_F(UiHost, MissingFontsDisableTheInterfaceWithOneWarningAndInputIsNeverTaken) {
@@ -239,15 +239,15 @@ TEST_F(UiHost, ASliderDragIsSavedOnceAtTheLeftRelease) {
     open_window(ProbeEdit{});
     click(5, 5);  // the window's first position is kept
     std::filesystem::remove(settings_file());
-    app->options_feature->pending_slider_save = 3;
+    app->feature<app::options::OptionsFeature>().pending_slider_save = 3;
     send(ev::MouseButton{RIGHT, false, {}});
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
-    EXPECT_TRUE(app->options_feature->pending_slider_save);
+    EXPECT_TRUE(app->feature<app::options::OptionsFeature>().pending_slider_save);
     send(ev::MouseButton{LEFT, true, {}});
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
     send(ev::MouseButton{LEFT, false, {}});
     EXPECT_TRUE(std::filesystem::exists(settings_file()));
-    EXPECT_FALSE(app->options_feature->pending_slider_save);
+    EXPECT_FALSE(app->feature<app::options::OptionsFeature>().pending_slider_save);
     std::filesystem::remove(settings_file());
     send(ev::MouseButton{LEFT, false, {}});
     EXPECT_FALSE(std::filesystem::exists(settings_file()));

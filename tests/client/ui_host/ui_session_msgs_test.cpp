@@ -42,6 +42,10 @@ kemu::protocol::login::Character character(std::string name) {
 
 class SessionMsgs : public testing::AppFixture {
 protected:
+    app::login::LoginFeature& login() const { return app->feature<app::login::LoginFeature>(); }
+
+    app::charlist::CharListFeature& charlist() const { return app->feature<app::charlist::CharListFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         make_app();
@@ -61,8 +65,8 @@ protected:
     }
     void take_commands() { commands = fake_net.commands(); }
     void with_characters(std::size_t n) {
-        app->charlist->characters.clear();
-        for (std::size_t i = 0; i < n; ++i) app->charlist->characters.push_back(character("C" + std::to_string(i)));
+        charlist().characters.clear();
+        for (std::size_t i = 0; i < n; ++i) charlist().characters.push_back(character("C" + std::to_string(i)));
         app->relogin = app::session::Relogin{42, kemu::base::Secret("pw")};
     }
     void write(const std::filesystem::path& p, std::string_view text) {
@@ -75,44 +79,44 @@ protected:
 
 TEST_F(SessionMsgs, TheLoginFormsFieldsNoticeAndRememberBoxes) {
     apply(Login{Login::FocusField{2}});
-    EXPECT_EQ(app->login->form.focus, 2);
+    EXPECT_EQ(login().form.focus, 2);
     apply(Login{Login::FocusField{9}});  // no such field
-    EXPECT_EQ(app->login->form.focus, 2);
+    EXPECT_EQ(login().form.focus, 2);
 
-    app->login->form.error = "Account must be a number";
+    login().form.error = "Account must be a number";
     apply(Login{Login::DismissNotice{}});
-    EXPECT_FALSE(app->login->form.error);
+    EXPECT_FALSE(login().form.error);
 
-    app->login->form.remember = {};
+    login().form.remember = {};
     apply(Login{Login::ToggleRemember{7}});  // any value but 0 is the password box, which implies the account
-    EXPECT_TRUE(app->login->form.remember.save_password);
-    EXPECT_TRUE(app->login->form.remember.save_account);
+    EXPECT_TRUE(login().form.remember.save_password);
+    EXPECT_TRUE(login().form.remember.save_account);
     apply(Login{Login::ToggleRemember{0}});
-    EXPECT_FALSE(app->login->form.remember.save_account);
-    EXPECT_FALSE(app->login->form.remember.save_password);
+    EXPECT_FALSE(login().form.remember.save_account);
+    EXPECT_FALSE(login().form.remember.save_password);
 
-    app->login->form.account = "12";
-    app->login->form.password = kemu::base::Secret("pw");
+    login().form.account = "12";
+    login().form.password = kemu::base::Secret("pw");
     apply(Login{Login::Submit{}});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Login>(), 1u);
-    EXPECT_TRUE(app->login->form.connecting);
+    EXPECT_TRUE(login().form.connecting);
 }
 
 TEST_F(SessionMsgs, CancelConnectCancelsOnlyAnAttemptUnderWay) {
-    app->login->form.error = "old";
+    login().form.error = "old";
     apply(Login{Login::CancelConnect{}});
     take_commands();
     EXPECT_TRUE(commands.empty());
-    EXPECT_FALSE(app->login->form.error);
+    EXPECT_FALSE(login().form.error);
     EXPECT_FALSE(app->net->stale_results);
 
-    app->login->form.connecting = true;
+    login().form.connecting = true;
     app->pending_character = "C0";
     apply(Login{Login::CancelConnect{}});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Cancel>(), 1u);
-    EXPECT_FALSE(app->login->form.connecting);
+    EXPECT_FALSE(login().form.connecting);
     EXPECT_FALSE(app->pending_character);
     EXPECT_TRUE(app->net->stale_results);
 }
@@ -120,7 +124,7 @@ TEST_F(SessionMsgs, CancelConnectCancelsOnlyAnAttemptUnderWay) {
 TEST_F(SessionMsgs, SitePagesOpenOnlyWithASiteAndAlwaysAsOneArgument) {
     apply(Login{Login::OpenSitePage{"/shop"}});
     EXPECT_TRUE(started.empty());
-    app->login->form.site = "https://example.org//";
+    login().form.site = "https://example.org//";
     apply(Login{Login::OpenSite{}});
     apply(Login{Login::OpenSitePage{"/shop"}});
     apply(CharList{CharList::OpenSite{}});  // the character list's Visit Website
@@ -138,7 +142,7 @@ TEST_F(SessionMsgs, TheUpdateButtonStartsTheInstallationsLauncherAndEndsTheRun) 
     EXPECT_EQ(started[0], (std::vector<std::string>{(install / "launcher").string()}));
     EXPECT_EQ(started_in, install);
     EXPECT_TRUE(app->quit_requested);
-    EXPECT_FALSE(app->update_gate->launcher_missing);
+    EXPECT_FALSE(app->feature<app::update_gate::UpdateGateFeature>().launcher_missing);
 }
 
 TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOffered) {
@@ -156,10 +160,10 @@ TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOf
     std::filesystem::create_symlink(outside, install / "launcher");
     EXPECT_FALSE(app::update_gate::installed_launcher(install));
 
-    app->login->form.site = "https://example.org/";
+    login().form.site = "https://example.org/";
     apply(Update{Update::Kind::UpdateClient});
     EXPECT_FALSE(app->quit_requested);
-    EXPECT_TRUE(app->update_gate->launcher_missing);
+    EXPECT_TRUE(app->feature<app::update_gate::UpdateGateFeature>().launcher_missing);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org/download"}));
     apply(Update{Update::Kind::OpenDownloadPage});
@@ -168,7 +172,7 @@ TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOf
 }
 
 TEST_F(SessionMsgs, TheDownloadPageOpensOnlyOnceOffered) {
-    app->login->form.site = "https://example.org";
+    login().form.site = "https://example.org";
     apply(Update{Update::Kind::OpenDownloadPage});
     EXPECT_TRUE(started.empty());
 }
@@ -188,11 +192,11 @@ TEST_F(SessionMsgs, TwoClicksOnOneRowWithin399MsEnterTheWorld) {
         clock.advance(c.gap);
         apply(CharList{CharList::ClickCharacter{c.second_row}});
         take_commands();
-        EXPECT_EQ(app->charlist->selected, c.second_row);
+        EXPECT_EQ(charlist().selected, c.second_row);
         EXPECT_EQ(sent<net::cmd::EnterWorld>(), c.enters ? 1u : 0u);
     }
     apply(CharList{CharList::ClickCharacter{99}});  // past the list: nothing
-    EXPECT_EQ(app->charlist->selected, 1u);
+    EXPECT_EQ(charlist().selected, 1u);
 }
 
 TEST_F(SessionMsgs, ScrollingKeepsTheListsSixRowsFull) {
@@ -203,9 +207,9 @@ TEST_F(SessionMsgs, ScrollingKeepsTheListsSixRowsFull) {
     };
     for (const Case c : {Case{4, 3, 0}, Case{10, 3, 3}, Case{10, 30, 4}, Case{10, -30, 0}}) {
         with_characters(c.characters);
-        app->login->state.char_scroll = 0;
+        login().state.char_scroll = 0;
         apply(CharList{CharList::Scroll{c.delta}});
-        EXPECT_EQ(app->login->state.char_scroll, c.scroll) << c.characters << " " << c.delta;
+        EXPECT_EQ(login().state.char_scroll, c.scroll) << c.characters << " " << c.delta;
     }
 }
 
@@ -263,7 +267,7 @@ TEST_F(SessionMsgs, TheQuitDialogsAnswers) {
     EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
     EXPECT_FALSE(app->logout_pending);
     EXPECT_EQ(app->screen, Screen::CharSelect);
-    EXPECT_EQ(app->charlist->selected, 1u);
+    EXPECT_EQ(charlist().selected, 1u);
     EXPECT_FALSE(app->in_world);
 
     apply(Quit{QuitAction::ForceExit});
@@ -289,7 +293,7 @@ TEST_F(SessionMsgs, LeavingTheCharacterList) {
     app->set_screen(Screen::CharSelect);
     apply(CharList{CharList::LogOut{}});
     EXPECT_EQ(app->screen, Screen::Login);
-    EXPECT_TRUE(app->charlist->characters.empty());
+    EXPECT_TRUE(charlist().characters.empty());
 }
 
 TEST_F(SessionMsgs, CancellingAReconnectForgetsItsTargetsAndLeavesTheWorld) {
@@ -322,16 +326,16 @@ TEST_F(SessionMsgs, OfflineTheLocalStepsStillRun) {
 }
 
 TEST_F(SessionMsgs, NoticesAreDismissed) {
-    app->login->state.waiting = app::login::WaitingList{"Too many players.", clock.now(), clock.now() + 10s};
+    login().state.waiting = app::login::WaitingList{"Too many players.", clock.now(), clock.now() + 10s};
     apply(Login{Login::LeaveWaitingList{}});
-    EXPECT_FALSE(app->login->state.waiting);
-    app->login->state.asset_error_shown = true;
+    EXPECT_FALSE(login().state.waiting);
+    login().state.asset_error_shown = true;
     apply(Login{Login::DismissAssetError{}});
-    EXPECT_FALSE(app->login->state.asset_error_shown);
+    EXPECT_FALSE(login().state.asset_error_shown);
     // A message that no feature claims changes nothing.
     apply(Unclaimed{});
-    EXPECT_FALSE(app->login->state.waiting);
-    EXPECT_FALSE(app->login->state.asset_error_shown);
+    EXPECT_FALSE(login().state.waiting);
+    EXPECT_FALSE(login().state.asset_error_shown);
 }
 
 TEST(CyclopediaGate, OnlyAnOpenWindowsMessagesPassAndUnderAFilterMenuOnlyItsPicks) {

@@ -254,6 +254,7 @@ TEST(UpdateFetch, HostileAndFailingSitesAreRefusedWithinTheTimeLimit) {
 
 class UpdateCheck : public testing::AppFixture {
 protected:
+    app::update_gate::UpdateGateFeature& gate() const { return app->feature<app::update_gate::UpdateGateFeature>(); }
     void SetUp() override {
         AppFixture::SetUp();
         make_app();
@@ -262,14 +263,14 @@ protected:
     bool redraw_until_answered() {
         return testing::wait_until([&] {
             app->redraw();
-            return !app->update_gate->check;
+            return !gate().check;
         }, 10s, 5ms);
     }
     // The same with the frame loop's poll alone.
     bool poll_until_answered() {
         return testing::wait_until([&] {
             app->poll_update_check();
-            return !app->update_gate->check;
+            return !gate().check;
         }, 10s);
     }
 };
@@ -295,11 +296,11 @@ TEST_F(UpdateCheck, TheFrameLoopOnTheLoginScreenAsksTheSiteAndTheAnswerRaisesOrL
         SCOPED_TRACE(c.name);
         make_app();
         VersionSite site(c.answer, c.body);
-        app->login->form.site = site.site() + "/";
+        app->feature<app::login::LoginFeature>().form.site = site.site() + "/";
         kemu::graphics::testing::LogCapture log;
         ASSERT_TRUE(redraw_until_answered());
         EXPECT_EQ(site.requests().size(), 1u);
-        EXPECT_EQ(app->update_gate->latest_version, c.latest);
+        EXPECT_EQ(gate().latest_version, c.latest);
         EXPECT_EQ(app->update_box_up(), c.gate_up);
         const auto warnings = log.lines_at(spdlog::level::warn);
         EXPECT_EQ(std::ranges::count_if(warnings, [](const std::string& line) {
@@ -325,18 +326,18 @@ TEST_F(UpdateCheck, ChecksRunEveryFiveMinutesOnTheLoginScreenOnlyAndAFailureKeep
     const auto settle = [&] { EXPECT_TRUE(poll_until_answered()); };
     // No site: never asked.
     app->start_update_check_with(fetch);
-    EXPECT_FALSE(app->update_gate->check);
+    EXPECT_FALSE(gate().check);
 
-    app->login->form.site = "https://example.org";
+    app->feature<app::login::LoginFeature>().form.site = "https://example.org";
     app->start_update_check_with(fetch);
     settle();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(app->update_gate->latest_version, "v2");
+    EXPECT_EQ(gate().latest_version, "v2");
 
     // Not again within five minutes.
     clock.advance(299s);
     app->start_update_check_with(fetch);
-    EXPECT_FALSE(app->update_gate->check);
+    EXPECT_FALSE(gate().check);
     EXPECT_EQ(asked, 1);
 
     // After five minutes again; a failure leaves the version known.
@@ -349,7 +350,7 @@ TEST_F(UpdateCheck, ChecksRunEveryFiveMinutesOnTheLoginScreenOnlyAndAFailureKeep
     app->start_update_check_with(fetch);
     settle();
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(app->update_gate->latest_version, "v2");
+    EXPECT_EQ(gate().latest_version, "v2");
     EXPECT_EQ(log.lines_at(spdlog::level::warn),
               std::vector<std::string>{"update check failed error=request failed: no route"});
 }
@@ -369,17 +370,17 @@ TEST_F(UpdateCheck, AnAnswerThatArrivesOffTheLoginScreenIsTakenBackOnIt) {
             answered = true;
         });
     };
-    app->login->form.site = "https://example.org";
+    app->feature<app::login::LoginFeature>().form.site = "https://example.org";
     app->start_update_check_with(fetch);
     app->set_screen(Screen::CharSelect);
     release = true;
     ASSERT_TRUE(testing::wait_until([&] { return answered.load(); }, 10s));
     app->redraw();
-    EXPECT_TRUE(app->update_gate->check);
-    EXPECT_EQ(app->update_gate->latest_version, std::nullopt);
+    EXPECT_TRUE(gate().check);
+    EXPECT_EQ(gate().latest_version, std::nullopt);
     app->set_screen(Screen::Login);
     EXPECT_TRUE(redraw_until_answered());
-    EXPECT_EQ(app->update_gate->latest_version, "v7");
+    EXPECT_EQ(gate().latest_version, "v7");
     EXPECT_TRUE(app->update_box_up());
 }
 
@@ -389,12 +390,12 @@ TEST_F(UpdateCheck, AWorkerThreadThatCannotStartIsAWarningAndTheCheckIsRetriedAt
         ++refused;
         return std::unexpected(std::string("Resource temporarily unavailable"));
     };
-    app->login->form.site = "https://example.org";
+    app->feature<app::login::LoginFeature>().form.site = "https://example.org";
     const auto fetch = [](const std::string&) -> app::update_gate::UpdateAnswer { return std::string("v3"); };
     kemu::graphics::testing::LogCapture log;
     app->start_update_check_with(fetch);
     EXPECT_EQ(refused, 1);
-    EXPECT_FALSE(app->update_gate->check);
+    EXPECT_FALSE(gate().check);
     EXPECT_EQ(log.lines_at(spdlog::level::warn),
               std::vector<std::string>{
                   "update check: the worker thread did not start e=Resource temporarily unavailable"});
@@ -406,18 +407,18 @@ TEST_F(UpdateCheck, AWorkerThreadThatCannotStartIsAWarningAndTheCheckIsRetriedAt
     clock.advance(1s);
     app->start_update_check_with(fetch);
     EXPECT_TRUE(poll_until_answered());
-    EXPECT_EQ(app->update_gate->latest_version, "v3");
+    EXPECT_EQ(gate().latest_version, "v3");
 }
 
 TEST_F(UpdateCheck, AWorkerThatEndsWithoutAnAnswerEndsTheWait) {
     // The thread "runs" the work by dropping it: the sending end goes without a result.
     app->services.start_thread = [](std::function<void()>) -> std::expected<void, std::string> { return {}; };
-    app->login->form.site = "https://example.org";
+    app->feature<app::login::LoginFeature>().form.site = "https://example.org";
     app->start_update_check_with([](const std::string&) -> app::update_gate::UpdateAnswer { return std::string("v3"); });
-    ASSERT_TRUE(app->update_gate->check);
+    ASSERT_TRUE(gate().check);
     app->poll_update_check();
-    EXPECT_FALSE(app->update_gate->check);
-    EXPECT_EQ(app->update_gate->latest_version, std::nullopt);
+    EXPECT_FALSE(gate().check);
+    EXPECT_EQ(gate().latest_version, std::nullopt);
 }
 
 }  // namespace

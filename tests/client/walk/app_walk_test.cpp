@@ -61,6 +61,7 @@ vandel::testing::SnapshotBuilder meadow(Position at = centre, std::uint8_t facin
 
 class WalkApp : public vandel::testing::AppFixture {
 protected:
+    vandel::app::walk::WalkFeature& walk() const { return app->feature<vandel::app::walk::WalkFeature>(); }
     void enter(const vandel::testing::SnapshotBuilder& b, bool with_net = true) {
         make_app(with_net);
         app->in_world = true;
@@ -98,11 +99,11 @@ TEST_F(WalkApp, AutowalkSendsTheRouteAndStartsTheFirstStepAtOnce) {
     ASSERT_NE(autowalk, nullptr);
     // A diagonal step costs three straight ones: three steps east and one south.
     ASSERT_EQ(autowalk->steps.size(), 4u);
-    EXPECT_EQ(app->walk->state.route.front(), centre);
-    EXPECT_EQ(app->walk->state.route.back(), (Position{103, 101, 7}));
-    EXPECT_EQ(app->walk->state.route.size(), 5u);
-    EXPECT_FALSE(app->walk->state.route_ends_short);
-    EXPECT_EQ(app->walk->state.goal, (Position{103, 101, 7}));
+    EXPECT_EQ(walk().state.route.front(), centre);
+    EXPECT_EQ(walk().state.route.back(), (Position{103, 101, 7}));
+    EXPECT_EQ(walk().state.route.size(), 5u);
+    EXPECT_FALSE(walk().state.route_ends_short);
+    EXPECT_EQ(walk().state.goal, (Position{103, 101, 7}));
 
     // The first step is predicted with the time the server will take for it.
     const auto delta = kemu::game::path::step_delta(autowalk->steps[0]);
@@ -166,14 +167,14 @@ TEST_F(WalkApp, GoalsAndSquareCosts) {
         EXPECT_EQ(walks.size(), c.routed ? 1u : 0u);
         EXPECT_EQ(status(), c.status);
         if (!c.routed) {
-            EXPECT_FALSE(app->walk->state.goal);
-            EXPECT_TRUE(app->walk->state.route.empty());
+            EXPECT_FALSE(walk().state.goal);
+            EXPECT_TRUE(walk().state.route.empty());
             EXPECT_FALSE(app->scene.predicted_step);
             continue;
         }
-        EXPECT_EQ(app->walk->state.route.back(), c.goal);
+        EXPECT_EQ(walk().state.route.back(), c.goal);
         for (const auto& square : c.avoided) {
-            EXPECT_EQ(std::count(app->walk->state.route.begin(), app->walk->state.route.end(), square), 0);
+            EXPECT_EQ(std::count(walk().state.route.begin(), walk().state.route.end(), square), 0);
         }
     }
 }
@@ -181,7 +182,8 @@ TEST_F(WalkApp, GoalsAndSquareCosts) {
 TEST_F(WalkApp, RoutesOutOfSightFollowTheMinimap) {
     enter(meadow());
     // A strip of remembered squares east of the known map; one of them blocks paths.
-    for (std::uint16_t x = 111; x <= 115; ++x) app->minimap->map.record_ground({x, 100, 7}, 5, true, x != 113, 0);
+    for (std::uint16_t x = 111; x <= 115; ++x)
+        app->feature<vandel::app::minimap::MinimapFeature>().map.record_ground({x, 100, 7}, 5, true, x != 113, 0);
     app->autowalk_to({112, 100, 7});
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
     app->autowalk_to({115, 100, 7});
@@ -225,7 +227,7 @@ TEST_F(WalkApp, AClickDuringAPredictedStepPlansFromTheSquareAhead) {
     const auto walks = sent<cmd::AutoWalk>();
     ASSERT_EQ(walks.size(), 1u);
     EXPECT_EQ(walks[0].steps.size(), 3u);
-    EXPECT_EQ(app->walk->state.route.front(), (Position{101, 100, 7}));
+    EXPECT_EQ(walk().state.route.front(), (Position{101, 100, 7}));
     // The running prediction is left alone.
     EXPECT_EQ(app->scene.walk.motions.at(app->game->player_id).start, before.start);
 }
@@ -265,29 +267,29 @@ TEST_F(WalkApp, OfflineNothingIsPlannedOrPredictedAndTheStatusLineSaysSo) {
     app->autowalk_to({103, 100, 7});
     EXPECT_FALSE(app->scene.predicted_step);
     EXPECT_TRUE(app->scene.walk.motions.empty());
-    EXPECT_FALSE(app->walk->state.goal);
-    EXPECT_TRUE(app->walk->state.route.empty());
+    EXPECT_FALSE(walk().state.goal);
+    EXPECT_TRUE(walk().state.route.empty());
     EXPECT_EQ(app->follow_target, 0x10000005u);
     EXPECT_EQ(status(), vandel::app::not_sent_text);
 }
 
 TEST_F(WalkApp, TheRedrawRoutesAgainOnceTheReplanTimeHasCome) {
     enter(meadow());
-    app->walk->state.goal = Position{103, 100, 7};
-    app->walk->state.replan_at = clock.now() + 50ms;
+    walk().state.goal = Position{103, 100, 7};
+    walk().state.replan_at = clock.now() + 50ms;
     app->redraw();
     EXPECT_TRUE(sent<cmd::AutoWalk>().empty());
     clock.advance(50ms);
     app->redraw();
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    EXPECT_FALSE(app->walk->state.replan_at);
+    EXPECT_FALSE(walk().state.replan_at);
     EXPECT_TRUE(app->scene.predicted_step);
     // A time without a goal only empties itself.
-    app->walk->state.goal.reset();
-    app->walk->state.replan_at = clock.now();
+    walk().state.goal.reset();
+    walk().state.replan_at = clock.now();
     app->redraw();
     EXPECT_TRUE(sent<cmd::AutoWalk>().empty());
-    EXPECT_FALSE(app->walk->state.replan_at);
+    EXPECT_FALSE(walk().state.replan_at);
 }
 
 TEST_F(WalkApp, PredictedStepsOnlyOntoSquaresThePlayerMayEnter) {
@@ -311,7 +313,7 @@ TEST_F(WalkApp, TheWalkLockKeepsTheLaterTime) {
     app->lock_walk_for();
     clock.advance(50ms);
     app->lock_walk_for();
-    EXPECT_EQ(app->walk->state.lock, clock.now() + 200ms);
+    EXPECT_EQ(walk().state.lock, clock.now() + 200ms);
 }
 
 TEST_F(WalkApp, StandBesideTakesTheNeighbourOnThePlayersSide) {
@@ -337,19 +339,19 @@ TEST_F(WalkApp, WalkThenUseRecordsTheUseForTheMerge) {
     // A square nobody may stand on is walked up to: the free square beside it on the player's side.
     EXPECT_TRUE(app->walk_then_use({105, 100, 7}));
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::use_action);
-    EXPECT_EQ(app->walk->state.pending.target, (Position{105, 100, 7}));
-    EXPECT_EQ(app->walk->state.pending.goal, (Position{104, 100, 7}));
-    EXPECT_EQ(app->walk->state.goal, (Position{104, 100, 7}));
+    EXPECT_EQ(walk().state.pending.kind, vandel::app::walk::use_action);
+    EXPECT_EQ(walk().state.pending.target, (Position{105, 100, 7}));
+    EXPECT_EQ(walk().state.pending.goal, (Position{104, 100, 7}));
+    EXPECT_EQ(walk().state.goal, (Position{104, 100, 7}));
     // Walled in on every side: nothing is done.
-    app->walk->state.reset_autowalk();
+    walk().state.reset_autowalk();
     EXPECT_FALSE(app->walk_then_use({110, 104, 7}));
     EXPECT_TRUE(fake_net.commands().empty());
     // A walkable square is walked onto.
     EXPECT_TRUE(app->walk_then_use({104, 102, 7}));
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    EXPECT_EQ(app->walk->state.pending.target, (Position{104, 102, 7}));
-    EXPECT_EQ(app->walk->state.pending.goal, (Position{104, 102, 7}));
+    EXPECT_EQ(walk().state.pending.target, (Position{104, 102, 7}));
+    EXPECT_EQ(walk().state.pending.goal, (Position{104, 102, 7}));
 }
 
 // ---- Reconciliation with the world updates
@@ -375,31 +377,31 @@ TEST_F(WalkApp, RefusedAutoWalkStepsRetryFourTimesThenGiveUp) {
     enter(meadow());
     app->autowalk_to({104, 100, 7});
     ASSERT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    const auto next_square = app->walk->state.route.at(1);
+    const auto next_square = walk().state.route.at(1);
     for (int refusal = 1; refusal <= 4; ++refusal) {
         update(meadow(centre, 3), 1);
         SCOPED_TRACE(refusal);
-        EXPECT_TRUE(app->walk->state.goal);
-        EXPECT_EQ(app->walk->state.replan_count, refusal);
-        EXPECT_EQ(app->walk->state.replan_at, clock.now() + 50ms);
-        EXPECT_EQ(app->walk->state.lock, clock.now() + 50ms);
+        EXPECT_TRUE(walk().state.goal);
+        EXPECT_EQ(walk().state.replan_count, refusal);
+        EXPECT_EQ(walk().state.replan_at, clock.now() + 50ms);
+        EXPECT_EQ(walk().state.lock, clock.now() + 50ms);
         EXPECT_FALSE(app->scene.predicted_step);
-        EXPECT_EQ(app->walk->state.blocked, (std::vector<Position>{next_square}));
+        EXPECT_EQ(walk().state.blocked, (std::vector<Position>{next_square}));
         // The hint remembers the refused direction and the facing the player had.
-        EXPECT_TRUE(app->walk->state.turn_hint.active);
-        EXPECT_EQ(app->walk->state.turn_hint.direction, 1);
-        EXPECT_EQ(app->walk->state.turn_hint.facing, 3);
+        EXPECT_TRUE(walk().state.turn_hint.active);
+        EXPECT_EQ(walk().state.turn_hint.direction, 1);
+        EXPECT_EQ(walk().state.turn_hint.facing, 3);
         EXPECT_EQ(status(), "");
     }
     update(meadow(centre, 3), 1);
-    EXPECT_FALSE(app->walk->state.goal);
-    EXPECT_TRUE(app->walk->state.route.empty());
+    EXPECT_FALSE(walk().state.goal);
+    EXPECT_TRUE(walk().state.route.empty());
     EXPECT_EQ(status(), vandel::app::walk::no_way_text);
     // The hint fades once the player faces elsewhere.
     update(meadow(centre, 3));
-    EXPECT_TRUE(app->walk->state.turn_hint.active);
+    EXPECT_TRUE(walk().state.turn_hint.active);
     update(meadow(centre, 0));
-    EXPECT_FALSE(app->walk->state.turn_hint.active);
+    EXPECT_FALSE(walk().state.turn_hint.active);
 }
 
 TEST_F(WalkApp, TheRedrawReplansARefusedAutoWalkAroundTheBlockedSquare) {
@@ -411,7 +413,7 @@ TEST_F(WalkApp, TheRedrawReplansARefusedAutoWalkAroundTheBlockedSquare) {
     app->redraw();
     const auto walks = sent<cmd::AutoWalk>();
     ASSERT_EQ(walks.size(), 1u);
-    EXPECT_EQ(std::count(app->walk->state.route.begin(), app->walk->state.route.end(), Position{101, 100, 7}), 0);
+    EXPECT_EQ(std::count(walk().state.route.begin(), walk().state.route.end(), Position{101, 100, 7}), 0);
 }
 
 TEST_F(WalkApp, ARefusedKeyStepMarksItsSquareOnlyWhileFresh) {
@@ -422,15 +424,15 @@ TEST_F(WalkApp, ARefusedKeyStepMarksItsSquareOnlyWhileFresh) {
     for (const auto& c : {Case{900ms, true}, Case{1500ms, false}}) {
         SCOPED_TRACE(c.since_key.count());
         enter(meadow());
-        app->walk->state.last_key_step = {clock.now(), true, 2};
+        walk().state.last_key_step = {clock.now(), true, 2};
         clock.advance(c.since_key);
         update(meadow(), 2);
-        ASSERT_EQ(app->walk->state.blocked_square.has_value(), c.marked);
+        ASSERT_EQ(walk().state.blocked_square.has_value(), c.marked);
         if (!c.marked) continue;
-        EXPECT_EQ(app->walk->state.blocked_square->square, (Position{100, 101, 7}));
-        ASSERT_TRUE(app->walk->state.blocked_square->things);
-        EXPECT_EQ(app->walk->state.blocked_square->things->size(), 1u);
-        EXPECT_EQ(app->walk->state.blocked_square->taken, clock.now());
+        EXPECT_EQ(walk().state.blocked_square->square, (Position{100, 101, 7}));
+        ASSERT_TRUE(walk().state.blocked_square->things);
+        EXPECT_EQ(walk().state.blocked_square->things->size(), 1u);
+        EXPECT_EQ(walk().state.blocked_square->taken, clock.now());
     }
 }
 
@@ -450,11 +452,11 @@ TEST_F(WalkApp, AJumpHoldsTheWalkingKeys) {
         SCOPED_TRACE(kemu::game::world::to_string(c.to));
         enter(meadow());
         update(meadow());  // the first update has nothing before it
-        app->walk->state.replan_count = 2;
+        walk().state.replan_count = 2;
         update(meadow(c.to));
-        EXPECT_EQ(app->walk->state.post_jump_hold, c.hold ? std::optional(clock.now() + *c.hold) : std::nullopt)
+        EXPECT_EQ(walk().state.post_jump_hold, c.hold ? std::optional(clock.now() + *c.hold) : std::nullopt)
             << kemu::game::world::to_string(c.to);
-        EXPECT_EQ(app->walk->state.replan_count, 0);
+        EXPECT_EQ(walk().state.replan_count, 0);
     }
 }
 
@@ -462,17 +464,17 @@ TEST_F(WalkApp, TheAutoWalkEndsAtItsGoalAndReplansAtTheEndOfAShortRoute) {
     enter(meadow());
     app->autowalk_to({103, 100, 7});
     update(meadow({103, 100, 7}));
-    EXPECT_FALSE(app->walk->state.goal);
-    EXPECT_TRUE(app->walk->state.route.empty());
+    EXPECT_FALSE(walk().state.goal);
+    EXPECT_TRUE(walk().state.route.empty());
 
-    app->walk->state.goal = Position{120, 100, 7};
-    app->walk->state.route_ends_short = true;
-    app->walk->state.route_end = {110, 100, 7};
-    app->walk->state.replan_count = 3;
+    walk().state.goal = Position{120, 100, 7};
+    walk().state.route_ends_short = true;
+    walk().state.route_end = {110, 100, 7};
+    walk().state.replan_count = 3;
     update(meadow({110, 100, 7}));
-    EXPECT_FALSE(app->walk->state.route_ends_short);
-    EXPECT_EQ(app->walk->state.replan_count, 0);
-    EXPECT_EQ(app->walk->state.replan_at, clock.now());
+    EXPECT_FALSE(walk().state.route_ends_short);
+    EXPECT_EQ(walk().state.replan_count, 0);
+    EXPECT_EQ(walk().state.replan_at, clock.now());
 }
 
 TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
@@ -488,7 +490,7 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
     (void)fake_net.commands();
     update(world_with_chest({102, 101, 7}));  // two squares away: nothing yet
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::use_action);
+    EXPECT_EQ(walk().state.pending.kind, vandel::app::walk::use_action);
 
     update(world_with_chest({103, 101, 7}));  // diagonal to the target: stop, then use the top item
     const auto commands = fake_net.commands();
@@ -498,13 +500,13 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
     EXPECT_EQ(use.pos, chest);
     EXPECT_EQ(use.item, crate);
     EXPECT_EQ(use.stack, 12);  // the stack position as it is: the byte holds it
-    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::no_action);
-    EXPECT_FALSE(app->walk->state.goal);
+    EXPECT_EQ(walk().state.pending.kind, vandel::app::walk::no_action);
+    EXPECT_FALSE(walk().state.goal);
 
     // A use-with that arrives on the goal itself sends no stop.
     enter(world_with_chest(centre));
     app->autowalk_to(chest);
-    app->walk->state.pending = {vandel::app::walk::use_with_action, chest, chest, {65535, 64, 0}, crate, 0};
+    walk().state.pending = {vandel::app::walk::use_with_action, chest, chest, {65535, 64, 0}, crate, 0};
     (void)fake_net.commands();
     update(world_with_chest(chest));
     const auto used = sent<cmd::UseWith>();
@@ -515,9 +517,9 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
 
     // A pending use whose goal is no longer walked to is dropped.
     enter(world_with_chest(centre));
-    app->walk->state.pending = {vandel::app::walk::use_action, chest, chest, {}, 0, 0};
+    walk().state.pending = {vandel::app::walk::use_action, chest, chest, {}, 0, 0};
     update(world_with_chest({103, 101, 7}));
-    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::no_action);
+    EXPECT_EQ(walk().state.pending.kind, vandel::app::walk::no_action);
     EXPECT_TRUE(fake_net.commands().empty());
 }
 
@@ -602,12 +604,12 @@ TEST_F(KeyWalkApp, AKeyStepEndsTheAutoWalkFollowingAndChasing) {
     EXPECT_EQ(std::get<cmd::Follow>(commands[1]).creature, 0u);
     EXPECT_EQ(std::get<cmd::FightModes>(commands[2]).chase, 0);
     EXPECT_EQ(std::get<cmd::Walk>(commands[3]).direction, 2);
-    EXPECT_FALSE(app->walk->state.goal);
-    EXPECT_TRUE(app->walk->state.route.empty());
+    EXPECT_FALSE(walk().state.goal);
+    EXPECT_TRUE(walk().state.route.empty());
     EXPECT_EQ(app->scene.predicted_step, (std::pair<std::int32_t, std::int32_t>{0, 1}));
-    EXPECT_EQ(app->walk->state.last_key_step.at, clock.now());
-    EXPECT_TRUE(app->walk->state.last_key_step.active);
-    EXPECT_EQ(app->walk->state.last_key_step.direction, 2);
+    EXPECT_EQ(walk().state.last_key_step.at, clock.now());
+    EXPECT_TRUE(walk().state.last_key_step.active);
+    EXPECT_EQ(walk().state.last_key_step.direction, 2);
 }
 
 TEST_F(KeyWalkApp, ASquareTheServerRefusedIsNotPredictedAgainUntilItChanges) {
@@ -616,8 +618,8 @@ TEST_F(KeyWalkApp, ASquareTheServerRefusedIsNotPredictedAgainUntilItChanges) {
     press(Key::Down);
     ASSERT_EQ(walk_for(10ms).size(), 1u);
     update(meadow(), 2);
-    ASSERT_TRUE(app->walk->state.blocked_square);
-    EXPECT_EQ(app->walk->state.blocked_square->square, (Position{100, 101, 7}));
+    ASSERT_TRUE(walk().state.blocked_square);
+    EXPECT_EQ(walk().state.blocked_square->square, (Position{100, 101, 7}));
 
     // Still held: the key asks again once the refused step's time is over; the square is not shown entered,
     // and a refused step holds the next one back only briefly.
@@ -641,15 +643,15 @@ TEST_F(KeyWalkApp, ATurnShowsAtOnceUnlessThePlayerIsSteppingThatWay) {
     enter(meadow());
     press(Key::Left, ctrl);
     EXPECT_EQ(sent<cmd::Turn>().size(), 1u);
-    const auto& turned = app->walk->state.predicted_facing;
+    const auto& turned = walk().state.predicted_facing;
     EXPECT_TRUE(turned.active);
     EXPECT_EQ(turned.facing, 3);
     EXPECT_EQ(turned.previous, 2);
     // Held while the server still shows the old facing; given up once it shows another.
     update(meadow());
-    EXPECT_TRUE(app->walk->state.predicted_facing.active);
+    EXPECT_TRUE(walk().state.predicted_facing.active);
     update(meadow(centre, 3));
-    EXPECT_FALSE(app->walk->state.predicted_facing.active);
+    EXPECT_FALSE(walk().state.predicted_facing.active);
 
     // Mid-step southwards a turn south changes nothing; a turn east goes out.
     release(Key::Left);

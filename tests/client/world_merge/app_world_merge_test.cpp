@@ -160,9 +160,9 @@ TEST_F(WorldMerge, AnEmergingAnnouncementEmptiesTheCentreBeforeTheSnapshotsOwnMe
     EXPECT_EQ(shown(ScreenZone::Zone5), "Guide: Welcome!");
 
     merge(with_texts({{18, "A giant is emerging!  "}, {18, "The gate opens."}}));
-    ASSERT_EQ(app->chat_feature->state.emerging.visible.size(), 1u);
-    EXPECT_EQ(app->chat_feature->state.emerging.visible[0].text, "A giant is emerging!  ");
-    EXPECT_EQ(app->chat_feature->state.emerging.visible[0].color, chat::routing::srgb(208, 48, 48));
+    ASSERT_EQ(app->feature<app::chat::ChatFeature>().state.emerging.visible.size(), 1u);
+    EXPECT_EQ(app->feature<app::chat::ChatFeature>().state.emerging.visible[0].text, "A giant is emerging!  ");
+    EXPECT_EQ(app->feature<app::chat::ChatFeature>().state.emerging.visible[0].color, chat::routing::srgb(208, 48, 48));
     EXPECT_FALSE(app->screen_messages.at(ScreenZone::Zone5));
     EXPECT_EQ(shown(ScreenZone::Zone2), "The gate opens.");  // after the emptying, so it shows
 }
@@ -181,16 +181,16 @@ TEST_F(WorldMerge, ARefusedVipAdditionReopensItsWindowWithinThreeSeconds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age.count());
-        app->vip->add_dialog.reset();
-        app->vip->pending_add = app::vip::PendingVipAdd{"Zed", clock.now()};
+        app->feature<app::vip::VipFeature>().add_dialog.reset();
+        app->feature<app::vip::VipFeature>().pending_add = app::vip::PendingVipAdd{"Zed", clock.now()};
         clock.advance(c.age);
         merge(with_texts({{23, c.text}}));
-        EXPECT_EQ(app->vip->add_dialog.has_value(), c.reopened);
+        EXPECT_EQ(app->feature<app::vip::VipFeature>().add_dialog.has_value(), c.reopened);
         if (c.reopened) {
-            EXPECT_EQ(app->vip->add_dialog->name, "Zed");
-            EXPECT_EQ(app->vip->add_dialog->error, c.text);
+            EXPECT_EQ(app->feature<app::vip::VipFeature>().add_dialog->name, "Zed");
+            EXPECT_EQ(app->feature<app::vip::VipFeature>().add_dialog->error, c.text);
         }
-        EXPECT_EQ(app->vip->pending_add.has_value(), c.still_pending);
+        EXPECT_EQ(app->feature<app::vip::VipFeature>().pending_add.has_value(), c.still_pending);
     }
 }
 
@@ -265,18 +265,18 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     snapshot.list_window.push_back({"Ann\nBea", 45, 1});
     snapshot.channel_list = {{3, "Trade"}, {5, "Help"}};
     merge(std::move(snapshot));
-    ASSERT_TRUE(app->modal_dialog_feature->dialog);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 10u);
-    ASSERT_EQ(app->modal_dialog_feature->state.modal_waiting.size(), 1u);
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_waiting.front().dialog_id, 11u);
-    ASSERT_TRUE(app->text_windows_feature->queue.active);
-    ASSERT_EQ(app->text_windows_feature->queue.waiting.size(), 1u);
-    EXPECT_EQ(app->text_windows_feature->queue.waiting[0].window_id, 44u);
-    EXPECT_EQ(app->text_windows_feature->queue.active->editor.max_chars, 8192u);
-    EXPECT_EQ(app->text_windows_feature->queue.active->list_kind, 1);
+    ASSERT_TRUE(app->feature<app::dialogs::ModalDialogFeature>().dialog);
+    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().dialog->dialog_id, 10u);
+    ASSERT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.size(), 1u);
+    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.front().dialog_id, 11u);
+    ASSERT_TRUE(app->feature<app::dialogs::TextWindowsFeature>().queue.active);
+    ASSERT_EQ(app->feature<app::dialogs::TextWindowsFeature>().queue.waiting.size(), 1u);
+    EXPECT_EQ(app->feature<app::dialogs::TextWindowsFeature>().queue.waiting[0].window_id, 44u);
+    EXPECT_EQ(app->feature<app::dialogs::TextWindowsFeature>().queue.active->editor.max_chars, 8192u);
+    EXPECT_EQ(app->feature<app::dialogs::TextWindowsFeature>().queue.active->list_kind, 1);
     // The list waits in the console for the picker; it opens only when the player asks for it.
-    EXPECT_FALSE(app->chat_feature->channel_picker.open);
-    EXPECT_EQ(app->chat_feature->panel.channel_list.size(), 2u);
+    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().channel_picker.open);
+    EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.channel_list.size(), 2u);
 }
 
 TEST_F(WorldMerge, AtMostSixteenServerDialogsWaitBehindTheShownOne) {
@@ -284,18 +284,18 @@ TEST_F(WorldMerge, AtMostSixteenServerDialogsWaitBehindTheShownOne) {
     for (std::uint32_t id = 1; id <= 20; ++id) snapshot.modal_dialog.push_back({"Q", "?", {{1, "Ok"}}, {}, id, 1, 1});
     LogCapture log;
     merge(std::move(snapshot));
-    ASSERT_TRUE(app->modal_dialog_feature->dialog);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 1u);
-    ASSERT_EQ(app->modal_dialog_feature->state.modal_waiting.size(), 16u);
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_waiting.back().dialog_id, 17u);
+    ASSERT_TRUE(app->feature<app::dialogs::ModalDialogFeature>().dialog);
+    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().dialog->dialog_id, 1u);
+    ASSERT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.size(), 16u);
+    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.back().dialog_id, 17u);
     EXPECT_TRUE(log.contains("modal dialog: dropped, too many waiting dialog=18")) << log.text();
     // Answering one lets the next arrival wait again.
     app->confirm_modal_dialog(1);
-    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 2u);
+    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().dialog->dialog_id, 2u);
     GameState later;
     later.modal_dialog.push_back({"Q", "?", {{1, "Ok"}}, {}, 30, 1, 1});
     merge(std::move(later));
-    EXPECT_EQ(app->modal_dialog_feature->state.modal_waiting.back().dialog_id, 30u);
+    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.back().dialog_id, 30u);
 }
 
 TEST_F(WorldMerge, LeavingDropsTheCopyAndTheSessionsMergeState) {

@@ -26,35 +26,26 @@
 
 namespace vandel {
 
-void app::battle::BattleEntries::ensure_battle_prefs() { battle->ensure_prefs(); }
+void app::battle::BattleEntries::ensure_battle_prefs() {
+    entries_core().feature<BattleFeature>().ensure_battle_prefs();
+}
 
-void app::battle::BattleEntries::edit_battle_prefs(const std::function<void(State&)>& change) { battle->edit_prefs(change); }
+void app::battle::BattleEntries::edit_battle_prefs(const std::function<void(State&)>& change) {
+    entries_core().feature<BattleFeature>().edit_battle_prefs(change);
+}
 
-void app::battle::BattleEntries::set_battle_sort(hud::battle::BattleSort sort) { battle->set_sort(sort); }
+void app::battle::BattleEntries::set_battle_sort(hud::battle::BattleSort sort) {
+    entries_core().feature<BattleFeature>().set_battle_sort(sort);
+}
 
-void app::battle::BattleEntries::set_battle_order(std::uint8_t order) { battle->set_order(order); }
+std::vector<std::uint32_t> app::battle::BattleEntries::battle_monster_ids() {
+    return entries_core().feature<BattleFeature>().battle_monster_ids();
+}
 
-std::vector<hud::battle::BattleEntry> app::battle::BattleEntries::battle_list_now() { return battle->list_now(); }
+bool app::battle::BattleEntries::greet_npc(std::uint32_t creature) {
+    return entries_core().feature<BattleFeature>().greet_npc(creature);
+}
 
-std::optional<app::battle::ListSource> app::battle::BattleEntries::battle_list_source() { return battle->list_source(); }
-
-std::vector<hud::battle::BattleEntry> app::battle::BattleEntries::battle_list_from(const ListSource& source) { return battle->list_from(source); }
-
-void app::battle::BattleEntries::refresh_battle_list() { battle->refresh_list(); }
-
-std::vector<std::uint32_t> app::battle::BattleEntries::battle_monster_ids() { return battle->monster_ids(); }
-
-bool app::battle::BattleEntries::greet_npc(std::uint32_t creature) { return battle->greet_npc(creature); }
-
-void app::battle::BattleEntries::open_battle_sort_menu() { battle->open_sort_menu(); }
-
-std::uint64_t app::battle::BattleEntries::battle_content_key() const { return battle->content_key(); }
-
-kemu::ui::tree::Element app::battle::BattleEntries::battle_body(const hud::dock_panel::PanelKey& key) const { return battle->body(key); }
-
-void app::battle::BattleEntries::decorate_battle_frame(hud::dock_panel::DockPanel& frame) const { battle->decorate_frame(frame); }
-
-void app::battle::BattleEntries::refresh_battle_hits(const kemu::ui::tree::Ui& tree) { battle->refresh_hits(tree); }
 
 }  // namespace vandel
 
@@ -70,26 +61,26 @@ std::uint64_t millis_since(kemu::base::SteadyTime start, kemu::base::SteadyTime 
 
 void BattleFeature::leave_game() { list = {}; }
 
-void BattleFeature::ensure_prefs() {
+void BattleFeature::ensure_battle_prefs() {
     if (!core.character || list.prefs_owner == core.character) return;
     std::tie(list.filters, list.hide_filters) = hb::parse_battle_prefs(core.char_blob_load("battle").value_or(""));
     list.prefs_owner = core.character;
 }
 
-void BattleFeature::edit_prefs(const std::function<void(State&)>& change) {
-    ensure_prefs();
+void BattleFeature::edit_battle_prefs(const std::function<void(State&)>& change) {
+    ensure_battle_prefs();
     change(list);
     if (auto saved = core.char_blob_save("battle", hb::battle_prefs_blob(list.filters, list.hide_filters)); !saved) {
         spdlog::error("battle list: saving the prefs failed e={}", saved.error().message());
     }
 }
 
-void BattleFeature::set_sort(hb::BattleSort sort) {
-    edit_prefs([&](State& s) { s.filters.sort = sort; });
+void BattleFeature::set_battle_sort(hb::BattleSort sort) {
+    edit_battle_prefs([&](State& s) { s.filters.sort = sort; });
 }
 
 void BattleFeature::set_order(std::uint8_t order) {
-    edit_prefs([&](State& s) { s.filters.order = order == 1 ? 1 : 0; });
+    edit_battle_prefs([&](State& s) { s.filters.order = order == 1 ? 1 : 0; });
 }
 
 std::optional<ListSource> BattleFeature::list_source() {
@@ -137,7 +128,7 @@ std::vector<hb::BattleEntry> BattleFeature::list_now() {
 }
 
 void BattleFeature::refresh_list() {
-    ensure_prefs();
+    ensure_battle_prefs();
     // The frame asks more than once (each UI pass brings the roots up to date); only a new source gathers again.
     auto source = list_source();
     if (!source || source != list.entries_source) {
@@ -155,8 +146,8 @@ void BattleFeature::refresh_list() {
     scroll = std::max(0.0f, std::min(scroll, top));
 }
 
-std::vector<std::uint32_t> BattleFeature::monster_ids() {
-    ensure_prefs();
+std::vector<std::uint32_t> BattleFeature::battle_monster_ids() {
+    ensure_battle_prefs();
     std::vector<std::uint32_t> ids;
     for (const auto& e : list_now()) {
         if (hb::is_monster(e.id)) ids.push_back(e.id);
@@ -188,7 +179,7 @@ void BattleFeature::apply(const hb::BattleMsg& msg) {
     using Kind = hb::BattleMsg::Kind;
     switch (msg.kind) {
         case Kind::ToggleFilter:
-            edit_prefs([&](State& s) {
+            edit_battle_prefs([&](State& s) {
                 if (msg.filter < hb::FILTERS.size()) {
                     auto& field = s.filters.*hb::FILTERS[msg.filter].field;
                     field = field ? 0 : 1;

@@ -35,10 +35,10 @@ public:
     void leave_game() override;
 
     // Reads the record "battle" once per character.
-    void ensure_prefs();
+    void ensure_battle_prefs();
     // The one save path of every change: loads the record first, changes, saves; a failed save is logged.
-    void edit_prefs(const std::function<void(State&)>& change);
-    void set_sort(hud::battle::BattleSort sort);
+    void edit_battle_prefs(const std::function<void(State&)>& change);
+    void set_battle_sort(hud::battle::BattleSort sort);
     void set_order(std::uint8_t order);
     // The list as the panel's filters and order give it now (ages advance); empty without a known map.
     std::vector<hud::battle::BattleEntry> list_now();
@@ -49,7 +49,7 @@ public:
     // Each frame before the panel roots: the entries, then the panel's scroll kept inside them.
     void refresh_list();
     // The monsters the battle keys step through, in battle-list order.
-    std::vector<std::uint32_t> monster_ids();
+    std::vector<std::uint32_t> battle_monster_ids();
     // True exactly for an NPC id; greets it ("hi" in the NPCs channel) when it stands within 3 squares.
     bool greet_npc(std::uint32_t creature);
     // The panel's filter toggles, sort direction and sort menu.

@@ -158,7 +158,7 @@ void CharListFeature::play_selected() {
     core.needs_relogin = true;
 }
 
-void CharListFeature::escape() {
+void CharListFeature::char_list_escape() {
     if (core.in_world) {
         core.set_screen(Screen::InGame);
         return;
@@ -219,7 +219,7 @@ void CharListFeature::apply(const CharListMsg& msg) {
                    [this](const M::PlaySelected&) { play_selected(); },
                    [this](const M::LogOut&) {
                        if (!core.in_world) {
-                           escape();
+                           char_list_escape();
                            return;
                        }
                        core.set_screen(Screen::InGame);
@@ -227,7 +227,7 @@ void CharListFeature::apply(const CharListMsg& msg) {
                        // The completed logout ends on the login screen.
                        core.logout_to_login = true;
                    },
-                   [this](const M::Escape&) { escape(); },
+                   [this](const M::Escape&) { char_list_escape(); },
                    [this](const M::Scroll& m) { scroll(m.delta); },
                    [this](const M::OpenSite&) { core.feature<login::LoginFeature>().open_site_page_with(""); },
                },

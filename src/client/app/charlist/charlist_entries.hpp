@@ -1,25 +1,15 @@
 #pragma once
 // ClientApp's names for the entries of the character list. The record inherits them; each forwards to the
-// feature (charlist_feature.hpp), which the feature host owns. UI thread only.
+// feature method of the same name (charlist_feature.hpp), which the feature host owns. UI thread only.
 
-#include <cstddef>
-#include <cstdint>
+#include "client/app/entries.hpp"
 
 namespace vandel::app::charlist {
 
-class CharListFeature;
-
-class CharListEntries {
+class CharListEntries : public EntriesBase {
 public:
     void play_selected();
     void char_list_escape();
-    void char_row_clicked(std::size_t index);
-    void scroll_char_list(std::int32_t delta);
-    void keep_selection_visible();
-    void tick_waiting_list();
-
-    // Set once when the features are declared.
-    CharListFeature* charlist = nullptr;
 };
 
 }  // namespace vandel::app::charlist

@@ -29,7 +29,7 @@ public:
     // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
     void play_selected();
     // Leaves the character list: back to the game when a character is in it, else to the login form.
-    void escape();
+    void char_list_escape();
     // The second click on one row within the double-click time enters the world.
     void row_clicked(std::size_t index);
     void scroll(std::int32_t delta);

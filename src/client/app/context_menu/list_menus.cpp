@@ -22,7 +22,7 @@ bool ContextMenuFeature::open_vip_menu(float x, float y) {
     auto& vip = core.feature<vip::VipFeature>();
     const auto& vips = vip.list;
     if (row == row_hits.end() && !(vips.panel_rect && inside(*vips.panel_rect))) return false;
-    vip.ensure_prefs();
+    vip.ensure_vip_prefs();
     const auto* game = core.in_world ? core.game.get() : nullptr;
     if (row != row_hits.end() && game != nullptr) {
         const auto entry = std::ranges::find(game->social->vip, row->second, &kemu::game::VipEntry::id);

@@ -182,7 +182,9 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
             hotkeys.set_action_bar_cfg(menu_bar, std::move(cfg));
             break;
         }
-        case ContextKind::AssignItem: core.feature<item_selector::ItemSelectorFeature>().open_on(menu_bar, a.slot); break;
+        case ContextKind::AssignItem:
+            core.feature<item_selector::ItemSelectorFeature>().open_item_selector_on(menu_bar, a.slot);
+            break;
         case ContextKind::AssignText: hotkeys.open_action_text_assign_on(menu_bar, a.slot); break;
         // The capture starts clean: no notice, no captured or pending combination.
         case ContextKind::AssignHotkey: hotkeys.open_cell_key_capture(menu_bar, a.slot); break;
@@ -198,18 +200,18 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
         }
         case ContextKind::SetBattleSort:
             if (a.index < hud::battle::sort_count) {
-                core.feature<battle::BattleFeature>().set_sort(static_cast<hud::battle::BattleSort>(a.index));
+                core.feature<battle::BattleFeature>().set_battle_sort(static_cast<hud::battle::BattleSort>(a.index));
             }
             break;
         case ContextKind::SetBattleOrder: core.feature<battle::BattleFeature>().set_order(a.flag ? 1 : 0); break;
         case ContextKind::SetVipSort:
-            if (a.index <= hud::vip::sort_type) vip.set_sort(a.index);
+            if (a.index <= hud::vip::sort_type) vip.set_vip_sort(a.index);
             break;
         case ContextKind::SetHideOffline: vip.set_hide_offline(a.flag); break;
         case ContextKind::AddNewVip: vip.open_add(); break;
         case ContextKind::RemoveVip: vip.remove(a.id); break;
         case ContextKind::EditVip: vip.open_edit(a.id); break;
-        case ContextKind::VipMessage: vip.open_conversation(a.id); break;
+        case ContextKind::VipMessage: vip.open_vip_conversation(a.id); break;
         case ContextKind::CopyVipName:
         case ContextKind::VipInviteToChat:
         case ContextKind::VipExcludeFromChat: perform_vip_entry_action(core, a); break;

@@ -1,7 +1,7 @@
 #pragma once
 // ClientApp's names for the entries of the cyclopedia: its houses, its window and pages, its bestiary and
-// charms. The record inherits them; each forwards to the feature (cyclopedia_feature.hpp), which the feature
-// host owns. UI thread only.
+// charms. The record inherits them; each forwards to the feature method of the same name
+// (cyclopedia_feature.hpp), which the feature host owns. UI thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/entries.hpp"
 #include "client/settings/house_journal.hpp"
 #include "client/windows/cyclopedia/key.hpp"
 
-namespace kemu::game {
-struct GameState;
-}
 namespace kemu::game::cyclopedia {
 struct CyclopediaMsg;
 }
@@ -25,34 +23,19 @@ struct CharmAction;
 struct CharmMutation;
 }
 namespace kemu::game::cyclopedia::houses {
-struct HouseMsg;
 struct HouseAction;
-}
-namespace vandel::app::cyclopedia::charms {
-struct CharmEnv;
 }
 
 namespace vandel::app::cyclopedia {
 
-class CyclopediaFeature;
-struct PageEnv;
-
-class CyclopediaEntries {
+class CyclopediaEntries : public EntriesBase {
 public:
     void ensure_house_journal();
     std::expected<void, std::string> save_house_pending(const std::optional<settings::HousePending>& pending);
     void request_house_listing();
     void select_house(std::uint32_t house_id);
-    void enter_houses();
-    void absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
-    void house_upkeep(kemu::base::SteadyTime now);
     std::optional<kemu::game::cyclopedia::houses::HouseAction> house_action(std::uint8_t kind) const;
-    void request_house_terms(std::uint8_t kind);
-    void confirm_house_action();
-    void retry_house_operation();
     bool house_retry_enabled() const;
-    void absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
-    void house_flow_upkeep(kemu::base::SteadyTime now);
     std::optional<std::string> house_notice() const;
 
     void select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab);
@@ -60,17 +43,10 @@ public:
     void request_cyclopedia_list(std::uint8_t kind);
     void request_charms();
     void open_bestiary_creature(std::uint16_t id);
-    void toggle_cyclopedia(bool magic_list);
-    void open_cyclopedia_bestiary();
-    void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
-    void cyclopedia_left_press();
     void refresh_cyclopedia_menus();
-    void cyclopedia_band(kemu::base::SteadyTime now);
     void poll_cyclopedia(kemu::base::SteadyTime now);
     void sync_cyclopedia_root(bool inert);
-    std::optional<windows::cyclopedia::CycKey> cyclopedia_key() const;
     void refresh_cyclopedia_hits();
-    PageEnv page_env(kemu::base::SteadyTime now);
     void ensure_cyclopedia_values();
     void ensure_cyclopedia_tracked();
     void toggle_cyclopedia_tracked();
@@ -92,20 +68,13 @@ public:
     void ensure_bestiary_tracked();
     void toggle_bestiary_track();
     void toggle_bestiary_tracker();
-    bool bestiary_tracker_press(float x, float y);
-    bool bestiary_tracker_click(float x, float y);
     bool right_click_bestiary_tracker(float x, float y);
     bool bestiary_tracker_resize_grip_at(float x, float y) const;
-    charms::CharmEnv charm_env(kemu::base::SteadyTime now);
     void begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action);
     void confirm_charm_action();
     void absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message);
     void ensure_charm_journal();
     std::expected<void, std::string> save_charm_pending(const std::optional<kemu::game::cyclopedia::charms::CharmMutation>& mutation);
-    void press_creature_charm(std::optional<std::string> name, std::uint8_t category);
-
-    // Set once when the features are declared.
-    CyclopediaFeature* cyclopedia = nullptr;
 };
 
 }  // namespace vandel::app::cyclopedia

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "client/app/core.hpp"
 #include "client/app/dialogs/loot_help_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
@@ -13,44 +14,44 @@
 
 namespace vandel::app::dialogs {
 
-void DialogsEntries::open_modal_dialog(const kemu::game::ModalDialog& sent) { modal_dialog_feature->open(sent); }
+void DialogsEntries::confirm_modal_dialog(std::uint8_t button) {
+    entries_core().feature<ModalDialogFeature>().confirm_modal_dialog(button);
+}
 
-void DialogsEntries::confirm_modal_dialog(std::uint8_t button) { modal_dialog_feature->confirm(button); }
+void DialogsEntries::scroll_modal_choices_to_focus() {
+    entries_core().feature<ModalDialogFeature>().scroll_modal_choices_to_focus();
+}
 
-void DialogsEntries::scroll_modal_choices_to_focus() { modal_dialog_feature->scroll_choices_to_focus(); }
+void DialogsEntries::sync_modal_dialog_root(bool inert) {
+    entries_core().feature<ModalDialogFeature>().sync_modal_dialog_root(inert);
+}
 
-void DialogsEntries::modal_choice_clicked(std::size_t index) { modal_dialog_feature->choice_clicked(index); }
+void DialogsEntries::close_loot_help() { entries_core().feature<LootHelpFeature>().close_loot_help(); }
 
-void DialogsEntries::sync_modal_dialog_root(bool inert) { modal_dialog_feature->sync_root(inert); }
+void DialogsEntries::open_text_window(TextWindowRequest request) {
+    entries_core().feature<TextWindowsFeature>().open_text_window(std::move(request));
+}
 
-void DialogsEntries::toggle_loot_help() { loot_help_feature->toggle(); }
+void DialogsEntries::close_text_window() { entries_core().feature<TextWindowsFeature>().close_text_window(); }
 
-void DialogsEntries::close_loot_help() { loot_help_feature->close(); }
+bool DialogsEntries::send_text_window(const TextWindowUi& window) {
+    return entries_core().feature<TextWindowsFeature>().send_text_window(window);
+}
 
-void DialogsEntries::open_text_window(TextWindowRequest request) { text_windows_feature->open(std::move(request)); }
+void DialogsEntries::sync_text_roots(bool wheel) {
+    entries_core().feature<TextWindowsFeature>().sync_text_roots(wheel);
+}
 
-void DialogsEntries::close_text_window() { text_windows_feature->close(); }
+void DialogsEntries::confirm_move_dialog() { entries_core().feature<MoveDialogFeature>().confirm_move_dialog(); }
 
-bool DialogsEntries::send_text_window(const TextWindowUi& window) { return text_windows_feature->send(window); }
+void DialogsEntries::sync_move_root() { entries_core().feature<MoveDialogFeature>().sync_move_root(); }
 
-void DialogsEntries::sync_text_roots(bool wheel) { text_windows_feature->sync_window_roots(wheel); }
+void DialogsEntries::sync_map_mark_root() { entries_core().feature<MapMarkFeature>().sync_map_mark_root(); }
 
-void DialogsEntries::open_move_dialog(const ::vandel::app::input::AskAmount& ask) { move_dialog_feature->open(ask); }
+void DialogsEntries::commit_mark_dialog() { entries_core().feature<MapMarkFeature>().commit_mark_dialog(); }
 
-void DialogsEntries::confirm_move_dialog() { move_dialog_feature->confirm(); }
+void DialogsEntries::apply_undo_msg(const UndoMsg& msg) { entries_core().feature<UndoFeature>().apply_undo_msg(msg); }
 
-void DialogsEntries::sync_move_root() { move_dialog_feature->sync_root(); }
-
-void DialogsEntries::sync_map_mark_root() { map_mark_feature->sync_root(); }
-
-void DialogsEntries::commit_mark_dialog() { map_mark_feature->commit(); }
-
-void DialogsEntries::delete_map_mark(const kemu::game::world::Position& at) { undo_feature->delete_map_mark(at); }
-
-void DialogsEntries::offer_undo(Undone removed) { undo_feature->offer(std::move(removed)); }
-
-void DialogsEntries::apply_undo_msg(const UndoMsg& msg) { undo_feature->apply(msg); }
-
-void DialogsEntries::sync_undo_root(bool frame) { undo_feature->sync_root(frame); }
+void DialogsEntries::sync_undo_root(bool frame) { entries_core().feature<UndoFeature>().sync_undo_root(frame); }
 
 }  // namespace vandel::app::dialogs

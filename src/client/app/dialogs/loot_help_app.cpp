@@ -75,7 +75,7 @@ void app::dialogs::LootHelpFeature::toggle() {
     });
 }
 
-void app::dialogs::LootHelpFeature::close() {
+void app::dialogs::LootHelpFeature::close_loot_help() {
     core.with_ui([](ku::tree::Ui& tree) { tree.close(loot_help_name); });
 }
 
@@ -84,12 +84,12 @@ void app::dialogs::LootHelpFeature::routes(MessageRoutes& routes) { routes.add(*
 void app::dialogs::LootHelpFeature::apply(const LootHelpMsg& msg) {
     switch (msg.kind) {
         case LootHelpMsg::Kind::Toggle: return toggle();
-        case LootHelpMsg::Kind::Close: return close();
+        case LootHelpMsg::Kind::Close: return close_loot_help();
     }
 }
 
 void app::dialogs::LootHelpFeature::leave_game() {
-    if (window_open()) close();
+    if (window_open()) close_loot_help();
 }
 
 bool app::dialogs::LootHelpFeature::window_open() const {

@@ -20,7 +20,7 @@ public:
 
     // Opens the window, or closes it when open.
     void toggle();
-    void close();
+    void close_loot_help();
     void apply(const LootHelpMsg& msg);
 };
 

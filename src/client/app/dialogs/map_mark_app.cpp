@@ -103,7 +103,7 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
 
 }  // namespace
 
-void app::dialogs::MapMarkFeature::sync_root() {
+void app::dialogs::MapMarkFeature::sync_map_mark_root() {
     std::optional<kemu::game::world::Position> key;
     if (dialog) key = dialog->position;
     app::dialogs::sync_keyed_root(core, map_mark_root_name, key, root_key,
@@ -120,7 +120,7 @@ void app::dialogs::MapMarkFeature::apply(const MarkMsg& msg) {
         case MarkMsg::Kind::SetIcon:
             if (dialog) dialog->icon = std::min(msg.icon, mapmarks::max_icon);
             return;
-        case MarkMsg::Kind::Commit: commit(); return;
+        case MarkMsg::Kind::Commit: commit_mark_dialog(); return;
         case MarkMsg::Kind::Close: dialog.reset(); return;
         case MarkMsg::Kind::Noop: return;
     }
@@ -140,7 +140,7 @@ input::TakerResult app::dialogs::MapMarkFeature::keys(const kemu::platform::Inpu
     if (key == nullptr) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
     switch (key->code) {
-        case Key::Enter: commit(); break;
+        case Key::Enter: commit_mark_dialog(); break;
         case Key::Escape: dialog.reset(); break;
         case Key::Backspace: {
             kemu::ui::widgets::field::cursor::TextField field;
@@ -153,7 +153,7 @@ input::TakerResult app::dialogs::MapMarkFeature::keys(const kemu::platform::Inpu
     return TakerResult::Taken;
 }
 
-void app::dialogs::MapMarkFeature::commit() {
+void app::dialogs::MapMarkFeature::commit_mark_dialog() {
     auto stored = std::exchange(dialog, std::nullopt);
     if (!stored) return;
     auto& minimap = core.feature<app::minimap::MinimapFeature>();
@@ -168,7 +168,7 @@ namespace vandel::app::dialogs {
 void MapMarkFeature::leave_game() { dialog.reset(); }
 
 void MapMarkFeature::sync_roots(const SyncPass& pass) {
-    sync_root();
+    sync_map_mark_root();
     set_root_inert(core, map_mark_root_name, pass.keyboard);
 }
 

@@ -34,12 +34,12 @@ public:
     // The dialog closes unsaved: the mark was for the world that was left.
     void leave_game() override;
 
-    void sync_root();
+    void sync_map_mark_root();
     void apply(const MapMarkMsg& msg);
     // Its keys type the description (at most 100 characters), Enter saves, Escape cancels.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // Stores the mark of the open dialog and saves the marks.
-    void commit();
+    void commit_mark_dialog();
 
     std::optional<MarkDialog> dialog;
     // The square the open window was built for.

@@ -42,7 +42,7 @@ void app::dialogs::ModalDialogFeature::open(const kemu::game::ModalDialog& sent)
     show(dialog, state, std::move(next));
 }
 
-void app::dialogs::ModalDialogFeature::confirm(std::uint8_t button) {
+void app::dialogs::ModalDialogFeature::confirm_modal_dialog(std::uint8_t button) {
     if (!dialog) return;
     const auto answered = std::move(*dialog);
     dialog.reset();
@@ -56,7 +56,7 @@ void app::dialogs::ModalDialogFeature::confirm(std::uint8_t button) {
     core.net->send(net::cmd::AnswerModalDialog{answered.dialog_id, button, choice_byte(answered)});
 }
 
-void app::dialogs::ModalDialogFeature::scroll_choices_to_focus() {
+void app::dialogs::ModalDialogFeature::scroll_modal_choices_to_focus() {
     if (!dialog) return;
     state.modal_choice_scroll = scroll_to_focus(state.modal_choice_scroll, dialog->choices.size(), dialog->selected);
 }
@@ -68,7 +68,7 @@ void app::dialogs::ModalDialogFeature::choice_clicked(std::size_t index) {
     dialog->selected = index;
     if (second) {
         state.modal_last_click.reset();
-        confirm(dialog->enter_button);
+        confirm_modal_dialog(dialog->enter_button);
         return;
     }
     state.modal_last_click = std::pair{now, index};
@@ -79,13 +79,13 @@ void app::dialogs::ModalDialogFeature::routes(MessageRoutes& routes) { routes.ad
 void app::dialogs::ModalDialogFeature::apply(const ModalDialogMsg& msg) {
     using Kind = ModalDialogMsg::Kind;
     if (msg.kind == Kind::Button) {
-        confirm(msg.button);
+        confirm_modal_dialog(msg.button);
     } else {
         choice_clicked(msg.row);
     }
 }
 
-void app::dialogs::ModalDialogFeature::sync_root(bool inert) {
+void app::dialogs::ModalDialogFeature::sync_modal_dialog_root(bool inert) {
     constexpr std::string_view name = modal_root_name;
     // The tree is not made for a dialog that is not there.
     if (!dialog && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
@@ -122,7 +122,7 @@ void ModalDialogFeature::merge_world(const kemu::game::GameState& next, MergeSta
     for (const auto& sent : next.modal_dialog) open(sent);
 }
 
-void ModalDialogFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard || pass.wheel); }
+void ModalDialogFeature::sync_roots(const SyncPass& pass) { sync_modal_dialog_root(pass.keyboard || pass.wheel); }
 
 bool ModalDialogFeature::modal_open(std::uint8_t) const { return dialog.has_value(); }
 
@@ -148,15 +148,15 @@ void ModalDialogFeature::leave_game() {
         case Key::Up:
             if (count == 0) break;
             dialog->selected = select_previous(dialog->selected, count);
-            scroll_choices_to_focus();
+            scroll_modal_choices_to_focus();
             break;
         case Key::Down:
             if (count == 0) break;
             dialog->selected = select_next(dialog->selected, count);
-            scroll_choices_to_focus();
+            scroll_modal_choices_to_focus();
             break;
-        case Key::Enter: confirm(dialog->enter_button); break;
-        case Key::Escape: confirm(dialog->escape_button); break;
+        case Key::Enter: confirm_modal_dialog(dialog->enter_button); break;
+        case Key::Escape: confirm_modal_dialog(dialog->escape_button); break;
         default: break;
     }
     return TakerResult::Taken;

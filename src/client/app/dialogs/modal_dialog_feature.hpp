@@ -32,9 +32,9 @@ public:
     // A dialog from the server: shown at once, or after the dialogs before it were answered.
     void open(const kemu::game::ModalDialog& sent);
     // Answers the shown dialog with a button and closes it; the next waiting dialog, if any, is shown.
-    void confirm(std::uint8_t button);
+    void confirm_modal_dialog(std::uint8_t button);
     // Keeps the selected choice among the visible rows.
-    void scroll_choices_to_focus();
+    void scroll_modal_choices_to_focus();
     // While a dialog is shown: the wheel scrolls its choices, Up and Down move the selection, Enter and Escape
     // answer; every other key is swallowed, so nothing behind the dialog walks or types.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
@@ -45,7 +45,7 @@ public:
     void apply(const ModalDialogMsg& msg);
     // Opens, rebuilds or closes the window "modal_dialog" to match the shown dialog; each frame, and before
     // every input event in the game world. `inert`: the window lets this event pass (keys and the wheel).
-    void sync_root(bool inert);
+    void sync_modal_dialog_root(bool inert);
 
     // The dialog on screen.
     std::optional<ModalDialogUi> dialog;

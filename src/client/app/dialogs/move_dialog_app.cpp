@@ -97,7 +97,7 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
 
 void app::dialogs::MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
 
-void app::dialogs::MoveDialogFeature::confirm() {
+void app::dialogs::MoveDialogFeature::confirm_move_dialog() {
     if (const auto move = dialog.confirm(); move && !core.send_game_command(*move)) {
         core.status_message(app::not_sent_text);
     }
@@ -108,13 +108,13 @@ void app::dialogs::MoveDialogFeature::routes(MessageRoutes& routes) { routes.add
 void app::dialogs::MoveDialogFeature::apply(const MoveMsg& msg) {
     switch (msg.kind) {
         case MoveMsg::Kind::SetAmount: dialog.set_amount(msg.amount); return;
-        case MoveMsg::Kind::Confirm: confirm(); return;
+        case MoveMsg::Kind::Confirm: confirm_move_dialog(); return;
         case MoveMsg::Kind::Close: dialog.phase = Phase::Closed; return;
         case MoveMsg::Kind::Noop: return;
     }
 }
 
-void app::dialogs::MoveDialogFeature::sync_root() {
+void app::dialogs::MoveDialogFeature::sync_move_root() {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> key;
     if (dialog.open()) key = std::pair{dialog.request.item, dialog.maximum()};
     app::dialogs::sync_keyed_root(core, move_root_name, key, root_key,
@@ -132,7 +132,7 @@ input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::I
     const auto* key = std::get_if<in::Key>(&event);
     if (key == nullptr) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
-    if (key->code == Key::Enter) return confirm(), TakerResult::Taken;
+    if (key->code == Key::Enter) return confirm_move_dialog(), TakerResult::Taken;
     if (key->code == Key::Escape) return dialog.phase = Phase::Closed, TakerResult::Taken;
     (void)dialog.step_key(key->code);
     return TakerResult::Taken;
@@ -143,7 +143,7 @@ input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::I
 namespace vandel::app::dialogs {
 
 void MoveDialogFeature::sync_roots(const SyncPass& pass) {
-    sync_root();
+    sync_move_root();
     set_root_inert(core, move_root_name, pass.keyboard);
 }
 

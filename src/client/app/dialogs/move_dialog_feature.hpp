@@ -31,9 +31,9 @@ public:
     // The dialog opened by dropping a stack.
     void open(const ::vandel::app::input::AskAmount& ask);
     // Closes the dialog and sends the move with the chosen amount (nothing while offline).
-    void confirm();
+    void confirm_move_dialog();
     void apply(const MoveDialogMsg& msg);
-    void sync_root();
+    void sync_move_root();
     // While open: digits, Backspace and the step keys change the amount; Enter moves, Escape closes. It keeps
     // every other key; other typed text goes on (to a writable text window).
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);

@@ -158,16 +158,16 @@ ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
 
 }  // namespace
 
-void app::dialogs::TextWindowsFeature::open(TextWindowRequest request) {
+void app::dialogs::TextWindowsFeature::open_text_window(TextWindowRequest request) {
     if (queue.open(std::move(request))) return;
     // Every open window holds the player's writing: none is dropped for the new one.
     spdlog::warn("text windows: refused, every window holds writing open={}", max_text_windows);
     core.status_message(too_many_text_windows);
 }
 
-void app::dialogs::TextWindowsFeature::close() { queue.close_active(); }
+void app::dialogs::TextWindowsFeature::close_text_window() { queue.close_active(); }
 
-bool app::dialogs::TextWindowsFeature::send(const TextWindowUi& w) {
+bool app::dialogs::TextWindowsFeature::send_text_window(const TextWindowUi& w) {
     const bool sent = w.is_list ? core.send_game_command(net::cmd::EditList{w.list_kind, w.window_id, w.text})
                                 : core.send_game_command(net::cmd::EditText{w.window_id, w.text});
     if (!sent) core.status_message(app::not_sent_text);
@@ -184,14 +184,14 @@ void app::dialogs::TextWindowsFeature::apply(const TextMsg& msg) {
             const auto* w = window_with(*this, msg.window);
             if (w == nullptr) return;
             // Offline the window and its text stay where they are.
-            if (w->writable && !send(*w)) return;
+            if (w->writable && !send_text_window(*w)) return;
             (void)queue.take(msg.window);
             return;
         }
     }
 }
 
-void app::dialogs::TextWindowsFeature::sync_window_roots(bool inert) {
+void app::dialogs::TextWindowsFeature::sync_text_roots(bool inert) {
     auto& tw = queue;
     if (!tw.active && tw.root_keys.empty()) return;
     core.with_ui([&](ku::tree::Ui& tree) {
@@ -257,7 +257,7 @@ input::TakerResult app::dialogs::TextWindowsFeature::keys(const kemu::platform::
     if (key == nullptr) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
     if (key->code == Key::Escape || (!active->writable && key->code == Key::Enter)) {
-        close();
+        close_text_window();
         return TakerResult::Taken;
     }
     if (!active->writable) {
@@ -286,15 +286,15 @@ namespace vandel::app::dialogs {
 void TextWindowsFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     if (stage != MergeStage::AfterMessages) return;
     for (const auto& window : next.text_window) {
-        open({window.window_id, window.item_id, window.writer, window.date, window.editable, window.max_length, false, 0,
-              window.text});
+        open_text_window({window.window_id, window.item_id, window.writer, window.date, window.editable,
+                          window.max_length, false, 0, window.text});
     }
     for (const auto& list : next.list_window) {
-        open({list.window_id, 0, {}, {}, true, 8192, true, list.kind, list.text});
+        open_text_window({list.window_id, 0, {}, {}, true, 8192, true, list.kind, list.text});
     }
 }
 
-void TextWindowsFeature::sync_roots(const SyncPass& pass) { sync_window_roots(pass.keyboard || pass.wheel); }
+void TextWindowsFeature::sync_roots(const SyncPass& pass) { sync_text_roots(pass.keyboard || pass.wheel); }
 
 bool TextWindowsFeature::modal_open(std::uint8_t) const { return queue.active.has_value(); }
 

@@ -29,16 +29,16 @@ public:
 
     // A text window the server opened becomes the active one; with every window holding the player's writing
     // it is refused with a notice.
-    void open(TextWindowRequest request);
+    void open_text_window(TextWindowRequest request);
     // The active window closes unsent; the window displaced last becomes active.
-    void close();
+    void close_text_window();
     // Sends a window's text back; false (nothing sent, "not connected" in the status line) while offline.
-    bool send(const TextWindowUi& window);
+    bool send_text_window(const TextWindowUi& window);
     void apply(const TextWindowMsg& msg);
     // One root per text window, the active one on top.
     // `inert`: the event (a key, typed text or a wheel turn) goes past the windows to the active window's own
     // keys and scrolling (modal keys).
-    void sync_window_roots(bool inert);
+    void sync_text_roots(bool inert);
     // The active window: an editable one edits, a read-only one closes on Enter or Escape, scrolls with the
     // arrows and the page keys, and lets typed text go on. The wheel scrolls either.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);

@@ -80,9 +80,9 @@ void app::dialogs::UndoFeature::delete_map_mark(const kemu::game::world::Positio
     offer(std::move(removed));
 }
 
-void app::dialogs::UndoFeature::routes(MessageRoutes& routes) { routes.add(*this, &UndoFeature::apply); }
+void app::dialogs::UndoFeature::routes(MessageRoutes& routes) { routes.add(*this, &UndoFeature::apply_undo_msg); }
 
-void app::dialogs::UndoFeature::apply(const UndoMsg& msg) {
+void app::dialogs::UndoFeature::apply_undo_msg(const UndoMsg& msg) {
     // A press counts by when it was made: one made in time acts though a slow frame reads it after the chance.
     auto taken = std::exchange(state.pending, std::nullopt);
     if (!taken || msg.kind == UndoMsg::Kind::Dismiss || undo_expired(*taken, core.input_time())) return;
@@ -107,7 +107,7 @@ void app::dialogs::UndoFeature::apply(const UndoMsg& msg) {
     std::visit(Reverse{core}, taken->removed);
 }
 
-void app::dialogs::UndoFeature::sync_root(bool frame) {
+void app::dialogs::UndoFeature::sync_undo_root(bool frame) {
     // 1. The chance ends 5 s after the removal, whether or not a banner shows it. Only a frame ends it: the
     //    events read before it may hold a press the player made on the banner in time.
     if (frame && state.pending && undo_expired(*state.pending, core.clock.now())) state.pending.reset();
@@ -158,7 +158,7 @@ void app::dialogs::UndoFeature::sync_root(bool frame) {
 
 namespace vandel::app::dialogs {
 
-void UndoFeature::sync_roots(const SyncPass& pass) { sync_root(pass.kind == SyncPass::Kind::Frame); }
+void UndoFeature::sync_roots(const SyncPass& pass) { sync_undo_root(pass.kind == SyncPass::Kind::Frame); }
 
 void UndoFeature::leave_game() { state.pending.reset(); }
 

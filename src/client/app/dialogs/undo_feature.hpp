@@ -27,10 +27,10 @@ public:
     // A removal that the banner may take back for 5 s, replacing any earlier chance.
     void offer(Undone removed);
     // Takes the removal back when the press was made within its 5 s.
-    void apply(const UndoMsg& msg);
+    void apply_undo_msg(const UndoMsg& msg);
     // Keeps the banner "undo" in step (over the map for a map mark); the frame's pass (`frame`) first drops an
     // expired chance, an event's pass leaves the banner as the player sees it.
-    void sync_root(bool frame);
+    void sync_undo_root(bool frame);
 
     UndoState state;
 };

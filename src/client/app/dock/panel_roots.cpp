@@ -64,7 +64,7 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     const ku::AppRef app(std::as_const(core));
     bool changed = false;
     if (core.screen == Screen::InGame && core.in_world) core.feature<battle::BattleFeature>().refresh_list();
-    core.feature<vip::VipFeature>().refresh_rows();
+    core.feature<vip::VipFeature>().refresh_vip_rows();
     core.feature<party::PartyFeature>().refresh_panel();
 
     // 1. Each root follows its key: present while the panel is shown with a frame of some height.

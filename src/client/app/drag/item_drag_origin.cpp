@@ -28,7 +28,8 @@ std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, 
     const kemu::dat::Things* types = things.get();
 
     // 1. The window on top decides alone: a cell holding an item, or nothing.
-    for (auto window = containers->windows.rbegin(); window != containers->windows.rend(); ++window) {
+    for (auto window = feature<app::containers::ContainersFeature>().windows.rbegin();
+         window != feature<app::containers::ContainersFeature>().windows.rend(); ++window) {
         if (!app::containers::contains(window->rect, x, y)) continue;
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
         if (cell == window->slots.end() || state == nullptr) return std::nullopt;

@@ -223,7 +223,7 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const AssignMsg& msg) {
             if (!w.assign_open) return;
             if (w.assign_cell) {
                 const auto [bar, cell] = *w.assign_cell;
-                core.feature<app::item_selector::ItemSelectorFeature>().open_on(bar, cell);
+                core.feature<app::item_selector::ItemSelectorFeature>().open_item_selector_on(bar, cell);
             } else if (w.assign_line) {
                 w.select_pick = *w.assign_line;
             }

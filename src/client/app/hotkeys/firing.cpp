@@ -183,7 +183,7 @@ void app::hotkeys::HotkeysFeature::battle_key(actionbar::BattleAction action) {
         return;
     }
     if (!core.in_world || !core.game || !core.game->world || core.game->world->tile_count() == 0) return;
-    const auto monsters = core.feature<app::battle::BattleFeature>().monster_ids();
+    const auto monsters = core.feature<app::battle::BattleFeature>().battle_monster_ids();
     if (const auto pick = actionbar::battle_pick(monsters, core.attack_target, action)) retarget(*pick);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // ClientApp's names for the entries of the in-game frame: the HUD pass, the trackers' rows, the top bar's rows and
-// the top menu. The record inherits them; each forwards to the feature (hud_frame_feature.hpp), which the feature
-// host owns. The top bar's rows and the tracker rows are answered whole, so their small headers come with the
-// names. UI thread only.
+// the top menu. The record inherits them; each forwards to the feature method of the same name
+// (hud_frame_feature.hpp), which the feature host owns. The top bar's rows and the tracker rows are answered
+// whole, so their small headers come with the names. UI thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/entries.hpp"
 #include "client/hud/topbar/topbar.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
 #include "graphics/hud_layout.hpp"
 
-namespace kemu::ui::tree {
-class Ui;
-}
 namespace kemu::ui::tokens {
 struct PanelStyle;
 }
@@ -27,12 +25,9 @@ struct FrameCtx;
 
 namespace vandel::app::hud_frame {
 
-class HudFrameFeature;
-
-class HudFrameEntries {
+class HudFrameEntries : public EntriesBase {
 public:
     kemu::graphics::HudLayout hud(float width, float height) const;
-    kemu::graphics::HudStrips hud_strips() const;
     void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
     // The bestiary tracker panel's step of the HUD pass, and the closing of a tracker panel's root by its key.
     void draw_bestiary_tracker(kemu::base::SteadyTime now);
@@ -42,14 +37,9 @@ public:
     void ensure_topbar_prefs();
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
     void toggle_topbar_row(std::size_t row);
-    void sync_topmenu_root(kemu::ui::tree::Ui& tree);
-    bool topmenu_toggle_on(std::uint32_t id) const;
     void apply_topmenu_toggle(std::uint32_t id);
     // The rectangle of the top menu's root (or its overflow menu) holds the point.
     bool over_topmenu(float x, float y) const;
-
-    // Set once when the features are declared.
-    HudFrameFeature* hud_frame = nullptr;
 };
 
 }  // namespace vandel::app::hud_frame

@@ -91,8 +91,8 @@ void HudFrameFeature::close_tracker_root(std::string_view id) {
 
 void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
     auto& quests = core.feature<quests::QuestsFeature>();
-    quests.ensure_tracker();
-    quests.sync_tracker_dock();
+    quests.ensure_quest_tracker();
+    quests.sync_quest_tracker_dock();
     auto& docking = core.feature<dock::DockFeature>();
     const auto shown = shown_tracker(docking, dock::quest_tracker_panel);
     if (!shown) {

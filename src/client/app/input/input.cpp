@@ -116,28 +116,25 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
             return true;
         }
     }
-    if (app.modal_open_except(255) || app.context_menus->menu ||
-        app.map_pick->crosshair.kind != app::map_pick::crosshair_none || app.hotkeys->windows.select_pick) {
+    if (app.modal_open_except(255) || app.feature<app::context_menu::ContextMenuFeature>().menu ||
+        app.feature<app::map_pick::MapPickFeature>().crosshair.kind != app::map_pick::crosshair_none ||
+        app.feature<app::hotkeys::HotkeysFeature>().windows.select_pick) {
         return true;
     }
-    const auto* tree = app.ui.state == ui_host::UiSlot::State::Ready ? app.ui.tree.get() : nullptr;
-    const auto ui_rect_holds = [&](const std::string& path) {
-        const auto r = tree ? tree->rect(path) : std::nullopt;
-        return r && contains(*r, x, y);
-    };
     // The top-most container window under the pointer, where its root is not laid out.
-    if (const auto* window = app::containers::topmost_window_at(app.containers->windows, x, y)) {
-        if (!ui_rect_holds(fmt::format("hud/containers/{}/window", window->container_id))) return true;
+    if (const auto* window =
+            app::containers::topmost_window_at(app.feature<app::containers::ContainersFeature>().windows, x, y)) {
+        if (!app.ui_rect_holds(fmt::format("hud/containers/{}/window", window->container_id), x, y)) return true;
     } else {
         // A floating panel the HUD draws.
-        for (const auto& item : app.dock_feature->dock.items) {
+        for (const auto& item : app.feature<app::dock::DockFeature>().dock.items) {
             if (!item.floating || item.kind.is_container() || !drawn_by_hud(item.kind.number)) continue;
             if (!app.dock_kind_visible(item.kind)) continue;
             if (const auto f = app.dock_item_frame(item.kind); f && contains(f->frame, x, y)) return true;
         }
     }
-    // The merchant's window.
-    return app.shop_present() && ui_rect_holds("shop");
+    // A feature's window that stands over the docked panels.
+    return app.features.covers_docked_panels(x, y);
 }
 
 }  // namespace
@@ -159,7 +156,7 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
     if (const auto* key = std::get_if<in::Key>(&event); key && !key->pressed) {
         held_keys.erase(key->code);
         if (key->code == Key::Space) routing.space_press_at.reset();
-        hotkey_key_release(key->code);
+        feature<app::hotkeys::HotkeysFeature>().hotkey_key_release(key->code);
     } else if (const auto* moved = std::get_if<in::MouseMoved>(&event)) {
         const auto& last = routing.last_move;
         if (!last || std::abs(moved->x - last->second.x) > 2.0f || std::abs(moved->y - last->second.y) > 2.0f) {
@@ -200,10 +197,11 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
 }
 
 void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
+    auto& login = feature<app::login::LoginFeature>();
     if (const auto* text = std::get_if<in::Text>(&event)) {
         // Refuses what the focused field does not take (a seventh digit or a letter in the two-factor code)
         // and clears an inline error when the text changed.
-        login_type_char(text->c);
+        login.type_char(text->c);
         return;
     }
     const auto* key = key_press(event);
@@ -212,19 +210,20 @@ void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
         submit_login();
     } else if (key->code == Key::Tab) {
         // Account, password, two-factor code, and round again; each field keeps its caret and selection.
-        login->form.focus = static_cast<std::uint8_t>((login->form.focus + 1) % 3);
+        login.form.focus = static_cast<std::uint8_t>((login.form.focus + 1) % 3);
     } else if (auto copied = login_field_key(key->code, key->modifiers)) {
         copy_to_clipboard(*copied);
     }
 }
 
 void ClientApp::char_list_keys(const kemu::platform::InputEvent& event) {
+    auto& charlist = feature<app::charlist::CharListFeature>();
     const auto* key = key_press(event);
     if (!key) return;
     switch (key->code) {
-        case Key::Up: charlist->selected = charlist->selected > 0 ? charlist->selected - 1 : 0; break;
+        case Key::Up: charlist.selected = charlist.selected > 0 ? charlist.selected - 1 : 0; break;
         case Key::Down:
-            if (charlist->selected + 1 < charlist->characters.size()) ++charlist->selected;
+            if (charlist.selected + 1 < charlist.characters.size()) ++charlist.selected;
             break;
         case Key::Enter: play_selected(); break;
         case Key::Escape: char_list_escape(); break;
@@ -233,6 +232,10 @@ void ClientApp::char_list_keys(const kemu::platform::InputEvent& event) {
 }
 
 input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& event) {
+    auto& context_menu = feature<app::context_menu::ContextMenuFeature>();
+    auto& dock = feature<app::dock::DockFeature>();
+    auto& cyclopedia = feature<app::cyclopedia::CyclopediaFeature>();
+    auto& chat = feature<app::chat::ChatFeature>();
     // A taker that takes a release hands it to the mapper too, so the key or button is not left held there.
     auto forward_release = [&](TakerResult r) {
         const auto* button = std::get_if<in::MouseButton>(&event);
@@ -262,7 +265,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     //     cyclopedia is open takes the keyboard from its search fields and notes its open pop-up menus; 4.7
     //     on a row of its spell list it arms the spell drag.
     if (const auto* button = std::get_if<in::MouseButton>(&event);
-        context_menus->menu && button && button->pressed &&
+        context_menu.menu && button && button->pressed &&
         button->button.kind == kemu::platform::MouseButton::Kind::Right) {
         bool on_menu = false;
         with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
@@ -271,25 +274,25 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
             on_menu = r && app::containers::contains(kemu::ui::layout::physical(*r, tree.scale), x, y);
         });
         if (on_menu) {
-            close_context_menu();
+            context_menu.close_context_menu();
             return TakerResult::Taken;
         }
     }
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left) {
-        cyclopedia_left_press();
+        cyclopedia.cyclopedia_left_press();
     }
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && button->button.kind != kemu::platform::MouseButton::Kind::Left) {
         routing.other_button_held = button->pressed;
-        cyclopedia->ui.houses.secondary_button_held = button->pressed;
+        cyclopedia.ui.houses.secondary_button_held = button->pressed;
     } else if (std::holds_alternative<in::FocusLost>(event)) {
         routing.other_button_held = false;
-        cyclopedia->ui.houses.secondary_button_held = false;
+        cyclopedia.ui.houses.secondary_button_held = false;
     }
 
     // 4.6 The context menu as it stands before the UI sees the event.
-    const auto menu_before = context_menus->menu;
+    const auto menu_before = context_menu.menu;
 
     // 4.8-4.10 The UI's window bands (every window, dialog and menu). After them a left release ends the
     //          spell carried from the cyclopedia's list. A left release elsewhere that the UI took closes a
@@ -300,20 +303,20 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         app::cyclopedia::spells::drop_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
     }
     if (const auto r = window_taken; r != TakerResult::NotTaken) {
-        if (cyclopedia->ui.open) refresh_cyclopedia_menus();
+        if (cyclopedia.ui.open) refresh_cyclopedia_menus();
         const auto* button = std::get_if<in::MouseButton>(&event);
         const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
         if (left && !button->pressed) {
             routing.base_press = false;
-            const auto& menu = context_menus->menu;
+            const auto& menu = context_menu.menu;
             if (menu && menu_before && menu->x == menu_before->x && menu->y == menu_before->y &&
                 menu->rows == menu_before->rows) {
-                close_context_menu();
+                context_menu.close_context_menu();
             }
         }
-        if (button && button->pressed && context_menus->menu &&
+        if (button && button->pressed && context_menu.menu &&
             over_topmenu(routing.pointer_pos.x, routing.pointer_pos.y)) {
-            close_context_menu();
+            context_menu.close_context_menu();
         }
         return forward_release(r);
     }
@@ -342,7 +345,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
                          std::holds_alternative<in::MouseButton>(event) || std::holds_alternative<in::MouseWheel>(event);
     if (pointer && !base_band_covered_at(*this, routing.pointer_pos.x, routing.pointer_pos.y)) {
         // The dock first: presses on its buttons, strips and titles, and the drags they started.
-        if (const auto r = route_dock_pointer(event); r != TakerResult::NotTaken) return forward_release(r);
+        if (const auto r = dock.route_dock_pointer(event); r != TakerResult::NotTaken) return forward_release(r);
         const auto* button = std::get_if<in::MouseButton>(&event);
         const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
         const bool left_press = left && button->pressed;
@@ -363,34 +366,37 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     }
 
     // 4.14-4.18 The console's tab keys and its input line (app/chat/chat_app.cpp).
-    if (const auto r = chat_keys(event); r != TakerResult::NotTaken) return forward_release(r);
+    if (const auto r = chat.chat_keys(event); r != TakerResult::NotTaken) return forward_release(r);
     // 4.19 Escape ends the use-with crosshair and closes the context menu.
     if (const auto* key = key_press(event);
         key && key->code == Key::Escape &&
-        (context_menus->menu || map_pick->crosshair.kind != app::map_pick::crosshair_none)) {
-        map_pick->crosshair.kind = app::map_pick::crosshair_none;
-        close_context_menu();
+        (context_menu.menu ||
+         feature<app::map_pick::MapPickFeature>().crosshair.kind != app::map_pick::crosshair_none)) {
+        feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_none;
+        context_menu.close_context_menu();
         return TakerResult::Taken;
     }
 
     // 4.20 Held keys in the game world and the hotkeys a first press fires (app/hotkeys/held_keys.cpp);
     //      never takes the event.
     if (in_world) {
-        if (const auto* key = key_press(event)) hotkey_key_press(*key);
+        if (const auto* key = key_press(event)) feature<app::hotkeys::HotkeysFeature>().hotkey_key_press(*key);
     }
 
     // 4.21 Walking with the letter keys: the settings reach the mapper before it sees the key; in chat mode
     //      letters type instead.
-    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, chat_feature->console.chat_on}, clock.now());
+    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, chat.console.chat_on}, clock.now());
 
     // 4.22 The wheel over a container window scrolls or pages it.
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event);
-        wheel && !modal_open_except(255) && wheel_container_window(this->pointer.first, this->pointer.second, wheel->dy)) {
+        wheel && !modal_open_except(255) &&
+        feature<app::containers::ContainersFeature>().wheel_container_window(this->pointer.first, this->pointer.second,
+                                                                             wheel->dy)) {
         return TakerResult::Taken;
     }
     // 4.22 The wheel over the console's rows scrolls its view.
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event);
-        wheel && chat_wheel(this->pointer.first, this->pointer.second, wheel->dy)) {
+        wheel && chat.chat_wheel(this->pointer.first, this->pointer.second, wheel->dy)) {
         return TakerResult::Taken;
     }
     // 4.22-4.23 The wheel over the Map View zooms it or steps its floor; over another docked panel's body it
@@ -400,8 +406,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         return TakerResult::Taken;
     }
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event); wheel && !modal_open_except(255)) {
-        if (const auto panel = docked_panel_body_at(routing.pointer_pos.x, routing.pointer_pos.y)) {
-            scroll_dock_panel(*panel, wheel->dy);
+        if (const auto panel = dock.docked_panel_body_at(routing.pointer_pos.x, routing.pointer_pos.y)) {
+            dock.scroll_dock_panel(*panel, wheel->dy);
             return TakerResult::Taken;
         }
     }
@@ -459,18 +465,18 @@ input::TakerResult ClientApp::route_mouse_action(const kemu::input::Action& mapp
 void ClientApp::cancel_drags() {
     // 1. The item carried, and a slider held (its value is saved now, as its release would).
     item_drag.reset();
-    if (std::exchange(options_feature->pending_slider_save, std::nullopt)) save_settings();
+    if (std::exchange(feature<app::options::OptionsFeature>().pending_slider_save, std::nullopt)) save_settings();
     // 2. The spell carried from the cyclopedia, the minimap's and the full map's drags, a crosshair's press.
     spell_drag.reset();
     pointer_dragging = false;
-    minimap->view.fullmap_drag.reset();
-    minimap->view.fullmap_press.reset();
+    feature<app::minimap::MinimapFeature>().view.fullmap_drag.reset();
+    feature<app::minimap::MinimapFeature>().view.fullmap_press.reset();
     routing.crosshair_press = false;
     // 3.-4. Panel moves and resizes (a moved panel goes back where it was), the console's top edge (its
     //       height is saved) and the console's selection.
-    cancel_dock_drags();
-    if (std::exchange(chat_feature->grip_drag, false)) save_settings();
-    chat_feature->selection.press.reset();
+    feature<app::dock::DockFeature>().cancel_dock_drags();
+    if (std::exchange(feature<app::chat::ChatFeature>().grip_drag, false)) save_settings();
+    feature<app::chat::ChatFeature>().selection.press.reset();
     // 5. What the dock looks like now is kept; the cursor follows.
     persist_dock();
     update_hover_cursor();

@@ -15,16 +15,17 @@ namespace action = kemu::input::action;
 
 input::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) {
     const auto now = clock.now();
+    auto& walk = feature<app::walk::WalkFeature>();
     auto turn = [&](kemu::input::Direction direction, bool repeat) {
         if (!in_world) return;
         const std::uint8_t d = kemu::input::step_number(direction);
-        if (!walk_pacing.turn(now, repeat, player_stepping_toward(d, now))) return;
+        if (!walk_pacing.turn(now, repeat, walk.player_stepping_toward(d, now))) return;
         if (!send_game_command(net::cmd::Turn{d})) return;
         // The player is drawn facing the new way at once, until the server shows a facing of its own.
         const auto* game = this->game.get();
         if (!game || !game->world) return;
         if (const auto facing = frame::map_creature_facing(*game->world, game->player_id)) {
-            walk->state.predicted_facing = app::walk::PredictedFacing{true, d, *facing};
+            walk.state.predicted_facing = app::walk::PredictedFacing{true, d, *facing};
         }
     };
     if (const auto* t = std::get_if<action::Turn>(&action)) {

@@ -15,6 +15,9 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
+#include "client/app/party/party_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/windows/containers/container_location.hpp"
@@ -71,18 +74,19 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     // 1. Every gesture ends with the click.
     cancel_drags();
     // 2.-4. A pending crosshair takes the click.
-    if (map_pick->crosshair.kind != app::map_pick::crosshair_none) return resolve_use_with(x, y);
+    if (feature<app::map_pick::MapPickFeature>().crosshair.kind != app::map_pick::crosshair_none)
+        return resolve_use_with(x, y);
     // The assign window's pick takes the item under the click (app/hotkeys/select_pick.cpp).
-    if (hotkeys->windows.select_pick) return resolve_select_object(x, y);
+    if (feature<app::hotkeys::HotkeysFeature>().windows.select_pick) return resolve_select_object(x, y);
     // 5.-6. Behind a modal nothing; an open menu performs the row under the point.
     if (modal_open_except(255)) return;
     if (click_context_menu(x, y)) return;
-    if (chat_feature->channel_picker.open) return;
-    if (bestiary_tracker_click(x, y)) return;
+    if (feature<app::chat::ChatFeature>().channel_picker.open) return;
+    if (feature<app::cyclopedia::CyclopediaFeature>().bestiary_tracker_click(x, y)) return;
     // The console's rows: a row is selected, a click elsewhere drops the console's selections.
-    if (chat_rows_click(x, y, m.shift)) return;
+    if (feature<app::chat::ChatFeature>().chat_rows_click(x, y, m.shift)) return;
     // 7. A loot pouch takes the click, whether or not it sends anything.
-    if (click_loot_pouch(false, x, y)) return;
+    if (feature<app::panels::PanelsFeature>().click_loot_pouch(false, x, y)) return;
     // 8. A container window: with left-click use on, the item in the clicked cell is used.
     if (container_window_click_as(x, y, settings.left_click_use)) return;
     // 14. A battle-list row: Shift looks, Ctrl follows, else attacks.
@@ -90,15 +94,15 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
         if (m.shift) {
             if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::not_sent_text);
         } else if (m.ctrl) {
-            toggle_follow(*creature);
+            feature<app::context_menu::ContextMenuFeature>().toggle_follow(*creature);
         } else {
-            toggle_attack(*creature);
+            feature<app::context_menu::ContextMenuFeature>().toggle_attack(*creature);
         }
         return;
     }
     // 15. A party invitation's Join button; a VIP row, where a second click opens the conversation.
-    if (click_party_join(x, y)) return;
-    if (click_vip_row(x, y)) return;
+    if (feature<app::party::PartyFeature>().click_join(x, y)) return;
+    if (feature<app::vip::VipFeature>().click_row(x, y)) return;
     // 16. The Map View's well: walk to the square shown there. A point that maps off the map's coordinates is
     //     an ordinary click on the world instead.
     if (const auto view = map_view_at(x, y)) {
@@ -132,14 +136,14 @@ bool ClientApp::click_alt_attack(Modifiers m, float x, float y) {
     }
     if (!target) target = creature_drawn_at_screen(x, y);
     // An Alt-click on nobody is still taken: it never walks.
-    if (target) toggle_attack(*target);
+    if (target) feature<app::context_menu::ContextMenuFeature>().toggle_attack(*target);
     return true;
 }
 
 bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
     if (any_modifier(m) || modal_open_except(255)) return false;
     const auto* game = in_world ? this->game.get() : nullptr;
-    const auto* window = window_at(containers->windows, x, y);
+    const auto* window = window_at(feature<app::containers::ContainersFeature>().windows, x, y);
     if (window == nullptr || game == nullptr || !game->quick_loot) return false;
     const auto cell = cell_at(*window, x, y);
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
@@ -156,32 +160,37 @@ bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
 }
 
 void ClientApp::route_right_click(Modifiers m, float x, float y) {
+    auto& map_pick = feature<app::map_pick::MapPickFeature>();
+    auto& hud_frame = feature<app::hud_frame::HudFrameFeature>();
+    auto& context_menu = feature<app::context_menu::ContextMenuFeature>();
     // 2. An open menu closes, and that is all.
-    if (context_menus->menu) return close_context_menu();
+    if (context_menu.menu) return context_menu.close_context_menu();
     // A right click cancels the assign window's pick.
-    if (hotkeys->windows.select_pick) return hotkeys->windows.select_pick.reset();
+    if (feature<app::hotkeys::HotkeysFeature>().windows.select_pick)
+        return feature<app::hotkeys::HotkeysFeature>().windows.select_pick.reset();
     // 3. Behind the cyclopedia nothing.
-    if (cyclopedia->ui.open) return;
+    if (feature<app::cyclopedia::CyclopediaFeature>().ui.open) return;
     // 5. A pending crosshair is cancelled.
-    if (map_pick->crosshair.kind != app::map_pick::crosshair_none) {
-        map_pick->crosshair.kind = app::map_pick::crosshair_none;
+    if (map_pick.crosshair.kind != app::map_pick::crosshair_none) {
+        map_pick.crosshair.kind = app::map_pick::crosshair_none;
         return;
     }
     // 6. A loot pouch, docked or floating, opens its container.
-    if (click_loot_pouch(true, x, y)) return;
+    if (feature<app::panels::PanelsFeature>().click_loot_pouch(true, x, y)) return;
     const auto* game = in_world ? this->game.get() : nullptr;
     const bool modal = modal_open_except(255);
     // 7. The bestiary tracker takes its own right clicks, with no effect.
     if (right_click_bestiary_tracker(x, y)) return;
     // 8. A VIP row or the VIP panel beside the rows.
-    if (open_vip_menu(x, y)) return;
+    if (context_menu.open_vip_menu(x, y)) return;
     // A console row: its speaker's and its text's menu.
-    if (chat_rows_menu(x, y)) return;
+    if (feature<app::chat::ChatFeature>().chat_rows_menu(x, y)) return;
     // 9. The top bar's own menu.
-    if (settings.topbar && !modal && hud_frame->topbar_rect && app::containers::contains(*hud_frame->topbar_rect, x, y) &&
-        !app::containers::point_in_any(containers->windows, x, y)) {
+    if (settings.topbar && !modal && hud_frame.topbar_rect && app::containers::contains(*hud_frame.topbar_rect, x, y) &&
+        !app::containers::point_in_any(feature<app::containers::ContainersFeature>().windows, x, y)) {
         ensure_topbar_prefs();
-        if (const auto& prefs = hud_frame->topbar_prefs) return open_context_menu_rows(cm::topbar_menu_entries(prefs->items), x, y);
+        if (const auto& prefs = hud_frame.topbar_prefs)
+            return context_menu.open_context_menu_rows(cm::topbar_menu_entries(prefs->items), x, y);
     }
     // 11. A battle-list row: the creature's menu.
     if (const auto creature = panel_creature_at(panel_hits, x, y); creature && !m.ctrl && !m.shift) {
@@ -206,11 +215,12 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
                                              *creature < cm::first_unattackable_id);
         rows.insert(rows.end(), targets.begin(), targets.end());
         if (cm::is_player_id(*creature) && *creature != game->player_id) {
-            const auto more = player_target_rows(*creature, seen->shield, seen->name, cm::own_party_shield(*game));
+            const auto more =
+                context_menu.player_target_rows(*creature, seen->shield, seen->name, cm::own_party_shield(*game));
             rows.insert(rows.end(), more.begin(), more.end());
         }
         rows.push_back(cm::cancel_row());
-        return open_context_menu_rows(std::move(rows), x, y);
+        return context_menu.open_context_menu_rows(std::move(rows), x, y);
     }
     // 14. Ctrl opens the menu; Shift looks.
     if (m.ctrl) return open_context_menu(x, y);
@@ -229,7 +239,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
         if (held == game->belongings->inventory.end()) return;
         const Position at{65535, *slot, 0};
         if (things && kemu::game::item_has_flag(*things, held->item->id, kemu::dat::flag::multi_use)) {
-            return start_crosshair(at, 0, held->item->id, app::map_pick::crosshair_use_with);
+            return map_pick.start_crosshair(at, 0, held->item->id, app::map_pick::crosshair_use_with);
         }
         if (!send_game_command(net::cmd::UseItem{at, held->item->id, 0, next_container_id()})) {
             show_walk_failure(app::not_sent_text);
@@ -245,7 +255,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     const world::TileView* tile = game->world->tile(*square);
     if (tile == nullptr) return;
     const auto greet_or_attack = [&](std::uint32_t creature) {
-        if (!greet_npc(creature)) toggle_attack(creature);
+        if (!greet_npc(creature)) context_menu.toggle_attack(creature);
     };
     if (const auto creature = other_creature_on(*tile, game->player_id)) return greet_or_attack(*creature);
     if (!things) return;
@@ -263,7 +273,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     }
     // 22. Use it: a multi-use thing starts the crosshair; a distant one is walked to first.
     const std::uint8_t stack = app::map_pick::wire_stack(use->index);
-    if (has(flag::multi_use)) return start_crosshair(*square, stack, use->id, app::map_pick::crosshair_use_with);
+    if (has(flag::multi_use))
+        return map_pick.start_crosshair(*square, stack, use->id, app::map_pick::crosshair_use_with);
     const Position centre = game->world->centre;
     const bool far = square->z == centre.z &&
                      (std::abs(int{square->x} - int{centre.x}) > 1 || std::abs(int{square->y} - int{centre.y}) > 1);
@@ -286,7 +297,7 @@ void ClientApp::route_both_buttons(float x, float y) {
 
 void ClientApp::mouse_back_container_window(float x, float y) {
     if (modal_open_except(255)) return;
-    const auto* window = window_at(containers->windows, x, y);
+    const auto* window = window_at(feature<app::containers::ContainersFeature>().windows, x, y);
     const auto* game = this->game.get();
     if (window == nullptr || game == nullptr) return;
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
@@ -295,7 +306,7 @@ void ClientApp::mouse_back_container_window(float x, float y) {
 
 void ClientApp::mouse_forward_container_window(float x, float y) {
     if (modal_open_except(255)) return;
-    const auto* window = window_at(containers->windows, x, y);
+    const auto* window = window_at(feature<app::containers::ContainersFeature>().windows, x, y);
     const auto* game = this->game.get();
     if (window == nullptr || game == nullptr || !things) return;
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });

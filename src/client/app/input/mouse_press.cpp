@@ -12,6 +12,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/item_drop.hpp"
@@ -33,35 +34,36 @@ namespace world = kemu::game::world;
 using world::Position;
 
 void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
+    auto& containers = feature<app::containers::ContainersFeature>();
     // 1. No press lands on the bestiary tracker until its own test says so.
-    cyclopedia->ui.bestiary.tracker_pressed = false;
+    feature<app::cyclopedia::CyclopediaFeature>().ui.bestiary.tracker_pressed = false;
     // 2. An open menu takes the click at the release; behind a modal nothing starts.
-    if (context_menus->menu || modal_open_except(255)) return;
+    if (feature<app::context_menu::ContextMenuFeature>().menu || modal_open_except(255)) return;
     // 3. With a crosshair up the release picks the target, over the tracker as anywhere else.
-    if (map_pick->crosshair.kind != app::map_pick::crosshair_none) {
+    if (feature<app::map_pick::MapPickFeature>().crosshair.kind != app::map_pick::crosshair_none) {
         routing.crosshair_press = true;
         drag_pointer = {x, y};
         return;
     }
     // 4. The bestiary tracker's panel.
-    if (bestiary_tracker_press(x, y)) return;
+    if (feature<app::cyclopedia::CyclopediaFeature>().bestiary_tracker_press(x, y)) return;
     // 6. The console's top edge, 3 px either side.
     if (renderer && live_panels.chat) {
         const auto [w, h] = window_size();
         const auto console = hud(w, h).console;
         if (console.x <= x && x <= console.x + console.w && console.y - 3 <= y && y <= console.y + 3) {
-            chat_feature->grip_drag = true;
+            feature<app::chat::ChatFeature>().grip_drag = true;
             update_hover_cursor();
             return;
         }
     }
     // The console's rows: where a character selection would start.
-    if (chat_rows_press(x, y)) return;
+    if (feature<app::chat::ChatFeature>().chat_rows_press(x, y)) return;
     // 13. A container window comes to the top; its header strip starts nothing here.
-    for (auto it = containers->windows.rbegin(); it != containers->windows.rend(); ++it) {
+    for (auto it = containers.windows.rbegin(); it != containers.windows.rend(); ++it) {
         if (!app::containers::contains(it->rect, x, y)) continue;
-        std::rotate(std::prev(it.base()), it.base(), containers->windows.end());
-        if (y < containers->windows.back().rect.y + 18.0f) return;
+        std::rotate(std::prev(it.base()), it.base(), containers.windows.end());
+        if (y < containers.windows.back().rect.y + 18.0f) return;
         break;
     }
     // The Map View's well: a drag pans the minimap, a click without one walks.
@@ -82,23 +84,25 @@ void ClientApp::route_left_drag(float x, float y, float dy) {
         pointer_dragging = true;
         update_hover_cursor();
     }
-    chat_rows_drag(x, y);
+    feature<app::chat::ChatFeature>().chat_rows_drag(x, y);
     // 9. The console's height follows the pointer, 90 px at least and 260 px less than the window at most.
-    if (chat_feature->grip_drag && renderer) {
+    if (feature<app::chat::ChatFeature>().grip_drag && renderer) {
         const float window_h = window_size().second;
         chat_height = std::min(std::max(chat_height - dy, 90.0f), std::max(window_h - 260.0f, 90.0f));
     }
 }
 
 void ClientApp::route_left_up() {
+    auto& containers = feature<app::containers::ContainersFeature>();
     // 3. The crosshair's target.
     if (std::exchange(routing.crosshair_press, false)) return resolve_use_with(drag_pointer.first, drag_pointer.second);
     // 5.-7. The menu closes; the console's edge is saved where it was left. Panel drags and resizes end in
     // the dock's own pointer route.
-    if (context_menus->menu) close_context_menu();
-    if (std::exchange(chat_feature->grip_drag, false)) save_settings();
-    minimap->view.fullmap_drag.reset();
-    chat_rows_release();
+    if (feature<app::context_menu::ContextMenuFeature>().menu)
+        feature<app::context_menu::ContextMenuFeature>().close_context_menu();
+    if (std::exchange(feature<app::chat::ChatFeature>().grip_drag, false)) save_settings();
+    feature<app::minimap::MinimapFeature>().view.fullmap_drag.reset();
+    feature<app::chat::ChatFeature>().chat_rows_release();
     const auto finish = [&] {
         pointer_dragging = false;
         update_hover_cursor();
@@ -106,7 +110,9 @@ void ClientApp::route_left_up() {
     // The action-bar cell under the point, while the bars are shown and no container window covers it.
     const auto bar_cell_at = [&](float x, float y) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-        if (!hud_frame->top_menu_action_bars || app::containers::point_in_any(containers->windows, x, y)) return cell;
+        if (!feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars ||
+            app::containers::point_in_any(containers.windows, x, y))
+            return cell;
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
         });
@@ -130,7 +136,7 @@ void ClientApp::route_left_up() {
         if (item_selector::hotkey_item_allowed(origin->item_id) && !bars_locked_notice()) {
             const std::uint8_t count = fluid ? origin->count : item_selector::clamp_count(origin->item_id, origin->count);
             ensure_action_bars();
-            auto cfg = hotkeys->state.bar(cell->first);
+            auto cfg = feature<app::hotkeys::HotkeysFeature>().state.bar(cell->first);
             actionbar::set_payload(cfg, cell->second, actionbar::ItemSlot{origin->item_id, count});
             set_action_bar_cfg(cell->first, std::move(cfg));
         }
@@ -150,9 +156,9 @@ void ClientApp::route_left_up() {
     }
     // 13. Where it lands: a container window's cell, an equipment slot, or the map.
     std::optional<Position> target;
-    if (const auto window = std::ranges::find_if(containers->windows.rbegin(), containers->windows.rend(),
+    if (const auto window = std::ranges::find_if(containers.windows.rbegin(), containers.windows.rend(),
                                                  [&](const auto& w) { return app::containers::contains(w.rect, x, y); });
-        window != containers->windows.rend()) {
+        window != containers.windows.rend()) {
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
         std::optional<std::size_t> slot;
         if (cell != window->slots.end()) {
@@ -180,7 +186,7 @@ void ClientApp::route_left_up() {
     // 14.-15. The move, or the amount first.
     const auto outcome = app::input::drop_on(*origin, *target, stackable, routing.button_modifiers.shift);
     if (const auto* ask = std::get_if<app::input::AskAmount>(&outcome)) {
-        open_move_dialog(*ask);
+        feature<app::dialogs::MoveDialogFeature>().open(*ask);
     } else if (const auto* move = std::get_if<net::cmd::MoveItem>(&outcome)) {
         if (!send_game_command(*move)) show_walk_failure(app::not_sent_text);
     }

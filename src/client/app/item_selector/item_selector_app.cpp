@@ -277,16 +277,21 @@ ku::tree::RootSpec item_select_root(bool over_options) {
 
 }  // namespace
 
-bool app::item_selector::ItemSelectorEntries::item_selector_open() const { return item_selector->open(); }
+void app::item_selector::ItemSelectorEntries::open_item_selector_on(std::size_t bar, std::size_t cell) {
+    entries_core().feature<ItemSelectorFeature>().open_item_selector_on(bar, cell);
+}
 
-void app::item_selector::ItemSelectorEntries::open_item_selector_on(std::size_t bar, std::size_t cell) { item_selector->open_on(bar, cell); }
+void app::item_selector::ItemSelectorEntries::confirm_item_selector() {
+    entries_core().feature<ItemSelectorFeature>().confirm_item_selector();
+}
 
-void app::item_selector::ItemSelectorEntries::confirm_item_selector() { item_selector->confirm(); }
+void app::item_selector::ItemSelectorEntries::step_item_selection(int delta) {
+    entries_core().feature<ItemSelectorFeature>().step_item_selection(delta);
+}
 
-void app::item_selector::ItemSelectorEntries::step_item_selection(int delta) { item_selector->step(delta); }
-
-
-void app::item_selector::ItemSelectorEntries::sync_item_select_root(bool inert) { item_selector->sync_root(inert); }
+void app::item_selector::ItemSelectorEntries::sync_item_select_root(bool inert) {
+    entries_core().feature<ItemSelectorFeature>().sync_item_select_root(inert);
+}
 
 }  // namespace vandel
 
@@ -294,7 +299,7 @@ void app::item_selector::ItemSelectorEntries::sync_item_select_root(bool inert) 
 
 namespace vandel::app::item_selector {
 
-void ItemSelectorFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
+void ItemSelectorFeature::sync_roots(const SyncPass& pass) { sync_item_select_root(pass.keyboard); }
 
 bool ItemSelectorFeature::covers_world(float, float) { return open(); }
 
@@ -302,7 +307,7 @@ bool ItemSelectorFeature::modal_open(std::uint8_t) const { return open(); }
 
 void ItemSelectorFeature::leave_game() { close(); }
 
-void ItemSelectorFeature::open_on(std::size_t bar, std::size_t cell) {
+void ItemSelectorFeature::open_item_selector_on(std::size_t bar, std::size_t cell) {
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
     auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
     hotkeys.ensure_action_bars();
@@ -325,7 +330,7 @@ void ItemSelectorFeature::open_on(std::size_t bar, std::size_t cell) {
     this->bar = bar;
 }
 
-void ItemSelectorFeature::confirm() {
+void ItemSelectorFeature::confirm_item_selector() {
     auto chosen = std::exchange(state, std::nullopt);
     if (!chosen) return;
     const auto id = chosen->selected_id();
@@ -348,7 +353,7 @@ void ItemSelectorFeature::confirm() {
     hotkeys.set_action_bar_cfg(bar, std::move(cfg));
 }
 
-void ItemSelectorFeature::step(int delta) {
+void ItemSelectorFeature::step_item_selection(int delta) {
     if (!state) return;
     auto& s = *state;
     s.refresh();
@@ -369,7 +374,7 @@ void ItemSelectorFeature::step(int delta) {
 void ItemSelectorFeature::routes(MessageRoutes& routes) { routes.add(*this, &ItemSelectorFeature::apply); }
 
 void ItemSelectorFeature::apply(const Msg& msg) {
-    if (msg.kind == Kind::Confirm) return confirm();
+    if (msg.kind == Kind::Confirm) return confirm_item_selector();
     if (msg.kind == Kind::Close) return close();
     if (!state) return;
     auto& s = *state;
@@ -428,9 +433,9 @@ TakerResult ItemSelectorFeature::keys(const kemu::platform::InputEvent& event) {
     if (!key->pressed) return TakerResult::Taken;
     switch (key->code) {
         case Key::Tab: s.id_focus = !s.id_focus; break;
-        case Key::Up: step(-1); break;
-        case Key::Down: step(1); break;
-        case Key::Enter: confirm(); break;
+        case Key::Up: step_item_selection(-1); break;
+        case Key::Down: step_item_selection(1); break;
+        case Key::Enter: confirm_item_selector(); break;
         case Key::Escape: close(); break;
         case Key::Backspace:
             if (s.id_focus) {
@@ -453,7 +458,7 @@ TakerResult ItemSelectorFeature::keys(const kemu::platform::InputEvent& event) {
     return TakerResult::Taken;
 }
 
-void ItemSelectorFeature::sync_root(bool inert) {
+void ItemSelectorFeature::sync_item_select_root(bool inert) {
     if (state) state->refresh();
     if (!state) {
         if (!m_built_over_options) return;

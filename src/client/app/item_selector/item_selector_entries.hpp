@@ -1,24 +1,20 @@
 #pragma once
-// ClientApp's names for the entries of the item selector of an action-bar cell. The record inherits them; each forwards
-// to the feature (item_selector_feature.hpp), which the feature host owns. UI thread only.
+// ClientApp's names for the entries of the item selector of an action-bar cell. The record inherits them; each
+// forwards to the feature method of the same name (item_selector_feature.hpp), which the feature host owns. UI
+// thread only.
 
 #include <cstddef>
 
+#include "client/app/entries.hpp"
 
 namespace vandel::app::item_selector {
 
-class ItemSelectorFeature;
-
-class ItemSelectorEntries {
+class ItemSelectorEntries : public EntriesBase {
 public:
-    bool item_selector_open() const;
     void open_item_selector_on(std::size_t bar, std::size_t cell);
     void confirm_item_selector();
     void step_item_selection(int delta);
     void sync_item_select_root(bool inert);
-
-    // Set once when the features are declared.
-    ItemSelectorFeature* item_selector = nullptr;
 };
 
 }  // namespace vandel::app::item_selector

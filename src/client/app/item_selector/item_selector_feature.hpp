@@ -30,16 +30,16 @@ public:
     bool open() const { return state.has_value(); }
     // Opens it on a cell (replacing an open one), seeded with the cell's item or the id typed in the assign
     // window open on that cell; nothing for a cell past the bars.
-    void open_on(std::size_t bar, std::size_t cell);
+    void open_item_selector_on(std::size_t bar, std::size_t cell);
     // Closes it and puts the choice into the cell; an item a cell may not hold leaves the cell as it was.
-    void confirm();
+    void confirm_item_selector();
     void close() { state.reset(); }
     // Moves the choice `delta` rows through the list, scrolling it into view.
-    void step(int delta);
+    void step_item_selection(int delta);
     void apply(const ItemSelectorMsg& msg);
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // The window follows the state, rebuilt when the Options window opens or closes under it.
-    void sync_root(bool inert);
+    void sync_item_select_root(bool inert);
 
     std::optional<::vandel::item_selector::ItemSelectorState> state;
     // The bar of the cell it was opened on.

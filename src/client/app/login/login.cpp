@@ -323,9 +323,9 @@ LoginFeature::LoginFeature(Core& core)
       form(LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir(), core.settings.default_account,
                                    core.settings.default_password)) {}
 
-void LoginFeature::submit() {
+void LoginFeature::submit_login() {
     // 1. Nothing while the asset files are missing or the update gate is up.
-    if (state.asset_error || core.feature<update_gate::UpdateGateFeature>().box_up()) return;
+    if (state.asset_error || core.feature<update_gate::UpdateGateFeature>().update_box_up()) return;
     form.browser_opened_at.reset();
 
     // 2. The form's checks, each stopping the submission with its text.
@@ -380,7 +380,7 @@ void set_field_text(LoginScreen& form, Field field, std::string text) {
 
 }  // namespace
 
-std::optional<std::string> LoginFeature::field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers) {
+std::optional<std::string> LoginFeature::login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers) {
     using kemu::platform::Key;
     using Outcome = kemu::ui::widgets::field::cursor::KeyOutcome;
     const auto field = static_cast<Field>(std::min<std::uint8_t>(form.focus, 2));
@@ -413,7 +413,7 @@ void LoginFeature::type_char(char32_t c) {
     form.forget_field_error();
 }
 
-void LoginFeature::on_failed(const std::string& reason) {
+void LoginFeature::on_login_failed(const std::string& reason) {
     spdlog::warn("net: login failed reason={}", kemu::base::escape_control(reason));
     form.connecting = false;
     const auto step = form.connect_step;
@@ -471,7 +471,7 @@ void LoginFeature::apply(const LoginMsg& msg) {
                    [this](const M::FocusField& m) {
                        if (m.field <= 3) form.focus = m.field;
                    },
-                   [this](const M::Submit&) { submit(); },
+                   [this](const M::Submit&) { submit_login(); },
                    [this](const M::ToggleRemember& m) { toggle_remember(m.which == 0 ? 0 : 1); },
                    [this](const M::OpenSite&) { open_site_page_with(""); },
                    [this](const M::OpenSitePage& m) { open_site_page_with(m.path ? m.path : ""); },

@@ -28,14 +28,14 @@ public:
     void apply(const LoginMsg& msg);
 
     // Checks the form and asks the network thread to log in (Enter, the login button).
-    void submit();
+    void submit_login();
     // One key press for the focused field (Backspace, Ctrl+V); returns the text to put on the clipboard, if
     // any. Selections, and so copying and cutting, come with the toolkit's text field editor; the password
     // field refuses Ctrl+C and Ctrl+X whatever it holds.
-    std::optional<std::string> field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
+    std::optional<std::string> login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
     // One typed character for the focused field.
     void type_char(char32_t c);
-    void on_failed(const std::string& reason);
+    void on_login_failed(const std::string& reason);
     // A remember box (0 account, 1 password) was clicked.
     void toggle_remember(std::uint8_t box);
     // Cancels the attempt under way, or dismisses the error when none is.

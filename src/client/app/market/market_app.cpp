@@ -17,11 +17,13 @@
 
 namespace vandel {
 
-void app::market::MarketEntries::sync_market_root(bool inert) { market->sync_root(inert); }
+void app::market::MarketEntries::sync_market_root(bool inert) {
+    entries_core().feature<MarketFeature>().sync_market_root(inert);
+}
 
-void app::market::MarketEntries::leave_market() { market->leave(); }
-
-input::TakerResult app::market::MarketEntries::market_keys(const kemu::platform::InputEvent& event) { return market->keys(event); }
+input::TakerResult app::market::MarketEntries::market_keys(const kemu::platform::InputEvent& event) {
+    return entries_core().feature<MarketFeature>().market_keys(event);
+}
 
 }  // namespace vandel
 
@@ -69,7 +71,7 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
         core.status_message(windows::market::no_answer_text, ::vandel::chat::StatusTone::Refusal);
         spdlog::info("market: no answer");
     }
-    sync_root(false);
+    sync_market_root(false);
     const kemu::ui::AppRef app_ref(std::as_const(core));
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         if (!tree.is_open(root_name)) return;
@@ -84,7 +86,7 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
 
 void MarketFeature::routes(MessageRoutes& routes) { routes.add(*this, &MarketFeature::apply); }
 
-void MarketFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
+void MarketFeature::sync_roots(const SyncPass& pass) { sync_market_root(pass.keyboard); }
 
 std::optional<::vandel::input::FocusedField> MarketFeature::focused_field() {
     if (!open() || !state.window_key) return std::nullopt;
@@ -113,7 +115,7 @@ void MarketFeature::leave() {
     spdlog::info("market: left");
 }
 
-TakerResult MarketFeature::keys(const kemu::platform::InputEvent& event) {
+TakerResult MarketFeature::market_keys(const kemu::platform::InputEvent& event) {
     // Only a market whose window is up takes keys.
     if (!open() || !state.window_key) return TakerResult::NotTaken;
     switch (state.key(event)) {

@@ -35,10 +35,10 @@ public:
     void leave();
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
     // with it.
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    ::vandel::input::TakerResult market_keys(const kemu::platform::InputEvent& event);
     // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the
     // window lets this event pass (keys and typed text) (market_root.cpp).
-    void sync_root(bool inert);
+    void sync_market_root(bool inert);
 
     Market state;
 

@@ -626,7 +626,7 @@ ku::tree::RootSpec market_root(const wm::MarketKey& key, const Measures& cols) {
 
 }  // namespace
 
-void MarketFeature::sync_root(bool inert) {
+void MarketFeature::sync_market_root(bool inert) {
     // Only over a world on screen: while a reconnect runs the band paints no market, so no window of it stays.
     const bool shown = core.screen == Screen::InGame && core.in_world;
     const auto& game = core.game;
@@ -652,7 +652,7 @@ void MarketFeature::sync_root(bool inert) {
         return;
     }
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
-        // Keys and typed text pass the window to the market's keys (MarketFeature::keys), which stand
+        // Keys and typed text pass the window to the market's keys (MarketFeature::market_keys), which stand
         // in the fixed order of the windows' keys. A new text size measures the window anew.
         const Measures cols = measures_for(tree.metrics);
         if (state.window_key == key && state.window_measures == cols && tree.is_open(root_name)) {

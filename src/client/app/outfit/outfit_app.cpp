@@ -39,19 +39,17 @@ bool edit_field(std::string& text, const in::Key* key, const in::Text* typed) {
 
 }  // namespace
 
-void app::outfit::OutfitEntries::show_outfit_window(const kemu::game::OutfitWindow& window) { outfit->show(window); }
+void app::outfit::OutfitEntries::apply_outfit() { entries_core().feature<OutfitFeature>().apply_outfit(); }
 
-void app::outfit::OutfitEntries::apply_outfit() { outfit->apply(); }
+void app::outfit::OutfitEntries::ensure_outfit_presets() {
+    entries_core().feature<OutfitFeature>().ensure_outfit_presets();
+}
 
-void app::outfit::OutfitEntries::ensure_outfit_presets() { outfit->ensure_presets(); }
+void app::outfit::OutfitEntries::outfit_preset_rename_commit() {
+    entries_core().feature<OutfitFeature>().outfit_preset_rename_commit();
+}
 
-void app::outfit::OutfitEntries::save_outfit_presets() { outfit->save_presets(); }
-
-void app::outfit::OutfitEntries::outfit_preset_rename_commit() { outfit->commit_rename(); }
-
-void app::outfit::OutfitEntries::sync_outfit_root() { outfit->sync_root(); }
-
-void app::outfit::OutfitEntries::paint_outfit_root(kemu::base::SteadyTime now) { outfit->paint_root(now); }
+void app::outfit::OutfitEntries::sync_outfit_root() { entries_core().feature<OutfitFeature>().sync_outfit_root(); }
 
 }  // namespace vandel
 
@@ -65,7 +63,7 @@ void OutfitFeature::merge_world(const kemu::game::GameState& next, MergeStage st
 }
 
 void OutfitFeature::band_step(kemu::base::SteadyTime now) {
-    sync_root();
+    sync_outfit_root();
     if (dialog) paint_root(now);
 }
 
@@ -74,7 +72,7 @@ void OutfitFeature::routes(MessageRoutes& routes) { routes.add(*this, &OutfitFea
 void OutfitFeature::sync_roots(const SyncPass& pass) {
     // In a frame the band opens and paints the window; a window that must go goes in every pass, the band running
     // only on the game screen.
-    if (pass.kind == SyncPass::Kind::Event || !dialog || core.screen != Screen::InGame) sync_root();
+    if (pass.kind == SyncPass::Kind::Event || !dialog || core.screen != Screen::InGame) sync_outfit_root();
     dialogs::set_root_inert(core, ui_host::roots::outfit, pass.keyboard);
 }
 
@@ -92,7 +90,7 @@ void OutfitFeature::show(const kemu::game::OutfitWindow& window) {
     }
 }
 
-void OutfitFeature::apply() {
+void OutfitFeature::apply_outfit() {
     // The dialog closes whatever follows.
     auto closed = std::exchange(dialog, std::nullopt);
     if (!closed) return;
@@ -108,7 +106,7 @@ void OutfitFeature::apply() {
 
 void OutfitFeature::apply(const OutfitMsg& msg) {
     switch (msg.kind) {
-        case OutfitKind::ApplyOutfit: apply(); return;
+        case OutfitKind::ApplyOutfit: apply_outfit(); return;
         case OutfitKind::CloseOutfit: dialog.reset(); return;
         case OutfitKind::OutfitEscape:
             if (dialog && dialog->rename) {
@@ -119,7 +117,7 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
             return;
         case OutfitKind::ShowPresets:
             if (msg.arg & 1) {
-                ensure_presets();
+                ensure_outfit_presets();
                 if (!dialog) return;
                 // Another window may have changed the list: a different list loses the selection and scroll.
                 if (dialog->presets != preset_list) {
@@ -145,7 +143,7 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
             }
             return;
         case OutfitKind::NewPreset: {
-            ensure_presets();
+            ensure_outfit_presets();
             if (!dialog) return;
             auto& d = *dialog;
             preset_list.push_back(d.current_as_preset("New Preset"));
@@ -166,7 +164,7 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
             }
             return;
         case OutfitKind::OverwritePreset: {
-            ensure_presets();
+            ensure_outfit_presets();
             if (!dialog) return;
             const auto& d = *dialog;
             if (d.selected_preset && *d.selected_preset < preset_list.size()) {
@@ -177,7 +175,7 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
             return;
         }
         case OutfitKind::DeletePreset: {
-            ensure_presets();
+            ensure_outfit_presets();
             if (!dialog) return;
             auto& d = *dialog;
             if (d.selected_preset && *d.selected_preset < preset_list.size()) {
@@ -188,7 +186,7 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
             save_presets();
             return;
         }
-        case OutfitKind::CommitPresetRename: commit_rename(); return;
+        case OutfitKind::CommitPresetRename: outfit_preset_rename_commit(); return;
         case OutfitKind::WearPreset:
             if (dialog && msg.index < dialog->presets.size()) {
                 auto& d = *dialog;
@@ -210,7 +208,7 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
     }
 }
 
-void OutfitFeature::ensure_presets() {
+void OutfitFeature::ensure_outfit_presets() {
     if (!core.character || m_presets_for == core.character) return;
     const auto text = core.char_blob_load("outfit_presets");
     preset_list = text ? windows::outfit::parse_outfit_presets(*text) : std::vector<windows::outfit::OutfitPreset>{};
@@ -224,8 +222,8 @@ void OutfitFeature::save_presets() {
     }
 }
 
-void OutfitFeature::commit_rename() {
-    ensure_presets();
+void OutfitFeature::outfit_preset_rename_commit() {
+    ensure_outfit_presets();
     if (!dialog) return;
     auto& d = *dialog;
     const auto text = std::exchange(d.rename, std::nullopt);
@@ -244,12 +242,12 @@ TakerResult OutfitFeature::keys(const kemu::platform::InputEvent& event) {
     if (key && !key->pressed) return TakerResult::Taken;
     auto& d = *dialog;
     if (d.rename) {
-        if (key && key->code == Key::Enter) return commit_rename(), TakerResult::Taken;
+        if (key && key->code == Key::Enter) return outfit_preset_rename_commit(), TakerResult::Taken;
         if (key && key->code == Key::Escape) return d.rename.reset(), TakerResult::Taken;
         edit_field(*d.rename, key, typed);
         return TakerResult::Taken;
     }
-    if (key && key->code == Key::Enter) return apply(), TakerResult::Taken;
+    if (key && key->code == Key::Enter) return apply_outfit(), TakerResult::Taken;
     if (key && key->code == Key::Escape) return dialog.reset(), TakerResult::Taken;
     // The search field of the Outfits page; the Presets page swallows typing.
     if (!d.presets_page && edit_field(d.search, key, typed)) d.outfit_scroll = 0;

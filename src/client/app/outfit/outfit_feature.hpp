@@ -38,19 +38,19 @@ public:
     // Opened from the server's window, or rebuilt in place when open.
     void show(const kemu::game::OutfitWindow& window);
     // Sends the chosen look (when connected) and closes the dialog.
-    void apply();
+    void apply_outfit();
     void apply(const windows::outfit::OutfitMsg& msg);
     // While open it keeps every key, typed character and wheel turn: the search, or the rename field while
     // renaming.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // The current character's presets, read once per character.
-    void ensure_presets();
+    void ensure_outfit_presets();
     // Saves the presets into the character's record and shows them in the open dialog.
     void save_presets();
     // Ends the renaming, naming the selected preset with the field's trimmed text.
-    void commit_rename();
+    void outfit_preset_rename_commit();
     // The root "outfit" follows the dialog (outfit_root.cpp).
-    void sync_root();
+    void sync_outfit_root();
     // The root painted with the looks' painter (outfit_root.cpp).
     void paint_root(kemu::base::SteadyTime now);
 

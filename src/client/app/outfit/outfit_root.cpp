@@ -307,7 +307,7 @@ std::optional<std::uint16_t> floor_under_player(const Core& core) {
 
 namespace vandel::app::outfit {
 
-void OutfitFeature::sync_root() {
+void OutfitFeature::sync_outfit_root() {
     std::optional<wo::OutfitKey> key;
     if (dialog && core.screen == Screen::InGame) key = wo::outfit_key(*dialog);
     const bool rebuilt = key && key != m_root_key;

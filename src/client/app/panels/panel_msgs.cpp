@@ -38,7 +38,7 @@ void PanelsFeature::apply_panel_message(const hud::dock_panel::PanelMsg& msg) {
         case Kind::RequestOutfit:
             if (!core.send_game_command(net::cmd::RequestOutfit{})) walking.show_walk_failure(app::not_sent_text);
             return;
-        case Kind::ToggleStore: return core.feature<store::StoreFeature>().toggle();
+        case Kind::ToggleStore: return core.feature<store::StoreFeature>().toggle_store();
         case Kind::OpenStoreInbox:
             if (!core.send_game_command(net::cmd::OpenStoreInbox{})) return walking.show_walk_failure(app::not_sent_text);
             core.feature<store::StoreFeature>().window.inbox_hint = false;

@@ -1,39 +1,17 @@
 // The party panel in the application: the view and layout of each frame, the panel's body, frame and Join
-// hits, joining a party, and the invitation lines and ring arrows the HUD pass draws; ClientApp's names for them
-// forward to the feature.
+// hits, joining a party, and the invitation lines and ring arrows the HUD pass draws.
 
 #include <algorithm>
 #include <cstring>
 
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
-#include "client/app/party/party_entries.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/party/party_panel.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
-
-namespace vandel {
-
-void app::party::PartyEntries::refresh_party_panel() { party->refresh_panel(); }
-
-std::uint64_t app::party::PartyEntries::party_content_key() const { return party->content_key(); }
-
-kemu::ui::tree::Element app::party::PartyEntries::party_body(const hud::dock_panel::PanelKey& key) const { return party->body(key); }
-
-void app::party::PartyEntries::decorate_party_frame(hud::dock_panel::DockPanel& frame) const { party->decorate_frame(frame); }
-
-void app::party::PartyEntries::refresh_party_hits(const kemu::ui::tree::Ui& tree) { party->refresh_hits(tree); }
-
-bool app::party::PartyEntries::click_party_join(float x, float y) { return party->click_join(x, y); }
-
-std::vector<std::string> app::party::PartyEntries::party_invite_lines() const { return party->invite_lines(); }
-
-std::vector<hud::party::RingArrow> app::party::PartyEntries::party_ring_arrows() const { return party->ring_arrows(); }
-
-}  // namespace vandel
 
 namespace vandel::app::party {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The party panel as a feature of the application: the view and layout of each frame (`PartyView`,
 // `PartyLayout`), the panel's body, frame and Join hits, joining a party, and what the HUD pass draws of the party
-// (invitation lines, ring arrows). ClientApp's party entries forward here. UI thread only.
+// (invitation lines, ring arrows). The core reaches it through the feature host. UI thread only.
 
 #include <cstdint>
 #include <memory>

@@ -26,23 +26,21 @@
 
 namespace vandel {
 
-void app::quests::QuestsEntries::apply_quest_log(const std::vector<kemu::game::QuestEntry>& entries) { quests->apply_log(entries); }
+void app::quests::QuestsEntries::request_quest_line(std::uint16_t quest) {
+    entries_core().feature<QuestsFeature>().request_quest_line(quest);
+}
 
-void app::quests::QuestsEntries::apply_quest_line(const kemu::game::QuestLine& line) { quests->apply_line(line); }
+void app::quests::QuestsEntries::sync_quest_roots(bool inert) {
+    entries_core().feature<QuestsFeature>().sync_quest_roots(inert);
+}
 
-void app::quests::QuestsEntries::toggle_quest_log() { quests->toggle_log(); }
+void app::quests::QuestsEntries::ensure_quest_tracker() {
+    entries_core().feature<QuestsFeature>().ensure_quest_tracker();
+}
 
-void app::quests::QuestsEntries::request_quest_line(std::uint16_t quest) { quests->request_line(quest); }
-
-void app::quests::QuestsEntries::sync_quest_roots(bool inert) { quests->sync_windows(inert); }
-
-void app::quests::QuestsEntries::ensure_quest_tracker() { quests->ensure_tracker(); }
-
-void app::quests::QuestsEntries::sync_quest_tracker_dock() { quests->sync_tracker_dock(); }
-
-void app::quests::QuestsEntries::toggle_quest_tracker_shown() { quests->toggle_tracker_shown(); }
-
-void app::quests::QuestsEntries::pace_quest_tracker(kemu::base::SteadyTime now) { quests->pace_tracker(now); }
+void app::quests::QuestsEntries::sync_quest_tracker_dock() {
+    entries_core().feature<QuestsFeature>().sync_quest_tracker_dock();
+}
 
 }  // namespace vandel
 
@@ -184,7 +182,7 @@ void QuestsFeature::merge_world(const kemu::game::GameState& next, MergeStage st
 
 void QuestsFeature::upkeep(kemu::base::SteadyTime now) { pace_tracker(now); }
 
-void QuestsFeature::sync_roots(const SyncPass& pass) { sync_windows(pass.keyboard); }
+void QuestsFeature::sync_roots(const SyncPass& pass) { sync_quest_roots(pass.keyboard); }
 
 bool QuestsFeature::covers_world(float, float) { return open(); }
 
@@ -209,7 +207,7 @@ void QuestsFeature::apply_log(const std::vector<kemu::game::QuestEntry>& entries
 void QuestsFeature::apply_line(const kemu::game::QuestLine& line) {
     auto& w = windows;
     const bool asked = w.line_request && w.line_request->first == line.quest_id;
-    ensure_tracker();
+    ensure_quest_tracker();
     const bool tracked = tracker.tracks_quest(line.quest_id);
     tracker.absorb(line.quest_id, line.missions, asked);
     // An answer to the tracker's own request only refreshes the tracker.
@@ -226,7 +224,7 @@ void QuestsFeature::toggle_log() {
     if (core.net) core.send_game_command(net::cmd::RequestQuestLog{});
 }
 
-void QuestsFeature::request_line(std::uint16_t quest) {
+void QuestsFeature::request_quest_line(std::uint16_t quest) {
     if (core.net) core.send_game_command(net::cmd::RequestQuestLine{quest});
     windows.line_request = std::pair{quest, core.clock.now()};
 }
@@ -240,7 +238,7 @@ void QuestsFeature::apply(const QuestMsg& msg) {
         case Kind::ClickQuest:
             if (!w.log_open) return;
             if (w.last_click && w.last_click->second == msg.quest && now - w.last_click->first < wl::quest_double_click) {
-                request_line(msg.quest);
+                request_quest_line(msg.quest);
                 w.log_open = false;
             } else {
                 w.selected_quest = msg.quest;
@@ -251,7 +249,7 @@ void QuestsFeature::apply(const QuestMsg& msg) {
             if (!w.log_open || w.quests.empty()) return;
             const bool listed = w.selected_quest &&
                                 std::ranges::find(w.quests, *w.selected_quest, &wl::QuestRow::id) != w.quests.end();
-            request_line(listed ? *w.selected_quest : w.quests.front().id);
+            request_quest_line(listed ? *w.selected_quest : w.quests.front().id);
             w.log_open = false;
             return;
         }
@@ -264,15 +262,15 @@ void QuestsFeature::apply(const QuestMsg& msg) {
             return;
         case Kind::ToggleTrack: {
             if (!w.line_open || !w.line || !w.selected_mission || *w.selected_mission >= w.line->missions.size()) return;
-            ensure_tracker();
+            ensure_quest_tracker();
             const auto& [title, description] = w.line->missions[*w.selected_mission];
             const bool hidden = tracker.hidden;
             const bool now_tracked =
                 tracker.toggle(mission_id(w.line->quest_id, *w.selected_mission), qt::MissionText{title, description});
-            sync_tracker_dock();
+            sync_quest_tracker_dock();
             if (now_tracked && hidden) {
                 tracker.hidden = false;
-                sync_tracker_dock();
+                sync_quest_tracker_dock();
                 core.feature<dock::DockFeature>().fit_docked_in(dock::DockKind::panel(dock::quest_tracker_panel));
             }
             spdlog::info("quests: tracking quest={} mission={} on={}", w.line->quest_id, *w.selected_mission + 1, now_tracked);
@@ -303,13 +301,13 @@ TakerResult QuestsFeature::keys(const kemu::platform::InputEvent& event) {
     return TakerResult::Taken;
 }
 
-void QuestsFeature::sync_windows(bool inert) {
+void QuestsFeature::sync_quest_roots(bool inert) {
     auto& w = windows;
     std::optional<std::vector<wl::QuestRow>> log_key;
     if (w.log_open) log_key = w.quests;
     std::optional<wl::QuestLineKey> line_key;
     if (w.line_open && w.line) {
-        ensure_tracker();
+        ensure_quest_tracker();
         line_key.emplace();
         for (const auto& m : w.line->missions) line_key->push_back(m.first);
     }
@@ -345,7 +343,7 @@ void QuestsFeature::sync_windows(bool inert) {
     });
 }
 
-void QuestsFeature::ensure_tracker() {
+void QuestsFeature::ensure_quest_tracker() {
     const auto& character = core.character;
     if (!character || tracker.identity == character) return;
     const auto text = core.char_blob_load("questtracker");
@@ -354,7 +352,7 @@ void QuestsFeature::ensure_tracker() {
     if (text) tracker.tracked = qt::decode_tracked_quests(*text);
 }
 
-void QuestsFeature::sync_tracker_dock() {
+void QuestsFeature::sync_quest_tracker_dock() {
     auto& dock_feature = core.feature<dock::DockFeature>();
     auto& items = dock_feature.dock.items;
     const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
@@ -375,7 +373,7 @@ void QuestsFeature::sync_tracker_dock() {
 }
 
 void QuestsFeature::toggle_tracker_shown() {
-    ensure_tracker();
+    ensure_quest_tracker();
     auto& dock_feature = core.feature<dock::DockFeature>();
     const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
     if (dock_feature.dock_kind_visible(kind)) {
@@ -383,7 +381,7 @@ void QuestsFeature::toggle_tracker_shown() {
         return;
     }
     tracker.hidden = false;
-    sync_tracker_dock();
+    sync_quest_tracker_dock();
     if (dock_feature.dock_index_of(kind)) dock_feature.fit_docked_in(kind);
 }
 

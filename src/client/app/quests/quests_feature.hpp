@@ -42,17 +42,17 @@ public:
     void apply_line(const kemu::game::QuestLine& line);
     // Closes an open window, or asks the server for the log.
     void toggle_log();
-    void request_line(std::uint16_t quest);
+    void request_quest_line(std::uint16_t quest);
     void apply(const QuestLogMsg& msg);
     // While a window is open it takes every key and the wheel; Escape goes back from the line to the log.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // Each frame, and before every input event (`inert`: the windows let keys pass).
-    void sync_windows(bool inert);
+    void sync_quest_roots(bool inert);
     // The tracked missions of the character in play, read once per character.
-    void ensure_tracker();
+    void ensure_quest_tracker();
     // The tracker's dock panel is there exactly while missions are tracked; a new one goes to the bottom of the
     // first right column.
-    void sync_tracker_dock();
+    void sync_quest_tracker_dock();
     void toggle_tracker_shown();
     void pace_tracker(kemu::base::SteadyTime now);
 

@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/panels/panels_feature.hpp"
@@ -97,7 +98,8 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
     if (!scene.hover_refreshed || now - *scene.hover_refreshed >= hover_refresh) {
         scene.hover_refreshed = now;
         scene.hover_mark.reset();
-        if (settings.highlight_under_cursor && !app::containers::point_in_any(containers->windows, px, py)) {
+        if (settings.highlight_under_cursor &&
+            !app::containers::point_in_any(feature<app::containers::ContainersFeature>().windows, px, py)) {
             if (const auto creature = use_with_creature_at_screen(px, py)) {
                 scene.hover_mark = app::map_pick::CreatureMark{*creature};
             } else if (const auto square = tile_at_screen(px, py)) {
@@ -108,7 +110,8 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
 
     // 10. The crosshair square, when the setting picks a crosshair.
     scene.crosshair_square.reset();
-    if (app::map_pick::crosshair_rgba(settings.crosshair) && !app::containers::point_in_any(containers->windows, px, py)) {
+    if (app::map_pick::crosshair_rgba(settings.crosshair) &&
+        !app::containers::point_in_any(feature<app::containers::ContainersFeature>().windows, px, py)) {
         scene.crosshair_square = tile_at_screen(px, py);
     }
     return ctx;
@@ -119,19 +122,20 @@ void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now
     const auto style = kemu::ui::tokens::client_theme().panel_style();
     // 2. The top bar, when it is on and the character has its preferences.
     ensure_topbar_prefs();
-    hud_frame->topbar_rect.reset();
-    if (settings.topbar && current_topbar_prefs()) hud_frame->topbar_rect = ctx.hud.top_bar;
+    feature<app::hud_frame::HudFrameFeature>().topbar_rect.reset();
+    if (settings.topbar && current_topbar_prefs())
+        feature<app::hud_frame::HudFrameFeature>().topbar_rect = ctx.hud.top_bar;
     // 3. The experience-rate tracker of the skills panel.
     if (game && game->player_id != 0 && game->stats) {
-        panels_feature->exp_tracker.sample(game->player_id, game->stats->experience, now);
+        feature<app::panels::PanelsFeature>().exp_tracker.sample(game->player_id, game->stats->experience, now);
     }
     // The chase that holding Space starts.
-    poll_space_chase(now);
+    feature<app::panels::PanelsFeature>().poll_space_chase(now);
     // 4. The action bars of the character in play, and the cell a drag would land on; 6. the root
     //    "hud/actionbars" follows the shown bars (the UI pass binds and paints it).
     ensure_action_bars();
     refresh_action_drop();
-    sync_action_bars_root();
+    feature<app::hotkeys::HotkeysFeature>().sync_action_bars_root();
     // 5. The UI pass: the HUD pass and the modal band see a tree reconciled and laid out for this frame.
     frame_ui(now);
     // 7. The HUD pass.

@@ -28,9 +28,11 @@ constexpr std::uint32_t min_window_height = 640;
 }  // namespace
 
 void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
+    auto& minimap = feature<app::minimap::MinimapFeature>();
+    auto& dock = feature<app::dock::DockFeature>();
     // 1-2. The item clock and the progress-bar art for the HUD and window cells of this frame.
     frame::set_item_cell_clock_ms(scene.walk.elapsed_ms(now));
-    chrome::set_progressbar_art(minimap->mark_icons.progressbar);
+    chrome::set_progressbar_art(minimap.mark_icons.progressbar);
 
     // 3. The loot panel: a container item dragged from a slot can be dropped on a loot category row.
     hud::loot_panel::LootView loot;
@@ -51,10 +53,11 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
 
     // 6. The dock keeps to the window: columns go while they do not fit and come back while they do, and a
     //    changed window, column count or set of shown items refits it.
-    dock_frame_step();
+    dock.dock_frame_step();
 
     // 7. The window never gets narrower than the HUD with one column on each side, nor than 800 x 640.
-    const float wanted = std::ceil(kemu::graphics::hud_min_width(1, 1, hud_strips()));
+    const float wanted =
+        std::ceil(kemu::graphics::hud_min_width(1, 1, feature<app::hud_frame::HudFrameFeature>().hud_strips()));
     const std::uint32_t min_width = std::max(min_window_width, kemu::base::saturating_cast<std::uint32_t>(wanted));
     if (window && min_width_applied != min_width) {
         window->set_min_inner_size({min_width, min_window_height});
@@ -62,16 +65,16 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     }
 
     // 8. The console's pending channel members and the overlay texts whose time is up.
-    chat_feature->panel.sweep_pending_members(now);
-    chat_feature->state.emerging.expire(now);
+    feature<app::chat::ChatFeature>().panel.sweep_pending_members(now);
+    feature<app::chat::ChatFeature>().state.emerging.expire(now);
 
     // 9. The skills panel's rows of this frame, and its scroll inside their content.
-    auto& panels = *panels_feature;
+    auto& panels = feature<app::panels::PanelsFeature>();
     panels.skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, panels.exp_tracker)
                                                      : std::vector<hud::skills::SkillRow>{};
     if (const auto frame = dock_item_frame(dock::skills_kind)) {
-        auto item = std::ranges::find(dock_feature->dock.items, dock::skills_kind, &dock::DockItem::kind);
-        if (item != dock_feature->dock.items.end() && !item->collapsed) {
+        auto item = std::ranges::find(dock.dock.items, dock::skills_kind, &dock::DockItem::kind);
+        if (item != dock.dock.items.end() && !item->collapsed) {
             const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
             const float content = hud::skills::content_height(panels.skill_rows, panels.hidden_skill_bars,
                                                               hud::skills::RowMetrics::of(ui.tree.get()));
@@ -83,13 +86,13 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     // 10. The minimap: its preferences, and its view back on the player when the player moves.
     ensure_minimap_prefs();
     // A drag of the map ends with the view it moves (the press point serves the panel's well and the full map).
-    if (!minimap->view.fullmap_open && !live_panels.minimap) minimap->view.fullmap_drag.reset();
+    if (!minimap.view.fullmap_open && !live_panels.minimap) minimap.view.fullmap_drag.reset();
     std::optional<kemu::game::world::Position> player;
     if (game && game->player_id != 0 && game->world) player = game->world->centre;
-    if (player != minimap->view.last_player) {
-        minimap->view.last_player = player;
-        minimap->view.pan_x = minimap->view.pan_y = 0;
-        if (!minimap->view.fullmap_open) minimap->view.floor_offset = 0;
+    if (player != minimap.view.last_player) {
+        minimap.view.last_player = player;
+        minimap.view.pan_x = minimap.view.pan_y = 0;
+        if (!minimap.view.fullmap_open) minimap.view.floor_offset = 0;
     }
 }
 

@@ -275,7 +275,7 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
 void ClientApp::clear_map_texts() {
     scene.ambient.clear_texts();
     // The emerging overlays are map texts too: none may stay on screen after the player cleared them.
-    chat_feature->state.emerging.clear();
+    feature<app::chat::ChatFeature>().state.emerging.clear();
     for (const auto zone : {chat::ScreenZone::Zone0, chat::ScreenZone::Zone1, chat::ScreenZone::Zone2,
                             chat::ScreenZone::StatusLine, chat::ScreenZone::Zone5, chat::ScreenZone::Zone6}) {
         screen_messages.clear(zone);

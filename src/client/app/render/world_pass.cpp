@@ -100,7 +100,7 @@ struct WorldPass {
     // The direction the player's creature is drawn facing: the way the player turned, or toward a step the
     // server refused, while the creature still shows the facing it had then.
     std::uint8_t player_facing(std::uint8_t shown) const {
-        const auto& walk = app.walk->state;
+        const auto& walk = app.feature<app::walk::WalkFeature>().state;
         if (const auto& turn = walk.predicted_facing; turn.active && shown == turn.previous) return turn.facing;
         const auto& hint = walk.turn_hint;
         return hint.active && shown == hint.facing ? hint.direction : shown;

@@ -104,19 +104,15 @@ bool report_can_go(app::Core& core, std::string_view text) {
 
 }  // namespace
 
+void app::reports::ReportsEntries::send_rule_violation() {
+    entries_core().feature<ReportsFeature>().send_rule_violation();
+}
 
-void app::reports::ReportsEntries::open_bug_report() { reports->open_bug(); }
+void app::reports::ReportsEntries::refuse_second_rule_violation() {
+    entries_core().feature<ReportsFeature>().refuse_second_rule_violation();
+}
 
-void app::reports::ReportsEntries::open_rule_violation_report() { reports->open_rule_violation(); }
-
-void app::reports::ReportsEntries::send_bug_report() { reports->send_bug(); }
-
-void app::reports::ReportsEntries::send_rule_violation() { reports->send_rule_violation(); }
-
-void app::reports::ReportsEntries::refuse_second_rule_violation() { reports->refuse_second_rule_violation(); }
-
-
-void app::reports::ReportsEntries::sync_report_roots() { reports->sync_root(); }
+void app::reports::ReportsEntries::sync_report_roots() { entries_core().feature<ReportsFeature>().sync_report_roots(); }
 
 }  // namespace vandel
 
@@ -124,7 +120,7 @@ void app::reports::ReportsEntries::sync_report_roots() { reports->sync_root(); }
 
 namespace vandel::app::reports {
 
-void ReportsFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard || pass.wheel); }
+void ReportsFeature::sync_roots(const SyncPass& pass) { sync_report_roots(pass.keyboard || pass.wheel); }
 
 bool ReportsFeature::modal_open(std::uint8_t) const { return composing(); }
 
@@ -190,7 +186,7 @@ void ReportsFeature::apply(const ReportMsg& msg) {
     }
 }
 
-void ReportsFeature::sync_root(bool inert) {
+void ReportsFeature::sync_report_roots(bool inert) {
     for (auto* c : {&state.bug, &state.rule_violation}) {
         if (!c->open) c->first_row = c->last_first_row = c->char_count = 0, c->pinned = false;
     }

@@ -34,7 +34,7 @@ public:
     void apply(const ReportMsg& msg);
     // Each window grows from 3 to 10 text rows with its text and then scrolls. `inert`: the event (a key, typed
     // text or a wheel turn) goes past the windows to the composers' own keys.
-    void sync_root(bool inert = false);
+    void sync_report_roots(bool inert = false);
     // The open composer's keys: the rule-violation report's while it is open, else the bug report's.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     // The same while the rule-violation report is open; nothing otherwise.

@@ -8,6 +8,7 @@
 #include "client/app/charlist/char_select.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/store/site.hpp"
 #include "client/app/store/store_feature.hpp"
@@ -83,13 +84,14 @@ void ClientApp::drain_net_events() {
     }
 
     // The dock's container windows follow the open containers of the newest world copy.
-    if (world_updated) sync_container_panels();
+    if (world_updated) feature<app::containers::ContainersFeature>().sync_container_panels();
     batch_time.reset();
     // Entering with a character picked out of a fresh list waits for the whole batch. A later list of the
     // same batch has reset the selection to the last used character: the awaited one is picked again.
     if (enter_after_batch) {
-        if (const auto index = app::charlist::find_name_ascii_ci(charlist->characters, *enter_after_batch)) {
-            charlist->selected = *index;
+        if (const auto index = app::charlist::find_name_ascii_ci(feature<app::charlist::CharListFeature>().characters,
+                                                                 *enter_after_batch)) {
+            feature<app::charlist::CharListFeature>().selected = *index;
             play_selected();
         } else {
             spdlog::warn("the character is no longer in the list name={}", kemu::base::escape_control(*enter_after_batch));
@@ -98,36 +100,39 @@ void ClientApp::drain_net_events() {
 }
 
 std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::CharacterList list) {
+    auto& login = feature<app::login::LoginFeature>();
+    auto& charlist = feature<app::charlist::CharListFeature>();
     // 1. The remembered login, as the boxes allow.
-    persist::SavedLogin remembered{login->form.account, login->form.password, login->form.remember.save_account,
-                                   login->form.remember.save_password};
+    persist::SavedLogin remembered{login.form.account, login.form.password, login.form.remember.save_account,
+                                   login.form.remember.save_password};
     persist::save_login(remembered);
 
     // 2. The store's session for this account. The account is the number the login checked, so its token
     //    file is named by digits alone however the field was typed.
-    const auto number = app::login::parse_account(login->form.account);
-    if (number && !login->form.password.empty()) {
-        store->window.at_login(services, std::to_string(*number), login->form.password, pending_two_factor);
+    const auto number = app::login::parse_account(login.form.account);
+    if (number && !login.form.password.empty()) {
+        feature<app::store::StoreFeature>().window.at_login(services, std::to_string(*number), login.form.password,
+                                                            pending_two_factor);
     }
 
     // 3. The list itself, with the last used character selected.
     if (list.motd) spdlog::info("net: motd motd={}", kemu::base::escape_control(*list.motd));
     spdlog::info("net: login ok chars={} premium_days={}", list.characters.size(), list.premium_days);
-    charlist->premium_days = list.premium_days;
-    charlist->characters = std::move(list.characters);
+    charlist.premium_days = list.premium_days;
+    charlist.characters = std::move(list.characters);
     const auto record =
         persist::load_blob_from(persist::client_blob_path_in(persist::config_dir(), "last_used_character"));
-    charlist->selected = record ? app::charlist::last_used_index(charlist->characters, *record).value_or(0) : 0;
+    charlist.selected = record ? app::charlist::last_used_index(charlist.characters, *record).value_or(0) : 0;
     needs_relogin = false;
-    login->form.connecting = false;
-    login->form.error.reset();
+    login.form.connecting = false;
+    login.form.error.reset();
     set_screen(Screen::CharSelect);
 
     // 4. A character chosen before this list was fetched is entered after the batch.
     auto awaited = std::exchange(pending_character, std::nullopt);
     if (!awaited) return std::nullopt;
-    if (const auto found = app::charlist::find_name_ascii_ci(charlist->characters, *awaited)) {
-        charlist->selected = *found;
+    if (const auto found = app::charlist::find_name_ascii_ci(charlist.characters, *awaited)) {
+        charlist.selected = *found;
         return awaited;
     }
     spdlog::warn("the character is no longer in the list name={}", kemu::base::escape_control(*awaited));
@@ -137,10 +142,11 @@ std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::C
 void ClientApp::on_login_wait(const std::string& message, std::uint8_t seconds) {
     const auto now = clock.now();
     spdlog::info("net: waiting list message={} seconds={}", kemu::base::escape_control(message), seconds);
-    login->form.connecting = false;
+    feature<app::login::LoginFeature>().form.connecting = false;
     reconnect_attempt.reset();
-    if (!charlist->characters.empty()) set_screen(Screen::CharSelect);
-    login->state.waiting = app::login::WaitingList{message, now, now + std::chrono::seconds(seconds)};
+    if (!feature<app::charlist::CharListFeature>().characters.empty()) set_screen(Screen::CharSelect);
+    feature<app::login::LoginFeature>().state.waiting =
+        app::login::WaitingList{message, now, now + std::chrono::seconds(seconds)};
 }
 
 void ClientApp::on_reconnecting(std::uint32_t attempt) {
@@ -155,8 +161,8 @@ void ClientApp::on_reconnect_failed(const std::string& reason) {
     reconnect_attempt.reset();
     leave_game();
     set_screen(Screen::Login);
-    login->form.connecting = false;
-    login->form.error = reason;
+    feature<app::login::LoginFeature>().form.connecting = false;
+    feature<app::login::LoginFeature>().form.error = reason;
 }
 
 void ClientApp::on_session_end(const std::string& reason) {

@@ -51,8 +51,9 @@ bool ClientApp::close_requested() {
     }
     // The last hand-off, then a fresh saver takes the old one's place (a later redraw may still hand over a
     // minimap) while the old one finishes every queued file.
-    hand_off_minimap(true);
-    auto finished = std::exchange(minimap->saver, std::make_unique<persist::MinimapSaver>());
+    feature<app::minimap::MinimapFeature>().hand_off_minimap(true);
+    auto finished =
+        std::exchange(feature<app::minimap::MinimapFeature>().saver, std::make_unique<persist::MinimapSaver>());
     finished->shutdown();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -37,6 +38,8 @@ void app::Core::set_screen(Screen to, std::source_location at) {
 }
 
 void ClientApp::reset_session_state() {
+    auto& minimap = feature<app::minimap::MinimapFeature>();
+    auto& chat = feature<app::chat::ChatFeature>();
     // 1. The open channels are saved before the console forgets them.
     save_open_channels();
 
@@ -46,13 +49,13 @@ void ClientApp::reset_session_state() {
     scene.creature_hits.clear();
     scene.foot_clocks.clear();
     scene.hover_mark.reset();
-    walk->state = {};
-    map_pick->crosshair = {};
+    feature<app::walk::WalkFeature>().state = {};
+    feature<app::map_pick::MapPickFeature>().crosshair = {};
 
     // 3. Texts over the map and on the game view.
     scene.ambient.clear_texts();
     screen_messages.clear_all();
-    chat_feature->state.emerging.clear();
+    chat.state.emerging.clear();
 
     // 4. Every in-game window, dialog and menu closes (the server that asked its questions is gone with the
     //    session, and a menu was opened on something of the world that is gone); each feature forgets what
@@ -60,9 +63,9 @@ void ClientApp::reset_session_state() {
     features.leave_game();
     connection_failing = false;
     last_ping.reset();
-    chat_feature->console = {};
-    chat_feature->panel.on_leave_world();
-    chat_feature->state.input.clear_and_close();
+    chat.console = {};
+    chat.panel.on_leave_world();
+    chat.state.input.clear_and_close();
 
     // 6. Targets, map animations and creature timers.
     attack_target.reset();
@@ -77,9 +80,9 @@ void ClientApp::reset_session_state() {
     combat_reconcile = app::world_merge::CombatReconcile::Settled;
 
     // 8. The map marks and the minimap view of the character that left.
-    minimap->marks = {};
-    minimap->marks_path.reset();
-    minimap->view = {};
+    minimap.marks = {};
+    minimap.marks_path.reset();
+    minimap.view = {};
 }
 
 void ClientApp::leave_game() {
@@ -87,16 +90,16 @@ void ClientApp::leave_game() {
     switch_target.reset();
     if (net) net->send(net::cmd::Disconnect{});
     in_world = false;
-    leave_dock();
-    hand_off_minimap(true);
+    feature<app::dock::DockFeature>().leave_dock();
+    feature<app::minimap::MinimapFeature>().hand_off_minimap(true);
     reset_session_state();
     leave_character_interface();
     character.reset();
 }
 
 void ClientApp::save_leaving_records() {
-    persist_dock_now();
-    hand_off_minimap(true);
+    feature<app::dock::DockFeature>().persist_dock_now();
+    feature<app::minimap::MinimapFeature>().hand_off_minimap(true);
     save_open_channels();
     save_interface_blob();
 }
@@ -109,6 +112,8 @@ void app::Core::safe_logout() {
 }
 
 void ClientApp::finish_pending_logout() {
+    auto& login = feature<app::login::LoginFeature>();
+    auto& charlist = feature<app::charlist::CharListFeature>();
     if (!logout_pending) return;
     logout_pending = false;
     const bool to_login = std::exchange(logout_to_login, false);
@@ -119,24 +124,24 @@ void ClientApp::finish_pending_logout() {
     if (to_login) {
         switch_target.reset();
         leave_game();
-        login->form.error.reset();
+        login.form.error.reset();
         set_screen(Screen::Login);
-        app::login::forget_unremembered(login->form, login->state.editors);
-        login->form.connecting = false;
-        charlist->characters.clear();
-        charlist->selected = 0;
-        charlist->premium_days.reset();
+        app::login::forget_unremembered(login.form, login.state.editors);
+        login.form.connecting = false;
+        charlist.characters.clear();
+        charlist.selected = 0;
+        charlist.premium_days.reset();
         return;
     }
     auto target = std::exchange(switch_target, std::nullopt);
     if (target && clock.now() - target->at < std::chrono::seconds(5)) {
         leave_game();
-        login->form.connecting = false;
-        login->form.error.reset();
+        login.form.connecting = false;
+        login.form.error.reset();
         set_screen(Screen::CharSelect);
-        for (std::size_t i = 0; i < charlist->characters.size(); ++i) {
-            if (charlist->characters[i].name != target->name) continue;
-            charlist->selected = i;
+        for (std::size_t i = 0; i < charlist.characters.size(); ++i) {
+            if (charlist.characters[i].name != target->name) continue;
+            charlist.selected = i;
             play_selected();
             break;
         }
@@ -146,41 +151,44 @@ void ClientApp::finish_pending_logout() {
 }
 
 void ClientApp::logout() {
+    auto& login = feature<app::login::LoginFeature>();
     leave_game();
-    login->form.connecting = false;
-    login->form.error.reset();
-    app::login::forget_unremembered(login->form, login->state.editors);
+    login.form.connecting = false;
+    login.form.error.reset();
+    app::login::forget_unremembered(login.form, login.state.editors);
     set_screen(Screen::Login);
 }
 
 void ClientApp::back_to_char_list() {
-    if (charlist->characters.empty()) {
+    auto& charlist = feature<app::charlist::CharListFeature>();
+    if (charlist.characters.empty()) {
         logout();
         return;
     }
-    for (std::size_t i = 0; i < charlist->characters.size(); ++i) {
-        if (charlist->characters[i].name == character_name) {
-            charlist->selected = i;
+    for (std::size_t i = 0; i < charlist.characters.size(); ++i) {
+        if (charlist.characters[i].name == character_name) {
+            charlist.selected = i;
             break;
         }
     }
     leave_game();
-    login->form.connecting = false;
-    login->form.error.reset();
+    feature<app::login::LoginFeature>().form.connecting = false;
+    feature<app::login::LoginFeature>().form.error.reset();
     set_screen(Screen::CharSelect);
 }
 
 void ClientApp::open_char_window() {
-    if (charlist->characters.empty()) {
+    auto& charlist = feature<app::charlist::CharListFeature>();
+    if (charlist.characters.empty()) {
         logout();
         return;
     }
     if (dead) {
         leave_game();
     } else {
-        for (std::size_t i = 0; i < charlist->characters.size(); ++i) {
-            if (charlist->characters[i].name == character_name) {
-                charlist->selected = i;
+        for (std::size_t i = 0; i < charlist.characters.size(); ++i) {
+            if (charlist.characters[i].name == character_name) {
+                charlist.selected = i;
                 break;
             }
         }
@@ -197,8 +205,8 @@ void ClientApp::cancel_reconnect() {
     }
     reconnect_attempt.reset();
     leave_game();
-    login->form.connecting = false;
-    set_screen(charlist->characters.empty() ? Screen::Login : Screen::CharSelect);
+    feature<app::login::LoginFeature>().form.connecting = false;
+    set_screen(feature<app::charlist::CharListFeature>().characters.empty() ? Screen::Login : Screen::CharSelect);
 }
 
 }  // namespace vandel

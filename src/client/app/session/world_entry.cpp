@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -34,13 +35,15 @@ persist::fs::path legacy_copy(std::string_view folder, const persist::CharacterK
 }  // namespace
 
 void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm) {
+    auto& minimap = feature<app::minimap::MinimapFeature>();
+    auto& chat_feature = feature<app::chat::ChatFeature>();
     // 1-3. The session goes into the game.
     spdlog::info("net: entered world player_id={} can_report_bugs={} is_gm={}", id, reports_bugs, is_gm);
     player_id = id;
     in_world = true;
     milestones.reset();
-    login->form.connecting = false;
-    login->form.error.reset();
+    feature<app::login::LoginFeature>().form.connecting = false;
+    feature<app::login::LoginFeature>().form.error.reset();
     const bool reconnected = std::exchange(reconnect_attempt, std::nullopt).has_value();
     connection_failing = false;
     dead = false;
@@ -62,38 +65,39 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         // 7. The minimap; its next hand-off is at least a minute away.
         const auto map_path = persist::minimap_path_for(who.world, who.character);
         persist::migrate_from_assets(legacy_copy("minimap", who, ".bin"), map_path);
-        minimap->map = persist::load_minimap_from(map_path);
-        minimap->path = map_path;
-        minimap->changed = false;
+        minimap.map = persist::load_minimap_from(map_path);
+        minimap.path = map_path;
+        minimap.changed = false;
         frame_loop.last_minimap_handoff = now;
 
         // 8-9. Hotkeys and action bars.
         load_hotkeys_and_bars();
 
         // 10-11. The dock and the map marks.
-        restore_dock(who);
-        load_map_marks();
+        feature<app::dock::DockFeature>().restore_dock(who);
+        minimap.load_map_marks();
 
         // 12. Bar 0's cells start without cooldowns.
-        hotkeys->state.cooldown_until[0].clear();
+        feature<app::hotkeys::HotkeysFeature>().state.cooldown_until[0].clear();
 
         // 13. Records.
-        chat_feature->panel.ignore = chat::ignore::IgnoreList::loaded(char_blob_load("ignore"), who.character);
+        chat_feature.panel.ignore = chat::ignore::IgnoreList::loaded(char_blob_load("ignore"), who.character);
         reopen_saved_channels();
         const auto modes = char_blob_load("combat_modes");
         combat_modes = modes ? app::world_merge::parse_combat_modes(*modes) : app::world_merge::CombatModes{};
         const auto chat = char_blob_load("chat_on");
-        chat_feature->console.chat_on = chat && trim(*chat) == "1";
-        if (!chat_feature->console.chat_on) chat_feature->state.input.clear_and_close();
+        chat_feature.console.chat_on = chat && trim(*chat) == "1";
+        if (!chat_feature.console.chat_on) chat_feature.state.input.clear_and_close();
         character_name = who.character;
     }
 
     // 14. After a reconnect the channels whose tabs are open are asked for again, quietly.
     if (reconnected) {
-        const auto reopen = chat_feature->panel.reopenable_channels();
-        if (chat_feature->panel.own_channel_name) chat_feature->panel.close_channel_tab(chat_feature->panel.own_channel_id);
+        const auto reopen = chat_feature.panel.reopenable_channels();
+        if (chat_feature.panel.own_channel_name)
+            chat_feature.panel.close_channel_tab(chat_feature.panel.own_channel_id);
         if (net) {
-            chat_feature->panel.reopen_pending = reopen;
+            chat_feature.panel.reopen_pending = reopen;
             for (const auto channel : reopen) net->send(net::cmd::OpenChannel{channel});
         }
     }
@@ -109,8 +113,9 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
 }
 
 void ClientApp::load_hotkeys_and_bars() {
+    auto& hotkeys = feature<app::hotkeys::HotkeysFeature>();
     const auto& who = *character;
-    auto& state = hotkeys->state;
+    auto& state = hotkeys.state;
 
     // 1. The hotkey-manager lines; an unreadable file is never saved over this session.
     const auto keys_path = persist::hotkeys_path_for(who.world, who.character);
@@ -151,7 +156,7 @@ void ClientApp::load_hotkeys_and_bars() {
     while (!state.hotkeys.lines.empty()) {
         std::optional<app::hotkeys::CellRef> free;
         for (std::size_t n = 0; n < app::hotkeys::kBars && !free; ++n) {
-            if (!bar_shown(n) || !bar_saveable(n)) continue;
+            if (!hotkeys.bar_shown(n) || !hotkeys.bar_saveable(n)) continue;
             const auto& cfg = state.bar(n);
             for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
                 if (!cfg.cells[cell] && !cfg.keys[cell]) {
@@ -178,6 +183,7 @@ void ClientApp::load_hotkeys_and_bars() {
 }
 
 void ClientApp::reopen_saved_channels() {
+    auto& chat = feature<app::chat::ChatFeature>();
     const auto record = char_blob_load("open_channels");
     if (!record) return;
     std::vector<std::string_view> lines;
@@ -188,8 +194,8 @@ void ClientApp::reopen_saved_channels() {
     }
     for (const auto line : lines) {
         if (trim(line) == "loot_closed") {
-            chat_feature->panel.loot_shown = false;
-            if (chat_feature->panel.active.kind == 2) chat_feature->panel.set_active({0, 0});
+            chat.panel.loot_shown = false;
+            if (chat.panel.active.kind == 2) chat.panel.set_active({0, 0});
         }
     }
     if (!net) return;
@@ -200,8 +206,9 @@ void ClientApp::reopen_saved_channels() {
 
 void ClientApp::save_open_channels() {
     std::string text;
-    for (const auto tab : chat_feature->panel.reopenable_channels()) text += fmt::format("{}\n", tab);
-    if (!chat_feature->panel.loot_shown) text += "loot_closed\n";
+    for (const auto tab : feature<app::chat::ChatFeature>().panel.reopenable_channels())
+        text += fmt::format("{}\n", tab);
+    if (!feature<app::chat::ChatFeature>().panel.loot_shown) text += "loot_closed\n";
     // A failure is logged by the record layer; leaving goes on.
     (void)char_blob_save("open_channels", text);
 }

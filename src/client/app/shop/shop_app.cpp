@@ -16,17 +16,15 @@
 
 namespace vandel {
 
-bool app::shop::ShopEntries::shop_present() const { return shop->present(); }
+void app::shop::ShopEntries::sync_shop_root(bool inert) { entries_core().feature<ShopFeature>().sync_shop_root(inert); }
 
-bool app::shop::ShopEntries::shop_window_open() const { return shop->on_screen(); }
+void app::shop::ShopEntries::shop_close() { entries_core().feature<ShopFeature>().shop_close(); }
 
-void app::shop::ShopEntries::sync_shop_root(bool inert) { shop->sync_root(inert); }
+void app::shop::ShopEntries::shop_send_trade() { entries_core().feature<ShopFeature>().shop_send_trade(); }
 
-void app::shop::ShopEntries::shop_close() { shop->close(); }
-
-void app::shop::ShopEntries::shop_send_trade() { shop->send_trade(); }
-
-void app::shop::ShopEntries::shop_sell_all(bool paced, kemu::base::SteadyTime now) { shop->sell_all(paced, now); }
+void app::shop::ShopEntries::shop_sell_all(bool paced, kemu::base::SteadyTime now) {
+    entries_core().feature<ShopFeature>().shop_sell_all(paced, now);
+}
 
 }  // namespace vandel
 
@@ -49,9 +47,13 @@ Send sender(Core& core) {
 
 void ShopFeature::routes(MessageRoutes& routes) { routes.add(*this, &ShopFeature::apply); }
 
-void ShopFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
+void ShopFeature::sync_roots(const SyncPass& pass) { sync_shop_root(pass.keyboard); }
 
 bool ShopFeature::covers_world(float x, float y) { return core.root_under(root_name, x, y); }
+
+bool ShopFeature::covers_docked_panels(float x, float y) const {
+    return present() && core.ui_rect_holds(root_name, x, y);
+}
 
 bool ShopFeature::window_open() const { return present(); }
 
@@ -85,7 +87,7 @@ bool ShopFeature::present() const { return ShopUi::present(world()); }
 
 bool ShopFeature::on_screen() const { return present() && state.memo.has_value(); }
 
-void ShopFeature::sync_root(bool inert) {
+void ShopFeature::sync_shop_root(bool inert) {
     const auto key = state.sync(world(), core.screen == Screen::InGame, core.clock.now(), sender(core));
     const windows::shop::FaceFn face = [](kemu::ui::AppRef app) -> const windows::shop::ShopFace& {
         return app.get<ShopFeature>().state.face;
@@ -111,10 +113,10 @@ void ShopFeature::sync_root(bool inert) {
 void ShopFeature::apply(const windows::shop::ShopMsg& msg) {
     auto done = state.apply(world(), msg, core.clock.now(), sender(core));
     if (done.status) core.status_message(*done.status);
-    if (done.close) close();
+    if (done.close) shop_close();
 }
 
-void ShopFeature::close() {
+void ShopFeature::shop_close() {
     // Offline the shop stays: the server was not told that it closed.
     if (!state.close(sender(core))) return;
     if (core.game && (core.game->trade->shop || core.game->trade->shop_goods)) {
@@ -125,9 +127,9 @@ void ShopFeature::close() {
     }
 }
 
-void ShopFeature::send_trade() { state.send_trade(world(), sender(core)); }
+void ShopFeature::shop_send_trade() { state.send_trade(world(), sender(core)); }
 
-void ShopFeature::sell_all(bool paced, kemu::base::SteadyTime now) {
+void ShopFeature::shop_sell_all(bool paced, kemu::base::SteadyTime now) {
     state.sell_all(world(), paced, now, sender(core));
 }
 

@@ -20,6 +20,8 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // Its window stands over the map: no world tooltip shows through it.
     bool covers_world(float x, float y) override;
+    // While a shop is there its window keeps the pointer from the docked panels beneath it.
+    bool covers_docked_panels(float x, float y) const override;
     // A shop is there, whether or not its window is on screen yet.
     bool window_open() const override;
     // The amount field has the keyboard while the window is up, its search field does not, the chat line is
@@ -35,12 +37,12 @@ public:
     // Its window is on screen: the shop's keys act only then.
     bool on_screen() const;
     // The window follows the shop each frame and before every input event (`inert`: it lets keys pass).
-    void sync_root(bool inert);
+    void sync_shop_root(bool inert);
     void apply(const windows::shop::ShopMsg& msg);
     // Sends the close, forgets the shop and the goods at once and starts the client state over.
-    void close();
-    void send_trade();
-    void sell_all(bool paced, kemu::base::SteadyTime now);
+    void shop_close();
+    void shop_send_trade();
+    void shop_sell_all(bool paced, kemu::base::SteadyTime now);
 
     // ---- Its keys among the keys of open windows (shop_keys.cpp)
     // The search field while it has the focus and no modal dialog is open: typing and its editing keys, Enter

@@ -52,8 +52,8 @@ TakerResult ShopFeature::amount_keys(const kemu::platform::InputEvent& event) {
     switch (key->code) {
         case Key::Up: state.bump_amount(world(), 1); break;
         case Key::Down: state.bump_amount(world(), -1); break;
-        case Key::Escape: close(); break;
-        case Key::Enter: send_trade(); break;
+        case Key::Escape: shop_close(); break;
+        case Key::Enter: shop_send_trade(); break;
         default: break;
     }
     return TakerResult::Taken;

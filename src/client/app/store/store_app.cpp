@@ -9,26 +9,34 @@
 
 namespace vandel {
 
-std::optional<app::store::Form> app::store::StoreEntries::store_auth() const { return store->auth(); }
-
-void app::store::StoreEntries::toggle_store() { store->toggle(); }
-
-void app::store::StoreEntries::buy_store_offer(const app::store::StoreOffer& offer) { store->buy(offer); }
-
-void app::store::StoreEntries::open_store_session(const std::string& site, const std::string& account,
-                                   const kemu::base::Secret& password, const kemu::base::Secret& code) {
-    store->open_session(site, account, password, code);
+std::optional<app::store::Form> app::store::StoreEntries::store_auth() const {
+    return entries_core().feature<StoreFeature>().store_auth();
 }
 
-void app::store::StoreEntries::poll_store() { store->poll(); }
+void app::store::StoreEntries::toggle_store() { entries_core().feature<StoreFeature>().toggle_store(); }
 
-void app::store::StoreEntries::apply_store_msg(const StoreMsg& msg) { store->apply(msg); }
+void app::store::StoreEntries::buy_store_offer(const app::store::StoreOffer& offer) {
+    entries_core().feature<StoreFeature>().buy_store_offer(offer);
+}
 
-void app::store::StoreEntries::show_store_inbox() { store->show_inbox(); }
+void app::store::StoreEntries::open_store_session(const std::string& site, const std::string& account,
+                                                  const kemu::base::Secret& password, const kemu::base::Secret& code) {
+    entries_core().feature<StoreFeature>().open_store_session(site, account, password, code);
+}
 
-void app::store::StoreEntries::sync_store_root() { store->sync_root(); }
+void app::store::StoreEntries::poll_store() { entries_core().feature<StoreFeature>().poll_store(); }
 
-void app::store::StoreEntries::paint_store_root(kemu::base::SteadyTime now) { store->paint_root(now); }
+void app::store::StoreEntries::apply_store_msg(const StoreMsg& msg) {
+    entries_core().feature<StoreFeature>().apply_store_msg(msg);
+}
+
+void app::store::StoreEntries::show_store_inbox() { entries_core().feature<StoreFeature>().show_store_inbox(); }
+
+void app::store::StoreEntries::sync_store_root() { entries_core().feature<StoreFeature>().sync_store_root(); }
+
+void app::store::StoreEntries::paint_store_root(kemu::base::SteadyTime now) {
+    entries_core().feature<StoreFeature>().paint_store_root(now);
+}
 
 }  // namespace vandel
 
@@ -36,14 +44,14 @@ namespace vandel::app::store {
 
 void StoreFeature::band_step(kemu::base::SteadyTime now) {
     if (!window.open) return;
-    poll();
-    sync_root();
-    paint_root(now);
+    poll_store();
+    sync_store_root();
+    paint_store_root(now);
 }
 
-void StoreFeature::routes(MessageRoutes& routes) { routes.add(*this, &StoreFeature::apply); }
+void StoreFeature::routes(MessageRoutes& routes) { routes.add(*this, &StoreFeature::apply_store_msg); }
 
-void StoreFeature::sync_roots(const SyncPass&) { sync_root(); }
+void StoreFeature::sync_roots(const SyncPass&) { sync_store_root(); }
 
 bool StoreFeature::covers_world(float x, float y) { return window.open && core.root_under(root_name, x, y); }
 
@@ -53,24 +61,24 @@ void StoreFeature::leave_game() { window.close(); }
 
 void StoreFeature::logged_out() { window.forget_account(); }
 
-std::optional<Form> StoreFeature::auth() const { return window.auth(core.services); }
+std::optional<Form> StoreFeature::store_auth() const { return window.auth(core.services); }
 
-void StoreFeature::toggle() { window.toggle(core.services); }
+void StoreFeature::toggle_store() { window.toggle(core.services); }
 
-void StoreFeature::buy(const StoreOffer& offer) { window.buy(core.services, offer); }
+void StoreFeature::buy_store_offer(const StoreOffer& offer) { window.buy(core.services, offer); }
 
-void StoreFeature::open_session(const std::string& site, const std::string& account,
-                                const kemu::base::Secret& password, const kemu::base::Secret& code) {
+void StoreFeature::open_store_session(const std::string& site, const std::string& account,
+                                      const kemu::base::Secret& password, const kemu::base::Secret& code) {
     window.open_session(core.services, site, account, password, code);
 }
 
-void StoreFeature::poll() {
+void StoreFeature::poll_store() {
     // A purchase that may have gone through unseen: the Store Inbox shows what arrived.
     if (window.poll(core.services).ask_inbox) core.send_game_command(net::cmd::OpenStoreInbox{});
 }
 
-void StoreFeature::apply(const StoreMsg& msg) { window.apply(core.services, msg); }
+void StoreFeature::apply_store_msg(const StoreMsg& msg) { window.apply(core.services, msg); }
 
-void StoreFeature::show_inbox() { window.show_inbox(); }
+void StoreFeature::show_store_inbox() { window.show_inbox(); }
 
 }  // namespace vandel::app::store

@@ -1,20 +1,19 @@
 #pragma once
 // ClientApp's names for the entries of the premium store. The record inherits them; each forwards to the feature
-// (store_feature.hpp), which the feature host owns. UI thread only.
+// method of the same name (store_feature.hpp), which the feature host owns. UI thread only.
 
 #include <optional>
 #include <string>
 
 #include "base/clock.hpp"
 #include "base/secret.hpp"
+#include "client/app/entries.hpp"
 #include "client/app/store/store.hpp"
 #include "client/app/store/store_msg.hpp"
 
 namespace vandel::app::store {
 
-class StoreFeature;
-
-class StoreEntries {
+class StoreEntries : public EntriesBase {
 public:
     void toggle_store();
     std::optional<Form> store_auth() const;
@@ -27,9 +26,6 @@ public:
     // The window and its confirmation dialog follow the store; the modal band paints the window.
     void sync_store_root();
     void paint_store_root(kemu::base::SteadyTime now);
-
-    // Set once when the features are declared.
-    StoreFeature* store = nullptr;
 };
 
 }  // namespace vandel::app::store

@@ -32,21 +32,21 @@ public:
     void logged_out() override;
 
     // The identifying part of a store form; none when the client knows nothing beyond the device.
-    std::optional<Form> auth() const;
+    std::optional<Form> store_auth() const;
     // Opens the window, asking the site for its offers and the balance, or closes it.
-    void toggle();
+    void toggle_store();
     // Starts the purchase of an entry once its checks pass.
-    void buy(const StoreOffer& offer);
-    void open_session(const std::string& site, const std::string& account, const kemu::base::Secret& password,
-                      const kemu::base::Secret& code);
+    void buy_store_offer(const StoreOffer& offer);
+    void open_store_session(const std::string& site, const std::string& account, const kemu::base::Secret& password,
+                            const kemu::base::Secret& code);
     // The workers' answers; a purchase that may have gone through unseen asks for the Store Inbox.
-    void poll();
-    void apply(const StoreMsg& msg);
-    void show_inbox();
+    void poll_store();
+    void apply_store_msg(const StoreMsg& msg);
+    void show_store_inbox();
     // The window and its confirmation dialog follow the store (store_root.cpp).
-    void sync_root();
+    void sync_store_root();
     // The window painted with the store's own painter (store_root.cpp).
-    void paint_root(kemu::base::SteadyTime now);
+    void paint_store_root(kemu::base::SteadyTime now);
 
     StoreWindow window;
 };

@@ -1,6 +1,6 @@
 // The store window and its confirmation dialog: built from their keys, kept in step with the store by the store
-// feature's `sync_root` on every reconciliation, and the window painted by the modal band with the store's own
-// painter. What changes often (coins, status, the account line, the selection, the panel) follows the store
+// feature's `sync_store_root` on every reconciliation, and the window painted by the modal band with the store's
+// own painter. What changes often (coins, status, the account line, the selection, the panel) follows the store
 // through bindings and the panel's switch, never through the keys. UI thread only.
 
 #include "client/app/core.hpp"
@@ -511,7 +511,7 @@ void log_store_shown(const Ui& tree, std::size_t rows) {
 
 }  // namespace
 
-void app::store::StoreFeature::sync_root() {
+void app::store::StoreFeature::sync_store_root() {
     // 1. The window is wanted on the game screen while the store is open.
     std::optional<st::StoreKey> wanted;
     if (core.screen == Screen::InGame && window.open) wanted = st::store_key(window);
@@ -581,7 +581,7 @@ void app::store::StoreFeature::sync_root() {
     });
 }
 
-void app::store::StoreFeature::paint_root(kemu::base::SteadyTime now) {
+void app::store::StoreFeature::paint_store_root(kemu::base::SteadyTime now) {
     if (!window.open || core.ui.state != ui_host::UiSlot::State::Ready) return;
     core.with_ui([&](Ui& tree) {
         if (!tree.is_open(st::root_name)) return;

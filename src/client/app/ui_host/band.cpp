@@ -12,12 +12,14 @@
 #include <fmt/format.h>
 
 #include "client/actionbar/action_bar.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 
 #include "client/app/containers/containers.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
@@ -89,7 +91,8 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         }
     });
     const bool carrying_item = item_drag && pointer_dragging;
-    const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
+    const bool dwell_over = routing.last_move && now - routing.last_move->first >=
+                                                     feature<app::panels::PanelsFeature>().hover_dwell_at(px, py);
     // A window or dialog in front of the map covers it (the full map alone keeps its own tooltips), and so does
     // a window standing over the pointer; the crosshair's own hint stands where the tooltip would.
     const bool covered = features.covers_world(px, py) || modal_open_except(13);
@@ -136,7 +139,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         ghost_item(item_drag->item_id, item_drag->count);
     } else if (const auto cell = carried_payload ? dragged_cell(*carried_payload) : std::nullopt;
                cell && cell->first < app::hotkeys::kBars && cell->second < actionbar::kCells) {
-        const auto& bar = hotkeys->state.bar(cell->first);
+        const auto& bar = feature<app::hotkeys::HotkeysFeature>().state.bar(cell->first);
         if (const auto& binding = bar.cells[cell->second]) {
             if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
                 ghost_item(item->id, item->count);
@@ -173,7 +176,8 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         const float private_place = place(chat::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
         place(chat::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
         float top = v.y + 0.60f * v.h + std::max(centre, private_place);
-        for (const auto& message : visible_overlays(now)) top += draw(message, top, 17, 360);
+        for (const auto& message : feature<app::chat::ChatFeature>().visible_overlays(now))
+            top += draw(message, top, 17, 360);
     }
 
     // 6. Back to the first base layer.
@@ -181,9 +185,10 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
 }
 
 std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, float y) const {
+    auto& minimap = feature<app::minimap::MinimapFeature>();
     using Tip = std::pair<std::string, bool>;
     // 1. The full map, while nothing stands over it.
-    if (minimap->view.fullmap_open) {
+    if (minimap.view.fullmap_open) {
         // The full map itself is the one window that may be open under its tooltip.
         constexpr std::uint8_t full_map_toggle = 13;
         if (modal_open_except(full_map_toggle) || any_window_open()) {
@@ -195,8 +200,8 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
             if (const auto buttons = ui.tree->rect("fullmap"); buttons && app::containers::contains(*buttons, x, y)) return std::nullopt;
         }
         const auto square = view->tile_at(x, y);
-        if (const auto& pin = minimap->view.pin; pin && square && *square == pin->at) return Tip{pin->label, false};
-        if (const auto mark = view->mark_at(minimap->marks, x, y); mark && !mark->description.empty()) {
+        if (const auto& pin = minimap.view.pin; pin && square && *square == pin->at) return Tip{pin->label, false};
+        if (const auto mark = view->mark_at(minimap.marks, x, y); mark && !mark->description.empty()) {
             return Tip{mark->description, false};
         }
         if (square) {
@@ -206,7 +211,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     }
     // 2. The minimap panel's marks.
     if (const auto view = map_view_at(x, y)) {
-        if (const auto mark = view->mark_at(minimap->marks, x, y); mark && !mark->description.empty()) {
+        if (const auto mark = view->mark_at(minimap.marks, x, y); mark && !mark->description.empty()) {
             return Tip{mark->description, false};
         }
     }
@@ -215,7 +220,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     // 4. The chat's stay-on toggle.
     if (auto text = chat_toggle_tooltip_at(x, y)) return Tip{std::move(*text), false};
     // 5.-6. The skills, condition, vitals and loot panels.
-    if (auto text = panel_tooltip_at(x, y)) return Tip{std::move(*text), false};
+    if (auto text = feature<app::panels::PanelsFeature>().panel_tooltip_at(x, y)) return Tip{std::move(*text), false};
     // 7. Items in the equipment slots and the top thing of the map square under the pointer.
     if (!things) return std::nullopt;
     if (const auto slot = equipment_slot_at(x, y); slot && game) {

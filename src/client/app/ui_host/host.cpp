@@ -1,6 +1,8 @@
 // The UI host: the tree's slot, the per-frame UI pass, input offered to the tree and painting. Everything
 // here runs on the UI thread; the slot's InUse state is the guard against re-entrance.
 
+#include "client/app/chat/chat_feature.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/ui_host/host.hpp"
 
 #include <algorithm>
@@ -116,16 +118,17 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
     // 4. A docked panel the tree carries follows the pointer: its floating place is the pointer less where it
     //    was taken.
     if (const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event);
-        moved && dock_feature->dock.drag && ui.state == State::Ready) {
+        moved && feature<app::dock::DockFeature>().dock.drag && ui.state == State::Ready) {
         const auto& drag = ui.tree->input_state.drag;
         const auto* carry = drag ? std::get_if<kemu::ui::dnd::Drag::Carry>(&drag->value) : nullptr;
         if (carry && std::holds_alternative<kemu::ui::dnd::Payload::DockPanel>(carry->payload.value)) {
-            dock_left_move(moved->x, moved->y);
+            feature<app::dock::DockFeature>().dock_left_move(moved->x, moved->y);
         }
     }
 
     // 5. The top menu's overflow menu.
-    hud_frame->more_menu_open = ui.state == State::Ready && ui.tree->is_open("hud/topmenu/more_menu");
+    feature<app::hud_frame::HudFrameFeature>().more_menu_open =
+        ui.state == State::Ready && ui.tree->is_open("hud/topmenu/more_menu");
 
     // 6. A quit chosen during this event ends the run, whatever the tree did with the event.
     if (quit_requested) {
@@ -135,8 +138,9 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
 
     // 7. A release ends slider and window drags: their settings are saved now, once.
     if (const auto* button = std::get_if<kemu::platform::input::MouseButton>(&event); button && !button->pressed) {
-        if (button->button.kind == kemu::platform::MouseButton::Kind::Left && options_feature->pending_slider_save) {
-            options_feature->pending_slider_save.reset();
+        if (button->button.kind == kemu::platform::MouseButton::Kind::Left &&
+            feature<app::options::OptionsFeature>().pending_slider_save) {
+            feature<app::options::OptionsFeature>().pending_slider_save.reset();
             save_settings();
         }
         if (ui.state == State::Ready && positions_moved(*ui.tree, settings)) save_settings();
@@ -148,7 +152,8 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     frame_ui(now);
     if (!renderer) return;
     // Item pictures need both the type table and the sprite store; without either no item is drawn.
-    windows::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
+    windows::ItemPainter painter(things.get(), sprites.get(),
+                                 feature<app::containers::ContainersFeature>().torch_value(now));
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 
@@ -157,10 +162,10 @@ void app::ui_host::sync_hud_own_roots(ClientApp& app) {
     // the tooltip the game screen's band put up goes with them.
     if (app.screen == Screen::InGame || app.ui.state == State::Ready) {
         app.with_ui([](ClientApp& app, Ui& tree) {
-            app.sync_topmenu_root(tree);
+            app.feature<app::hud_frame::HudFrameFeature>().sync_topmenu_root(tree);
             app.sync_panel_roots(tree);
-            app.sync_dock_root(tree);
-            app.sync_chat_root(tree);
+            app.feature<app::dock::DockFeature>().sync_dock_root(tree);
+            app.feature<app::chat::ChatFeature>().sync_chat_root(tree);
             if (app.screen != Screen::InGame) {
                 tree.host_tooltip.reset();
                 tree.host_tooltip_lead = false;

@@ -9,6 +9,7 @@
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/charlist/charlist_window.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/login/entry_windows.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
@@ -59,8 +60,8 @@ std::pair<bool, std::uint8_t> death_values(const std::optional<kemu::game::Death
 
 // Builds the entry dialog `name` from the state as it is now.
 kemu::ui::tree::RootSpec entry_dialog_root(const ClientApp& app, std::string_view name, const kemu::ui::tree::Ui& tree) {
-    const auto& login = app.login->form;
-    const auto& login_state = app.login->state;
+    const auto& login = app.feature<app::login::LoginFeature>().form;
+    const auto& login_state = app.feature<app::login::LoginFeature>().state;
     const auto& metrics = tree.metrics;
     if (name == "connect") return app::login::connect_root(login, metrics);
     if (name == "login_rejected") return app::login::rejection_root(login.rejection().value_or(""), metrics);
@@ -69,8 +70,9 @@ kemu::ui::tree::RootSpec entry_dialog_root(const ClientApp& app, std::string_vie
     }
     if (name == "asset_error") return app::login::asset_root(login_state.asset_error.value_or(""), metrics);
     if (name == "update_gate") {
-        return app::update_gate::update_root_for(build_version(), app.update_gate->latest_version,
-                                                 download_address(login, app.update_gate->launcher_missing));
+        const auto& gate = app.feature<app::update_gate::UpdateGateFeature>();
+        return app::update_gate::update_root_for(build_version(), gate.latest_version,
+                                                 download_address(login, gate.launcher_missing));
     }
     if (name == "death") {
         const auto [blessed, percent] = death_values(app.death_notice);
@@ -85,28 +87,30 @@ kemu::ui::tree::RootSpec entry_dialog_root(const ClientApp& app, std::string_vie
 }  // namespace
 
 Wanted ClientApp::entry_modals_wanted() const {
+    auto& login = feature<app::login::LoginFeature>();
     Wanted wanted;
     const bool login_screens = screen == Screen::Login || screen == Screen::CharSelect;
     // 1. The connect window: its waiting form, or its error form.
     if (login_screens) {
-        if (auto error = login->form.modal_error()) {
+        if (auto error = login.form.modal_error()) {
             wanted.emplace_back("connect", "error:" + *error);
-        } else if (login->form.connecting) {
-            wanted.emplace_back("connect", "waiting:" + std::string(app::login::to_string(login->form.connect_step)));
+        } else if (login.form.connecting) {
+            wanted.emplace_back("connect", "waiting:" + std::string(app::login::to_string(login.form.connect_step)));
         }
     }
     // 2.-4. The login server's rejection, the waiting list and the asset error.
     if (screen == Screen::Login) {
-        if (auto text = login->form.rejection()) wanted.emplace_back("login_rejected", *text);
+        if (auto text = login.form.rejection()) wanted.emplace_back("login_rejected", *text);
     }
-    if (login_screens && login->state.waiting) wanted.emplace_back("waiting_list", login->state.waiting->message);
-    if (screen == Screen::Login && login->state.asset_error_shown && login->state.asset_error) {
-        wanted.emplace_back("asset_error", *login->state.asset_error);
+    if (login_screens && login.state.waiting) wanted.emplace_back("waiting_list", login.state.waiting->message);
+    if (screen == Screen::Login && login.state.asset_error_shown && login.state.asset_error) {
+        wanted.emplace_back("asset_error", *login.state.asset_error);
     }
     // 5. The update gate, on any screen.
     if (update_box_up()) {
-        wanted.emplace_back("update_gate", key_part(update_gate->latest_version) + "|" +
-                                               key_part(download_address(login->form, update_gate->launcher_missing)));
+        const auto& gate = feature<app::update_gate::UpdateGateFeature>();
+        wanted.emplace_back("update_gate", key_part(gate.latest_version) + "|" +
+                                               key_part(download_address(login.form, gate.launcher_missing)));
     }
     // 6.-7. Death and the quit question.
     if (dead) {
@@ -121,10 +125,11 @@ Wanted ClientApp::entry_modals_wanted() const {
 }
 
 std::optional<std::string> ClientApp::charlist_memo_key() const {
+    auto& charlist = feature<app::charlist::CharListFeature>();
     if (screen != Screen::CharSelect) return std::nullopt;
-    std::string key = fmt::format("{}|{}|{}", in_world, login->form.account,
-                                  charlist->premium_days ? std::to_string(*charlist->premium_days) : std::string("-"));
-    for (const auto& entry : charlist->characters) key += fmt::format("|{}\n{}", entry.world, entry.name);
+    std::string key = fmt::format("{}|{}|{}", in_world, feature<app::login::LoginFeature>().form.account,
+                                  charlist.premium_days ? std::to_string(*charlist.premium_days) : std::string("-"));
+    for (const auto& entry : charlist.characters) key += fmt::format("|{}\n{}", entry.world, entry.name);
     return key;
 }
 
@@ -140,11 +145,11 @@ void ClientApp::sync_login_roots() {
     }
 
     // 3. The character list keeps its selection in view.
-    keep_selection_visible();
+    feature<app::charlist::CharListFeature>().keep_selection_visible();
 
     // 4. The tree, made on first use (a failure leaves the run without an interface, as with_ui logs).
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        auto& state = app.login->state;
+        auto& state = app.feature<app::login::LoginFeature>().state;
         // 5. Fast path: everything open is what is wanted.
         if (wanted == state.entry_dialogs && list_key == state.charlist_key &&
             app.reconnect_attempt == state.reconnect_shown) {
@@ -181,8 +186,9 @@ void ClientApp::sync_login_roots() {
             if (list_key) {
                 const float px = kemu::ui::scale::TextSize{10}.px();
                 const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
-                tree.open(app::charlist::charlist_root(app::charlist::char_rows(app.charlist->characters, measure),
-                                                       app.charlist->premium_days, app.in_world));
+                tree.open(app::charlist::charlist_root(
+                    app::charlist::char_rows(app.feature<app::charlist::CharListFeature>().characters, measure),
+                    app.feature<app::charlist::CharListFeature>().premium_days, app.in_world));
             }
             state.charlist_key = list_key;
         }
@@ -203,7 +209,7 @@ void ClientApp::sync_login_roots() {
 
         // 11. A death ends every gesture and key capture under way.
         if (death_arrives) {
-            app.abandon_action_key_capture();
+            app.feature<app::hotkeys::HotkeysFeature>().abandon_action_key_capture();
             app.cancel_drags();
         }
     });

@@ -91,7 +91,7 @@ UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds tim
 
 namespace vandel::app::update_gate {
 
-void UpdateGateFeature::start_check_with(UpdateFetch fetch) {
+void UpdateGateFeature::start_update_check_with(UpdateFetch fetch) {
     const auto now = core.clock.now();
     const auto& site = core.feature<login::LoginFeature>().form.site;
     if (!site || check || !check_due(last_check, now)) return;
@@ -113,7 +113,7 @@ void UpdateGateFeature::start_check_with(UpdateFetch fetch) {
     }
 }
 
-void UpdateGateFeature::poll_check() {
+void UpdateGateFeature::poll_update_check() {
     if (!check) return;
     if (auto answer = check->try_recv()) {
         if (*answer) {

@@ -81,7 +81,7 @@ bool launch_launcher(const Services& services, const fs::path& path) {
 
 namespace vandel::app::update_gate {
 
-bool UpdateGateFeature::box_up() const {
+bool UpdateGateFeature::update_box_up() const {
     if (core.screen != Screen::Login) return false;
     if (refused_too_old) return true;
     if (!latest_version) return false;

@@ -27,14 +27,14 @@ public:
 
     // The gate stands in front of the form (login screen only): the server refused this client as too old, or
     // the site publishes a version other than this build's.
-    bool box_up() const;
+    bool update_box_up() const;
     // Starts a check with `fetch` on a worker thread when the site is known, none is in flight and none
     // started in the last five minutes. A thread that cannot start is a warning; the next check is due
     // five minutes later. The redraw calls it with fetch_latest on the login screen.
-    void start_check_with(UpdateFetch fetch);
+    void start_update_check_with(UpdateFetch fetch);
     // Takes a finished check's answer without waiting: a version becomes `latest_version`, an error is
     // logged and the version known stays.
-    void poll_check();
+    void poll_update_check();
 
     // A login failure said the client is too old.
     bool refused_too_old = false;

@@ -22,37 +22,17 @@
 
 namespace vandel {
 
-void app::vip::VipEntries::ensure_vip_prefs() { vip->ensure_prefs(); }
+void app::vip::VipEntries::ensure_vip_prefs() { entries_core().feature<VipFeature>().ensure_vip_prefs(); }
 
-void app::vip::VipEntries::save_vip_prefs() { vip->save_prefs(); }
+void app::vip::VipEntries::set_vip_sort(std::uint8_t sort) { entries_core().feature<VipFeature>().set_vip_sort(sort); }
 
-void app::vip::VipEntries::set_vip_sort(std::uint8_t sort) { vip->set_sort(sort); }
+void app::vip::VipEntries::refresh_vip_rows() { entries_core().feature<VipFeature>().refresh_vip_rows(); }
 
-void app::vip::VipEntries::set_vip_hide_offline(bool hide) { vip->set_hide_offline(hide); }
+void app::vip::VipEntries::remove_vip_row(std::uint32_t id) { entries_core().feature<VipFeature>().remove_vip_row(id); }
 
-void app::vip::VipEntries::refresh_vip_rows() { vip->refresh_rows(); }
-
-std::uint64_t app::vip::VipEntries::vip_content_key() const { return vip->content_key(); }
-
-kemu::ui::tree::Element app::vip::VipEntries::vip_body(const hud::dock_panel::PanelKey& key) const { return vip->body(key); }
-
-void app::vip::VipEntries::decorate_vip_frame(hud::dock_panel::DockPanel& frame) const { vip->decorate_frame(frame); }
-
-void app::vip::VipEntries::refresh_vip_hits(const kemu::ui::tree::Ui& tree) { vip->refresh_hits(tree); }
-
-std::optional<std::string> app::vip::VipEntries::vip_tooltip_at(float x, float y) const { return vip->tooltip_at(x, y); }
-
-void app::vip::VipEntries::set_vip_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {
-    vip->set_marker(id, description, icon);
+void app::vip::VipEntries::open_vip_conversation(std::uint32_t id) {
+    entries_core().feature<VipFeature>().open_vip_conversation(id);
 }
-
-void app::vip::VipEntries::remove_vip(std::uint32_t id) { vip->remove(id); }
-
-void app::vip::VipEntries::remove_vip_row(std::uint32_t id) { vip->remove_row(id); }
-
-void app::vip::VipEntries::open_vip_conversation(std::uint32_t id) { vip->open_conversation(id); }
-
-bool app::vip::VipEntries::click_vip_row(float x, float y) { return vip->click_row(x, y); }
 
 }  // namespace vandel
 
@@ -66,7 +46,7 @@ constexpr auto double_click = std::chrono::milliseconds(399);
 
 }  // namespace
 
-void VipFeature::ensure_prefs() {
+void VipFeature::ensure_vip_prefs() {
     if (!core.character || list.loaded == core.character) return;
     std::tie(list.hide_offline, list.sort) = hv::parse_vip_prefs(core.char_blob_load("vip").value_or(""));
     list.markers = hv::parse_vip_info(core.char_blob_load("vipinfo").value_or(""));
@@ -79,20 +59,20 @@ void VipFeature::save_prefs() {
     }
 }
 
-void VipFeature::set_sort(std::uint8_t sort) {
-    ensure_prefs();
+void VipFeature::set_vip_sort(std::uint8_t sort) {
+    ensure_vip_prefs();
     list.sort = std::min<std::uint8_t>(sort, hv::sort_type);
     save_prefs();
 }
 
 void VipFeature::set_hide_offline(bool hide) {
-    ensure_prefs();
+    ensure_vip_prefs();
     list.hide_offline = hide;
     save_prefs();
 }
 
-void VipFeature::refresh_rows() {
-    ensure_prefs();
+void VipFeature::refresh_vip_rows() {
+    ensure_vip_prefs();
     const auto* game = core.game.get();
     if (game == nullptr) {
         list.rows.clear();
@@ -183,7 +163,7 @@ std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
 }
 
 void VipFeature::set_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {
-    ensure_prefs();
+    ensure_vip_prefs();
     const auto text = kemu::base::trim(description);
     if (text.empty() && icon == 0) {
         list.markers.erase(id);
@@ -208,14 +188,14 @@ void VipFeature::remove(std::uint32_t id) {
         }
     }
     core.send_game_command(net::cmd::RemoveVip{id});
-    remove_row(id);
+    remove_vip_row(id);
 }
 
-void VipFeature::remove_row(std::uint32_t id) {
+void VipFeature::remove_vip_row(std::uint32_t id) {
     core.change_ui_game([&](kemu::game::GameState& state) { std::erase_if(state.social.edit().vip, [&](const auto& e) { return e.id == id; }); });
 }
 
-void VipFeature::open_conversation(std::uint32_t id) {
+void VipFeature::open_vip_conversation(std::uint32_t id) {
     const auto* game = core.game.get();
     if (game == nullptr) return;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
@@ -233,7 +213,7 @@ bool VipFeature::click_row(float x, float y) {
         const auto now = core.input_time();
         if (list.last_click && list.last_click->second == id && now - list.last_click->first <= double_click) {
             list.last_click.reset();
-            open_conversation(id);
+            open_vip_conversation(id);
         } else {
             list.last_click = std::pair{now, id};
         }

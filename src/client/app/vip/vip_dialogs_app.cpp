@@ -177,19 +177,15 @@ bool printable(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
 
 }  // namespace
 
-bool app::vip::VipEntries::add_vip(std::string_view name) { return vip->add(name); }
+void app::vip::VipEntries::commit_vip_add() { entries_core().feature<VipFeature>().commit_vip_add(); }
 
-void app::vip::VipEntries::commit_vip_add() { vip->commit_add(); }
+void app::vip::VipEntries::cancel_vip_add() { entries_core().feature<VipFeature>().cancel_vip_add(); }
 
-void app::vip::VipEntries::cancel_vip_add() { vip->cancel_add(); }
+void app::vip::VipEntries::commit_vip_edit() { entries_core().feature<VipFeature>().commit_vip_edit(); }
 
-void app::vip::VipEntries::open_vip_edit_dialog(std::uint32_t id) { vip->open_edit(id); }
+void app::vip::VipEntries::sync_vip_add_root() { entries_core().feature<VipFeature>().sync_vip_add_root(); }
 
-void app::vip::VipEntries::commit_vip_edit() { vip->commit_edit(); }
-
-void app::vip::VipEntries::sync_vip_add_root() { vip->sync_add_root(); }
-
-void app::vip::VipEntries::sync_vip_edit_root() { vip->sync_edit_root(); }
+void app::vip::VipEntries::sync_vip_edit_root() { entries_core().feature<VipFeature>().sync_vip_edit_root(); }
 
 }  // namespace vandel
 
@@ -222,8 +218,8 @@ void VipFeature::merge_world(const kemu::game::GameState& next, MergeStage stage
 }
 
 void VipFeature::sync_roots(const SyncPass& pass) {
-    sync_add_root();
-    sync_edit_root();
+    sync_vip_add_root();
+    sync_vip_edit_root();
     dialogs::set_root_inert(core, vip_add_root_name, pass.keyboard);
     dialogs::set_root_inert(core, vip_edit_root_name, pass.keyboard);
 }
@@ -252,9 +248,9 @@ bool VipFeature::add(std::string_view name) {
     return true;
 }
 
-void VipFeature::cancel_add() { add_dialog.reset(); }
+void VipFeature::cancel_vip_add() { add_dialog.reset(); }
 
-void VipFeature::commit_add() {
+void VipFeature::commit_vip_add() {
     auto dialog = std::exchange(add_dialog, std::nullopt);
     if (!dialog) return;
     spdlog::info("vip: add dialog committed chars={}", dialog->name.size());
@@ -271,7 +267,7 @@ void VipFeature::open_edit(std::uint32_t id) {
     if (game == nullptr) return;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     if (e == game->social->vip.end()) return;
-    ensure_prefs();
+    ensure_vip_prefs();
     VipEditDialog dialog{e->name, "", id, 0};
     if (const auto marker = list.markers.find(id); marker != list.markers.end()) {
         dialog.description = marker->second.description;
@@ -280,19 +276,19 @@ void VipFeature::open_edit(std::uint32_t id) {
     edit_dialog = std::move(dialog);
 }
 
-void VipFeature::commit_edit() {
+void VipFeature::commit_vip_edit() {
     const auto dialog = std::exchange(edit_dialog, std::nullopt);
     if (dialog) set_marker(dialog->vip_id, dialog->description, dialog->marker);
 }
 
-void VipFeature::sync_add_root() {
+void VipFeature::sync_vip_add_root() {
     std::optional<bool> key;
     if (add_dialog) key = add_dialog->error.has_value();
     dialogs::sync_keyed_root(core, vip_add_root_name, key, add_root_key,
                              [](Core&, bool refused) { return vip_add_root(refused); });
 }
 
-void VipFeature::sync_edit_root() {
+void VipFeature::sync_vip_edit_root() {
     std::optional<std::pair<std::string, std::uint32_t>> key;
     if (edit_dialog) key = std::pair{edit_dialog->name, edit_dialog->vip_id};
     dialogs::sync_keyed_root(core, vip_edit_root_name, key, edit_root_key,
@@ -309,8 +305,8 @@ void VipFeature::sync_edit_root() {
             (void)d.field.type_char(d.name, text->c);
         } else if (const auto* key = std::get_if<in::Key>(&event)) {
             if (!key->pressed) return TakerResult::Taken;
-            if (key->code == Key::Enter) return commit_add(), TakerResult::Taken;
-            if (key->code == Key::Escape) return cancel_add(), TakerResult::Taken;
+            if (key->code == Key::Enter) return commit_vip_add(), TakerResult::Taken;
+            if (key->code == Key::Escape) return cancel_vip_add(), TakerResult::Taken;
             std::optional<std::string> paste;
             if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt) paste = core.clipboard_text();
             const auto outcome = d.field.handle_key(d.name, key->code, key->modifiers, paste);
@@ -334,7 +330,7 @@ void VipFeature::sync_edit_root() {
         if (key == nullptr) return TakerResult::NotTaken;
         if (!key->pressed) return TakerResult::Taken;
         switch (key->code) {
-            case Key::Enter: commit_edit(); break;
+            case Key::Enter: commit_vip_edit(); break;
             case Key::Escape: edit_dialog.reset(); break;
             case Key::Backspace: {
                 kemu::ui::widgets::field::cursor::TextField field;
@@ -357,8 +353,8 @@ void VipFeature::routes(MessageRoutes& routes) {
 void VipFeature::apply(const hud::vip::OpenVipAdd&) { open_add(); }
 
 void VipFeature::apply(const AddMsg& msg) {
-    if (msg.kind == AddMsg::Kind::Commit) commit_add();
-    if (msg.kind == AddMsg::Kind::Cancel) cancel_add();
+    if (msg.kind == AddMsg::Kind::Commit) commit_vip_add();
+    if (msg.kind == AddMsg::Kind::Cancel) cancel_vip_add();
 }
 
 void VipFeature::apply(const EditMsg& msg) {
@@ -366,7 +362,7 @@ void VipFeature::apply(const EditMsg& msg) {
         case EditMsg::Kind::SetMarker:
             if (edit_dialog && msg.icon <= 10) edit_dialog->marker = msg.icon;
             break;
-        case EditMsg::Kind::Commit: commit_edit(); break;
+        case EditMsg::Kind::Commit: commit_vip_edit(); break;
         case EditMsg::Kind::Close: edit_dialog.reset(); break;
         case EditMsg::Kind::Noop: break;
     }

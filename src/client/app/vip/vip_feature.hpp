@@ -46,12 +46,12 @@ public:
     void leave_game() override;
 
     // Reads the records "vip" and "vipinfo" once per character.
-    void ensure_prefs();
+    void ensure_vip_prefs();
     void save_prefs();
-    void set_sort(std::uint8_t sort);
+    void set_vip_sort(std::uint8_t sort);
     void set_hide_offline(bool hide);
     // Each frame before the panel roots: online changes, the rows in order, the scroll kept inside them.
-    void refresh_rows();
+    void refresh_vip_rows();
     std::uint64_t content_key() const;
     kemu::ui::tree::Element body(const hud::dock_panel::PanelKey& key) const;
     // The title count and the add button of the panel's frame.
@@ -63,8 +63,8 @@ public:
     void set_marker(std::uint32_t id, std::string_view description, std::uint8_t icon);
     // Sends the removal, drops the row at once and offers the undo; offline nothing changes.
     void remove(std::uint32_t id);
-    void remove_row(std::uint32_t id);
-    void open_conversation(std::uint32_t id);
+    void remove_vip_row(std::uint32_t id);
+    void open_vip_conversation(std::uint32_t id);
     // A left click on a VIP row; the second on one VIP within 399 ms opens the conversation.
     bool click_row(float x, float y);
 
@@ -74,14 +74,14 @@ public:
     // player is told. False when nothing was sent.
     bool add(std::string_view name);
     // The add dialog closes; its name goes to the server (trimmed, when not blank and connected).
-    void commit_add();
-    void cancel_add();
+    void commit_vip_add();
+    void cancel_vip_add();
     // Fills the edit dialog from the listed VIP and its stored marker; nothing while one is open.
     void open_edit(std::uint32_t id);
     // Stores the dialog's description and marker for its VIP and closes it.
-    void commit_edit();
-    void sync_add_root();
-    void sync_edit_root();
+    void commit_vip_edit();
+    void sync_vip_add_root();
+    void sync_vip_edit_root();
     // The keys of the open dialog: the add dialog's field edits the name, the edit dialog's the description.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
     void apply(const VipAddMsg& msg);

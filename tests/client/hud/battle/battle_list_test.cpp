@@ -196,6 +196,8 @@ TEST(BattleList, RecordReadsOnlyWhatItWrote) {
 
 class BattleApp : public testing::AppFixture {
 protected:
+    app::battle::BattleFeature& battle() const { return app->feature<app::battle::BattleFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         make_app(true);
@@ -215,8 +217,8 @@ protected:
 };
 
 TEST_F(BattleApp, RowClicksLookFollowAndAttack) {
-    app->refresh_battle_list();
-    ASSERT_EQ(app->battle->list.entries.size(), 3u);
+    battle().refresh_list();
+    ASSERT_EQ(battle().list.entries.size(), 3u);
     app->panel_hits = {{{10, 10, 100, 22}, 0x40000001}, {{10, 32, 100, 22}, 0x80000001}};
     const struct {
         const char* name;
@@ -243,11 +245,11 @@ TEST_F(BattleApp, RowClicksLookFollowAndAttack) {
 // The frame asks for the list more than once and gathers it once: a change of any of its sources (the world
 // state, the filters, the order, the clock) shows at the next ask.
 TEST_F(BattleApp, TheListFollowsEachChangeOfWhatItIsMadeFrom) {
-    app->refresh_battle_list();
+    battle().refresh_list();
     const std::vector<std::uint32_t> by_name{0x80000002, 0x40000001, 0x80000001};
-    ASSERT_EQ(ids(app->battle->list.entries), by_name);
-    app->refresh_battle_list();
-    EXPECT_EQ(ids(app->battle->list.entries), by_name);
+    ASSERT_EQ(ids(battle().list.entries), by_name);
+    battle().refresh_list();
+    EXPECT_EQ(ids(battle().list.entries), by_name);
 
     const struct {
         const char* name;
@@ -261,20 +263,20 @@ TEST_F(BattleApp, TheListFollowsEachChangeOfWhatItIsMadeFrom) {
              });
          },
          {0x80000002, 0x40000001, 0x80000001, 0x40000002}},
-        {"other filters", [&] { app->battle->list.filters.hide_monsters = 1; }, {0x80000002, 0x80000001}},
-        {"the other order", [&] { app->battle->list.filters.order = 1; }, {0x80000001, 0x80000002}},
+        {"other filters", [&] { battle().list.filters.hide_monsters = 1; }, {0x80000002, 0x80000001}},
+        {"the other order", [&] { battle().list.filters.order = 1; }, {0x80000001, 0x80000002}},
     };
     for (const auto& c : cases) {
         c.change();
-        app->refresh_battle_list();
-        EXPECT_EQ(ids(app->battle->list.entries), c.want) << c.name;
+        battle().refresh_list();
+        EXPECT_EQ(ids(battle().list.entries), c.want) << c.name;
     }
 
     // A later millisecond gathers again: the ages move on with it.
-    const auto last = app->battle->list.ages.seen.at(0x80000001).last;
+    const auto last = battle().list.ages.seen.at(0x80000001).last;
     clock.advance(std::chrono::milliseconds(5));
-    app->refresh_battle_list();
-    EXPECT_EQ(app->battle->list.ages.seen.at(0x80000001).last, last + 5);
+    battle().refresh_list();
+    EXPECT_EQ(battle().list.ages.seen.at(0x80000001).last, last + 5);
 }
 
 // Each ask ages the list at its own millisecond; the order is sorted again only when an age the sort reads
@@ -284,27 +286,27 @@ TEST_F(BattleApp, TheListFollowsEachChangeOfWhatItIsMadeFrom) {
 TEST_F(BattleApp, TheScreenAgeOrderFollowsTheAgesOverOneWorldState) {
     constexpr std::uint32_t rat = 0x40000001, trader = 0x80000001, far_trader = 0x80000002;
     app->set_battle_sort(hb::BattleSort::ScreenAge);
-    app->refresh_battle_list();
-    EXPECT_EQ(ids(app->battle->list.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
-    const std::uint64_t sorts = app->battle->list.sorts;
+    battle().refresh_list();
+    EXPECT_EQ(ids(battle().list.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
+    const std::uint64_t sorts = battle().list.sorts;
     clock.advance(std::chrono::milliseconds(5));
-    app->refresh_battle_list();
-    EXPECT_EQ(app->battle->list.sorts, sorts) << "a later millisecond that moves no age sorts nothing";
+    battle().refresh_list();
+    EXPECT_EQ(battle().list.sorts, sorts) << "a later millisecond that moves no age sorts nothing";
 
     app->change_ui_game([](kemu::game::GameState& s) { s.world->remove_creature(rat); });
     for (int step = 0; step < 4; ++step) {
-        app->refresh_battle_list();
+        battle().refresh_list();
         clock.advance(std::chrono::milliseconds(100));
     }
     app->change_ui_game([](kemu::game::GameState& s) {
         s.world->edit_tile({102, 100, 7}, [](world::Tile& t) { t.push_back(creature(rat, "Rat")); });
     });
-    app->refresh_battle_list();
-    EXPECT_EQ(ids(app->battle->list.entries), (std::vector<std::uint32_t>{trader, far_trader, rat}));
+    battle().refresh_list();
+    EXPECT_EQ(ids(battle().list.entries), (std::vector<std::uint32_t>{trader, far_trader, rat}));
 
     clock.advance(std::chrono::milliseconds(hb::screen_age_grace_ms + 1));
-    app->refresh_battle_list();
-    EXPECT_EQ(ids(app->battle->list.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
+    battle().refresh_list();
+    EXPECT_EQ(ids(battle().list.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
 }
 
 TEST_F(BattleApp, GreetsOnlyNearNpcs) {
@@ -323,18 +325,18 @@ TEST_F(BattleApp, GreetsOnlyNearNpcs) {
 
 TEST_F(BattleApp, PrefsLoadOncePerCharacterSaveEveryChangeAndAgesEndWithTheSession) {
     ASSERT_TRUE(app->char_blob_save("battle", "sort=health\norder=desc\n"));
-    app->refresh_battle_list();
-    EXPECT_EQ(app->battle->list.filters.sort, hb::BattleSort::Health);
+    battle().refresh_list();
+    EXPECT_EQ(battle().list.filters.sort, hb::BattleSort::Health);
     app->apply_ui_message(ui_host::UiMsg{hb::BattleMsg{hb::BattleMsg::Kind::ToggleFilter, 2}});
-    EXPECT_EQ(app->battle->list.filters.hide_npcs, 1);
+    EXPECT_EQ(battle().list.filters.hide_npcs, 1);
     EXPECT_EQ(app->char_blob_load("battle"),
               "hide_players=0\nhide_monsters=0\nhide_npcs=1\nhide_skulls=0\nhide_party=0\nsort=health\norder=desc\n"
               "hide_filters=0\n");
     EXPECT_EQ(app->battle_monster_ids(), std::vector<std::uint32_t>{0x40000001});
-    EXPECT_FALSE(app->battle->list.ages.sequence.empty());
+    EXPECT_FALSE(battle().list.ages.sequence.empty());
     app->leave_game();
-    EXPECT_TRUE(app->battle->list.ages.sequence.empty());
-    EXPECT_TRUE(app->battle->list.ages.seen.empty());
+    EXPECT_TRUE(battle().list.ages.sequence.empty());
+    EXPECT_TRUE(battle().list.ages.seen.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
@@ -22,6 +23,8 @@ namespace in = kemu::platform::input;
 
 class FullMapToolbar : public testing::DockApp {
 protected:
+    app::minimap::MinimapFeature& minimap() const { return app->feature<app::minimap::MinimapFeature>(); }
+
     void SetUp() override {
         DockApp::SetUp();
         if (IsSkipped()) return;
@@ -49,19 +52,19 @@ protected:
 };
 
 TEST_F(FullMapToolbar, TheActionBarsWaitBeneathTheFullMap) {
-    app->sync_action_bars_root();
+    app->feature<app::hotkeys::HotkeysFeature>().sync_action_bars_root();
     ASSERT_TRUE(app->ui.tree->is_open("hud/actionbars"));
     // The map covers the window: the bars are neither drawn over it nor clicked through it.
     toggle();
-    app->sync_action_bars_root();
+    app->feature<app::hotkeys::HotkeysFeature>().sync_action_bars_root();
     EXPECT_FALSE(app->ui.tree->is_open("hud/actionbars"));
     toggle();
-    app->sync_action_bars_root();
+    app->feature<app::hotkeys::HotkeysFeature>().sync_action_bars_root();
     EXPECT_TRUE(app->ui.tree->is_open("hud/actionbars"));
 }
 
 TEST_F(FullMapToolbar, ButtonsStepFloorAndZoomWithinTheirLimitsAndClose) {
-    auto& view = app->minimap->view;
+    auto& view = minimap().view;
     EXPECT_FALSE(app->ui.tree->is_open("fullmap"));
     toggle();
     ASSERT_TRUE(app->ui.tree->is_open("fullmap"));
@@ -99,8 +102,8 @@ TEST_F(FullMapToolbar, MessagesAreIgnoredWhileTheMapIsClosed) {
     using Msg = hud::minimap::FullMapMsg;
     app->apply_ui_message(ui_host::UiMsg{Msg{Msg::Kind::Zoom, 0, true}});
     app->apply_ui_message(ui_host::UiMsg{Msg{Msg::Kind::Floor, 1, false}});
-    EXPECT_FALSE(app->minimap->view.fullmap_zoom);
-    EXPECT_FALSE(app->minimap->view.fullmap_centre);
+    EXPECT_FALSE(minimap().view.fullmap_zoom);
+    EXPECT_FALSE(minimap().view.fullmap_centre);
 }
 
 using FullMapPointer = FullMapToolbar;
@@ -108,7 +111,7 @@ using FullMapPointer = FullMapToolbar;
 TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMarks) {
     using kemu::game::world::Position;
     using Kind = kemu::platform::MouseButton::Kind;
-    auto& view = app->minimap->view;
+    auto& view = minimap().view;
     const auto button = [&](Kind kind, bool pressed) { app->input(in::MouseButton{{kind, 0}, pressed, {}}); };
     const auto to = [&](float x, float y) { app->input(in::MouseMoved{x, y}); };
     toggle();
@@ -123,12 +126,12 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
     to(403, 402);
     button(Kind::Left, false);
     EXPECT_FALSE(view.fullmap_centre);
-    EXPECT_EQ(app->walk->state.goal, clicked);
+    EXPECT_EQ(app->feature<app::walk::WalkFeature>().state.goal, clicked);
 
     // 2. Past 4 px it is a drag: the map follows the pointer by whole squares and keeps the rest of a square
     //    for the next move (10 px: 2 squares west, 5 px more: the carried 2 and 3 make a third); up 8 px is
     //    2 squares south. The release walks nowhere.
-    app->walk->state.goal.reset();
+    app->feature<app::walk::WalkFeature>().state.goal.reset();
     to(400, 400);
     button(Kind::Left, true);
     to(410, 400);
@@ -138,7 +141,7 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
     to(415, 392);
     EXPECT_EQ(view.fullmap_centre, (Position{97, 102, 1}));
     button(Kind::Left, false);
-    EXPECT_FALSE(app->walk->state.goal);
+    EXPECT_FALSE(app->feature<app::walk::WalkFeature>().state.goal);
     // After the release moves drag nothing.
     to(480, 480);
     EXPECT_EQ(view.fullmap_centre, (Position{97, 102, 1}));
@@ -149,24 +152,24 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
     to(300, 300);
     button(Kind::Right, true);
     button(Kind::Right, false);
-    ASSERT_TRUE(app->context_menus->menu);
-    ASSERT_EQ(app->context_menus->menu->rows.size(), 1u);
-    EXPECT_EQ(app->context_menus->menu->rows[0].action,
+    ASSERT_TRUE(app->feature<app::context_menu::ContextMenuFeature>().menu);
+    ASSERT_EQ(app->feature<app::context_menu::ContextMenuFeature>().menu->rows.size(), 1u);
+    EXPECT_EQ(app->feature<app::context_menu::ContextMenuFeature>().menu->rows[0].action,
               windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::CreateMark, *marked, 0));
     to(200, 500);
     button(Kind::Right, true);
     button(Kind::Right, false);
-    EXPECT_FALSE(app->context_menus->menu);
+    EXPECT_FALSE(app->feature<app::context_menu::ContextMenuFeature>().menu);
     EXPECT_TRUE(view.fullmap_open);
 }
 
 TEST_F(FullMapPointer, ThePinsSquareShowsItsLabelAndClosingTheMapDropsIt) {
-    app->minimap->view.pin = app::minimap::State::Pin{{103, 100, 1}, "Harbour Street 4"};
+    minimap().view.pin = app::minimap::State::Pin{{103, 100, 1}, "Harbour Street 4"};
     toggle();
     // The pin's square, three squares east of the player in the middle of the window, and the one beside it.
     std::optional<float> pin_x;
     for (float x = 640; x < 720 && !pin_x; x += 1) {
-        if (app->fullmap_view()->tile_at(x, 360) == app->minimap->view.pin->at) pin_x = x;
+        if (app->fullmap_view()->tile_at(x, 360) == minimap().view.pin->at) pin_x = x;
     }
     ASSERT_TRUE(pin_x);
     EXPECT_EQ(app->band_tooltip(*pin_x, 360), (std::pair<std::string, bool>{"Harbour Street 4", false}));
@@ -174,8 +177,8 @@ TEST_F(FullMapPointer, ThePinsSquareShowsItsLabelAndClosingTheMapDropsIt) {
     EXPECT_TRUE(!beside || beside->first != "Harbour Street 4");
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
     app->input(in::Key{kemu::platform::Key::Escape, {}, false});
-    EXPECT_FALSE(app->minimap->view.fullmap_open);
-    EXPECT_FALSE(app->minimap->view.pin);
+    EXPECT_FALSE(minimap().view.fullmap_open);
+    EXPECT_FALSE(minimap().view.pin);
 }
 
 }  // namespace

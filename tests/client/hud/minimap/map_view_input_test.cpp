@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(MapViewInput, TheWheelZoomsOrStepsTheFloorOnlyOverTheWell) {
-    auto& view = app->minimap->view;
+    auto& view = app->feature<app::minimap::MinimapFeature>().view;
     wheel(well_x, well_y, 1);
     EXPECT_EQ(view.panel_zoom, 2.0f);
     wheel(well_x, well_y, -1);
@@ -71,7 +71,7 @@ TEST_F(MapViewInput, TheWheelZoomsOrStepsTheFloorOnlyOverTheWell) {
 }
 
 TEST_F(MapViewInput, AltAndAnArrowPanByWholeSquaresOfTheZoom) {
-    auto& view = app->minimap->view;
+    auto& view = app->feature<app::minimap::MinimapFeature>().view;
     app->apply_ui_message(ui_host::UiMsg{hud::minimap::MapViewMsg{hud::minimap::MapViewMsg::Kind::Zoom, 0, false}});
     ASSERT_EQ(view.panel_zoom, 0.5f);
     alt(Key::Right);
@@ -89,7 +89,7 @@ TEST_F(MapViewInput, AltAndAnArrowPanByWholeSquaresOfTheZoom) {
 }
 
 TEST_F(MapViewInput, ADragInTheWellMovesTheMapWithThePointer) {
-    auto& view = app->minimap->view;
+    auto& view = app->feature<app::minimap::MinimapFeature>().view;
     view.panel_zoom = 4;
     app->input(in::MouseMoved{well_x, well_y});
     left(true);
@@ -123,13 +123,13 @@ TEST_F(MapViewInput, AClickOnASquareOffTheMapIsAClickOnTheWorldBeneath) {
     testing::SnapshotBuilder edge({2, 100, 7}, 77);
     fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(edge.build())});
     app->woken();
-    app->minimap->view.panel_zoom = 1;
+    app->feature<app::minimap::MinimapFeature>().view.panel_zoom = 1;
 
     // Two squares west of the player lies on the map: a click in the well walks there.
     app->input(in::MouseMoved{well_x - 2, well_y});
     left(true);
     left(false);
-    EXPECT_EQ(app->walk->state.goal, (kemu::game::world::Position{0, 100, 7}));
+    EXPECT_EQ(app->feature<app::walk::WalkFeature>().state.goal, (kemu::game::world::Position{0, 100, 7}));
 
     // With the Map View over the game view, a square of the well that lies off the map (ten squares west) is
     // no minimap walk: the click is a click on the world square under the pointer.
@@ -139,15 +139,15 @@ TEST_F(MapViewInput, AClickOnASquareOffTheMapIsAClickOnTheWorldBeneath) {
     const auto rect = app->header_panel_rect(dock::map_view_panel);
     ASSERT_TRUE(rect);
     const float cx = rect->x + rect->w / 2, cy = rect->y + 22 + (rect->h - 46) / 2;
-    app->walk->state.goal.reset();
+    app->feature<app::walk::WalkFeature>().state.goal.reset();
     app->route_click({}, cx - 2, cy);
-    ASSERT_TRUE(app->walk->state.goal);
-    EXPECT_EQ(app->walk->state.goal->x, 0);
-    app->walk->state.goal.reset();
+    ASSERT_TRUE(app->feature<app::walk::WalkFeature>().state.goal);
+    EXPECT_EQ(app->feature<app::walk::WalkFeature>().state.goal->x, 0);
+    app->feature<app::walk::WalkFeature>().state.goal.reset();
     app->route_click({}, cx - 10, cy);
     const auto beneath = app->tile_at_screen(cx - 10, cy);
     ASSERT_TRUE(beneath);
-    EXPECT_EQ(app->walk->state.goal, beneath);
+    EXPECT_EQ(app->feature<app::walk::WalkFeature>().state.goal, beneath);
 }
 
 }  // namespace

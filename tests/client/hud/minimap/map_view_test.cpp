@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
@@ -41,6 +42,8 @@ TEST(MapView, ZoomLabelAndWell) {
 
 class MapViewApp : public testing::AppFixture {
 protected:
+    app::minimap::MinimapFeature& minimap() const { return app->feature<app::minimap::MinimapFeature>(); }
+
     void SetUp() override {
         AppFixture::SetUp();
         make_app(false);
@@ -52,7 +55,7 @@ protected:
 };
 
 TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
-    app->minimap->view.fullmap_open = true;
+    minimap().view.fullmap_open = true;
     ASSERT_TRUE(app->map_view_at(640, 360));
     EXPECT_FALSE(app->any_window_open());
     // The full map is a modal of its own; any other window, dialog or menu stands over it.
@@ -60,19 +63,21 @@ TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
         {"a context menu",
          [](ClientApp& a, bool on) {
              if (on) {
-                 a.open_context_menu_rows({}, 5, 5);
+                 a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows({}, 5, 5);
              } else {
-                 a.close_context_menu();
+                 a.feature<app::context_menu::ContextMenuFeature>().close_context_menu();
              }
          }},
-        {"the top menu's overflow menu", [](ClientApp& a, bool on) { a.hud_frame->more_menu_open = on; }},
+        {"the top menu's overflow menu",
+         [](ClientApp& a, bool on) { a.feature<app::hud_frame::HudFrameFeature>().more_menu_open = on; }},
         {"the add-hotkey capture",
          [](ClientApp& a, bool on) {
-             a.options_feature->hotkey_page.add_capture.reset();
-             if (on) a.options_feature->hotkey_page.add_capture.emplace();
+             a.feature<app::options::OptionsFeature>().hotkey_page.add_capture.reset();
+             if (on) a.feature<app::options::OptionsFeature>().hotkey_page.add_capture.emplace();
          }},
-        {"the store", [](ClientApp& a, bool on) { a.store->window.open = on; }},
-        {"the Options window", [](ClientApp& a, bool on) { a.options_feature->window.open = on; }},
+        {"the store", [](ClientApp& a, bool on) { a.feature<app::store::StoreFeature>().window.open = on; }},
+        {"the Options window",
+         [](ClientApp& a, bool on) { a.feature<app::options::OptionsFeature>().window.open = on; }},
         {"the death dialog", [](ClientApp& a, bool on) { a.dead = on; }},
     };
     for (const auto& [name, open] : others) {
@@ -90,27 +95,27 @@ TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
 
 TEST_F(MapViewApp, ButtonsStepTheViewWithinItsLimits) {
     for (int i = 0; i < 5; ++i) app->apply_ui_message(msg(Kind::Zoom, 0, true));
-    EXPECT_EQ(app->minimap->view.panel_zoom, 8.0f);
+    EXPECT_EQ(minimap().view.panel_zoom, 8.0f);
     for (int i = 0; i < 6; ++i) app->apply_ui_message(msg(Kind::Zoom, 0, false));
-    EXPECT_EQ(app->minimap->view.panel_zoom, 0.5f);
+    EXPECT_EQ(minimap().view.panel_zoom, 0.5f);
     for (int i = 0; i < 20; ++i) app->apply_ui_message(msg(Kind::Floor, -1));
-    EXPECT_EQ(app->minimap->view.floor_offset, -15);
-    app->minimap->view.pan_x = 4;
+    EXPECT_EQ(minimap().view.floor_offset, -15);
+    minimap().view.pan_x = 4;
     app->apply_ui_message(msg(Kind::Reset));
-    EXPECT_EQ(app->minimap->view.floor_offset, 0);
-    EXPECT_EQ(app->minimap->view.pan_x, 0);
-    EXPECT_EQ(app->minimap->view.panel_zoom, 1.0f);
+    EXPECT_EQ(minimap().view.floor_offset, 0);
+    EXPECT_EQ(minimap().view.pan_x, 0);
+    EXPECT_EQ(minimap().view.panel_zoom, 1.0f);
     EXPECT_EQ(app->char_blob_load("minimap"), "zoom=0\n");
 
     // The full map opens following the player with its last zoom, and closes again.
-    app->minimap->view.fullmap_zoom = 0.25f;
-    app->minimap->view.fullmap_centre = kemu::game::world::Position{5, 5, 7};
+    minimap().view.fullmap_zoom = 0.25f;
+    minimap().view.fullmap_centre = kemu::game::world::Position{5, 5, 7};
     app->apply_ui_message(msg(Kind::ToggleFullMap));
-    EXPECT_TRUE(app->minimap->view.fullmap_open);
-    EXPECT_FALSE(app->minimap->view.fullmap_centre);
-    EXPECT_EQ(app->minimap->view.fullmap_zoom, 0.25f);
+    EXPECT_TRUE(minimap().view.fullmap_open);
+    EXPECT_FALSE(minimap().view.fullmap_centre);
+    EXPECT_EQ(minimap().view.fullmap_zoom, 0.25f);
     app->apply_ui_message(msg(Kind::ToggleFullMap));
-    EXPECT_FALSE(app->minimap->view.fullmap_open);
+    EXPECT_FALSE(minimap().view.fullmap_open);
 }
 
 }  // namespace

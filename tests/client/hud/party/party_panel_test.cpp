@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/party/party_feature.hpp"
 #include "client/hud/party/party_panel.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -162,10 +163,11 @@ TEST_F(PartyApp, InvitationsBecomeBannerLinesAndJoinSendsTheLeader) {
     inviting.invitations = {{0x10000001, "Hero"}};
     state.social.edit().parties[5] = inviting;
     app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
-    app->refresh_party_panel();
-    EXPECT_EQ(app->party_invite_lines(), std::vector<std::string>{"Kara invited you to a party"});
+    app->feature<app::party::PartyFeature>().refresh_panel();
+    EXPECT_EQ(app->feature<app::party::PartyFeature>().invite_lines(),
+              std::vector<std::string>{"Kara invited you to a party"});
     (void)fake_net.commands();
-    app->dock_feature->party_invite_hits = {{{10, 10, 48, 16}, 0x10000005}};
+    app->feature<app::dock::DockFeature>().party_invite_hits = {{{10, 10, 48, 16}, 0x10000005}};
     app->route_click({}, 20, 15);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);

@@ -23,6 +23,7 @@ using namespace std::chrono_literals;
 
 class VipDialogs : public testing::AppFixture {
 protected:
+    app::vip::VipFeature& vip() const { return app->feature<app::vip::VipFeature>(); }
     void enter(bool with_net, std::vector<VipEntry> list = {}) {
         link_system_fonts();
         make_app(with_net);
@@ -67,18 +68,18 @@ TEST_F(VipDialogs, TheAddFieldTakesThirtyTwoCharactersAndEnterSendsTheTrimmedNam
     type(U"  ");
     type(std::u32string(30, U'a'));
     type(U"bc");  // the 33rd character does nothing
-    EXPECT_EQ(app->vip->add_dialog->name, "  " + std::string(30, 'a'));
+    EXPECT_EQ(vip().add_dialog->name, "  " + std::string(30, 'a'));
     press(Key::Backspace);
     press(Key::Backspace);
     clipboard = "Zqr";  // only what fits the 32 characters is pasted
     press(Key::V, {.ctrl = true});
-    EXPECT_EQ(app->vip->add_dialog->name, "  " + std::string(28, 'a') + "Zq");
+    EXPECT_EQ(vip().add_dialog->name, "  " + std::string(28, 'a') + "Zq");
     press(Key::Enter);
-    EXPECT_FALSE(app->vip->add_dialog);
+    EXPECT_FALSE(vip().add_dialog);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::get<net::cmd::AddVip>(sent[0]).name, std::string(28, 'a') + "Zq");
-    ASSERT_TRUE(app->vip->pending_add);
+    ASSERT_TRUE(vip().pending_add);
 
     // Escape and Cancel close without sending; a blank name closes and sends nothing.
     for (const auto close : {0, 1, 2}) {
@@ -87,7 +88,7 @@ TEST_F(VipDialogs, TheAddFieldTakesThirtyTwoCharactersAndEnterSendsTheTrimmedNam
         if (close == 0) press(Key::Escape);
         if (close == 1) message({AddMsg{AddMsg::Kind::Cancel}});
         if (close == 2) message({AddMsg{AddMsg::Kind::Commit}});
-        EXPECT_FALSE(app->vip->add_dialog) << close;
+        EXPECT_FALSE(vip().add_dialog) << close;
     }
     EXPECT_TRUE(fake_net.commands().empty());
 }
@@ -97,9 +98,9 @@ TEST_F(VipDialogs, OfflineTheTypedNameStaysInTheDialog) {
     message({OpenVipAdd{}});
     type(U"Brisa");
     press(Key::Enter);
-    ASSERT_TRUE(app->vip->add_dialog);
-    EXPECT_EQ(app->vip->add_dialog->name, "Brisa");
-    EXPECT_FALSE(app->vip->pending_add);
+    ASSERT_TRUE(vip().add_dialog);
+    EXPECT_EQ(vip().add_dialog->name, "Brisa");
+    EXPECT_FALSE(vip().pending_add);
 }
 
 TEST_F(VipDialogs, ARefusalReopensTheClosedDialogTallerAndTypingTakesItAway) {
@@ -112,9 +113,9 @@ TEST_F(VipDialogs, ARefusalReopensTheClosedDialogTallerAndTypingTakesItAway) {
 
     clock.advance(2900ms);
     refuse("This player is already in your list.");
-    ASSERT_TRUE(app->vip->add_dialog);
-    EXPECT_EQ(app->vip->add_dialog->name, "Nobody");
-    EXPECT_EQ(app->vip->add_dialog->error, "This player is already in your list.");
+    ASSERT_TRUE(vip().add_dialog);
+    EXPECT_EQ(vip().add_dialog->name, "Nobody");
+    EXPECT_EQ(vip().add_dialog->error, "This player is already in your list.");
     app->sync_vip_add_root();
     const auto refused = root_rect("vip_add");
     ASSERT_TRUE(refused);
@@ -123,7 +124,7 @@ TEST_F(VipDialogs, ARefusalReopensTheClosedDialogTallerAndTypingTakesItAway) {
 
     // One typed character removes the refusal; the window goes back to 70 px.
     type(U"x");
-    EXPECT_FALSE(app->vip->add_dialog->error);
+    EXPECT_FALSE(vip().add_dialog->error);
     app->sync_vip_add_root();
     EXPECT_EQ(root_rect("vip_add")->h, 70);
     // Typing on never rebuilds it.
@@ -133,23 +134,23 @@ TEST_F(VipDialogs, ARefusalReopensTheClosedDialogTallerAndTypingTakesItAway) {
     EXPECT_EQ(root_node("vip_add"), node);
 
     // A refusal of an addition sent while the dialog is open is dropped; the dialog keeps its text.
-    app->vip->pending_add = app::vip::PendingVipAdd{"Other", clock.now()};
+    vip().pending_add = app::vip::PendingVipAdd{"Other", clock.now()};
     refuse("A player with this name does not exist.");
-    EXPECT_EQ(app->vip->add_dialog->name, "Nobodyxyz");
-    EXPECT_FALSE(app->vip->add_dialog->error);
-    EXPECT_FALSE(app->vip->pending_add);
+    EXPECT_EQ(vip().add_dialog->name, "Nobodyxyz");
+    EXPECT_FALSE(vip().add_dialog->error);
+    EXPECT_FALSE(vip().pending_add);
 }
 
 TEST_F(VipDialogs, TheEditDialogStoresDescriptionAndMarkerForTheVip) {
     enter(true, {{"Friend", 7, 1}});
-    app->set_vip_marker(7, "old", 4);
-    app->open_vip_edit_dialog(7);
-    ASSERT_TRUE(app->vip->edit_dialog);
-    EXPECT_EQ(app->vip->edit_dialog->name, "Friend");
-    EXPECT_EQ(app->vip->edit_dialog->description, "old");
-    EXPECT_EQ(app->vip->edit_dialog->marker, 4);
-    app->open_vip_edit_dialog(8);  // one at a time
-    EXPECT_EQ(app->vip->edit_dialog->vip_id, 7u);
+    vip().set_marker(7, "old", 4);
+    vip().open_edit(7);
+    ASSERT_TRUE(vip().edit_dialog);
+    EXPECT_EQ(vip().edit_dialog->name, "Friend");
+    EXPECT_EQ(vip().edit_dialog->description, "old");
+    EXPECT_EQ(vip().edit_dialog->marker, 4);
+    vip().open_edit(8);  // one at a time
+    EXPECT_EQ(vip().edit_dialog->vip_id, 7u);
 
     // Backspace three times, then a description with a control character; marker 9; Enter saves.
     for (int i = 0; i < 3; ++i) press(Key::Backspace);
@@ -157,19 +158,19 @@ TEST_F(VipDialogs, TheEditDialogStoresDescriptionAndMarkerForTheVip) {
     message({EditMsg{EditMsg::Kind::SetMarker, 9}});
     message({EditMsg{EditMsg::Kind::SetMarker, 11}});  // no such marker
     press(Key::Enter);
-    EXPECT_FALSE(app->vip->edit_dialog);
+    EXPECT_FALSE(vip().edit_dialog);
     EXPECT_EQ(app->char_blob_load("vipinfo"), "7\t9\tguild mate\n");
 
     // The description stops at 128 characters; Escape leaves the stored entry alone.
-    app->open_vip_edit_dialog(7);
+    vip().open_edit(7);
     type(std::u32string(200, U'd'));
-    EXPECT_EQ(app->vip->edit_dialog->description.size(), 128u);
+    EXPECT_EQ(vip().edit_dialog->description.size(), 128u);
     press(Key::Escape);
     EXPECT_EQ(app->char_blob_load("vipinfo"), "7\t9\tguild mate\n");
 
     // Cell 0 clears the marker; with an empty description the entry goes.
-    app->open_vip_edit_dialog(7);
-    app->vip->edit_dialog->description.clear();
+    vip().open_edit(7);
+    vip().edit_dialog->description.clear();
     message({EditMsg{EditMsg::Kind::SetMarker, 0}});
     message({EditMsg{EditMsg::Kind::Commit}});
     EXPECT_EQ(app->char_blob_load("vipinfo"), "");
@@ -177,7 +178,7 @@ TEST_F(VipDialogs, TheEditDialogStoresDescriptionAndMarkerForTheVip) {
 
 TEST_F(VipDialogs, TheEditWindowIsRebuiltOnlyForAnotherVip) {
     enter(true, {{"Friend", 7, 1}, {"Other", 8, 0}});
-    app->open_vip_edit_dialog(7);
+    vip().open_edit(7);
     app->sync_vip_edit_root();
     const auto first = root_node("vip_edit");
     ASSERT_TRUE(first);
@@ -188,7 +189,7 @@ TEST_F(VipDialogs, TheEditWindowIsRebuiltOnlyForAnotherVip) {
     app->sync_vip_edit_root();
     EXPECT_EQ(root_node("vip_edit"), first);
     message({EditMsg{EditMsg::Kind::Close}});
-    app->open_vip_edit_dialog(8);
+    vip().open_edit(8);
     app->sync_vip_edit_root();
     EXPECT_TRUE(root_node("vip_edit"));
     EXPECT_NE(root_node("vip_edit"), first);

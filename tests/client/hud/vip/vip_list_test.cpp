@@ -89,6 +89,7 @@ TEST(VipList, RowsInViewAndLastSeenTexts) {
 
 class VipApp : public testing::AppFixture {
 protected:
+    app::vip::VipFeature& vip() const { return app->feature<app::vip::VipFeature>(); }
     void enter(bool with_net, std::vector<VipEntry> list) {
         make_app(with_net);
         app->character = persist::CharacterKey{"Velka", "Hero"};
@@ -110,46 +111,47 @@ TEST_F(VipApp, GoingOfflineIsTimedAndShownInTheTooltip) {
     clock.advance(std::chrono::seconds(10));
     show({{"Friend", 7, 0}});
     clock.advance(std::chrono::minutes(150));
-    app->dock_feature->vip_row_hits = {{{0, 0, 100, 16}, 7}};
-    EXPECT_EQ(app->vip_tooltip_at(5, 5), "Last seen 2 hours ago");
-    app->set_vip_marker(7, "  my guild  ", 0);
-    EXPECT_EQ(app->vip_tooltip_at(5, 5), "my guild");
+    app->feature<app::dock::DockFeature>().vip_row_hits = {{{0, 0, 100, 16}, 7}};
+    EXPECT_EQ(vip().tooltip_at(5, 5), "Last seen 2 hours ago");
+    vip().set_marker(7, "  my guild  ", 0);
+    EXPECT_EQ(vip().tooltip_at(5, 5), "my guild");
     EXPECT_EQ(app->char_blob_load("vipinfo"), "7\t0\tmy guild\n");
-    app->set_vip_marker(7, "   ", 0);
+    vip().set_marker(7, "   ", 0);
     EXPECT_EQ(app->char_blob_load("vipinfo"), "");
     // Leaving the world forgets the session's online flags and times.
     app->leave_game();
-    EXPECT_TRUE(app->vip->list.went_offline_at.empty());
-    EXPECT_TRUE(app->vip->list.last_online.empty());
+    EXPECT_TRUE(vip().list.went_offline_at.empty());
+    EXPECT_TRUE(vip().list.last_online.empty());
 }
 
 TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     enter(false, {{"Friend", 7, 1}});
-    app->remove_vip(7);
-    EXPECT_EQ(app->vip->list.rows.size(), 1u);
-    EXPECT_FALSE(app->undo_feature->state.pending);
-    EXPECT_FALSE(app->add_vip("Someone"));
-    EXPECT_FALSE(app->vip->pending_add);
+    vip().remove(7);
+    EXPECT_EQ(vip().list.rows.size(), 1u);
+    EXPECT_FALSE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    EXPECT_FALSE(vip().add("Someone"));
+    EXPECT_FALSE(vip().pending_add);
 
     enter(true, {{"Friend", 7, 1}});
-    app->remove_vip(7);
+    vip().remove(7);
     app->refresh_vip_rows();
-    EXPECT_TRUE(app->vip->list.rows.empty());
-    ASSERT_TRUE(app->undo_feature->state.pending);
-    EXPECT_EQ(app->undo_feature->state.pending->removed, app::dialogs::Undone{app::dialogs::RemovedVip{"Friend"}});
+    EXPECT_TRUE(vip().list.rows.empty());
+    ASSERT_TRUE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    EXPECT_EQ(app->feature<app::dialogs::UndoFeature>().state.pending->removed,
+              app::dialogs::Undone{app::dialogs::RemovedVip{"Friend"}});
     app->apply_undo_msg({app::dialogs::UndoMsg::Kind::Undo});
-    EXPECT_TRUE(app->add_vip("  Someone "));
+    EXPECT_TRUE(vip().add("  Someone "));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, 7u);
     EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, "Friend");
     EXPECT_EQ(std::get<net::cmd::AddVip>(sent[2]).name, "Someone");
-    EXPECT_EQ(app->vip->pending_add->name, "Someone");
+    EXPECT_EQ(vip().pending_add->name, "Someone");
 }
 
 TEST_F(VipApp, ADoubleClickOpensTheConversation) {
     enter(true, {{"Friend", 7, 1}, {"Other", 8, 1}});
-    app->dock_feature->vip_row_hits = {{{0, 0, 100, 16}, 7}, {{0, 16, 100, 16}, 8}};
+    app->feature<app::dock::DockFeature>().vip_row_hits = {{{0, 0, 100, 16}, 7}, {{0, 16, 100, 16}, 8}};
     const struct {
         float y;
         int wait_ms;
