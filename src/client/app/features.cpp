@@ -9,8 +9,9 @@
 // together are stacked, the later over the earlier.
 // The keys of open windows and dialogs follow an order of their own (below), which is the priority between
 // windows open together: it decides what Escape closes first.
-// A new feature is a line here, its entries base in the record's list, and a folder of its own: its messages,
-// keys and world updates reach it through the host.
+// A new feature is a line here, its entries base in the record's list where the record has names for it, and a
+// folder of its own: its messages, keys and world updates reach it through the host, and everything else calls
+// its feature type, its one face.
 
 #include "client/app/client_app.hpp"
 #include "client/app/battle/battle_feature.hpp"
