@@ -105,10 +105,7 @@ void CharListFeature::play_selected() {
     if (core.in_world) {
         core.set_screen(Screen::InGame);
         if (entry.name == core.character_name) return;
-        core.switch_target.reset();
-        core.logout_to_login = false;
-        if (core.net) core.net->send(net::cmd::Logout{});
-        core.logout_pending = true;
+        core.safe_logout();
         core.switch_target = session::SwitchTarget{entry.name, core.clock.now()};
         return;
     }
