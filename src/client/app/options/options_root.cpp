@@ -112,9 +112,11 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
 }
 
 // GCC 12 at -O3 reports the label texts of the check builders as maybe used uninitialised once the click
-// message's carrier is inlined beside them; every text is constructed before it is read.
+// message's carrier is inlined beside them; every text is constructed before it is read. Clang has no such warning.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left) {
     const auto* row_def = hs::choice_row(id);
     const std::string key(row_def->key);
@@ -141,7 +143,9 @@ void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left)
                                         left, y + 17));
     }
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 w::flex::Column page_of(std::string_view name) {
     return w::flex::Column{}
