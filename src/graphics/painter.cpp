@@ -86,6 +86,8 @@ std::expected<void, std::string> Painter::make_pipelines(bool tint_only) {
 
 std::expected<void, std::string> Painter::add_tint_shader() { return make_pipelines(true); }
 
+bool Painter::has_tint_shader() const { return m_pipelines[static_cast<int>(PipelineKind::Sprite)][1] != nullptr; }
+
 const gpu::Pipeline* Painter::pipeline_for(PipelineKind kind, bool tint_only) const {
     const auto& made = m_pipelines[static_cast<int>(kind)];
     return (tint_only && made[1] ? made[1] : made[0]).get();
@@ -224,6 +226,7 @@ float Painter::glyph_quads(const Font& font, std::string_view text, const Color&
 void Painter::push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::TextureObject>& bind_group,
                         const Quad& quad, PipelineKind pipeline) {
     const auto first = static_cast<std::uint32_t>(6 * m_quads.size());
+    const bool tint = quad.mode == ShadeMode::Tint;
     m_quads.push_back(quad);
     if (!m_batches.empty()) {
         Batch& last = m_batches.back();
@@ -231,13 +234,16 @@ void Painter::push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::Tex
             last.scissor.has_value() == m_scissor.has_value() &&
             (!m_scissor || (last.scissor->x == m_scissor->x && last.scissor->y == m_scissor->y &&
                             last.scissor->w == m_scissor->w && last.scissor->h == m_scissor->h));
-        if (last.texture_id == texture_id && last.pipeline == pipeline && same_scissor) {
+        // Once the tint mode has its shader, tinted quads and the others never share a batch: a few
+        // silhouettes among a map's sprites would otherwise shade every pixel of the map with the full shader.
+        const bool same_shader = !has_tint_shader() || last.tint_only == tint;
+        if (last.texture_id == texture_id && last.pipeline == pipeline && same_scissor && same_shader) {
             last.vertex_count += 6;
-            last.tint_only = last.tint_only && quad.mode == ShadeMode::Tint;
+            last.tint_only = last.tint_only && tint;
             return;
         }
     }
-    m_batches.push_back({bind_group, texture_id, m_scissor, first, 6, pipeline, quad.mode == ShadeMode::Tint});
+    m_batches.push_back({bind_group, texture_id, m_scissor, first, 6, pipeline, tint});
 }
 
 void Painter::flush(gpu::RenderPass& pass) {

@@ -56,7 +56,8 @@ struct Batch {
     std::uint32_t first_vertex = 0;
     std::uint32_t vertex_count = 0;
     PipelineKind pipeline = PipelineKind::Sprite;
-    // Every quad of the batch is ShadeMode::Tint: drawn with the shader of that mode alone.
+    // Every quad of the batch is ShadeMode::Tint: drawn with the shader of that mode alone. Once that shader is
+    // added, a batch is tinted quads only or holds none.
     bool tint_only = true;
 };
 
@@ -83,12 +84,13 @@ public:
     static std::expected<std::unique_ptr<Painter>, std::string> create(gpu::Device& device,
                                                                        gpu::TextureFormat surface_format);
     ~Painter();
-    // Adds the tint mode's own shader, which then draws every batch of nothing but tinted quads (most of a
-    // frame's pixels): a software rasteriser runs every branch of the full shader for every pixel. Until then
-    // the full shader draws them, with the same pixels. The renderer adds it for the world only: on the login
-    // screens its driver code would delay the first frame and cost memory. The error is the shader log; the
-    // full shader goes on drawing.
+    // Adds the tint mode's own shader, which then draws the tinted quads (most of a frame's pixels) in batches
+    // of their own: a software rasteriser runs every branch of the full shader for every pixel. Until then
+    // the full shader draws them, with the same pixels, in batches mixed with the other modes. The renderer
+    // adds it for the world only: on the login screens its driver code would delay the first frame and cost
+    // memory. The error is the shader log; the full shader goes on drawing.
     std::expected<void, std::string> add_tint_shader();
+    bool has_tint_shader() const;
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 

@@ -105,40 +105,61 @@ TEST_F(PainterOnDevice, EachBatchDrawsWithItsOwnTextureScissorAndPipeline) {
     });
 }
 
-TEST_F(PainterOnDevice, ATextQuadInABatchOfTintedOnesIsShadedAsText) {
+TEST_F(PainterOnDevice, TextAmongTintedQuadsIsShadedAsTextAndSplitsOffOnceTheTintShaderIsThere) {
     on_each_backend([&] {
         gpu::Device& device = renderer->device();
-        auto made = Painter::create(device, gpu::TextureFormat::Rgba8UnormSrgb);
-        ASSERT_TRUE(made.has_value()) << made.error();
-        Painter& painter = **made;
-        ASSERT_TRUE(painter.add_tint_shader().has_value());
         // Half-covered white: as text in dark ink it weighs more than half, tinted exactly half.
         const std::uint8_t half[4] = {255, 255, 255, 128};
         const Texture glyph = Texture::build(&device, 1, 1, half, gpu::TextureFormat::Rgba8UnormSrgb, false);
-        const Texture other = Texture::build(&device, 1, 1, half, gpu::TextureFormat::Rgba8UnormSrgb, false);
         const Color ink = Color::from_srgb8(0, 0, 0, 1);
-        const auto text = [&](float x) {
-            painter.push_quad(glyph.id, glyph.bind_group, Quad{{x, 0, 1, 1}, 0, 0, 1, 1, ink, ShadeMode::Text},
-                              PipelineKind::Sprite);
+        struct Case {
+            bool tint_shader;
+            // Per batch: its first vertex and whether the tint shader draws it.
+            std::vector<std::pair<std::uint32_t, bool>> batches;
         };
+        const Case cases[] = {
+            // The full shader draws the four quads of the one texture in one batch.
+            {false, {{0, false}}},
+            // With the tint shader each change between tinted and text quads starts a batch.
+            {true, {{0, true}, {6, false}, {12, true}, {18, false}}},
+        };
+        std::vector<std::vector<int>> drawn;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.tint_shader ? "with the tint shader" : "with the full shader alone");
+            auto made = Painter::create(device, gpu::TextureFormat::Rgba8UnormSrgb);
+            ASSERT_TRUE(made.has_value()) << made.error();
+            Painter& painter = **made;
+            if (c.tint_shader) {
+                ASSERT_TRUE(painter.add_tint_shader().has_value());
+            }
+            const auto text = [&](float x) {
+                painter.push_quad(glyph.id, glyph.bind_group, Quad{{x, 0, 1, 1}, 0, 0, 1, 1, ink, ShadeMode::Text},
+                                  PipelineKind::Sprite);
+            };
 
-        Texture target = Texture::render_target(&device, 4, 1, gpu::TextureFormat::Rgba8UnormSrgb);
-        painter.begin(4, 1);
-        painter.draw_texture(glyph, {0, 0, 1, 1}, {0, 0, 1, 1}, ink);  // tinted
-        text(1);                                                         // the same batch
-        painter.draw_texture(other, {2, 0, 1, 1}, {0, 0, 1, 1}, ink);  // another texture ends it
-        text(3);                                                         // text in a batch of its own
-        {
-            gpu::RenderPass pass("test-pass", *target.bind_group, gpu::ClearColor{1, 1, 1, 1});
-            painter.flush(pass);
+            Texture target = Texture::render_target(&device, 4, 1, gpu::TextureFormat::Rgba8UnormSrgb);
+            painter.begin(4, 1);
+            painter.draw_texture(glyph, {0, 0, 1, 1}, {0, 0, 1, 1}, ink);  // tinted
+            text(1);
+            painter.draw_texture(glyph, {2, 0, 1, 1}, {0, 0, 1, 1}, ink);  // tinted again
+            text(3);
+            {
+                gpu::RenderPass pass("test-pass", *target.bind_group, gpu::ClearColor{1, 1, 1, 1});
+                painter.flush(pass);
+            }
+            std::vector<std::pair<std::uint32_t, bool>> batches;
+            for (const Batch& b : painter.batches()) batches.emplace_back(b.first_vertex, b.tint_only);
+            EXPECT_EQ(batches, c.batches);
+            const std::vector<std::uint8_t> bytes = device.read_pixels(*target.bind_group, 0, 0, 4, 1);
+            ASSERT_EQ(bytes.size(), 16u);
+            const std::vector<int> pixels(bytes.begin(), bytes.end());
+            EXPECT_NEAR(pixels[4], pixels[12], 1) << "text alike wherever it stands";
+            EXPECT_LT(pixels[4] + 20, pixels[0]) << "text darker than the same texel tinted";
+            EXPECT_NEAR(pixels[0], pixels[8], 1) << "tinted alike wherever it stands";
+            drawn.push_back(pixels);
         }
-        ASSERT_EQ(painter.batches().size(), 3u);
-        const std::vector<std::uint8_t> bytes = device.read_pixels(*target.bind_group, 0, 0, 4, 1);
-        ASSERT_EQ(bytes.size(), 16u);
-        const std::vector<int> pixels(bytes.begin(), bytes.end());
-        EXPECT_NEAR(pixels[4], pixels[12], 1) << "text among tinted quads as text alone";
-        EXPECT_LT(pixels[4] + 20, pixels[0]) << "text darker than the same texel tinted";
-        EXPECT_NEAR(pixels[0], pixels[8], 1) << "tinted alike in either batch";
+        ASSERT_EQ(drawn.size(), 2u);
+        for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(drawn[0][i], drawn[1][i], 1) << "byte " << i;
     });
 }
 
