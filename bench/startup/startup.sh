@@ -5,7 +5,8 @@
 #
 # Both programs are started alternately, several times, under a private Xvfb, each as a new user would meet
 # them (empty configuration directory, empty shader and pipeline caches; with --warm, as they start again: each
-# program keeps its cache directory from one run to the next, filled by a first run that is not counted). A run
+# program keeps its configuration and cache directories from one run to the next, filled by a first run that is
+# not counted). A run
 # ends once its first frame is saved (VANDEL_SCREENSHOT) and the login screen has been shown for --settle
 # seconds; then the peak (VmHWM) and the current (VmRSS) resident memory are read, the current split by what it
 # holds (the program's own code and data, the graphics driver's libraries, the other libraries, the heaps and
@@ -25,9 +26,10 @@
 #               against the bare GL ES program)
 # --backends    compare the client with itself instead: on OpenGL ES (in the baseline's place) and on Vulkan
 # --wayland     every program under a private Wayland compositor (weston on the private X server)
-# --warm        each program keeps its cache directory (XDG_CACHE_HOME, the driver's shader cache) across its
-#               runs, filled by one uncounted run first: a start after the first, where the cold default is a
-#               new user's
+# --warm        each program keeps its configuration directory (XDG_CONFIG_HOME: what a first start writes
+#               there, the client's default server file) and its cache directory (XDG_CACHE_HOME, the driver's
+#               shader cache) across its runs, filled by one uncounted run first: a start after the first, where
+#               the cold default is a new user's
 #
 # SPDLOG_LEVEL (default info) is the programs' log level: debug shows more of their way to the first frame in
 # the logs --keep leaves.
@@ -139,6 +141,11 @@ resident_split_kb() {
   ' "/proc/$1/smaps" 2>/dev/null
 }
 
+# The configuration directory of run <program>-<i>: its own, or with --warm the program's across its runs.
+config_dir() {
+  if [ "$warm" = 1 ]; then echo "$work/${1%-*}-config"; else echo "$work/$1/config"; fi
+}
+
 # One run: a name, then the command. Prints "presented_ms saved_ms peak_kb rss_kb start_ms" and leaves the log
 # as $work/<name>.log and the resident split as $work/<name>.split. Both programs log "first frame presented" and, once the screenshot is written,
 # "capture: frame saved".
@@ -148,12 +155,14 @@ run_one() {
   local dir="$work/$name"
   local cache="$dir/cache"
   [ "$warm" = 1 ] && cache="$work/${name%-*}-cache"
-  mkdir -p "$dir/config" "$cache"
+  local config
+  config=$(config_dir "$name")
+  mkdir -p "$dir" "$config" "$cache"
   local log="$work/$name.log"
   local start
   start=$(now_ms)
   env "${display_env[@]}" \
-    XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$cache" MESA_SHADER_CACHE_DIR="$cache/mesa" \
+    XDG_CONFIG_HOME="$config" XDG_CACHE_HOME="$cache" MESA_SHADER_CACHE_DIR="$cache/mesa" \
     KEMU_ASSETS_DIR="$assets" VANDEL_SCREENSHOT="$dir/first-frame.png" SPDLOG_LEVEL=${SPDLOG_LEVEL:-info} \
     "$@" >"$log" 2>&1 &
   local pid=$!
@@ -231,8 +240,8 @@ setup_run() {
   [ "$who" = vulkan ] && api=1
   [ "$who" = gl ] && api=3
   if [ -n "$api" ]; then
-    mkdir -p "$work/$who-$i/config/Vandel"
-    echo "graphics_api=$api" >"$work/$who-$i/config/Vandel/settings.cfg"
+    mkdir -p "$(config_dir "$who-$i")/Vandel"
+    echo "graphics_api=$api" >"$(config_dir "$who-$i")/Vandel/settings.cfg"
   fi
 }
 if [ "$warm" = 1 ]; then
