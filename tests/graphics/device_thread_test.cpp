@@ -415,6 +415,47 @@ TEST_F(DeviceThreadLists, ALargeUploadWaitsForABusyListsBlockOnceEnoughListsHold
     EXPECT_EQ(seen, (std::array<int, 4>{0x10, 0x11, 0x12, 0x13}));
 }
 
+TEST(DeviceThreadPacing, TheCallerGoesOnOnceAFrameBeginsItsPresentationAndAFrameLeftToItsEndHoldsItTillThen) {
+    gpu::gl::DeviceThread thread;
+    gpu::gl::DeviceThread* device = &thread;
+    std::promise<void> release_first;
+    std::promise<void> release_second;
+    const std::shared_future<void> first_held = release_first.get_future().share();
+    const std::shared_future<void> second_held = release_second.get_future().share();
+    const std::shared_future<void>* first = &first_held;
+    const std::shared_future<void>* second = &second_held;
+
+    // Frame 1 says its presentation began, then is held in it.
+    thread.frame_presented();
+    thread.record([device, first](const gpu::gl::CommandList&) {
+        device->frame_presenting();
+        first->wait();
+        device->frame_done();
+    });
+    thread.flush();
+    auto ahead = std::async(std::launch::async, [&] { thread.wait_for_frames(0); });
+    if (ahead.wait_for(20s) != std::future_status::ready) {
+        release_first.set_value();
+        release_second.set_value();
+        FAIL() << "the caller waited for a frame that had begun its presentation";
+    }
+    EXPECT_EQ(thread.frames_in_flight(), 1u) << "a presenting frame is still in flight";
+
+    // Frame 2 leaves it to its end: the caller waits until then.
+    thread.frame_presented();
+    thread.record([device, second](const gpu::gl::CommandList&) {
+        second->wait();
+        device->frame_done();
+    });
+    thread.flush();
+    release_first.set_value();
+    auto held = std::async(std::launch::async, [&] { thread.wait_for_frames(0); });
+    EXPECT_EQ(held.wait_for(300ms), std::future_status::timeout) << "the caller did not wait for frame 2";
+    release_second.set_value();
+    ASSERT_EQ(held.wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(thread.frames_in_flight(), 0u);
+}
+
 TEST(CommandList, RoomToFillInPlaceIsAlignedWhateverWasStagedBeforeIt) {
     // The painter writes its vertices straight into this room; odd-sized uploads (a glyph's rows) come first.
     gpu::gl::CommandList list;

@@ -320,8 +320,15 @@ std::expected<TextureObject*, AcquireStatus> GlDevice::acquire() {
 void GlDevice::present() {
     if (!m_frame) return;
     DeviceThread* thread = m_thread.get();
+    // Without vertical sync the caller may build its next frame as soon as this one's swap begins: there the
+    // device thread mostly waits (a software rasteriser draws the frame, the window system takes it), while
+    // after the swap the caller's work would run beside the device thread's draw calls of the next frame and
+    // slow them (about 5 % of the frame rate under Mesa's software rasteriser). With vertical sync the caller
+    // waits for the swap, so that it never runs further ahead of the display.
+    const bool pace_at_swap = m_config.present_mode != PresentMode::Fifo;
     if (m_frame->in_window()) {
-        thread->record([window = m_window, thread](const CommandList&) {
+        thread->record([window = m_window, thread, pace_at_swap](const CommandList&) {
+            if (pace_at_swap) thread->frame_presenting();
             SDL_GL_SwapWindow(window);
             thread->frame_done();
         });
@@ -329,7 +336,7 @@ void GlDevice::present() {
         // Only this pass reads the frame undecoded; every other reader sees it as before.
         const bool copy = m_present_pipeline->desc().label == present_copy_label;
         thread->record([window = m_window, thread, frame = &gl_side(*m_frame).names(),
-                        p = &gl_side(*m_present_pipeline).state(), copy](const CommandList&) {
+                        p = &gl_side(*m_present_pipeline).state(), copy, pace_at_swap](const CommandList&) {
             int w = 0;
             int h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
@@ -344,6 +351,7 @@ void GlDevice::present() {
             if (copy) glTexParameteri(GL_TEXTURE_2D, texture_srgb_decode, static_cast<GLint>(skip_decode));
             glDrawArrays(GL_TRIANGLES, 0, 3);
             if (copy) glTexParameteri(GL_TEXTURE_2D, texture_srgb_decode, static_cast<GLint>(decode));
+            if (pace_at_swap) thread->frame_presenting();
             SDL_GL_SwapWindow(window);
             thread->frame_done();
         });

@@ -167,7 +167,7 @@ void DeviceThread::stop() {
 
 void DeviceThread::wait_for_frames(std::uint64_t in_flight) {
     std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [&] { return m_frames_presented - m_frames_done <= in_flight; });
+    m_done.wait(lock, [&] { return m_frames_presented - m_frames_presenting <= in_flight; });
 }
 
 std::uint64_t DeviceThread::frames_in_flight() {
@@ -175,9 +175,20 @@ std::uint64_t DeviceThread::frames_in_flight() {
     return m_frames_presented - m_frames_done;
 }
 
+void DeviceThread::frame_presenting() {
+    std::lock_guard lock(m_mutex);
+    ++m_frames_presenting;
+    m_done.notify_all();
+}
+
 void DeviceThread::frame_done() {
     std::lock_guard lock(m_mutex);
     ++m_frames_done;
+    // Only the frame pacing waits for these counts, and a frame whose presentation was announced has
+    // released it already: waking the UI thread again for nothing, as the device thread starts the next
+    // frame's draw calls, costs them about as much as the early release gains.
+    if (m_frames_presenting >= m_frames_done) return;
+    m_frames_presenting = m_frames_done;
     m_done.notify_all();
 }
 

@@ -142,12 +142,14 @@ public:
     // Runs what is queued and ends the thread; later records are dropped (see open()).
     void stop();
 
-    // Frame pacing, UI thread: a presented frame's commands end with frame_done(); wait_for_frames blocks
-    // while more than `in_flight` presented frames have not been run.
+    // Frame pacing, UI thread: a presented frame's commands call frame_presenting() as its presentation
+    // begins (or leave it to frame_done()) and end with frame_done(); wait_for_frames blocks while more than
+    // `in_flight` presented frames have not begun their presentation, frames_in_flight counts those not done.
     void frame_presented() { ++m_frames_presented; }
     void wait_for_frames(std::uint64_t in_flight);
     std::uint64_t frames_in_flight();
     // Device thread.
+    void frame_presenting();
     void frame_done();
 
 private:
@@ -180,6 +182,7 @@ private:
     std::size_t m_large_lists = 0;
     std::deque<std::unique_ptr<CommandList>> m_pending;
     std::vector<std::unique_ptr<CommandList>> m_spare;
+    std::uint64_t m_frames_presenting = 0;
     std::uint64_t m_frames_done = 0;
     bool m_stopping = false;
     std::thread m_thread;
