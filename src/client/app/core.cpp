@@ -92,14 +92,6 @@ bool Core::run_with_ui(const std::function<void(Ui&)>& operation) {
     return true;
 }
 
-bool Core::root_under(std::string_view root, float x, float y) {
-    bool under = false;
-    with_ui([&](Ui& tree) {
-        if (const auto r = tree.rect(root); r && containers::contains(*r, x, y)) under = true;
-    });
-    return under;
-}
-
 bool Core::ui_rect_holds(std::string_view path, float x, float y) const {
     if (ui.state != State::Ready || !ui.tree) return false;
     const auto r = ui.tree->rect(path);

@@ -90,10 +90,8 @@ public:
         }
     }
     bool run_with_ui(const std::function<void(kemu::ui::tree::Ui&)>& operation);
-    // The window root stands under the point, as laid out last.
-    bool root_under(std::string_view root, float x, float y);
-    // The part at `path` of a ready tree, as laid out last, holds the point; false while no tree is ready (none
-    // is made for the question).
+    // The part at `path` of a ready tree (a window root or a part of one), as laid out last, holds the point;
+    // false while no tree is ready (none is made for the question).
     bool ui_rect_holds(std::string_view path, float x, float y) const;
 
     // Hands a game command to the network thread; false when there is none to take it (nothing was sent).

@@ -49,7 +49,7 @@ void ShopFeature::routes(MessageRoutes& routes) { routes.add(*this, &ShopFeature
 
 void ShopFeature::sync_roots(const SyncPass& pass) { sync_shop_root(pass.keyboard); }
 
-bool ShopFeature::covers_world(float x, float y) { return core.root_under(root_name, x, y); }
+bool ShopFeature::covers_world(float x, float y) { return core.ui_rect_holds(root_name, x, y); }
 
 bool ShopFeature::covers_docked_panels(float x, float y) const {
     return present() && core.ui_rect_holds(root_name, x, y);

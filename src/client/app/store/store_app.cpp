@@ -53,7 +53,7 @@ void StoreFeature::routes(MessageRoutes& routes) { routes.add(*this, &StoreFeatu
 
 void StoreFeature::sync_roots(const SyncPass&) { sync_store_root(); }
 
-bool StoreFeature::covers_world(float x, float y) { return window.open && core.root_under(root_name, x, y); }
+bool StoreFeature::covers_world(float x, float y) { return window.open && core.ui_rect_holds(root_name, x, y); }
 
 bool StoreFeature::window_open() const { return window.open; }
 

@@ -31,7 +31,7 @@ void TradeFeature::routes(MessageRoutes& routes) { routes.add(*this, &TradeFeatu
 
 void TradeFeature::sync_roots(const SyncPass& pass) { sync_trade_root(pass.keyboard); }
 
-bool TradeFeature::covers_world(float x, float y) { return core.root_under(trade_root_name, x, y); }
+bool TradeFeature::covers_world(float x, float y) { return core.ui_rect_holds(trade_root_name, x, y); }
 
 bool TradeFeature::window_open() const {
     return core.game && (core.game->trade->own_trade || core.game->trade->counter_trade);
