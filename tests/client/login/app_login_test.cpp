@@ -22,31 +22,38 @@ namespace login = app::login;
 
 class AppLogin : public vandel::testing::AppFixture {};
 
-TEST_F(AppLogin, AFirstLoginFromAnEmptyConfigurationKeepsNoPasswordUntilItsBoxIsTicked) {
+TEST_F(AppLogin, AFirstLoginFromAnEmptyConfigurationIsOnTheFormAtTheNextStart) {
+    // Nothing remembered yet: both boxes are ticked, so the first character list keeps what was typed, the
+    // password owner-only (no keyring answers here).
     make_app();
+    auto* form = &app->feature<app::login::LoginFeature>().form;
+    form->account = "42";
+    form->password = Secret("pw");
     app->submit_login();
     fake_net.push(net::ev::CharacterList{{{{"Ann", "Aurel", std::nullopt, 0x0100007F, 7172}}, std::nullopt, 0}});
     app->woken();
     ASSERT_EQ(app->screen, Screen::CharSelect);
-    EXPECT_EQ(read_file(config / "credentials.cfg").find("qorv"), std::string::npos);
+    EXPECT_EQ(read_file(config / "credentials.cfg"), "save_account=1\nsave_password=1\naccount=42\npassword=pw\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((config / "credentials.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 
-    // Ticked by the player, the password is kept from the next login on.
-    app->set_screen(Screen::Login);
-    app->feature<app::login::LoginFeature>().form.remember.save_account =
-        app->feature<app::login::LoginFeature>().form.remember.save_password = true;
-    app->submit_login();
-    fake_net.push(net::ev::CharacterList{{{{"Ann", "Aurel", std::nullopt, 0x0100007F, 7172}}, std::nullopt, 0}});
-    app->woken();
-    EXPECT_NE(read_file(config / "credentials.cfg").find("password=qorv"), std::string::npos);
+    // The next start shows the account and the password with both boxes still ticked.
+    make_app();
+    form = &app->feature<app::login::LoginFeature>().form;
+    EXPECT_EQ(form->account, "42");
+    EXPECT_EQ(form->password.expose(), "pw");
+    EXPECT_TRUE(form->remember.save_account);
+    EXPECT_TRUE(form->remember.save_password);
 }
 
 TEST_F(AppLogin, TheFormStartsFromServerCfgAndCredentialsCfg) {
-    // No files: the built-in login, neither box ticked, the default server.
+    // No files: the built-in login, both boxes ticked, the default server.
     make_app();
     EXPECT_EQ(app->feature<app::login::LoginFeature>().form.account, "1");
     EXPECT_EQ(app->feature<app::login::LoginFeature>().form.password.expose(), "qorv");
-    EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.remember.save_account);
-    EXPECT_FALSE(app->feature<app::login::LoginFeature>().form.remember.save_password);
+    EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.remember.save_account);
+    EXPECT_TRUE(app->feature<app::login::LoginFeature>().form.remember.save_password);
     EXPECT_EQ(app->feature<app::login::LoginFeature>().form.server_host, "127.0.0.1");
     EXPECT_EQ(app->feature<app::login::LoginFeature>().form.server_port, "7171");
     EXPECT_EQ(app->feature<app::login::LoginFeature>().form.version_label, "v0.12.5 \u2014 25/10/2026");

@@ -127,8 +127,8 @@ LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, con
     form.server_host = address.host;
     form.server_port = address.port;
 
-    // 2. The remembered login; without a readable file the default account and password, neither remembered:
-    //    nothing is written to disk before the player ticks its box.
+    // 2. The remembered login; without a readable file the default account and password, both remembered,
+    //    so the first character list keeps what was typed (the password in the keyring or an owner-only file).
     if (auto saved = persist::load_login_from(config_dir / "credentials.cfg")) {
         form.account = saved->account;
         form.password = saved->password;
@@ -137,8 +137,8 @@ LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, con
     } else {
         form.account = std::string(default_account);
         form.password = default_password;
-        form.remember.save_account = false;
-        form.remember.save_password = false;
+        form.remember.save_account = true;
+        form.remember.save_password = true;
     }
 
     // 3. The site and the version.

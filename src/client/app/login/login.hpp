@@ -72,7 +72,8 @@ struct LoginScreen {
     std::uint8_t focus = 0;
 
     // The record at start: server.cfg (the assets copy first), credentials.cfg, update.cfg's site. Without a
-    // readable credentials.cfg the form holds the default account and password of the settings.
+    // readable credentials.cfg the form holds the default account and password of the settings, both
+    // remember boxes ticked.
     static LoginScreen from_files(const std::filesystem::path& config_dir, const std::filesystem::path& assets_dir,
                                   std::string_view default_account, const kemu::base::Secret& default_password);
 
