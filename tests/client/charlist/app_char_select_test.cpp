@@ -103,6 +103,21 @@ TEST_F(AppCharSelect, ADirectEntrySendsEnterWorldAndRemembersTheCharacter) {
     EXPECT_EQ(app->pending_identity, (persist::CharacterKey{"Aurel", "Bea"}));
 }
 
+TEST_F(AppCharSelect, ANameWithALineBreakKeepsToItsLineOfTheRecordAndIsChosenAgain) {
+    // Names as a server may send them: a line feed in the world, a control character and U+0085 in the name.
+    const std::vector<Character> odd = {three[0], {"Be\x01" "a\xC2\x85", "Aur\nel", std::nullopt, 0x0200007F, 7173}};
+    charlist().characters = odd;
+    charlist().selected = 1;
+    app->play_selected();
+    EXPECT_EQ(read_file(config / "blobs" / "client" / "last_used_character.txt"), "Aurel\nBea\n");
+
+    // The next list selects that character again.
+    fake_net.push(net::ev::CharacterList{{odd, std::nullopt, 0}});
+    app->woken();
+    ASSERT_EQ(app->screen, Screen::CharSelect);
+    EXPECT_EQ(charlist().selected, 1u);
+}
+
 TEST_F(AppCharSelect, ADoubleClickEntersOnceAndIsUsedUp) {
     struct Click {
         std::size_t row;

@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/overloaded.hpp"
+#include "base/text.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -28,7 +29,7 @@ std::optional<std::pair<net::SocketAddress, std::optional<std::string>>> entry_d
     return std::pair{std::move(*address), entry.extra};
 }
 
-std::optional<std::size_t> last_used_index(std::span<const Character> entries, std::string_view record) {
+std::optional<std::pair<std::string_view, std::string_view>> last_used_names(std::string_view record) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < record.size() && lines.size() < 2;) {
         const std::size_t end = std::min(record.find('\n', start), record.size());
@@ -38,13 +39,24 @@ std::optional<std::size_t> last_used_index(std::span<const Character> entries, s
         start = end + 1;
     }
     if (lines.size() < 2) return std::nullopt;
+    return std::pair{lines[0], lines[1]};
+}
+
+std::optional<std::size_t> last_used_index(std::span<const Character> entries, std::string_view record) {
+    const auto names = last_used_names(record);
+    if (!names) return std::nullopt;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].world == lines[0] && entries[i].name == lines[1]) return i;
+        if (kemu::base::strip_control(entries[i].world) == names->first &&
+            kemu::base::strip_control(entries[i].name) == names->second) {
+            return i;
+        }
     }
     return std::nullopt;
 }
 
-std::string last_used_record(const Character& entry) { return entry.world + "\n" + entry.name + "\n"; }
+std::string last_used_record(const Character& entry) {
+    return kemu::base::strip_control(entry.world) + "\n" + kemu::base::strip_control(entry.name) + "\n";
+}
 
 std::optional<std::size_t> find_name_ascii_ci(std::span<const Character> entries, std::string_view name) {
     const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

@@ -27,10 +27,14 @@ inline constexpr std::chrono::milliseconds double_click_max{399};
 std::optional<std::pair<net::SocketAddress, std::optional<std::string>>> entry_destination(
     const kemu::protocol::login::Character& entry);
 
-// The entry `last_used_character` names: line 1 the world, line 2 the name, both compared exactly.
+// The world and the name `last_used_character` holds (its lines 1 and 2); none when it has fewer lines.
+std::optional<std::pair<std::string_view, std::string_view>> last_used_names(std::string_view record);
+// The entry the record names: the first whose world and name, as the record writes them, equal its two
+// lines exactly.
 std::optional<std::size_t> last_used_index(std::span<const kemu::protocol::login::Character> entries,
                                            std::string_view record);
-// The record's text for an entry.
+// The record's text for an entry: its world and its name, each without control characters (a line break
+// from the server would split the record) and followed by a line feed.
 std::string last_used_record(const kemu::protocol::login::Character& entry);
 
 // The first entry whose name equals `name` ignoring ASCII letter case only.
