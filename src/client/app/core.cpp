@@ -42,6 +42,10 @@ std::expected<void, std::error_code> Core::char_blob_save(std::string_view name,
     return unreadable_records.save(character, name, bytes);
 }
 
+void Core::char_blob_decoded(std::string_view name, std::string_view text, bool usable) {
+    unreadable_records.set_aside_unusable(character, name, text, usable);
+}
+
 std::pair<float, float> Core::window_size() const {
     if (window) {
         const auto size = window->inner_size();

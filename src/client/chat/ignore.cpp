@@ -47,9 +47,11 @@ std::string IgnoreList::encode() const {
     return out;
 }
 
-IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::string own_name) {
+IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::string own_name, std::size_t* known_lines) {
     IgnoreList list;
     list.own_name = std::move(own_name);
+    std::size_t known = 0;
+    if (known_lines != nullptr) *known_lines = 0;
     if (!text) return list;
     std::string_view rest = *text;
     while (!rest.empty()) {
@@ -60,6 +62,7 @@ IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::strin
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+        ++known;  // taken back below for a key that is none of the record's
         if (key == "use_ignore") list.use_ignore = value == "1";
         else if (key == "use_white") list.use_white = value == "1";
         else if (key == "ignore_private") list.ignore_private = value == "1";
@@ -68,8 +71,11 @@ IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::strin
         else if (key == "ignore" || key == "white") {
             std::string name = recorded_name(value);
             if (!name.empty()) (key == "ignore" ? list.ignored : list.white).push_back(std::move(name));
+        } else {
+            --known;
         }
     }
+    if (known_lines != nullptr) *known_lines = known;
     return list;
 }
 

@@ -27,8 +27,10 @@ struct IgnoreList {
     // The record "ignore". Names lose their control characters, so no name can add a line of its own.
     std::string encode() const;
     // The list from the record (none: no record stored) for the character `own_name`. Names lose their
-    // control characters as `encode` writes them; a name left empty is no name.
-    static IgnoreList loaded(const std::optional<std::string>& text, std::string own_name);
+    // control characters as `encode` writes them; a name left empty is no name. `known_lines`, when given,
+    // receives the number of lines with one of the record's keys.
+    static IgnoreList loaded(const std::optional<std::string>& text, std::string own_name,
+                             std::size_t* known_lines = nullptr);
 
     // Adds the name (without control characters) unless it is already ignored; either way ignoring is on.
     void add_ignored(std::string_view name);

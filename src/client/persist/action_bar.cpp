@@ -15,8 +15,13 @@ ActionBarLoad load_action_bar_from(const fs::path& path, std::span<const spells:
         return {.bar = {}, .found = true, .unreadable = true};
     }
     ActionBarLoad loaded;
-    loaded.found = text->has_value();
-    if (loaded.found) loaded.bar = actionbar::decode_action_bar(**text, table);
+    if (*text) {
+        loaded.bar = actionbar::decode_action_bar(**text, table);
+        // A file of which no line decodes leaves the empty bar it is read over.
+        const auto aside = set_aside_unusable(path, "action bar", **text, loaded.bar != actionbar::ActionBarConfig{});
+        if (aside == SetAside::LeftUntouched) return {.bar = {}, .found = true, .unreadable = true};
+        loaded.found = aside != SetAside::MovedAside;
+    }
     spdlog::info("action bar: loaded found={} bound={} path={}", loaded.found, loaded.bar.bound(), path.string());
     return loaded;
 }

@@ -15,12 +15,14 @@ namespace fs = std::filesystem;
 struct ActionBarLoad {
     actionbar::ActionBarConfig bar;  // empty when the file is missing or unreadable
     bool found = false;
-    // The file exists but could not be read: it is left as it is, and the caller must not save over it
-    // until the character next enters the world.
+    // The file exists but could not be read, or holds nothing usable and could not be moved aside: it is
+    // left as it is, and the caller must not save over it until the character next enters the world.
     bool unreadable = false;
 };
 
-// Logs "action bar: loaded", or WARN "action bar: unreadable, left untouched for this session".
+// Logs "action bar: loaded", or WARN "action bar: unreadable, left untouched for this session". A file of
+// which no line decodes is moved aside as `.bad` first (WARN "action bar: unreadable, moved aside") and
+// read as missing, so the player's bar is never replaced by the defaults unseen.
 ActionBarLoad load_action_bar_from(const fs::path& path, std::span<const spells::Spell> table = {});
 
 // Replaces the file atomically; logs "action bar: saved" or "action bar: save failed".

@@ -121,7 +121,8 @@ std::optional<DecodedLogin> decode_login(std::string_view text) {
     }
 
     const std::string_view account = lines.empty() ? std::string_view{} : trim(lines[0]);
-    if (account.empty()) return std::nullopt;
+    // Nothing typed into the account field holds a control character, and no writer keeps one.
+    if (account.empty() || kemu::base::strip_control(account) != account) return std::nullopt;
     const std::string_view password = lines.size() > 1 ? trim(lines[1]) : std::string_view{};
     return DecodedLogin{SavedLogin{std::string(account), Secret(std::string(password)), true, true}, true};
 }
@@ -134,7 +135,10 @@ std::optional<SavedLogin> load_login_from(const fs::path& path) {
     }
     if (!*text) return std::nullopt;
     auto decoded = decode_login(**text);
-    if (!decoded) return std::nullopt;
+    if (!decoded) {
+        (void)set_aside_unusable(path, "credentials", **text, false);
+        return std::nullopt;
+    }
     SavedLogin& login = decoded->login;
     if (login.save_password && !decoded->password_line_seen) {
         // Written by a save that handed the password to the keyring.
@@ -183,12 +187,17 @@ ServerAddress load_server_config(const fs::path& path) {
 
 std::string device_id() {
     const fs::path path = config_dir() / "device.id";
-    if (auto text = read_strict_text(path); text && *text) {
-        const std::string_view id = trim(**text);
-        if (is_hex_id(id)) return std::string(id);
-    }
+    const auto text = read_strict_text(path);
+    if (text && *text && is_hex_id(trim(**text))) return std::string(trim(**text));
     auto id = draw_device_id();
     if (!id) return {};
+    // What stands there is kept aside before the new id goes over it; where it cannot be, the write below
+    // is refused and the next call draws again.
+    if (!text) {
+        (void)set_aside_unreadable(path, "device id", text.error());
+    } else if (*text) {
+        (void)set_aside_unusable(path, "device id", **text, false);
+    }
     if (auto saved = replace_file(path, *id); !saved) {
         spdlog::warn("device id: could not keep it; the next start draws another e={}", saved.error().message());
     }
@@ -203,10 +212,18 @@ std::optional<Secret> load_store_token(std::string_view account) {
     }
     const auto dir = secrets_dir();
     if (!dir) return std::nullopt;
-    auto text = read_strict_text(store_token_path(*dir, *who));
-    if (!text || !*text) return std::nullopt;
+    const fs::path path = store_token_path(*dir, *who);
+    auto text = read_strict_text(path);
+    if (!text) {
+        (void)set_aside_unreadable(path, "store", text.error());
+        return std::nullopt;
+    }
+    if (!*text) return std::nullopt;
+    // The token is one line of text: a control character in it means the file holds something else.
     const std::string_view token = trim(**text);
-    if (token.empty()) return std::nullopt;
+    if (set_aside_unusable(path, "store", **text, kemu::base::strip_control(token) == token) || token.empty()) {
+        return std::nullopt;
+    }
     return Secret(std::string(token));
 }
 
@@ -214,15 +231,19 @@ void save_store_token(std::string_view account, const std::optional<Secret>& tok
     const auto who = store_account(account);
     if (!who) return;
     const auto dir = secrets_dir();
-    std::error_code ignored;
+    // The file goes with the token it held; one that could not be read this run stays where it is.
+    const auto remove_file = [&] {
+        std::error_code ignored;
+        if (dir && !is_guarded(store_token_path(*dir, *who))) fs::remove(store_token_path(*dir, *who), ignored);
+    };
     if (!token) {
         keyring::clear(keyring::Purpose::StoreToken, *who);
-        if (dir) fs::remove(store_token_path(*dir, *who), ignored);
+        remove_file();
         return;
     }
     if (keyring::store(keyring::Purpose::StoreToken, *who, *token)) {
         // A file from a time without a keyring would otherwise outlive the token it held.
-        if (dir) fs::remove(store_token_path(*dir, *who), ignored);
+        remove_file();
         return;
     }
     if (!dir) {

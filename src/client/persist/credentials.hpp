@@ -25,9 +25,10 @@ struct SavedLogin {
     bool operator==(const SavedLogin&) const = default;
 };
 
-// None when the file is missing, unreadable or not UTF-8 (the last two are moved aside first), or when an
-// older-form file has no account. The key form reads "save_account=", "save_password=", "account=" and
-// "password="; a remembered password without a "password=" line is looked up in the keyring.
+// None when the file is missing, unreadable or not UTF-8, or when an older-form file has no account (an
+// empty first line, or one holding a control character); all but the missing file are moved aside first.
+// The key form reads "save_account=", "save_password=", "account=" and "password="; a remembered password
+// without a "password=" line is looked up in the keyring.
 std::optional<SavedLogin> load_login_from(const fs::path& path);
 
 // What a credentials file's text holds, before the keyring is asked; `password_line_seen` tells whether

@@ -13,8 +13,11 @@ DockLoad load_dock_from(const fs::path& path) {
         return {};
     }
     if (!*text) return {};
+    // Without its column line a dock file is the empty layout, whatever else it holds.
+    const auto cols = dock::decode_saved_cols(**text);
+    if (set_aside_unusable(path, "dock", **text, cols.has_value())) return {};
     return {.found = true,
-            .cols = dock::decode_saved_cols(**text),
+            .cols = cols,
             .docks = dock::decode_saved_dock(**text),
             .panels = dock::decode_saved_panels(**text)};
 }

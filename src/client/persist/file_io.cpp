@@ -29,6 +29,8 @@ public:
                 return "the file could not be read this session, so it is not saved over";
             case PersistErrc::SecretsOutsideConfig:
                 return "no configuration directory outside the assets directory for secrets";
+            case PersistErrc::NothingUsable:
+                return "nothing in it could be used";
         }
         return "unknown persist error";
     }
@@ -113,15 +115,26 @@ std::expected<fs::path, std::error_code> move_aside(const fs::path& path) {
     return std::unexpected(std::make_error_code(std::errc::file_exists));
 }
 
-void set_aside_unreadable(const fs::path& path, std::string_view area, std::error_code why) {
+SetAside set_aside_unreadable(const fs::path& path, std::string_view area, std::error_code why) {
     if (auto bad = move_aside(path)) {
         spdlog::warn("{}: unreadable, moved aside e={} path={} to={}", area, why.message(), path.string(),
                      bad->string());
-        return;
+        return SetAside::MovedAside;
     }
     spdlog::warn("{}: unreadable, left untouched for this session e={} path={}", area, why.message(),
                  path.string());
     guard_path(path);
+    return SetAside::LeftUntouched;
+}
+
+bool holds_content(std::string_view text) {
+    return !kemu::base::trim(text).empty();
+}
+
+std::optional<SetAside> set_aside_unusable(const fs::path& path, std::string_view area, std::string_view text,
+                                           bool usable) {
+    if (usable || !holds_content(text)) return std::nullopt;
+    return set_aside_unreadable(path, area, make_error_code(PersistErrc::NothingUsable));
 }
 
 void guard_path(const fs::path& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading whole text files and replacing files without ever leaving a torn one in their place.
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,8 @@ enum class PersistErrc {
     FileUnreadableThisSession,
     // Secrets are never written into the assets directory.
     SecretsOutsideConfig,
+    // A saved file with content of which its reader could use nothing.
+    NothingUsable,
 };
 std::error_code make_error_code(PersistErrc e);
 
@@ -51,10 +54,28 @@ inline constexpr int kMaxSetAside = 100;
 // earlier copy, and gives the name it now has.
 std::expected<fs::path, std::error_code> move_aside(const fs::path& path);
 
+// What became of a saved file that could not be used.
+enum class SetAside : std::uint8_t {
+    MovedAside,     // it now has its `.bad` name; the next save starts afresh
+    LeftUntouched,  // it could not be moved: guarded, never saved over for the rest of the run
+};
+
 // A file that exists but could not be read or decoded is never lost: it is moved aside (move_aside) so
 // that the next save starts afresh; when the move fails, the path is guarded and nothing is saved over it
-// for the rest of the run. Logs WARN under `area`.
-void set_aside_unreadable(const fs::path& path, std::string_view area, std::error_code why);
+// for the rest of the run. Logs WARN under `area`, naming where the bytes now are.
+SetAside set_aside_unreadable(const fs::path& path, std::string_view area, std::error_code why);
+
+// Whether a saved file's text holds anything but white space (kemu::base::trim). An empty file, or one of
+// blank lines, holds nothing saved: it is never undecodable.
+bool holds_content(std::string_view text);
+
+// The one guard of every reader of a saved file, once it has decoded the text it read from `path`: text
+// that holds content but of which the reader could use nothing (`usable` false: no line decodes, a key
+// that is not one) is undecodable, however leniently it was read (the Latin-1 fallback makes any bytes
+// text). It is set aside as if it could not be read (set_aside_unreadable, the error NothingUsable), so
+// the reader's defaults never replace it unseen. None when the text is usable or holds nothing.
+std::optional<SetAside> set_aside_unusable(const fs::path& path, std::string_view area, std::string_view text,
+                                           bool usable);
 // Marks a path as never to be saved over for the rest of the run, and asks whether it is.
 void guard_path(const fs::path& path);
 bool is_guarded(const fs::path& path);

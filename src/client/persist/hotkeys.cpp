@@ -16,7 +16,12 @@ HotkeysLoad load_hotkeys_from(const fs::path& path) {
         return {.config = {}, .unreadable = true};
     }
     HotkeysLoad loaded;
-    if (*text) loaded.config = hotkeys::decode_hotkeys(**text);
+    if (*text) {
+        loaded.config = hotkeys::decode_hotkeys(**text);
+        if (set_aside_unusable(path, "hotkeys", **text, !loaded.config.lines.empty()) == SetAside::LeftUntouched) {
+            return {.config = {}, .unreadable = true};
+        }
+    }
     spdlog::info("hotkeys: loaded bound={} path={}", loaded.config.lines.size(), path.string());
     return loaded;
 }

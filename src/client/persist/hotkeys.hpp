@@ -13,12 +13,14 @@ namespace fs = std::filesystem;
 
 struct HotkeysLoad {
     hotkeys::HotkeyConfig config;  // empty when the file is missing or unreadable
-    // The file exists but could not be read: it is left as it is, and the caller must not save over it
-    // until the character next enters the world.
+    // The file exists but could not be read, or holds nothing usable and could not be moved aside: it is
+    // left as it is, and the caller must not save over it until the character next enters the world.
     bool unreadable = false;
 };
 
-// Logs "hotkeys: loaded", or WARN "hotkeys: unreadable, left untouched for this session".
+// Logs "hotkeys: loaded", or WARN "hotkeys: unreadable, left untouched for this session". A file of which
+// no line decodes is moved aside as `.bad` first (WARN "hotkeys: unreadable, moved aside") and read as
+// missing.
 HotkeysLoad load_hotkeys_from(const fs::path& path);
 
 // Replaces the file atomically; logs "hotkeys: saved" or "hotkeys: save failed".

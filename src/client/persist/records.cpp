@@ -72,6 +72,10 @@ std::expected<void, std::error_code> save_client_blob(std::string_view name, std
     return save_blob_to(client_blob_path_in(config_dir(), name), bytes);
 }
 
+void client_blob_decoded(std::string_view name, std::string_view text, bool usable) {
+    (void)set_aside_unusable(client_blob_path_in(config_dir(), name), "blob", text, usable);
+}
+
 std::optional<std::string> UnreadableRecords::load(const std::optional<CharacterKey>& who, std::string_view name) {
     if (!who) return std::nullopt;
     const fs::path path = char_blob_path(who->world, who->character, name);
@@ -90,6 +94,15 @@ std::expected<void, std::error_code> UnreadableRecords::save(const std::optional
     if (!who) return {};
     if (contains(*who, name)) return std::unexpected(make_error_code(PersistErrc::BlobUnreadableThisSession));
     return save_blob_to(char_blob_path(who->world, who->character, name), bytes);
+}
+
+void UnreadableRecords::set_aside_unusable(const std::optional<CharacterKey>& who, std::string_view name,
+                                           std::string_view text, bool usable) {
+    if (!who) return;
+    const fs::path path = char_blob_path(who->world, who->character, name);
+    if (persist::set_aside_unusable(path, "blob", text, usable) == SetAside::LeftUntouched) {
+        m_records.emplace(who->world, who->character, std::string(name));
+    }
 }
 
 bool UnreadableRecords::contains(const CharacterKey& who, std::string_view name) const {

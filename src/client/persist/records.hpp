@@ -27,6 +27,9 @@ std::expected<void, std::error_code> save_blob_to(const fs::path& path, std::str
 // The same for `client_blob_path_in(config_dir(), name)`.
 std::optional<std::string> load_client_blob(std::string_view name);
 std::expected<void, std::error_code> save_client_blob(std::string_view name, std::string_view bytes);
+// What the reader of client-wide record `name` made of the text it loaded: text of which it could use
+// nothing is set aside before anything is saved over it (set_aside_unusable).
+void client_blob_decoded(std::string_view name, std::string_view text, bool usable);
 
 // The world and character in play, which name the per-character files.
 struct CharacterKey {
@@ -47,6 +50,12 @@ public:
     // otherwise save_blob_to.
     std::expected<void, std::error_code> save(const std::optional<CharacterKey>& who, std::string_view name,
                                               std::string_view bytes);
+
+    // The guard of every record reader (persist::set_aside_unusable), for a record `load` gave: text of
+    // which its reader could use nothing is moved aside as `.bad`, or, when that fails, guarded like a
+    // record that failed to read. Nothing happens without a character, or for usable or empty text.
+    void set_aside_unusable(const std::optional<CharacterKey>& who, std::string_view name, std::string_view text,
+                            bool usable);
 
     bool contains(const CharacterKey& who, std::string_view name) const;
 

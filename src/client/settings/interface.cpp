@@ -84,10 +84,12 @@ std::string encode_interface(const Interface& interface) {
     return out;
 }
 
-Interface decode_interface(std::string_view text, const Interface& base) {
+Interface decode_interface(std::string_view text, const Interface& base, std::size_t* known_keys) {
     Settings s = settings_with(base);
     float chat_h = base.chat_h;
+    std::size_t known = 0;
     kemu::base::for_each_key_value(text, [&](std::string_view key, std::string_view value) {
+        if (key == "chat_h" || is_interface_key(key)) ++known;
         if (key == "chat_h") {
             if (auto h = parse_f32(value); h && std::isfinite(*h)) chat_h = std::clamp(*h, 90.0f, 4096.0f);
         } else if (auto named = decode_window_position(key, value)) {
@@ -98,6 +100,7 @@ Interface decode_interface(std::string_view text, const Interface& base) {
         }
     });
     s.panels.containers = true;
+    if (known_keys != nullptr) *known_keys = known;
     return Interface::from_settings(s, chat_h);
 }
 

@@ -47,7 +47,8 @@ bool is_interface_key(std::string_view key);
 std::string encode_interface(const Interface& interface);
 
 // The record read over `base`: what the text does not mention keeps its base value. Never fails; a
-// chat height is taken only when finite, and limited to 90..4096.
-Interface decode_interface(std::string_view text, const Interface& base);
+// chat height is taken only when finite, and limited to 90..4096. `known_keys`, when given, receives the
+// number of lines whose key is the record's (chat_h or is_interface_key).
+Interface decode_interface(std::string_view text, const Interface& base, std::size_t* known_keys = nullptr);
 
 }  // namespace vandel::settings

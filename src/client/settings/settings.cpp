@@ -204,9 +204,11 @@ bool PanelVisibility::decode_key(PanelVisibility& panels, std::string_view key, 
     return false;
 }
 
-void Settings::decode_parity_option(Settings& settings, std::string_view key, std::string_view value) {
+bool Settings::decode_parity_option(Settings& settings, std::string_view key, std::string_view value) {
     const ScalarKey* scalar = scalar_key(key);
-    if (scalar != nullptr && scalar->parity) apply_scalar(settings, *scalar, value);
+    if (scalar == nullptr || !scalar->parity) return false;
+    apply_scalar(settings, *scalar, value);
+    return true;
 }
 
 std::string_view shortcut_name(CtrlShortcut shortcut) {
@@ -232,14 +234,16 @@ std::optional<NamedWindowPosition> decode_window_position(std::string_view key, 
     return NamedWindowPosition{std::string(key.substr(prefix.size())), {*x, *y}};
 }
 
-Settings decode_settings(std::string_view text) {
+Settings decode_settings(std::string_view text, std::size_t* known_keys) {
     Settings s;
+    std::size_t known = 0;
     bool ui_scale_seen = false;
     bool reach_seen = false;
     std::optional<std::uint64_t> zoom;
     std::optional<std::uint8_t> reach_from_distance;
 
     kemu::base::for_each_key_value(text, [&](std::string_view key, std::string_view value) {
+        ++known;  // taken back below for a key that is none of ours
         if (PanelVisibility::decode_key(s.panels, key, parse_flag(value))) return;
         if (key == "ui_scale") ui_scale_seen = true;
         if (const ScalarKey* scalar = scalar_key(key); scalar != nullptr && !scalar->parity) {
@@ -262,11 +266,13 @@ Settings decode_settings(std::string_view text) {
         } else if (key == "rsa_modulus") {
             // Kept as written: the start of the network thread checks it and says what is wrong with it.
             s.rsa_modulus = recorded_text(value);
-        } else {
-            Settings::decode_parity_option(s, key, value);
+        } else if (Settings::decode_parity_option(s, key, value)) {
             if (key == "health_mana_circle_reach") reach_seen = true;
+        } else {
+            --known;
         }
     });
+    if (known_keys != nullptr) *known_keys = known;
 
     if (reach_from_distance && !reach_seen) s.health_mana_circle_reach = *reach_from_distance;
     if (zoom && !ui_scale_seen) s.ui_scale = static_cast<std::uint8_t>(std::min<std::uint64_t>(*zoom + 1, 2));

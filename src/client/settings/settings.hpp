@@ -110,8 +110,8 @@ struct Settings {
     std::string rsa_modulus;
 
     // Applies one pair of the keys decode_settings hands on (every scalar key except the display and
-    // frame-rate keys it reads itself), with the clamps of its key; any other key is ignored.
-    static void decode_parity_option(Settings& settings, std::string_view key, std::string_view value);
+    // frame-rate keys it reads itself), with the clamps of its key; any other key is ignored (false).
+    static bool decode_parity_option(Settings& settings, std::string_view key, std::string_view value);
 
     bool operator==(const Settings&) const = default;
 };
@@ -128,7 +128,8 @@ struct NamedWindowPosition {
 std::optional<NamedWindowPosition> decode_window_position(std::string_view key, std::string_view value);
 
 // Reads a settings text over the defaults: bad lines and values are skipped, never reported.
-Settings decode_settings(std::string_view text);
+// `known_keys`, when given, receives the number of lines whose key is a settings key.
+Settings decode_settings(std::string_view text, std::size_t* known_keys = nullptr);
 
 // Every key in file order, one "key=value\n" line each.
 std::string encode_settings(const Settings& settings);

@@ -17,7 +17,10 @@ Settings load_settings() {
         return Settings{};
     }
     if (!*text) return Settings{};
-    return decode_settings(**text);
+    std::size_t known = 0;
+    Settings settings = decode_settings(**text, &known);
+    if (persist::set_aside_unusable(path, "settings", **text, known > 0)) return Settings{};
+    return settings;
 }
 
 void write_settings_file(const Settings& settings) {

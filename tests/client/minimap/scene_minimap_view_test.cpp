@@ -286,7 +286,8 @@ TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
 TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
     const auto path = persist::map_marks_path_for("Velka", "Hero");
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << "not marks\n";
+    // A mark, then a line that is not one (a file of no mark at all is moved aside instead).
+    std::ofstream(path) << "100,100,7,0,home\nnot marks\n";
     enter({100, 100, 7});
     minimap().load_map_marks();
     kemu::graphics::testing::LogCapture log;
@@ -296,7 +297,7 @@ TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "not marks\n");
+    EXPECT_EQ(text.str(), "100,100,7,0,home\nnot marks\n");
 }
 
 TEST_F(MinimapApp, ThePlayerMovingResetsThePanAndTheFloorOffsetUnlessTheFullMapIsOpen) {

@@ -166,13 +166,22 @@ TEST_F(Credentials, DeviceIdIsKeptWhenValidAndRedrawnOtherwise) {
         EXPECT_EQ(device_id(), id);
     }
 
+    // What stood there is kept aside, each under its own name.
+    EXPECT_EQ(read_file(fs::path(path) += ".bad"), std::string(31, 'a'));
+    EXPECT_EQ(read_file(fs::path(path) += ".bad.2"), std::string(33, 'a'));
+
+    // A file that can be neither read nor moved aside is not written over: every call draws another id.
     fs::remove(path);
+    for (const char* copy : {".bad", ".bad.1", ".bad.2"}) fs::remove(fs::path(path) += copy);
     fs::create_directories(path / "x");
+    testing::block_set_aside_names(path);
     LogCapture log;
     const std::string first = device_id();
     EXPECT_TRUE(is_lower_hex_id(first));
+    EXPECT_TRUE(log.contains("warning device id: unreadable, left untouched for this session e=")) << log.text();
     EXPECT_TRUE(log.contains("warning device id: could not keep it; the next start draws another e=")) << log.text();
     EXPECT_NE(device_id(), first);
+    EXPECT_TRUE(fs::is_directory(path / "x"));
 }
 
 TEST_F(Credentials, StoreTokensBelongToNumericAccountsOnly) {

@@ -53,6 +53,8 @@ void app::hotkeys::HotkeysFeature::ensure_action_bars() {
     for (std::size_t n = 1; n < app::hotkeys::kBars; ++n) {
         const auto text = core.char_blob_load(bar_record(n));
         state.bars[n - 1] = text ? actionbar::decode_action_bar(*text, spells::table()) : actionbar::ActionBarConfig{};
+        // A record of which no line decodes leaves the empty bar it is read over.
+        if (text) core.char_blob_decoded(bar_record(n), *text, state.bars[n - 1] != actionbar::ActionBarConfig{});
     }
     state.bars_loaded_for = core.character;
 }

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
@@ -173,12 +174,16 @@ void MinimapFeature::load_map_marks() {
     }
     if (*read) {
         marks = mapmarks::decode_map_marks(**read);
+        if (const auto aside = persist::set_aside_unusable(file, "map marks", **read, !marks.marks.empty())) {
+            if (*aside == persist::SetAside::MovedAside) marks_path = file;
+            return;
+        }
         // Lines that are not marks are skipped, but the file keeping them is never saved over this session.
         std::size_t lines = 0;
         for (std::size_t at = 0; at < (**read).size();) {
             const auto end = std::min((**read).find('\n', at), (**read).size());
             const std::string_view line = std::string_view(**read).substr(at, end - at);
-            if (!line.empty() && line != "\r") ++lines;
+            if (!kemu::base::trim(line).empty()) ++lines;
             at = end + 1;
         }
         if (lines > marks.marks.size()) {

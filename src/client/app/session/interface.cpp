@@ -62,7 +62,10 @@ void Core::save_settings() {
 
 void Core::enter_character_interface() {
     const auto text = char_blob_load("interface");
-    const settings::Interface layout = text ? settings::decode_interface(*text, base_interface) : base_interface;
+    std::size_t known = 0;
+    const settings::Interface layout = text ? settings::decode_interface(*text, base_interface, &known) : base_interface;
+    // The record is rewritten below: one of which nothing could be used is kept aside first.
+    if (text) char_blob_decoded("interface", *text, known > 0);
     layout.apply_to(settings);
     live_panels = settings.panels;
     chat_height = layout.chat_h;

@@ -122,6 +122,9 @@ std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::C
     charlist.characters = std::move(list.characters);
     const auto record =
         persist::load_blob_from(persist::client_blob_path_in(persist::config_dir(), "last_used_character"));
+    if (record) {
+        persist::client_blob_decoded("last_used_character", *record, app::charlist::last_used_names(*record).has_value());
+    }
     charlist.selected = record ? app::charlist::last_used_index(charlist.characters, *record).value_or(0) : 0;
     needs_relogin = false;
     login.form.connecting = false;

@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "base/assets_dir.hpp"
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
@@ -81,12 +83,19 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         feature<app::hotkeys::HotkeysFeature>().state.cooldown_until[0].clear();
 
         // 13. Records.
-        chat_feature.panel.ignore = chat::ignore::IgnoreList::loaded(char_blob_load("ignore"), who.character);
+        const auto ignore = char_blob_load("ignore");
+        std::size_t ignore_lines = 0;
+        chat_feature.panel.ignore = chat::ignore::IgnoreList::loaded(ignore, who.character, &ignore_lines);
+        if (ignore) char_blob_decoded("ignore", *ignore, ignore_lines > 0);
         reopen_saved_channels();
         const auto modes = char_blob_load("combat_modes");
-        combat_modes = modes ? app::world_merge::parse_combat_modes(*modes) : app::world_merge::CombatModes{};
+        std::size_t mode_lines = 0;
+        combat_modes = modes ? app::world_merge::parse_combat_modes(*modes, &mode_lines) : app::world_merge::CombatModes{};
+        if (modes) char_blob_decoded("combat_modes", *modes, mode_lines > 0);
         const auto chat = char_blob_load("chat_on");
         chat_feature.console.chat_on = chat && trim(*chat) == "1";
+        // The switch writes "1" or "0".
+        if (chat) char_blob_decoded("chat_on", *chat, trim(*chat) == "1" || trim(*chat) == "0");
         if (!chat_feature.console.chat_on) chat_feature.state.input.clear_and_close();
         character_name = who.character;
     }
@@ -192,6 +201,10 @@ void ClientApp::reopen_saved_channels() {
         lines.push_back(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
+    const bool usable = std::ranges::any_of(lines, [](std::string_view line) {
+        return trim(line) == "loot_closed" || kemu::base::parse_unsigned<std::uint16_t>(line);
+    });
+    char_blob_decoded("open_channels", *record, usable);
     for (const auto line : lines) {
         if (trim(line) == "loot_closed") {
             chat.panel.loot_shown = false;

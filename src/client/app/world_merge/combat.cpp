@@ -35,8 +35,9 @@ std::string encode_combat_modes(const CombatModes& modes) {
     return fmt::format("fight={}\nchase={}\nsecure={}\n", modes.fight, modes.chase, modes.secure);
 }
 
-CombatModes parse_combat_modes(std::string_view text) {
+CombatModes parse_combat_modes(std::string_view text, std::size_t* known_lines) {
     CombatModes modes;
+    std::size_t known = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -45,12 +46,14 @@ CombatModes parse_combat_modes(std::string_view text) {
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const auto key = trim(line.substr(0, eq));
+        if (key == "fight" || key == "chase" || key == "secure") ++known;
         const auto value = byte_value(trim(line.substr(eq + 1)));
         if (!value) continue;
         if (key == "fight" && *value >= 1 && *value <= 3) modes.fight = *value;
         if (key == "chase" && *value <= 1) modes.chase = *value;
         if (key == "secure" && *value <= 1) modes.secure = *value;
     }
+    if (known_lines != nullptr) *known_lines = known;
     return modes;
 }
 

@@ -24,7 +24,8 @@ enum class CombatReconcile : std::uint8_t {
 
 // The record's text: "fight={}\nchase={}\nsecure={}\n".
 std::string encode_combat_modes(const CombatModes& modes);
-// Starts from the defaults; bad lines and values out of their range are skipped one by one.
-CombatModes parse_combat_modes(std::string_view text);
+// Starts from the defaults; bad lines and values out of their range are skipped one by one. `known_lines`,
+// when given, receives the number of lines with one of the record's keys.
+CombatModes parse_combat_modes(std::string_view text, std::size_t* known_lines = nullptr);
 
 }  // namespace vandel::app::world_merge
