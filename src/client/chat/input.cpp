@@ -90,26 +90,36 @@ void ChatInput::clear_and_close() {
     open = false;
 }
 
-void ChatInput::load_sent_history(std::string_view record) {
+namespace {
+
+// The one cleaning of the history's writer and reader: a line break inside a sent line is a space.
+std::string recorded_line(std::string_view line) { return kemu::base::strip_control(line, " "); }
+
+}  // namespace
+
+std::size_t ChatInput::load_sent_history(std::string_view record) {
     std::vector<std::string> loaded;
     while (!record.empty()) {
         const std::size_t newline = record.find('\n');
         std::string_view line = record.substr(0, newline);
         record.remove_prefix(newline == std::string_view::npos ? record.size() : newline + 1);
         if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        if (kemu::base::trim(line).empty()) continue;
-        loaded.emplace_back(line);
+        std::string clean = recorded_line(line);
+        if (kemu::base::trim(clean).empty()) continue;
+        loaded.push_back(std::move(clean));
     }
+    const std::size_t taken = loaded.size();
     loaded.insert(loaded.end(), std::make_move_iterator(sent.begin()), std::make_move_iterator(sent.end()));
     if (loaded.size() > kSentLimit) loaded.erase(loaded.begin(), loaded.end() - static_cast<std::ptrdiff_t>(kSentLimit));
     sent = std::move(loaded);
     recall.reset();
+    return taken;
 }
 
 std::string ChatInput::encode_sent_history() const {
     std::string out;
     for (const auto& line : sent) {
-        out += kemu::base::strip_control(line, " ");  // a line break inside a sent line is a space
+        out += recorded_line(line);
         out += '\n';
     }
     return out;

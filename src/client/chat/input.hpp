@@ -44,8 +44,10 @@ struct ChatInput {
     void backspace();
     // Empties the line (text, caret, selection, stepping, stash) and closes it.
     void clear_and_close();
-    // The record's lines come before the lines sent in this run before it was read.
-    void load_sent_history(std::string_view record);
+    // The record's lines come before the lines sent in this run before it was read. Each is read with the
+    // writer's cleaning (a control character is a space), and one that leaves blank is skipped; gives the
+    // number of lines taken.
+    std::size_t load_sent_history(std::string_view record);
     std::string encode_sent_history() const;
 };
 

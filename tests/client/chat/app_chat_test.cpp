@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
@@ -48,6 +49,10 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
+        start();
+    }
+    // A client in the world.
+    void start() {
         make_app();
         app->on_entered_world(1, false, false);
         app->character_name = "Aldric";
@@ -118,6 +123,38 @@ TEST_F(AppChat, TheFirstKeyReadsTheHistoryRecordBeforeLinesSentNow) {
     say(U"newer");
     EXPECT_EQ(chat().state.input.sent, (std::vector<std::string>{"older", "newer"}));
     EXPECT_EQ(*persist::load_blob_from(history_record()), "older\nnewer\n");
+}
+
+TEST_F(AppChat, TheHistoryIsReadAsItsWriterCleansItAndALineLeftBlankIsSkipped) {
+    struct Case {
+        std::string record;
+        std::string recalled;  // what Shift+Up brings back
+        const char* sent;      // what Enter then sends; none: nothing
+        bool set_aside;        // no line of the record is one
+    };
+    const Case cases[] = {
+        {"\x03\xC2\x85\n", "", nullptr, true},  // controls only: the writer would keep a blank line
+        {"a\x01" "b\n", "a b", "say a b", false},  // the control is the space the writer puts in its place
+        {"x\n\x03\xC2\x85\n", "x", "say x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kemu::base::escape_control(c.record, '"'));
+        std::filesystem::remove_all(config);
+        vandel::testing::write_file(history_record(), c.record);
+        start();
+        press(Key::Enter);  // the first key reads the record
+        press(Key::Up, {.shift = true});
+        EXPECT_EQ(chat().state.input.text, c.recalled);
+        press(Key::Enter);
+        const auto sent = fake_net.commands();
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(describe(sent[0]), c.sent);
+        } else {
+            EXPECT_TRUE(sent.empty());
+        }
+        EXPECT_EQ(std::filesystem::exists(history_record().string() + ".bad"), c.set_aside);
+    }
 }
 
 TEST_F(AppChat, AFailedHistorySaveIsLoggedAsAnError) {

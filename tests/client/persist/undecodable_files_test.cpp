@@ -151,6 +151,17 @@ protected:
                  app->feature<app::chat::ChatFeature>().set_player_ignored("Troll", true);
              },
              {garbage, "use_ign", not_utf8}, "use_ignore=0\n"},
+            {"chat history", config / "blobs" / "client" / "chat_history.txt",
+             [this] {
+                 enter();
+                 app->settings.wasd_walking = false;
+                 press(Key::Enter);
+                 app->input(in::Key{Key::Unknown, {}, true});
+                 app->input(in::Text{U'x'});
+                 press(Key::Enter);
+             },
+             // Only control characters, which the writer turns into spaces: Latin-1's C1 controls too.
+             {"\x03\xC2\x85\n", "\x85\x9f\n"}, "hello\n"},
             {"last used character", config / "blobs" / "client" / "last_used_character.txt",
              [this] {
                  make_app();

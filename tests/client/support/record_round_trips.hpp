@@ -17,6 +17,7 @@
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/chat/ignore.hpp"
+#include "client/chat/input.hpp"
 #include "client/dock/saved_dock.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/hud/battle/battle.hpp"
@@ -166,6 +167,21 @@ inline std::vector<Record> records() {
                               settings::encode_settings),
                    settings::encode_settings(settings::Settings{}),
                    {"default_account=acc\x01 \nrsa_modulus=\x7f\n", "default_password=\x01 pw\n", "window.skills=1e40,2\n"}});
+
+    out.push_back({"chat_history",
+                   round_trip(
+                       [](std::string_view b) {
+                           chat::input::ChatInput line;
+                           line.load_sent_history(as_text(b));
+                           return line.sent;
+                       },
+                       [](const std::vector<std::string>& sent) {
+                           chat::input::ChatInput line;
+                           line.sent = sent;
+                           return line.encode_sent_history();
+                       }),
+                   "hello there\n#y loud\n",
+                   {"\x03\xC2\x85\n", "a\x01" "b\n", "x\r\r\n", "latin\x85" "1\n"}});
 
     out.push_back({"interface",
                    round_trip([](std::string_view b) { return settings::decode_interface(as_text(b), settings::Interface{}); },

@@ -328,7 +328,9 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
     // 17. The first key press in the game world reads the sent-line history, once per run.
     if (press && !state.sent_history_loaded) {
         state.sent_history_loaded = true;
-        if (const auto record = persist::load_client_blob("chat_history")) line.load_sent_history(*record);
+        if (const auto record = persist::load_client_blob("chat_history")) {
+            persist::client_blob_decoded("chat_history", *record, line.load_sent_history(*record) > 0);
+        }
     }
 
     // 18. The line.
