@@ -18,22 +18,11 @@ namespace {
 using namespace std::chrono_literals;
 using namespace vandel::testing;
 
-class RememberedLoginLive : public LiveClient {
-protected:
-    // Starts the client on whatever the configuration directory holds and waits for its first frame.
-    void start_as_it_is() {
-        start_client();
-        window = find_window();
-        ASSERT_TRUE(window) << failure_log();
-        ASSERT_TRUE(wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
-            << failure_log();
-        keyboard.emplace(display, *window);
-    }
-};
+using RememberedLoginLive = LiveClient;
 
 TEST_F(RememberedLoginLive, AFirstLoginIsOnTheFormAtTheNextStart) {
     serve(small_world_script());
-    ASSERT_NO_FATAL_FAILURE(start_as_it_is());
+    ASSERT_NO_FATAL_FAILURE(start_as_saved());
     save_settled_screenshot(*window, "remembered_login_first.png");
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << failure_log();
@@ -46,7 +35,7 @@ TEST_F(RememberedLoginLive, AFirstLoginIsOnTheFormAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(log_out_and_close());
 
     // The next start: nothing typed, Enter, and the server hears the same login.
-    ASSERT_NO_FATAL_FAILURE(start_as_it_is());
+    ASSERT_NO_FATAL_FAILURE(start_as_saved());
     save_settled_screenshot(*window, "remembered_login_next.png");
     const std::size_t before = server->attempts().size();
     keyboard->tap(XK_Return);

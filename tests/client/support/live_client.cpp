@@ -561,6 +561,10 @@ void LiveClient::log_out_and_close() {
 void LiveClient::start_at_login_form() {
     // Nothing remembered: the form starts empty and the player types both fields.
     write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
+    start_as_saved();
+}
+
+void LiveClient::start_as_saved() {
     start_client();
     window = find_window();
     ASSERT_TRUE(window) << failure_log();

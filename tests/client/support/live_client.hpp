@@ -139,6 +139,8 @@ protected:
     // Starts the client with nothing remembered (both fields empty) and waits for its first frame. Afterwards
     // `window` and `keyboard` are set; fails the test (fatally) when the window never draws.
     void start_at_login_form();
+    // The same on whatever the configuration directory holds (what an earlier run remembered, say).
+    void start_as_saved();
     // serve(), then starts the client, logs in as a player types it and enters the world with the first character.
     // Fails the test (fatally) when any step does not happen. Afterwards `window` and `keyboard` are set.
     void enter_small_world(kemu::testserver::Script script);
