@@ -72,6 +72,12 @@ protected:
         app->woken();
         app->logout();
     }
+    // In the world, a record read where its feature first needs it, then saved.
+    void first_use(std::string_view record, const std::function<void()>& read) {
+        enter();
+        read();
+        (void)app->char_blob_save(record, "\n");
+    }
     // A configuration directory no earlier case used: a path left untouched stays guarded for the whole run.
     void fresh_config() {
         ++m_configs;
@@ -151,6 +157,18 @@ protected:
                  app->feature<app::chat::ChatFeature>().set_player_ignored("Troll", true);
              },
              {garbage, "use_ign", not_utf8}, "use_ignore=0\n"},
+            {"VIP markers", blobs() / "vipinfo.txt", [this] { first_use("vipinfo", [&] { app->ensure_vip_prefs(); }); },
+             {garbage, "12\t", not_utf8}, "12\t3\tfriend\n"},
+            {"outfit presets", blobs() / "outfit_presets.txt",
+             [this] { first_use("outfit_presets", [&] { app->ensure_outfit_presets(); }); }, {garbage, "128 7", not_utf8},
+             "128 78 69 58 76 3 Hunting look\n"},
+            {"quest tracker", blobs() / "questtracker.txt",
+             [this] { first_use("questtracker", [&] { app->ensure_quest_tracker(); }); }, {garbage, "1.", not_utf8},
+             "1.2\n"},
+            {"bestiary tracker", blobs() / "bestiary_tracked.txt",
+             [this] { first_use("bestiary_tracked", [&] { app->ensure_bestiary_tracked(); }); },
+             // A tracked name is any text but controls.
+             {"\x01\x02\n", "\x85\x9f\n"}, "rat\n"},
             {"chat history", config / "blobs" / "client" / "chat_history.txt",
              [this] {
                  enter();

@@ -212,6 +212,7 @@ void OutfitFeature::ensure_outfit_presets() {
     if (!core.character || m_presets_for == core.character) return;
     const auto text = core.char_blob_load("outfit_presets");
     preset_list = text ? windows::outfit::parse_outfit_presets(*text) : std::vector<windows::outfit::OutfitPreset>{};
+    if (text) core.char_blob_decoded("outfit_presets", *text, !preset_list.empty());
     m_presets_for = core.character;
 }
 

@@ -349,7 +349,10 @@ void QuestsFeature::ensure_quest_tracker() {
     const auto text = core.char_blob_load("questtracker");
     tracker = qt::QuestTrackerState{};
     tracker.identity = character;
-    if (text) tracker.tracked = qt::decode_tracked_quests(*text);
+    if (text) {
+        tracker.tracked = qt::decode_tracked_quests(*text);
+        core.char_blob_decoded("questtracker", *text, !tracker.tracked.empty());
+    }
 }
 
 void QuestsFeature::sync_quest_tracker_dock() {

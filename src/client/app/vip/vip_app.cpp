@@ -49,7 +49,9 @@ constexpr auto double_click = std::chrono::milliseconds(399);
 void VipFeature::ensure_vip_prefs() {
     if (!core.character || list.loaded == core.character) return;
     std::tie(list.hide_offline, list.sort) = hv::parse_vip_prefs(core.char_blob_load("vip").value_or(""));
-    list.markers = hv::parse_vip_info(core.char_blob_load("vipinfo").value_or(""));
+    const auto info = core.char_blob_load("vipinfo");
+    list.markers = hv::parse_vip_info(info.value_or(""));
+    if (info) core.char_blob_decoded("vipinfo", *info, !list.markers.empty());
     list.loaded = core.character;
 }
 

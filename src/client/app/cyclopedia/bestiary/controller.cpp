@@ -105,6 +105,7 @@ void ensure_tracked(BestiaryUi& b, const PageEnv& env) {
     if (b.tracked_for == identity) return;
     const auto record = env.records.load(env.identity, bestiary_tracked_record);
     b.tracked = record ? settings::decode_bestiary_tracked(*record) : std::vector<std::string>{};
+    if (record) env.records.set_aside_unusable(env.identity, bestiary_tracked_record, *record, !b.tracked.empty());
     b.tracked_for = identity;
 }
 

@@ -24,6 +24,7 @@ void ensure_item_values(ItemsUi& items) {
     if (items.own_values) return;
     const auto text = persist::load_client_blob(values_record);
     items.own_values = text ? settings::decode_cyclopedia_values(*text) : std::map<std::uint16_t, std::uint64_t>{};
+    if (text) persist::client_blob_decoded(values_record, *text, !items.own_values->empty());
     spdlog::info("cyclopedia: own loot values read count={}", items.own_values->size());
 }
 
@@ -33,6 +34,7 @@ void ensure_item_tracked(ItemsUi& items, const PageEnv& env) {
     if (items.tracked_owner == identity) return;
     const auto text = env.records.load(env.identity, tracked_record);
     items.tracked = text ? settings::decode_cyclopedia_tracked(*text) : std::set<std::uint16_t>{};
+    if (text) env.records.set_aside_unusable(env.identity, tracked_record, *text, !items.tracked.empty());
     items.tracked_owner = std::move(identity);
     // The names of the tracked items come with the items list.
     const auto& cache = env.cache;
