@@ -215,6 +215,21 @@ std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::u
         }
     } else if (kind == "house_preview" && house_id == previewed_house) {
         return preview_answers(asked);
+    } else if (kind == "house_preview") {
+        // A house without a preview shows none: a floor of its entrance with no tiles on it, or, when the client
+        // holds that already, the word that it is current.
+        const auto* h = find(house_id);
+        if (!h) {
+            out.push_back(cyclopedia_answer({{"t", "house_error"}, {"house_id", house_id ? json(house_id) : json(nullptr)},
+                                          {"code", "unknown_house"}, {"message", "There is no such house."}}));
+        } else if (request.contains("v") && request["v"].is_string() && asked.empty()) {
+            out.push_back(cyclopedia_answer({{"t", "house_preview"}, {"same", true}, {"house_id", h->id}, {"v", ""}}));
+        } else {
+            const json floors = json::array({{{"z", 7}, {"min_x", h->x}, {"min_y", h->y}, {"width", 1}, {"height", 1},
+                                              {"tile_count", 0}}});
+            out.push_back(cyclopedia_answer({{"t", "house_preview"}, {"house_id", h->id}, {"v", ""}, {"part", 0}, {"parts", 1},
+                                          {"total_tiles", 0}, {"floors", floors}, {"tiles", json::array()}}));
+        }
     } else if (kind == "house_quote" || kind == "house_mutate") {
         const std::string text(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length));
         if (kind == "house_quote") {

@@ -2,7 +2,8 @@
 // The small world's house desk: it answers the client's house requests on the cyclopedia channel (0x32, 54,
 // u16 length, JSON). "houses" gets the catalogue in two chunks (or its "same" confirmation when the client
 // holds the current version) and the listing in two chunks; "house_state" the state of one house as it concerns
-// the character; "house_preview" the house's tile preview in two chunks (or "same"). Runs on the server's
+// the character; "house_preview" the house's tile preview in two chunks (or "same"), and for a house without a
+// preview an empty one (a floor without tiles) at once, so that the client never waits for it. Runs on the server's
 // thread. A "house_quote" for a bid gets the desk's terms (eligible when the bid beats the standing price and
 // the gold of the character's purse covers it with the first rent, else refused with a reason); a "house_mutate"
 // on those terms gets a committed result, which holds the bid's maximum back from the purse, except on "Bridge

@@ -179,5 +179,62 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     save_settled_screenshot(*window, "houses_reopened.png");
 }
 
+// How many pixels inside a box (4 px in from its edges) differ from its top left corner there: a note written over
+// the preview well, or the well bare.
+int marked_in(const kemu::graphics::RgbaImage& shot, const PartBox& box) {
+    const Rgb ground = rgb_at(shot, box.x + 4, box.y + 4);
+    int n = 0;
+    for (int y = box.y + 4; y < box.y + box.h - 4; ++y) {
+        for (int x = box.x + 4; x < box.x + box.w - 4; ++x) n += near(rgb_at(shot, x, y), ground, 8) ? 0 : 1;
+    }
+    return n;
+}
+
+// A house without a preview gets its answer at once: the world's empty preview, a floor with nothing on it, takes the
+// place of the note that waits for one, and the page never comes to say that the preview timed out. Screen:
+// houses_no_preview.png.
+TEST_F(HousesLive, AHouseWithoutAPreviewShowsItsEmptyPreviewAtOnce) {
+    client_env.push_back("SPDLOG_LEVEL=debug");
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    const auto logged = [&](std::string_view line) {
+        return wait_for([&] { return client_log().find(line) != std::string::npos; }, 20s);
+    };
+    keyboard->click(cyclopedia_entry_x, cyclopedia_entry_y);
+    std::optional<std::pair<int, int>> page;
+    ASSERT_TRUE(wait_for([&] { return (page = page_at(client_log(), 0)).has_value(); }, 20s)) << failure_log();
+    keyboard->click(page->first + houses_tab_dx, page->second + tab_dy);
+    ASSERT_TRUE(logged("cyclopedia: house listing complete")) << failure_log();
+    std::optional<PartBox> list, well;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        return (list = logged_box(log, "houses: window parts", "list")) && (well = logged_box(log, "houses: window parts", "preview"));
+    }, 20s)) << failure_log();
+    // Nothing is selected yet: the well says so.
+    ASSERT_GT(marked_in(settled_screenshot(*window), *well), 20) << "no note in the well";
+
+    // The first row of the list, by name: a house the world has no preview of.
+    const float row_h = 34.0f * static_cast<float>(list->w) / 426;
+    keyboard->click(list->x + 60, list->y + static_cast<int>(row_h / 2));
+    const auto preview_asked = [&]() -> std::optional<std::string> {
+        for (const auto& m : sent(0x32)) {
+            const std::string text(m.begin(), m.end());
+            if (text.find(R"("t":"house_preview")") != std::string::npos) return text;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(wait_for([&] { return preview_asked().has_value(); }, 20s)) << failure_log();
+    const std::string previewed = R"("house_id":)" + std::to_string(kemu::testserver::HouseDesk::previewed_house) + ",";
+    ASSERT_EQ(preview_asked()->find(previewed), std::string::npos) << *preview_asked();
+
+    // The answer stands in the well: bare, with no note over it.
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        if (const auto box = logged_box(log, "houses: window parts", "preview")) well = box;
+        return marked_in(screenshot(*window), *well) == 0;
+    }, 20s)) << failure_log();
+    save_settled_screenshot(*window, "houses_no_preview.png");
+}
+
 }  // namespace
 }  // namespace vandel::testing::live_houses

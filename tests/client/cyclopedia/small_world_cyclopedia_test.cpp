@@ -2,7 +2,9 @@
 // every archive spell but one speaks words of the built-in table under the same name; the bestiary's charm
 // points are the charms' points to spend, before and after a purchase; a creature may hold the charms its
 // bestiary stage allows; the auctions end after now by the real clock; a bid's leader stands at no more than
-// its maximum, in the house's state and in the listing alike. Each answer is read by the client's own parser.
+// its maximum, in the house's state and in the listing alike; every house's preview is answered, with one that
+// the client's cache completes at once (an empty one for a house without a preview) and then confirms. Each answer
+// is read by the client's own parser.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,11 @@
 #include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/small_world_asking.hpp"
+#include "game/cyclopedia/houses/cache.hpp"
 #include "game/cyclopedia/message.hpp"
 #include "testserver/charms.hpp"
 #include "testserver/cyclopedia.hpp"
+#include "testserver/houses.hpp"
 #include "testserver/small_world.hpp"
 
 namespace vandel::testing::small_world_cyclopedia {
@@ -91,6 +95,29 @@ TEST(SmallWorldCyclopedia, TheBestiaryTellsTheCharmPointsTheCharmsSpendAndTheSta
     }
     EXPECT_TRUE(std::ranges::any_of(after.creatures, [](const auto& c) { return c.major_eligible; }));
     EXPECT_TRUE(std::ranges::any_of(after.creatures, [](const auto& c) { return c.minor_eligible && !c.major_eligible; }));
+}
+
+TEST(SmallWorldCyclopedia, EveryHousesPreviewIsAnsweredAndTheCacheCompletesAndConfirmsIt) {
+    SmallWorld world(7, "Aldric");
+    for (std::uint32_t house = 1; house <= kemu::testserver::HouseDesk::house_count(); ++house) {
+        SCOPED_TRACE("house " + std::to_string(house));
+        houses::HousesCache cache;
+        const auto now = std::chrono::steady_clock::now();
+        // Asked as the client asks when it holds no preview of the house, then again with the version it holds.
+        for (int asked = 0; asked < 2; ++asked) {
+            const auto* preview = cache.preview(house);
+            const std::string held = preview ? "\"" + preview->version + "\"" : "null";
+            ASSERT_FALSE(cache.expect_preview(house, now));
+            const auto answers = all_of<cyc::HouseMessage>(
+                ask(world, R"({"house_id":)" + std::to_string(house) + R"(,"t":"house_preview","v":)" + held + "}"));
+            ASSERT_FALSE(answers.empty()) << "no answer";
+            for (const auto& answer : answers) cache.apply(*answer.message, 1000, now);
+            EXPECT_TRUE(cache.preview_assemblies.empty()) << "the preview still waits";
+            EXPECT_FALSE(cache.preview_errors.contains(house));
+            ASSERT_NE(cache.preview(house), nullptr);
+            EXPECT_EQ(cache.preview(house)->tiles.empty(), house != kemu::testserver::HouseDesk::previewed_house);
+        }
+    }
 }
 
 TEST(SmallWorldCyclopedia, AuctionsEndAfterNowAndABidLeadsAtNoMoreThanItsMaximum) {
