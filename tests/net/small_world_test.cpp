@@ -20,22 +20,16 @@
 #include "dat/things.hpp"
 #include "game/minimap.hpp"
 #include "live_client.hpp"
+#include "small_world_support.hpp"
 #include "support/wire_bytes.hpp"
 #include "testserver/small_world.hpp"
 
 // Readable failure output for the records the snapshots are compared by.
 namespace kemu::game {
-void PrintTo(const ContainerState& c, std::ostream* os) {
-    *os << "container " << int(c.id) << " (item " << c.item_id << ", \"" << c.name << "\", capacity " << c.capacity
-        << ", parent " << c.has_parent << ", first " << c.first_index << ", total " << c.total << ") [";
-    for (const auto& [id, count] : c.items) *os << " " << id << "x" << int(count);
-    *os << " ]";
-}
 void PrintTo(const TalkLine& l, std::ostream* os) {
     *os << l.speaker << " (level " << l.level << ", type " << int(l.speak_type) << ", channel "
         << (l.channel ? std::to_string(*l.channel) : "none") << "): " << l.text;
 }
-void PrintTo(const TextMessage& m, std::ostream* os) { *os << "type " << int(m.type) << ": " << m.text; }
 namespace ambient {
 void PrintTo(const Talk& t, std::ostream* os) {
     *os << t.speaker << " at " << world::to_string(t.position) << " (type " << int(t.speak_type) << "): " << t.text;
@@ -52,15 +46,6 @@ using kemu::game::world::Creature;
 using kemu::game::world::Position;
 namespace ids = kemu::assetgen::ids;
 
-std::shared_ptr<const kemu::dat::Things> generated_things() {
-    static const auto things = [] {
-        auto loaded = kemu::dat::load_dat(VANDEL_GENERATED_ASSETS_DIR "/things/800/Velka.dat");
-        EXPECT_TRUE(loaded) << (loaded ? "" : kemu::dat::to_string(loaded.error()));
-        return std::make_shared<const kemu::dat::Things>(loaded ? std::move(*loaded) : kemu::dat::Things{});
-    }();
-    return things;
-}
-
 ts::Script small_world_script(std::chrono::milliseconds tick) {
     auto script = one_account();
     script.live.world = ts::SmallWorld::sessions();
@@ -76,19 +61,6 @@ bool player_on(const kemu::game::GameState& s, Position p) {
                const auto* c = std::get_if<Creature>(&thing);
                return c != nullptr && c->id == s.player_id;
            });
-}
-
-// The first snapshot that holds the map. On a busy machine the entry's packets can reach the network thread in more
-// than one burst, and a snapshot of an earlier burst holds the character without the map.
-std::unique_ptr<kemu::game::GameState> enter(Ui& ui, const TestServer& server) {
-    ui.login(server);
-    ui.expect<ev::CharacterList>();
-    ui.enter(server);
-    ui.expect<ev::EnteredWorld>();
-    for (;;) {
-        auto snapshot = ui.expect<ev::World>().snapshot;
-        if (!snapshot || snapshot->world) return snapshot;
-    }
 }
 
 TEST(SmallWorld, TheNetworkThreadEntersWalksAndChangesFloors) {

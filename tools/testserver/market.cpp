@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 
 #include "base/bytes.hpp"
 #include "testserver/small_world.hpp"
+#include "testserver/world_keep.hpp"
 
 namespace kemu::testserver {
 
@@ -21,6 +23,12 @@ std::uint32_t wall_seconds() {
 
 void put_market_text(base::ByteWriter& out, const std::string& text) {
     if (!out.string_u16(text)) throw std::length_error("market text too long");
+}
+
+// Saturates at the largest u64 instead of wrapping.
+std::uint64_t total_of(std::uint16_t amount, std::uint64_t price) {
+    if (amount != 0 && price > std::numeric_limits<std::uint64_t>::max() / amount) return std::numeric_limits<std::uint64_t>::max();
+    return price * amount;
 }
 
 // Several messages in one frame, so that the client takes them in one update.
@@ -51,8 +59,27 @@ std::vector<MarketBook::Offer>& MarketBook::history_of(const std::string& charac
     return it->second;
 }
 
-SmallMarket::SmallMarket(std::string player_name, MarketBook& book, Purse& purse)
-    : m_player(std::move(player_name)), m_book(book), m_purse(purse) {}
+SmallMarket::SmallMarket(std::string player_name, MarketBook& book, Purse& purse, Belongings& belongings)
+    : m_player(std::move(player_name)), m_book(book), m_purse(purse), m_belongings(belongings) {}
+
+void SmallMarket::furnish(Belongings& belongings) { belongings.depot = {{apple, 300}, {short_sword, 1}}; }
+
+std::uint64_t SmallMarket::fee(std::uint16_t amount, std::uint64_t price) {
+    return std::clamp<std::uint64_t>(total_of(amount, price) / 100, 20, 100'000);
+}
+
+std::uint16_t SmallMarket::in_depot(std::uint16_t item) const {
+    const auto it = std::ranges::find(m_belongings.depot, item, &std::pair<std::uint16_t, std::uint16_t>::first);
+    return it == m_belongings.depot.end() ? 0 : it->second;
+}
+
+void SmallMarket::store(std::uint16_t item, int change) {
+    auto& depot = m_belongings.depot;
+    auto it = std::ranges::find(depot, item, &std::pair<std::uint16_t, std::uint16_t>::first);
+    if (it == depot.end()) it = depot.insert(depot.end(), {item, 0});
+    it->second = static_cast<std::uint16_t>(std::clamp(it->second + change, 0, 0xFFFF));
+    if (it->second == 0) depot.erase(it);
+}
 
 Bytes SmallMarket::open() {
     m_open = true;
@@ -64,12 +91,11 @@ Bytes SmallMarket::market_message() const {
     out.u8(0xF6);
     out.u8(static_cast<std::uint8_t>(std::ranges::count_if(m_book.offers, [&](const Offer& o) { return own(o); })));
     out.u64(m_purse.bank);
-    // The depot: a heap of apples (more than a count byte holds) and a sword.
-    out.u16(2);
-    out.u16(apple);
-    out.u16(300);
-    out.u16(short_sword);
-    out.u16(1);
+    out.u16(static_cast<std::uint16_t>(m_belongings.depot.size()));
+    for (const auto& [item, count] : m_belongings.depot) {
+        out.u16(item);
+        out.u16(count);
+    }
     return out.take();
 }
 
@@ -166,6 +192,13 @@ std::vector<Bytes> SmallMarket::create(const Bytes& message) {
     const std::uint64_t price = *in.u64();
     const bool anonymous = *in.u8() != 0;
     if (kind > 1 || amount == 0 || price == 0) return {text_message(0x14, "Sorry, not possible.")};
+    // The fee, and a buy offer's total that it holds back, come from the bank; a sell offer's goods from the depot.
+    const std::uint64_t total = total_of(amount, price), charged = fee(amount, price);
+    const std::uint64_t cost = kind == 0 ? std::min(total, std::numeric_limits<std::uint64_t>::max() - charged) + charged : charged;
+    if (cost > m_purse.bank) return {text_message(0x14, "You do not have enough gold.")};
+    if (kind == 1 && in_depot(item) < amount) return {text_message(0x14, "You do not have enough of this item in your depot.")};
+    m_purse.bank -= cost;
+    if (kind == 1) store(item, -amount);
     m_book.offers.push_back({wall_seconds() + 30 * day, m_book.next_counter++, item, amount, price,
                              anonymous ? "" : m_player, kind, 0, m_player});
     return {after_change()};
@@ -182,6 +215,12 @@ std::vector<Bytes> SmallMarket::cancel(const Bytes& message) {
     if (it == m_book.offers.end()) return {text_message(0x14, "Sorry, not possible.")};
     Offer done = *it;
     done.state = 1;
+    // What the offer held goes back: the goods to the depot, the total to the bank; the fee stays spent.
+    if (done.kind == 1) {
+        store(done.item, done.amount);
+    } else {
+        m_purse.bank += total_of(done.amount, done.price);
+    }
     m_book.history_of(m_player).push_back(done);
     m_book.offers.erase(it);
     return {after_change()};
@@ -199,11 +238,15 @@ std::vector<Bytes> SmallMarket::accept(const Bytes& message) {
     if (it == m_book.offers.end() || amount == 0 || amount > it->amount) {
         return {text_message(0x14, "Sorry, not possible.")};
     }
-    const std::uint64_t gold = it->price * amount;
+    const std::uint64_t gold = total_of(amount, it->price);
     // Taking a sell offer buys from it through the bank, taking a buy offer sells to it into the bank.
     const std::uint8_t kind = it->kind == 1 ? 0 : 1;
     if (kind == 0 && gold > m_purse.bank) return {text_message(0x14, "You do not have enough gold.")};
+    if (kind == 1 && in_depot(it->item) < amount) {
+        return {text_message(0x14, "You do not have enough of this item in your depot.")};
+    }
     m_purse.bank = kind == 0 ? m_purse.bank - gold : m_purse.bank + gold;
+    store(it->item, kind == 0 ? amount : -amount);
     m_book.history_of(m_player).push_back({wall_seconds(), it->counter, it->item, amount, it->price, "", kind, 3, m_player});
     it->amount = static_cast<std::uint16_t>(it->amount - amount);
     if (it->amount == 0) m_book.offers.erase(it);

@@ -6,6 +6,7 @@
 #include "assetgen/ids.hpp"
 #include "base/bytes.hpp"
 #include "testserver/small_world.hpp"
+#include "testserver/world_keep.hpp"
 
 namespace kemu::testserver {
 
@@ -23,7 +24,7 @@ std::uint16_t read_u16(const Bytes& m, std::size_t at) { return static_cast<std:
 
 }  // namespace
 
-Merchant::Merchant(Purse& purse)
+Merchant::Merchant(Purse& purse, Belongings& belongings)
     : m_wares{{ids::short_sword, 0, "short sword", 3500, 30, 10, false},
               {ids::wooden_shield, 0, "wooden shield", 4000, 25, 8, false},
               {ids::leather_armor, 0, "leather armor", 12000, 60, 15, false},
@@ -37,8 +38,15 @@ Merchant::Merchant(Purse& purse)
               {ids::vial, 10, "vial of life", 180, 60, 0, false},
               {ids::flask, 1, "flask of water", 300, 8, 0, false},
               {ids::rope, 0, "rope", 1800, 50, 8, false}},
-      m_goods{{ids::small_stone, 255}, {ids::vial, 2}, {ids::rope, 1}},
-      m_purse(purse) {}
+      m_purse(purse),
+      m_belongings(belongings) {}
+
+void Merchant::furnish(Belongings& belongings) {
+    belongings.shop_goods = {{ids::small_stone, 255}, {ids::vial, 2}, {ids::rope, 1}};
+    belongings.capacity = 470;
+}
+
+std::uint16_t Merchant::capacity() const { return m_belongings.capacity; }
 
 Bytes Merchant::open() {
     m_open = true;
@@ -92,9 +100,10 @@ std::vector<Bytes> Merchant::buy(const Ware& w, std::uint8_t amount, bool with_b
     const std::uint64_t cost = std::uint64_t{w.buy} * amount + std::uint64_t{backpack.buy} * backpacks;
     const std::uint64_t weight = std::uint64_t{w.weight} * amount + std::uint64_t{backpack_weight} * backpacks;
     if (cost > m_purse.carried) return {text_message(0x14, "You do not have enough money.")};
-    if (weight > std::uint64_t{m_capacity} * 100) return {text_message(0x14, "You do not have enough capacity.")};
+    std::uint16_t& capacity = m_belongings.capacity;
+    if (weight > std::uint64_t{capacity} * 100) return {text_message(0x14, "You do not have enough capacity.")};
     m_purse.pay_carried(cost);
-    m_capacity = static_cast<std::uint16_t>((std::uint64_t{m_capacity} * 100 - weight) / 100);
+    capacity = static_cast<std::uint16_t>((std::uint64_t{capacity} * 100 - weight) / 100);
     add_owned(w.id, amount);
     if (backpacks > 0) add_owned(ids::backpack, static_cast<int>(backpacks));
     return {text_message(0x16, "You bought " + std::to_string(amount) + " x " + w.name + " for " + std::to_string(cost) +
@@ -107,7 +116,8 @@ std::vector<Bytes> Merchant::sell(const Ware& w, std::uint8_t amount) {
     if (w.sell == 0) return {text_message(0x14, "The shop does not want this item.")};
     if (n == 0) return {text_message(0x14, "You do not have this object.")};
     m_purse.carried += std::uint64_t{w.sell} * n;
-    m_capacity = static_cast<std::uint16_t>(std::min<std::uint64_t>(0xFFFF, (std::uint64_t{m_capacity} * 100 + std::uint64_t{w.weight} * n) / 100));
+    std::uint16_t& capacity = m_belongings.capacity;
+    capacity = static_cast<std::uint16_t>(std::min<std::uint64_t>(0xFFFF, (std::uint64_t{capacity} * 100 + std::uint64_t{w.weight} * n) / 100));
     add_owned(w.id, -n);
     return {text_message(0x16, "You sold " + std::to_string(n) + " x " + w.name + " for " + std::to_string(w.sell * n) +
                                    " gold."),
@@ -123,8 +133,8 @@ Bytes Merchant::goods_message() const {
     base::ByteWriter out;
     out.u8(0x7B);
     out.u32(static_cast<std::uint32_t>(std::min<std::uint64_t>(m_purse.carried, 0xFFFF'FFFF)));
-    out.u8(static_cast<std::uint8_t>(m_goods.size()));
-    for (const auto& [id, count] : m_goods) {
+    out.u8(static_cast<std::uint8_t>(m_belongings.shop_goods.size()));
+    for (const auto& [id, count] : m_belongings.shop_goods) {
         out.u16(id);
         out.u8(count);
     }
@@ -132,15 +142,15 @@ Bytes Merchant::goods_message() const {
 }
 
 std::uint8_t Merchant::owned(std::uint16_t id) const {
-    const auto it = std::ranges::find_if(m_goods, [&](const auto& g) { return g.first == id; });
-    return it == m_goods.end() ? 0 : it->second;
+    const auto it = std::ranges::find_if(m_belongings.shop_goods, [&](const auto& g) { return g.first == id; });
+    return it == m_belongings.shop_goods.end() ? 0 : it->second;
 }
 
 void Merchant::add_owned(std::uint16_t id, int delta) {
-    auto it = std::ranges::find_if(m_goods, [&](const auto& g) { return g.first == id; });
-    if (it == m_goods.end()) it = m_goods.insert(m_goods.end(), {id, 0});
+    auto it = std::ranges::find_if(m_belongings.shop_goods, [&](const auto& g) { return g.first == id; });
+    if (it == m_belongings.shop_goods.end()) it = m_belongings.shop_goods.insert(m_belongings.shop_goods.end(), {id, 0});
     it->second = static_cast<std::uint8_t>(std::clamp(it->second + delta, 0, 255));
-    if (it->second == 0) m_goods.erase(it);
+    if (it->second == 0) m_belongings.shop_goods.erase(it);
 }
 
 }  // namespace kemu::testserver

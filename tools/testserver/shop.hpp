@@ -3,7 +3,8 @@
 // fluids of several kinds, among them the backpack), the player's money (the coins of the character's purse),
 // free capacity and goods (a stack of 255 small stones, two vials and a rope), and her answers to a look at a
 // row, a purchase (with backpacks when asked), a sale and the shop's closing. Purchases and sales change the
-// purse, the goods and the free capacity, which the world's stats then carry.
+// purse, the goods and the free capacity (kept with the character's belongings), which the world's stats then
+// carry.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,8 @@
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
+
+struct Belongings;
 
 class Merchant {
 public:
@@ -26,8 +29,10 @@ public:
         bool stackable = false;
     };
 
-    // Trades with the coins the character carries.
-    explicit Merchant(Purse& purse);
+    // Trades with the coins the character carries and the goods it has.
+    Merchant(Purse& purse, Belongings& belongings);
+    // The goods and the free capacity of a character new to the world.
+    static void furnish(Belongings& belongings);
     // The shop's list (0x7A) and the player's goods (0x7B), as one frame.
     Bytes open();
     // Whether the message is one of the shop's: look (0x79), buy (0x7A), sell (0x7B) or close (0x7C).
@@ -35,9 +40,7 @@ public:
     // The answer's messages; a purchase or a sale ends with the goods, and `stats_changed` is set.
     std::vector<Bytes> answer(const Bytes& message, bool& stats_changed);
     // The player's free capacity, whole ounces.
-    std::uint16_t capacity() const { return m_capacity; }
-
-    static constexpr std::uint16_t start_capacity = 470;
+    std::uint16_t capacity() const;
 
 private:
     const Ware* ware(std::uint16_t id, std::uint8_t sub_type) const;
@@ -48,9 +51,8 @@ private:
     std::vector<Bytes> sell(const Ware& w, std::uint8_t amount);
 
     std::vector<Ware> m_wares;
-    std::vector<std::pair<std::uint16_t, std::uint8_t>> m_goods;
     Purse& m_purse;
-    std::uint16_t m_capacity = start_capacity;
+    Belongings& m_belongings;
     bool m_open = false;
 };
 

@@ -23,15 +23,12 @@ namespace {
 // creatures, then everything else.
 int stack_class(const WireThing& thing) {
     const auto* item = std::get_if<WireItem>(&thing);
-    if (item == nullptr) return 2;
-    if (item->id <= ids::ground_last || (item->id >= ids::border_first && item->id <= ids::border_last)) return 0;
-    if ((item->id >= ids::wall_first && item->id <= ids::wall_last) ||
-        (item->id >= ids::stairs_down && item->id <= ids::hole))
-        return 1;
-    return 3;
+    return item == nullptr ? 2 : facts(item->id).stack_class;
 }
 
-bool blocks(std::uint16_t id) {
+}  // namespace
+
+bool SmallWorld::blocks(std::uint16_t id) {
     switch (id) {
         case ids::water:
         case ids::deep_water:
@@ -47,6 +44,8 @@ bool blocks(std::uint16_t id) {
     const bool window = id >= ids::stone_window_h && id <= ids::wood_window_v;
     return wall || window;
 }
+
+namespace {
 
 WireItem item(std::uint16_t id) { return {id, std::nullopt}; }
 
@@ -94,10 +93,37 @@ void write_text(base::ByteWriter& out, const std::string& text) {
     if (!out.string_u16(text)) throw std::length_error("world text too long");
 }
 
+// Twenty apples in stacks of 1 to 20: the backpack in the chest shows them on three pages.
+std::vector<Item> backpack_apples() {
+    std::vector<Item> apples;
+    for (std::uint8_t n = 1; n <= 20; ++n) apples.push_back(make_item(ids::apple, n));
+    return apples;
+}
+
 }  // namespace
 
-std::function<std::unique_ptr<LiveWorld>(std::uint32_t, const std::string&)> SmallWorld::sessions() {
-    return [keep = std::make_shared<WorldKeep>()](std::uint32_t player_id, const std::string& name) {
+void SmallWorld::dress(Belongings& belongings) {
+    // Slots 1 to 10; the arrows are a stack of 25, the backpack holds a bag with two rubies, bread and a shovel.
+    belongings.worn = {make_item(2926),
+                       make_item(2950),
+                       container_of(ids::backpack, {container_of(ids::bag, {make_item(ids::ruby, 2)}),
+                                                    make_item(ids::bread, 3), make_item(ids::shovel)}),
+                       make_item(2936),
+                       make_item(ids::short_sword),
+                       make_item(ids::wooden_shield),
+                       make_item(2941),
+                       make_item(2943),
+                       make_item(2946),
+                       make_item(ids::arrow, 25)};
+    belongings.inbox = std::make_shared<Contents>(Contents{{make_item(ids::short_sword), make_item(ids::apple, 5)}});
+    Merchant::furnish(belongings);
+    SmallMarket::furnish(belongings);
+}
+
+std::function<std::unique_ptr<LiveWorld>(std::uint32_t, const std::string&)> SmallWorld::sessions(
+    std::optional<std::filesystem::path> file) {
+    auto keep = file ? std::make_shared<WorldKeep>(std::move(*file)) : std::make_shared<WorldKeep>();
+    return [keep = std::move(keep)](std::uint32_t player_id, const std::string& name) {
         return std::make_unique<SmallWorld>(player_id, name, keep);
     };
 }
@@ -106,7 +132,17 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name, std::sh
     : m_player_id(player_id),
       m_player_name(std::move(player_name)),
       m_keep(std::move(keep)),
-      m_purse(m_keep->purses[m_player_name]) {
+      m_purse([&]() -> Purse& {
+          const std::scoped_lock lock(m_keep->mutex);
+          return m_keep->purses[m_player_name];
+      }()),
+      m_belongings([&]() -> Belongings& {
+          const std::scoped_lock lock(m_keep->mutex);
+          auto [it, fresh] = m_keep->belongings.try_emplace(m_player_name);
+          if (fresh) dress(it->second);
+          return it->second;
+      }()) {
+    const std::scoped_lock lock(m_keep->mutex);
     // 1. Floor 7: a meadow with a pond and a few trees and rocks.
     for (int x = 80; x <= 124; ++x)
         for (int y = 84; y <= 116; ++y) put(x, y, 7, {item((x + y) % 7 == 0 ? ids::dark_grass : ids::grass)});
@@ -134,6 +170,11 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name, std::sh
         }
     put(95, 101, 7, {item(ids::wooden_floor), item(ids::door_open_h)});
     put(chest.x, chest.y, chest.z, {item(ids::wooden_floor), item(ids::wooden_chest)});
+    m_held[{chest.x, chest.y, chest.z}] = {container_of(ids::wooden_chest,
+                                                         {make_item(ids::gold_coin, 37), make_item(ids::short_sword),
+                                                          make_item(ids::apple, 3), make_item(ids::vial, 1),
+                                                          container_of(ids::backpack, backpack_apples())})
+                                               .contents};
     put(97, 97, 7, {item(ids::wooden_floor), item(ids::lit_torch)});
     put(rune.x, rune.y, rune.z, {item(ids::wooden_floor), WireItem{ids::energy_rune, 1}});  // chargeable: one charge
     put(book.x, book.y, book.z, {item(ids::wooden_floor), item(ids::small_table), item(ids::book)});
@@ -148,7 +189,26 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name, std::sh
         for (int x = 98; x <= 110; ++x)
             for (int y = 96; y <= 104; ++y) put(x, y, z, {item(ids::rock_floor)});
 
-    // 4. Creatures: the NPC in the house, a rat in the meadow, a bat in the cave, and the player.
+    // 4. What the character changed in earlier sessions, in place of what the world first had there; the
+    //    containers on the other squares are kept from now on.
+    for (const auto& [at, items] : m_belongings.squares) {
+        WireSquare things;
+        std::vector<std::shared_ptr<Contents>> held;
+        for (const Item& i : items) {
+            things.push_back(wire_item(i));
+            if (i.contents) held.push_back(i.contents);
+        }
+        m_squares[at] = std::move(things);
+        m_held[at] = std::move(held);
+    }
+    for (const auto& [at, held] : m_held) {
+        if (!m_belongings.squares.contains(at)) {
+            keep_square({static_cast<std::uint16_t>(std::get<0>(at)), static_cast<std::uint16_t>(std::get<1>(at)),
+                         static_cast<std::uint8_t>(std::get<2>(at))});
+        }
+    }
+
+    // 5. Creatures: the NPC in the house, a rat in the meadow, a bat in the cave, and the player.
     place_creature({96, 99, 7}, creature(npc_id, npc_name, ids::outfit_citizen, 2));
     place_creature({108, 104, 7}, creature(0x40000002, "Rat", ids::outfit_rat, 3));
     place_creature({108, 97, 8}, creature(0x40000003, "Bat", ids::outfit_bat, 1));
@@ -237,15 +297,14 @@ Bytes SmallWorld::skills_message() const {
 std::vector<Bytes> SmallWorld::enter() {
     const std::scoped_lock lock(m_keep->mutex);
     std::vector<Bytes> out{full_map_message(source(), m_player), stats_message(), Bytes{0x82, 250, 215}, skills_message()};
-    // The player's equipment, slots 1 to 10; the arrows are a stack of 25.
-    const std::uint16_t worn[10] = {2926, 2950, ids::backpack, 2936, ids::short_sword, ids::wooden_shield, 2941, 2943, 2946,
-                                    ids::arrow};
+    // What the player wears, slots 1 to 10.
     for (std::uint8_t slot = 1; slot <= 10; ++slot) {
+        const auto& worn = m_belongings.worn[slot - 1];
+        if (!worn) continue;
         base::ByteWriter w;
         w.u8(0x78);
         w.u8(slot);
-        w.u16(worn[slot - 1]);
-        if (worn[slot - 1] == ids::arrow) w.u8(25);
+        write_thing(w, wire_item(*worn));
         out.push_back(w.take());
     }
     // Poisoned and hasted; the quick-loot list with a pouch for gold.
@@ -256,6 +315,12 @@ std::vector<Bytes> SmallWorld::enter() {
 
 std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     const std::scoped_lock lock(m_keep->mutex);
+    std::vector<Bytes> out = answer_locked(message);
+    m_keep->save();
+    return out;
+}
+
+std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
     if (message.empty()) return {};
     const std::uint8_t opcode = message[0];
     if (opcode >= 0x65 && opcode <= 0x68) return walk(opcode - 0x65);
@@ -264,14 +329,14 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0x64) return auto_walk(message);
     if (opcode == 0x96) return talk(message);
     if (opcode == 0x82) return use_item(message);
+    if (opcode == 0x8C) return look(message);
+    if (opcode == 0x78) return move_item(message);
+    if (opcode == 0x87 || opcode == 0x88 || opcode == 0xCC) return container_window(message);
     if (opcode == 0x7D) return request_trade(message);
     if (Merchant::handles(opcode)) return shop_answer(message);
     if (Trader::handles(opcode)) return trade_answer(message);
     if (SmallMarket::handles(opcode)) return m_market.answer(message);
     if (opcode == 0x97 || opcode == 0x98 || opcode == 0x9A) return channels(message);
-    if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
-        return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
-    }
     if (opcode == 0xD2) {
         if (std::exchange(m_mail_posted, false)) m_mail_ticks = 20;  // well after the window, even on a client drawing a frame a second
         return {outfit_window_message()};
@@ -297,12 +362,8 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     }
     if (opcode == 0x89) return {text_message(0x12, "The letter is written.")};
     if (opcode == 0x8A) return {text_message(0x12, "The house list is saved.")};
-    if (opcode == 0x32 && is_store_inbox_request(message)) return {store_inbox_message()};
-    if (opcode == 0x87 && message.size() >= 2) {
-        const std::uint8_t id = message[1];
-        if (std::erase(m_open_containers, id) == 0) return {};
-        if (m_backpack == id) m_backpack.reset();
-        return {Bytes{0x6F, id}};
+    if (opcode == 0x32 && is_store_inbox_request(message)) {
+        return {open_window(store_inbox_window, {m_belongings.inbox, item(ids::wooden_chest), "Store Inbox"})};
     }
     return {};
 }
@@ -503,58 +564,6 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     return {concat(out)};
 }
 
-std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
-    // 0x82, position, u16 item id, u8 stack index, u8 container index.
-    if (message.size() < 10) return {};
-    const WirePosition at{static_cast<std::uint16_t>(message[1] | message[2] << 8),
-                          static_cast<std::uint16_t>(message[3] | message[4] << 8), message[5]};
-    const std::uint16_t id = static_cast<std::uint16_t>(message[6] | message[7] << 8);
-    const std::uint8_t container = message[9];
-    // The backpack in the chest's fifth cell opens in the window the client names.
-    if (at.x == 0xFFFF && (at.y & 0x40) != 0 && at.z == 4 && id == ids::backpack &&
-        std::ranges::find(m_open_containers, static_cast<std::uint8_t>(at.y & 0x0F)) != m_open_containers.end()) {
-        if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
-        m_backpack = container;
-        return {backpack_page(container, 0)};
-    }
-    const auto beside = [&](WirePosition p) {
-        return m_player.z == p.z && std::abs(m_player.x - p.x) <= 1 && std::abs(m_player.y - p.y) <= 1;
-    };
-    // The book and the letter answer a use of their square, whichever of its things the client named.
-    if (at.x == book.x && at.y == book.y && at.z == book.z) {
-        if (!beside(book)) return {text_message(0x14, "You are too far away.")};
-        const std::string text = book_text;
-        return {text_window_message(0x0101, ids::book, static_cast<std::uint16_t>(text.size()), text)};
-    }
-    if (at.x == letter.x && at.y == letter.y && at.z == letter.z) {
-        if (!beside(letter)) return {text_message(0x14, "You are too far away.")};
-        return {text_window_message(0x0201, ids::letter, 512, "")};
-    }
-    if (at.x != chest.x || at.y != chest.y || at.z != chest.z || id != ids::wooden_chest) return {};
-    const bool adjacent = m_player.z == at.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
-    if (!adjacent) return {text_message(0x14, "You are too far away.")};
-    return {open_container(container, "wooden chest",
-                           {WireItem{ids::gold_coin, 37}, item(ids::short_sword), WireItem{ids::apple, 3},
-                            WireItem{ids::vial, 1}, item(ids::backpack)})};
-}
-
-Bytes SmallWorld::open_container(std::uint8_t container, std::string_view name, const std::vector<WireThing>& items) {
-    // Shown as a wooden chest of 8 cells, with no parent, from its first item.
-    base::ByteWriter out;
-    out.u8(0x6E);
-    out.u8(container);
-    write_thing(out, item(ids::wooden_chest));
-    write_text(out, std::string(name));
-    out.u16(8);  // capacity
-    out.u8(0);   // no parent
-    out.u8(static_cast<std::uint8_t>(items.size()));
-    for (const WireThing& t : items) write_thing(out, t);
-    out.u16(0);  // first index
-    out.u32(static_cast<std::uint32_t>(items.size()));
-    if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
-    return out.take();
-}
-
 std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
     // 0x7D, position, u16 item id, u8 stack position, u32 creature id.
     if (message.size() != 13) return {};
@@ -579,30 +588,6 @@ bool SmallWorld::is_store_inbox_request(const Bytes& message) {
     if (message.size() != 4 + inbox.size() || message[1] != 0x35) return false;
     if ((message[2] | message[3] << 8) != static_cast<int>(inbox.size())) return false;
     return std::equal(inbox.begin(), inbox.end(), message.begin() + 4);
-}
-
-Bytes SmallWorld::store_inbox_message() {
-    // The Store Inbox opens in a window of its own, holding what the store delivered.
-    return open_container(store_inbox_window, "Store Inbox", {item(ids::short_sword), WireItem{ids::apple, 5}});
-}
-
-Bytes SmallWorld::backpack_page(std::uint8_t container, std::uint16_t first) {
-    // Twenty apples in stacks of 1 to 20, eight a page: three pages.
-    constexpr std::uint16_t total = 20, capacity = 8;
-    first = static_cast<std::uint16_t>(std::min<std::uint16_t>(first, total - 1) / capacity * capacity);
-    base::ByteWriter out;
-    out.u8(0x6E);
-    out.u8(container);
-    write_thing(out, item(ids::backpack));
-    write_text(out, "backpack");
-    out.u16(capacity);
-    out.u8(1);  // inside the chest
-    const std::uint16_t shown = std::min<std::uint16_t>(capacity, total - first);
-    out.u8(static_cast<std::uint8_t>(shown));
-    for (std::uint16_t i = 0; i < shown; ++i) write_thing(out, WireItem{ids::apple, static_cast<std::uint8_t>(first + i + 1)});
-    out.u16(first);
-    out.u32(total);
-    return out.take();
 }
 
 std::vector<Bytes> SmallWorld::tick() {

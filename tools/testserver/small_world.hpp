@@ -2,8 +2,14 @@
 // The small world our test server plays: a few floors of grass, a stone house with a door, a chest, an energy
 // rune and an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi" (then the
 // server announces a rat emerging), a rat, a bat, light, and the player. It answers walking (a move and the rows
-// and columns that scroll into view, or a refusal; an auto-walk step by step), turning, floor changes, opening
-// and closing the chest and talk, and now and then sends an effect, an animated text or a missile, experience and
+// and columns that scroll into view, or a refusal; an auto-walk step by step), turning, floor changes and talk.
+// It tells what a Look sees on the map, in an equipment slot or in a container ("You see a short sword."). Its
+// containers (the chest, the backpack the player wears, the bags in them, the Store Inbox) open in the window the
+// client names, page by page, go up to the container they lie in and close; an item moved (on the map, between
+// the map, the equipment slots and the containers, a whole stack or part of it) leaves where it was and arrives
+// where it went, each side told with the map's, the equipment's or the container's own message, and a move the
+// world cannot make is refused with "Sorry, not possible." (or "You are too far away."). It now and then sends
+// an effect, an animated text or a missile, experience and
 // skill practice, and a change of the player's conditions. It opens the outfit window and puts on the look chosen
 // there, keeps a quest log of two quests (one finished) with their missions, and thanks the player for a bug
 // report and a rule-violation report. It adds known players to the VIP list and refuses other names, and hands a
@@ -15,10 +21,11 @@
 // anywhere, "mail" makes Marla post a letter that arrives twenty ticks after the next outfit window, so it opens
 // over that window. Said near Marla, "market" opens the market (testserver/market.hpp). The shop, the market,
 // the house bids and the charms pay from and into the character's one purse (testserver/purse.hpp), which, with
-// the market's offers, a run of the server keeps across the character's sessions (WorldKeep). Built from the
-// generated assets' item ids.
+// the character's belongings and the market's offers, the world keeps across the character's sessions and, given
+// a file, across runs of the server (testserver/world_keep.hpp). Built from the generated assets' item ids.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "testserver/bestiary.hpp"
@@ -39,24 +47,19 @@
 #include "testserver/script.hpp"
 #include "testserver/shop.hpp"
 #include "testserver/trade.hpp"
+#include "testserver/world_keep.hpp"
 
 namespace kemu::testserver {
-
-// What a run of the server keeps for the sessions that enter its small world: each character's purse, by name,
-// and the market's offers. The sessions of one run may play at once: each holds the mutex while it answers.
-struct WorldKeep {
-    std::mutex mutex;
-    std::map<std::string, Purse> purses;
-    MarketBook market;
-};
 
 class SmallWorld final : public LiveWorld {
 public:
     // A session of `player_name` in the world that `keep` holds; without one, a world of its own.
     SmallWorld(std::uint32_t player_id, std::string player_name,
                std::shared_ptr<WorldKeep> keep = std::make_shared<WorldKeep>());
-    // The sessions of one run of the server (a script's `live.world`): all of them share one keep.
-    static std::function<std::unique_ptr<LiveWorld>(std::uint32_t, const std::string&)> sessions();
+    // The sessions of one run of the server (a script's `live.world`): all of them share one keep, for the run
+    // alone or in `file`.
+    static std::function<std::unique_ptr<LiveWorld>(std::uint32_t, const std::string&)> sessions(
+        std::optional<std::filesystem::path> file = std::nullopt);
 
     std::vector<Bytes> enter() override;
     std::vector<Bytes> answer(const Bytes& message) override;
@@ -104,10 +107,13 @@ public:
 
 private:
     using Key = std::tuple<int, int, int>;
+    // The answer to one message, with the keep's mutex held.
+    std::vector<Bytes> answer_locked(const Bytes& message);
     mapwire::SquareSource source() const;
     mapwire::WireSquare* square(mapwire::WirePosition p);
     void put(int x, int y, int z, mapwire::WireSquare things);
     bool walkable(mapwire::WirePosition p) const;
+    static bool blocks(std::uint16_t id);
     // Takes the creature off its square; returns it and the stack index it had.
     std::pair<mapwire::WireCreature, std::uint8_t> take_creature(mapwire::WirePosition p, std::uint32_t id);
     // Puts it above grounds and bottom items, as the client orders a stack; returns its stack index.
@@ -118,7 +124,6 @@ private:
     std::vector<Bytes> auto_walk(const Bytes& message);
     std::vector<Bytes> turn(std::uint8_t direction);
     std::vector<Bytes> talk(const Bytes& message);
-    std::vector<Bytes> use_item(const Bytes& message);
     std::vector<Bytes> request_trade(const Bytes& message);
     // An attack (0xA1): the rat or the bat beside the player dies (bestiary.cpp).
     std::vector<Bytes> attack(const Bytes& message);
@@ -128,14 +133,75 @@ private:
     // The channel list (0x97), joining a channel (0x98) and opening a private conversation (0x9A).
     std::vector<Bytes> channels(const Bytes& message);
     Bytes channel_speech(const std::string& speaker, std::uint8_t type, std::uint16_t channel, const std::string& text) const;
-    // One page of the backpack in the chest, shown in `container`.
-    static Bytes backpack_page(std::uint8_t container, std::uint16_t first);
-    // A container window shown as a wooden chest of 8 cells holding `items`, recorded as open.
-    Bytes open_container(std::uint8_t container, std::string_view name, const std::vector<mapwire::WireThing>& items);
     // The equipment panel's Store Inbox button asks for the inbox; it opens in its own window.
     static bool is_store_inbox_request(const Bytes& message);
-    Bytes store_inbox_message();
     static constexpr std::uint8_t store_inbox_window = 15;
+
+    // Items looked at, used and moved, and the container windows (small_world_items.cpp).
+    //
+    // Where an item is, as the client names it: a map square with a stack index, an equipment slot (1 to 10),
+    // or a container window with the item's slot in the whole container.
+    struct Place {
+        enum class Kind { Square, Worn, Window } kind = Kind::Square;
+        mapwire::WirePosition at;
+        std::uint8_t stack = 0;
+        std::uint8_t slot = 0;  // the equipment slot, or the window
+        std::size_t index = 0;
+    };
+    // Where a moved item goes: onto a square, into an equipment slot (joining the stack there when `merge`),
+    // or into a container (onto the stack at slot `merge` when set, else in front).
+    struct Target {
+        enum class Kind { Square, Worn, Into } kind = Kind::Square;
+        mapwire::WirePosition at;
+        std::uint8_t slot = 0;
+        std::shared_ptr<Contents> into;
+        std::optional<std::size_t> merge;
+    };
+    // An open container window: the container it shows (its contents and the item it is), its title and the
+    // first slot of the page it shows.
+    struct Window {
+        std::shared_ptr<Contents> contents;
+        mapwire::WireItem shown;
+        std::string name;
+        std::uint16_t first = 0;
+    };
+    std::vector<Bytes> look(const Bytes& message);
+    std::vector<Bytes> use_item(const Bytes& message);
+    std::vector<Bytes> move_item(const Bytes& message);
+    // Closing a window (0x87), going up to the container it lies in (0x88) and another page (0xCC).
+    std::vector<Bytes> container_window(const Bytes& message);
+    std::optional<Place> place_of(mapwire::WirePosition at, std::uint8_t stack) const;
+    std::optional<Item> item_at(const Place& place) const;
+    bool beside(mapwire::WirePosition p) const;
+    // Whether the player reaches the item at `place`, or the container `contents`: what is worn or in the Store
+    // Inbox always, what lies on the map (or in a container there) from beside its square.
+    bool reaches(const Place& place) const;
+    bool reaches(const Contents* contents) const;
+    // The container that holds `contents` among its items; none for a worn container, one on the map or the
+    // Store Inbox.
+    std::shared_ptr<Contents> holder_of(const Contents* contents) const;
+    // Where `item`, taken from `from`, would go when dropped at `to` with `count`; a refusal's text otherwise.
+    std::variant<Target, const char*> target_of(const Place& from, const Item& item, std::uint8_t count,
+                                                mapwire::WirePosition to) const;
+    // Takes `count` of the item at `place` (all of it when it does not stack or has no more) and tells the client.
+    Item take(const Place& place, std::uint8_t count, std::vector<Bytes>& out);
+    void put(const Target& target, Item item, std::vector<Bytes>& out);
+    // Map squares: an item added where the client adds it (above the grounds, bottom items and creatures,
+    // joining the stack there when it is the same), an item or part of a stack taken off.
+    void add_to_square(mapwire::WirePosition p, Item item, std::vector<Bytes>& out);
+    Item take_from_square(mapwire::WirePosition p, std::uint8_t stack, std::uint8_t count, std::vector<Bytes>& out);
+    // The contents of the container at `stack` of a square, null when there is none.
+    std::shared_ptr<Contents> held_at(mapwire::WirePosition p, std::uint8_t stack) const;
+    // Records a square's items in the character's belongings, so that later sessions find them there.
+    void keep_square(mapwire::WirePosition p);
+    // The container message (0x6E) of an open window, and the messages that tell every window showing
+    // `contents` that its slot `index` was added (always slot 0), changed or removed.
+    Bytes window_message(std::uint8_t id) const;
+    Bytes open_window(std::uint8_t id, Window window);
+    enum class Change { Added, Changed, Removed };
+    void contents_changed(const Contents& contents, Change change, std::size_t index, std::vector<Bytes>& out);
+    // The character as it first enters the world: what it wears, what its Store Inbox holds, its goods.
+    static void dress(Belongings& belongings);
     Bytes speech(const std::string& speaker, mapwire::WirePosition at, const std::string& text) const;
     Bytes stats_message() const;
     // The outfit window: the player's look and the outfits, addons and mounts on offer.
@@ -159,8 +225,10 @@ private:
     Purse& m_purse;  // the character's, in the keep
     mapwire::WirePosition m_player = start;
     std::uint8_t m_facing = 2;
-    std::vector<std::uint8_t> m_open_containers;
-    std::optional<std::uint8_t> m_backpack;  // the window the backpack shows in
+    Belongings& m_belongings;  // the character's, in the keep
+    // The contents of the containers on each square, in their stack order.
+    std::map<Key, std::vector<std::shared_ptr<Contents>>> m_held;
+    std::map<std::uint8_t, Window> m_windows;
     std::uint32_t m_ticks = 0;
     // The player comes in scratched, so a healing word shows on the health bar.
     std::uint16_t m_health = 140;
@@ -172,9 +240,9 @@ private:
     bool m_mail_posted = false;
     std::uint8_t m_mail_ticks = 0;  // ticks until the posted letter arrives, 0 when none is on its way
     std::vector<std::uint32_t> m_vips;
-    Merchant m_merchant{m_purse};
+    Merchant m_merchant{m_purse, m_belongings};
     Trader m_trader;
-    SmallMarket m_market{m_player_name, m_keep->market, m_purse};
+    SmallMarket m_market{m_player_name, m_keep->market, m_purse, m_belongings};
     // The character's charms (tools/testserver/charms.cpp).
     CharmDesk m_charms{m_player_name};
 };

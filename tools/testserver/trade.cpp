@@ -13,29 +13,14 @@ namespace {
 namespace ids = assetgen::ids;
 using mapwire::WireItem;
 
-struct Offered {
-    WireItem item;
-    const char* name;
-};
-
 // Irvela's offer: stackables, a charged rune and a fluid carry their counts; the rest come one each.
-const std::vector<Offered>& trader_offer() {
-    static const std::vector<Offered> offer{
-        {{ids::apple, 5}, "5 apples"},         {{ids::arrow, 30}, "30 arrows"},
-        {{ids::small_stone, 12}, "12 small stones"}, {{ids::ruby, 3}, "3 rubies"},
-        {{ids::bread, 2}, "2 breads"},         {{ids::healing_rune, 3}, "a healing rune with 3 charges"},
-        {{ids::vial, 7}, "a vial of mana"},    {{ids::bag, std::nullopt}, "a bag"},
-        {{ids::rope, std::nullopt}, "a rope"}, {{ids::shovel, std::nullopt}, "a shovel"},
+const std::vector<WireItem>& trader_offer() {
+    static const std::vector<WireItem> offer{
+        {ids::apple, 5},        {ids::arrow, 30}, {ids::small_stone, 12},    {ids::ruby, 3},
+        {ids::bread, 2},        {ids::healing_rune, 3}, {ids::vial, 7},      {ids::bag, std::nullopt},
+        {ids::rope, std::nullopt}, {ids::shovel, std::nullopt},
     };
     return offer;
-}
-
-std::string thing_name(const WireItem& item) {
-    if (item.id == ids::gold_coin) return std::to_string(item.count.value_or(1)) + " gold coins";
-    for (const Offered& o : trader_offer()) {
-        if (o.item.id == item.id) return o.name;
-    }
-    return "an item";
 }
 
 Bytes side_message(std::uint8_t opcode, const std::string& name, const std::vector<WireItem>& items) {
@@ -51,10 +36,8 @@ Bytes side_message(std::uint8_t opcode, const std::string& name, const std::vect
 
 Bytes Trader::offers(const std::string& player, const WireItem& offered, mapwire::WirePosition at, std::uint8_t stack) {
     m_trade = Running{offered, at, stack};
-    std::vector<WireItem> hers;
-    for (const Offered& o : trader_offer()) hers.push_back(o.item);
     Bytes frame = side_message(0x7D, player, {offered});
-    const Bytes counter = side_message(0x7E, SmallWorld::trader_name, hers);
+    const Bytes counter = side_message(0x7E, SmallWorld::trader_name, trader_offer());
     frame.insert(frame.end(), counter.begin(), counter.end());
     return frame;
 }
@@ -69,15 +52,15 @@ std::vector<Bytes> Trader::answer(const Bytes& message, std::optional<HandOver>&
             const std::size_t index = message[2];
             if (message[1] == 0) {
                 if (index != 0) return {};
-                return {text_message(0x13, "You see " + thing_name(m_trade->offered) + ".")};
+                return {text_message(0x13, "You see " + describe(m_trade->offered) + ".")};
             }
             if (index >= trader_offer().size()) return {};
-            return {text_message(0x13, "You see " + std::string(trader_offer()[index].name) + ".")};
+            return {text_message(0x13, "You see " + describe(trader_offer()[index]) + ".")};
         }
         case 0x7F: {
             // Irvela accepts as well: her items for the player's.
             HandOver h{m_trade->at, m_trade->stack, {}};
-            for (const Offered& o : trader_offer()) h.received.push_back(o.item);
+            h.received = trader_offer();
             handed = std::move(h);
             m_trade.reset();
             return {text_message(0x16, "Trade completed."), Bytes{0x7F}};
@@ -94,14 +77,17 @@ namespace kemu::testserver {
 std::vector<Bytes> SmallWorld::trade_answer(const Bytes& message) {
     std::optional<Trader::HandOver> handed;
     std::vector<Bytes> out = m_trader.answer(message, handed);
-    // The player's item leaves its square and Irvela's items are put down there (a square holds ten things).
+    // The player's item leaves its square and Irvela's items are put down there (a square holds ten things); the
+    // client is shown the square whole.
     if (handed) {
-        if (mapwire::WireSquare* things = square(handed->at); things != nullptr && handed->stack < things->size()) {
-            things->erase(things->begin() + handed->stack);
+        if (mapwire::WireSquare* things = square(handed->at);
+            things != nullptr && handed->stack < things->size() && std::holds_alternative<mapwire::WireItem>((*things)[handed->stack])) {
+            std::vector<Bytes> told;
+            take_from_square(handed->at, handed->stack, 0xFF, told);  // all of it
             for (const mapwire::WireItem& i : handed->received) {
-                if (things->size() < 10) things->push_back(i);
+                if (square(handed->at)->size() < 10) add_to_square(handed->at, make_item(i.id, i.count.value_or(0)), told);
             }
-            out.insert(out.begin(), mapwire::square_message(handed->at, *things));
+            out.insert(out.begin(), mapwire::square_message(handed->at, *square(handed->at)));
         }
     }
     if (out.empty()) return {};

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "client/windows/market/market.hpp"
 #include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
 #include "support/outfit_driving.hpp"
@@ -68,6 +69,23 @@ protected:
             return std::nullopt;
         }
         return std::pair{static_cast<int>(r[index][0] + r[index][2] / 2), static_cast<int>(r[index][1] + r[index][3] / 2)};
+    }
+    // Opens the market near Marla, finds the apples with the search and asks for their book: the window, and its
+    // picture once the book is shown.
+    void open_apples_book(std::optional<Market>& m, kemu::graphics::RgbaImage& shown) {
+        const auto world = screenshot(*window);
+        keyboard->tap(XK_Return);
+        keyboard->type("market");
+        keyboard->tap(XK_Return);
+        ASSERT_TRUE(wait_for([&] { return builds("view=0") > 0 && market(); }, 15s)) << failure_log();
+        m = market();
+        auto before = changed_from(world, *m);
+        click_body(*m, 77, 464);
+        keyboard->type("apple");
+        before = changed_from(before, *m);
+        click_body(*m, 100, 137);
+        ASSERT_TRUE(wait_for([&] { return builds("item=2150 sell=2 buy=2") > 0; }, 10s)) << failure_log();
+        shown = changed_from(before, *m);
     }
     // Waits until the window's area shows something else than `before`, then until it holds still (two looks
     // 300 ms apart agree): the frame that answers the last action is on screen.
@@ -226,12 +244,8 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
 // reaches the server, whose bank and book move once; the second click of each is told to wait for the market's
 // answer. Screens: market_bought_once.png, market_created_once.png.
 TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
-    auto script = small_world_script();
     const auto keep = std::make_shared<kemu::testserver::WorldKeep>();
-    script.live.world = [keep](std::uint32_t player_id, const std::string& name) {
-        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name, keep);
-    };
-    enter_small_world(std::move(script));
+    enter_small_world(small_world_script(keep));
     ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << failure_log();
     // What the server holds: the character's bank, Irvela's apples on sale and the character's own offers.
     const auto bank = [&] {
@@ -252,19 +266,10 @@ TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
     const std::string wait_text = "market: refused why=Wait for the market to answer.";
 
     // 1. The market, the apples' book, and Irvela's offer (the second by piece price) selected.
-    const auto world = screenshot(*window);
-    keyboard->tap(XK_Return);
-    keyboard->type("market");
-    keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return builds("view=0") > 0 && market(); }, 15s)) << failure_log();
-    const auto m = *market();
-    auto before = changed_from(world, m);
-    click_body(m, 77, 464);
-    keyboard->type("apple");
-    before = changed_from(before, m);
-    click_body(m, 100, 137);
-    ASSERT_TRUE(wait_for([&] { return builds("item=2150 sell=2 buy=2") > 0; }, 10s)) << failure_log();
-    before = changed_from(before, m);
+    std::optional<Market> opened;
+    kemu::graphics::RgbaImage before;
+    ASSERT_NO_FATAL_FAILURE(open_apples_book(opened, before));
+    const Market m = *opened;
     click_body(m, 300, 88 + 16 + 16 + 8);
     before = changed_from(before, m);  // the row is highlighted, Buy Now enabled
     const std::uint64_t bank_before = bank();
@@ -293,6 +298,50 @@ TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
     EXPECT_EQ(own_offers(), 1);
     changed_from(before, m);
     save_screenshot(*window, "market_created_once.png");
+}
+
+// An offer created from the form costs the fee the form shows for it: ten apples offered at 500 gold each, a total of
+// 5,000, cost 50 gold from the bank, and the apples leave the depot. Screen: market_fee_charged.png.
+TEST_F(MarketLive, CreatingAnOfferChargesTheFeeTheFormShows) {
+    const auto keep = std::make_shared<kemu::testserver::WorldKeep>();
+    enter_small_world(small_world_script(keep));
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << failure_log();
+    const auto held = [&] {
+        const std::scoped_lock lock(keep->mutex);
+        const auto& depot = keep->belongings.at("Aldric").depot;
+        const auto apples = std::ranges::find(depot, SmallMarket::apple, &std::pair<std::uint16_t, std::uint16_t>::first);
+        return std::pair{keep->purses["Aldric"].bank, apples == depot.end() ? 0 : int{apples->second}};
+    };
+    std::optional<Market> opened;
+    kemu::graphics::RgbaImage before;
+    ASSERT_NO_FATAL_FAILURE(open_apples_book(opened, before));
+    const Market m = *opened;
+    const auto [bank_before, apples_before] = held();
+
+    // A sell offer: the type select's second row, the piece price 500 and the amount 10, Create Offer.
+    click_body(m, 246, 426);
+    before = changed_from(before, m);
+    click_body(m, 246, 436 + 4 + 16 + 8);
+    click_body(m, 334, 426);
+    keyboard->type("500");
+    click_body(m, 418, 426);
+    keyboard->tap(XK_BackSpace);
+    keyboard->type("10");
+    before = changed_from(before, m);  // the form holds both, with their total and fee
+    click_body(m, 644, 452);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF6).empty(); }, 10s)) << failure_log();
+    ASSERT_TRUE(wait_for([&] { return builds("own_sell=1") > 0; }, 10s)) << failure_log();
+    changed_from(before, m);
+    save_screenshot(*window, "market_fee_charged.png");
+
+    windows::market::MarketUi form;
+    form.price_text = "500";
+    form.amount_text = "10";
+    const std::uint64_t shown = windows::market::market_fee(form);
+    EXPECT_EQ(shown, 50u);
+    const auto [bank_after, apples_after] = held();
+    EXPECT_EQ(bank_after, bank_before - shown);
+    EXPECT_EQ(apples_after, apples_before - 10);
 }
 
 }  // namespace

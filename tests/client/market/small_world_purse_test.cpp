@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/support/small_world_asking.hpp"
+#include "client/windows/market/market.hpp"
 #include "dat/things.hpp"
 #include "game/cyclopedia/message.hpp"
 #include "game/dispatch.hpp"
@@ -112,6 +113,17 @@ struct Session {
     kemu::game::GameState state;
 };
 
+// A new offer: 0xF6, the kind (0 buy, 1 sell), the item, the amount, the u64 piece price, not anonymous.
+Bytes create_offer(std::uint8_t kind, std::uint16_t item, std::uint16_t amount, std::uint64_t price) {
+    Bytes create{0xF6, kind};
+    put_u16(create, item);
+    put_u16(create, amount);
+    put_u32(create, static_cast<std::uint32_t>(price));
+    put_u32(create, static_cast<std::uint32_t>(price >> 32));
+    create.push_back(0);
+    return create;
+}
+
 // The other player's offer of apples on sale in the book.
 const kemu::testserver::MarketBook::Offer& irvelas_apples(const WorldKeep& keep) {
     const auto it = std::ranges::find_if(keep.market.offers, [](const auto& o) {
@@ -200,16 +212,82 @@ TEST(SmallWorldPurse, ACharacterWhoLogsInAgainFindsItsOffersAndItsPurse) {
         first.shop();
         first.buy(2900, 1);
     }
-    // The next session of the same run: the offer is still the character's, its coins still spent.
+    // The next session of the same run: the offer is still the character's, its fee (the least, 20: 1 % of 28
+    // gold is less) and its coins still spent, its apples still out of the depot.
     Session again(keep);
     const auto& market = again.market();
     EXPECT_EQ(market.active_offers, 1);
-    EXPECT_EQ(market.balance, Purse::start_bank);
+    EXPECT_EQ(market.balance, Purse::start_bank - 20);
+    EXPECT_EQ(market.depot_items, (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{SmallMarket::apple, 293},
+                                                                                         {SmallMarket::short_sword, 1}}));
     EXPECT_EQ(again.shop(), Purse::start_carried - 30);
     // Another run of the server starts from the beginning.
     Session elsewhere(std::make_shared<WorldKeep>());
     EXPECT_EQ(elsewhere.market().active_offers, 0);
     EXPECT_EQ(elsewhere.shop(), Purse::start_carried);
+}
+
+}  // namespace
+}  // namespace vandel::testing::small_world_purse
+
+namespace vandel::testing::small_world_purse {
+namespace {
+
+// Creating an offer costs the fee the offer form shows for it, from the bank: 1 % of its total, at least 20 and at
+// most 100,000 gold. A buy offer holds its total back as well; cancelled, an offer gives back what it held (the
+// total, or the apples to the depot), never the fee. An offer the bank or the depot cannot cover is refused.
+TEST(SmallWorldPurse, AnOfferCostsTheFeeTheOfferFormShows) {
+    struct Case {
+        std::uint8_t kind;
+        std::uint16_t amount;
+        std::uint64_t price;
+        std::uint64_t bank;
+        std::uint64_t fee;  // 0: refused
+    };
+    constexpr std::uint64_t rich = 1'000'000'000;
+    const auto apples_in = [](const kemu::game::MarketState& m) {
+        const auto it = std::ranges::find(m.depot_items, SmallMarket::apple, &std::pair<std::uint16_t, std::uint16_t>::first);
+        return it == m.depot_items.end() ? 0 : int{it->second};
+    };
+    const Case cases[] = {
+        {1, 7, 4, rich, 20},                  {1, 1, 1'500, rich, 20},          {1, 10, 500'000, rich, 50'000},
+        {1, 1, 10'000'000, rich, 100'000},    {1, 300, 1'000'000, rich, 100'000}, {0, 3, 2'000, rich, 60},
+        {1, 7, 4, 19, 0},                     {0, 3, 2'000, 6'059, 0},          {1, 301, 4, rich, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", " + std::to_string(c.amount) + " at " + std::to_string(c.price) +
+                     " with " + std::to_string(c.bank));
+        const auto keep = std::make_shared<WorldKeep>();
+        Session s(keep);
+        keep->purses["Aldric"].bank = c.bank;
+        s.market();
+        s.state.text_messages.clear();
+        const auto& created = *s.send(create_offer(c.kind, SmallMarket::apple, c.amount, c.price)).trade->market;
+        const auto own = std::ranges::count_if(keep->market.offers, [](const auto& o) { return o.owner == "Aldric"; });
+        if (c.fee == 0) {
+            EXPECT_EQ(own, 0);
+            EXPECT_EQ(created.balance, c.bank);
+            EXPECT_EQ(s.state.text_messages.size(), 1u);
+            continue;
+        }
+        windows::market::MarketUi form;
+        form.price_text = std::to_string(c.price);
+        form.amount_text = std::to_string(c.amount);
+        EXPECT_EQ(windows::market::market_fee(form), c.fee) << "the fee the form shows";
+        const std::uint64_t held = c.kind == 0 ? c.amount * c.price : 0;
+        EXPECT_EQ(created.balance, c.bank - c.fee - held);
+        EXPECT_EQ(apples_in(created), c.kind == 1 ? 300 - c.amount : 300);
+        ASSERT_EQ(own, 1);
+
+        // 0xF7, the offer's time and counter.
+        const auto offer = *std::ranges::find(keep->market.offers, std::string("Aldric"), &kemu::testserver::MarketBook::Offer::owner);
+        Bytes cancel{0xF7};
+        put_u32(cancel, offer.time);
+        put_u16(cancel, offer.counter);
+        const auto& cancelled = *s.send(cancel).trade->market;
+        EXPECT_EQ(cancelled.balance, c.bank - c.fee);
+        EXPECT_EQ(apples_in(cancelled), 300);
+    }
 }
 
 }  // namespace

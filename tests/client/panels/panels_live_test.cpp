@@ -8,6 +8,7 @@
 
 #include "assetgen/ids.hpp"
 #include "support/live_client.hpp"
+#include "support/logged_parts.hpp"
 
 #include <X11/keysym.h>
 
@@ -140,8 +141,8 @@ TEST_F(PanelsLive, ABackpackDroppedOnAPouchBecomesItsLootContainer) {
     const auto log = client_log();
     const auto equipment = built_frame(log, 7), loot = built_frame(log, 8);
 
-    // The backpack slot is the grid's third column of the first row.
-    const int from_x = equipment->x + 8 + 2 * 36 + 17, from_y = equipment->y + 22 + 17;
+    const auto [from_x, from_y] = back_slot_at(
+        {static_cast<float>(equipment->x), static_cast<float>(equipment->y), static_cast<float>(equipment->w)});
     const int to_x = loot->x + 3 + 17, to_y = loot->y + 22 + 17;
     const auto before_drag = screenshot(*window);
     keyboard->move(from_x, from_y);

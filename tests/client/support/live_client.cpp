@@ -52,6 +52,14 @@ bool near(Rgb a, Rgb b, int tolerance) {
 
 bool grass_like(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }
 
+int not_grass(const kemu::graphics::RgbaImage& shot, std::pair<int, int> at, int tile) {
+    int n = 0;
+    for (int dy = -tile / 4; dy < tile / 4; ++dy) {
+        for (int dx = -tile / 4; dx < tile / 4; ++dx) n += grass_like(rgb_at(shot, at.first + dx, at.second + dy)) ? 0 : 1;
+    }
+    return n;
+}
+
 std::array<int, 4> grass_bounds(const kemu::graphics::RgbaImage& shot) {
     const int w = static_cast<int>(shot.width), h = static_cast<int>(shot.height);
     const auto grass_in_column = [&](int x) {
@@ -514,6 +522,14 @@ kemu::testserver::Script LiveClient::small_world_script() {
     return script;
 }
 
+kemu::testserver::Script LiveClient::small_world_script(std::shared_ptr<kemu::testserver::WorldKeep> keep) {
+    auto script = small_world_script();
+    script.live.world = [keep = std::move(keep)](std::uint32_t player_id, const std::string& name) {
+        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name, keep);
+    };
+    return script;
+}
+
 void LiveClient::serve(kemu::testserver::Script script) {
     server = std::make_unique<kemu::testserver::TestServer>(std::move(script));
     // The generated assets, with a server.cfg that names this server.
@@ -612,6 +628,20 @@ std::optional<LiveClient::MapView> LiveClient::steady_map_view() {
 std::pair<int, int> LiveClient::square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
                                                  int y) {
     return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
+}
+
+bool LiveClient::look_text_shown(const kemu::graphics::RgbaImage& before, const MapView& v) {
+    const int look_y = static_cast<int>(static_cast<float>(v.centre_y) - 0.55f * static_cast<float>(v.tile));
+    const auto now = screenshot(*window);
+    int fresh = 0;
+    for (int y = look_y; y < look_y + 16; ++y) {
+        for (int x = v.centre_x - 100; x < v.centre_x + 100; ++x) {
+            const auto c = rgb_at(now, x, y);
+            const bool white = c.r > 245 && c.g > 245 && c.b > 245;
+            fresh += white && !(rgb_at(before, x, y) == c) ? 1 : 0;
+        }
+    }
+    return fresh > 20;
 }
 
 bool LiveClient::click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,

@@ -31,6 +31,10 @@
 #undef None
 #undef Below
 
+namespace kemu::testserver {
+struct WorldKeep;
+}  // namespace kemu::testserver
+
 namespace vandel::testing {
 
 // Polls `done` every few milliseconds until it holds or `limit` passes.
@@ -45,6 +49,9 @@ Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y);
 bool near(Rgb a, Rgb b, int tolerance = 3);
 // The generated grass: green well above red and blue.
 bool grass_like(Rgb c);
+// How many pixels of the middle half of a square on screen (its middle at `at`, its side `tile`) are not grass: an
+// item or a creature stands there.
+int not_grass(const kemu::graphics::RgbaImage& shot, std::pair<int, int> at, int tile);
 // The grass-covered world view in a shot as {left, top, right, bottom}: the widest run of columns holding grass
 // (the Map View panel's minimap, beside it, holds grass too) and the rows of grass within it.
 std::array<int, 4> grass_bounds(const kemu::graphics::RgbaImage& shot);
@@ -151,6 +158,8 @@ protected:
     void log_out_and_close();
     // A script with account 1 holding one character, "Aldric", in the small world ticking every 500 ms.
     static kemu::testserver::Script small_world_script();
+    // The same, its sessions playing in `keep`, which the test may look into (holding its mutex).
+    static kemu::testserver::Script small_world_script(std::shared_ptr<kemu::testserver::WorldKeep> keep);
     // Where the map shows its squares: the grass around the player spans the whole view, 11 squares high,
     // with the player's square in its middle.
     struct MapView {
@@ -167,6 +176,9 @@ protected:
     // The middle of square (x, y) on screen while the player stands at `at`.
     static std::pair<int, int> square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
                                                 int y);
+    // Whether white text that `before` did not hold stands where the client shows what a Look answers: 45 % down the
+    // map's 11 squares, within 100 px of its middle.
+    bool look_text_shown(const kemu::graphics::RgbaImage& before, const MapView& v);
     // Clicks the middle of square (x, y) while the player stands at `at` and waits until the client puts the player
     // where `arrived` accepts (x, y, floor); false when it does not within 20 s. The last glide has ended on return.
     bool click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,

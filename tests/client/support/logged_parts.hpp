@@ -36,6 +36,11 @@ inline std::optional<std::array<float, 3>> equipment_frame(const std::string& lo
     return std::array{x, y, w};
 }
 
+// The middle of the equipment panel's backpack slot: the slot grid's third column of its first row.
+inline std::pair<int, int> back_slot_at(const std::array<float, 3>& frame) {
+    return {static_cast<int>(frame[0]) + 8 + 2 * 36 + 17, static_cast<int>(frame[1]) + 22 + 17};
+}
+
 // Where the equipment panel's Store button is clicked: the middle of the left half of the row under its
 // condition strip.
 inline std::pair<int, int> store_button_at(const std::array<float, 3>& frame) {

@@ -95,21 +95,8 @@ TEST_F(TradeLive, IrvelasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEsca
     keyboard->click(slot_x, slot_y);
     ASSERT_TRUE(wait_for([&] { return !sent(0x7E).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x7E).front(), (kemu::testserver::Bytes{0x7E, 1, 4}));
-    // The look's place: 45 % down the 11 squares of the map, centred on it.
-    const int look_y = static_cast<int>(static_cast<float>(v.centre_y) - 0.55f * static_cast<float>(v.tile));
-    const auto white_after_look = [&] {
-        const auto now = screenshot(*window);
-        int fresh = 0;
-        for (int y = look_y; y < look_y + 16; ++y) {
-            for (int x = v.centre_x - 100; x < v.centre_x + 100; ++x) {
-                const auto c = vandel::testing::rgb_at(now, x, y);
-                const bool white = c.r > 245 && c.g > 245 && c.b > 245;
-                fresh += white && !(vandel::testing::rgb_at(unlooked, x, y) == c) ? 1 : 0;
-            }
-        }
-        return fresh > 20;
-    };
-    EXPECT_TRUE(wait_for(white_after_look, 10s)) << "the look's text is not on screen\n" << failure_log();
+    EXPECT_TRUE(wait_for([&] { return look_text_shown(unlooked, v); }, 10s)) << "the look's text is not on screen\n"
+                                                                             << failure_log();
     save_settled_screenshot(*window, "trade_item_looked.png");
     keyboard->wheel(static_cast<int>(counter[0] + counter[2] / 2), static_cast<int>(counter[1] + counter[3] / 2), -1);
     save_settled_screenshot(*window, "trade_inspected.png");

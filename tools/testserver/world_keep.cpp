@@ -1,0 +1,185 @@
+#include "testserver/world_keep.hpp"
+
+#include <cstdio>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "base/files.hpp"
+
+namespace kemu::testserver {
+
+namespace {
+
+using nlohmann::json;
+
+// An item is [id, count], a container [id, count, [its items]].
+json item_json(const Item& item) {
+    json out = json::array({item.id, item.count});
+    if (item.contents) {
+        json inside = json::array();
+        for (const Item& i : item.contents->items) inside.push_back(item_json(i));
+        out.push_back(std::move(inside));
+    }
+    return out;
+}
+
+json items_json(const std::vector<Item>& items) {
+    json out = json::array();
+    for (const Item& i : items) out.push_back(item_json(i));
+    return out;
+}
+
+Item item_from(const json& j) {
+    Item item = make_item(j.at(0).get<std::uint16_t>(), j.at(1).get<std::uint8_t>());
+    if (item.contents && j.size() > 2) {
+        for (const json& inside : j.at(2)) item.contents->items.push_back(item_from(inside));
+    }
+    return item;
+}
+
+std::vector<Item> items_from(const json& j) {
+    std::vector<Item> out;
+    for (const json& i : j) out.push_back(item_from(i));
+    return out;
+}
+
+json offer_json(const MarketBook::Offer& o) {
+    return {{"time", o.time},   {"counter", o.counter}, {"item", o.item},   {"amount", o.amount}, {"price", o.price},
+            {"player", o.player}, {"kind", o.kind},     {"state", o.state}, {"owner", o.owner}};
+}
+
+MarketBook::Offer offer_from(const json& j) {
+    return {j.at("time").get<std::uint32_t>(),  j.at("counter").get<std::uint16_t>(), j.at("item").get<std::uint16_t>(),
+            j.at("amount").get<std::uint16_t>(), j.at("price").get<std::uint64_t>(),   j.at("player").get<std::string>(),
+            j.at("kind").get<std::uint8_t>(),    j.at("state").get<std::uint8_t>(),    j.at("owner").get<std::string>()};
+}
+
+json offers_json(const std::vector<MarketBook::Offer>& offers) {
+    json out = json::array();
+    for (const auto& o : offers) out.push_back(offer_json(o));
+    return out;
+}
+
+std::vector<MarketBook::Offer> offers_from(const json& j) {
+    std::vector<MarketBook::Offer> out;
+    for (const json& o : j) out.push_back(offer_from(o));
+    return out;
+}
+
+json belongings_json(const Belongings& b) {
+    json worn = json::array();
+    for (std::size_t slot = 0; slot < b.worn.size(); ++slot) {
+        if (b.worn[slot]) worn.push_back(json::array({slot + 1, item_json(*b.worn[slot])}));
+    }
+    json squares = json::array();
+    for (const auto& [at, items] : b.squares) {
+        squares.push_back(json::array({std::get<0>(at), std::get<1>(at), std::get<2>(at), items_json(items)}));
+    }
+    return {{"worn", worn},
+            {"inbox", b.inbox ? items_json(b.inbox->items) : json::array()},
+            {"squares", squares},
+            {"shop_goods", b.shop_goods},
+            {"capacity", b.capacity},
+            {"depot", b.depot}};
+}
+
+Belongings belongings_from(const json& j) {
+    Belongings b;
+    for (const json& worn : j.at("worn")) {
+        const auto slot = worn.at(0).get<std::size_t>();
+        if (slot < 1 || slot > b.worn.size()) throw std::out_of_range("equipment slot");
+        b.worn[slot - 1] = item_from(worn.at(1));
+    }
+    b.inbox = std::make_shared<Contents>(Contents{items_from(j.at("inbox"))});
+    for (const json& square : j.at("squares")) {
+        b.squares[{square.at(0).get<int>(), square.at(1).get<int>(), square.at(2).get<int>()}] = items_from(square.at(3));
+    }
+    b.shop_goods = j.at("shop_goods").get<decltype(b.shop_goods)>();
+    b.capacity = j.at("capacity").get<std::uint16_t>();
+    b.depot = j.at("depot").get<decltype(b.depot)>();
+    return b;
+}
+
+json keep_json(const WorldKeep& keep) {
+    json characters = json::object();
+    for (const auto& [name, purse] : keep.purses) {
+        json bids = json::array();
+        for (const auto& [house, maximum] : purse.bids) bids.push_back(json::array({house, maximum}));
+        characters[name]["purse"] = {{"carried", purse.carried}, {"bank", purse.bank}, {"bids", bids}};
+    }
+    for (const auto& [name, b] : keep.belongings) characters[name]["belongings"] = belongings_json(b);
+    json history = json::object();
+    for (const auto& [name, offers] : keep.market.history) history[name] = offers_json(offers);
+    return {{"characters", characters},
+            {"market", {{"offers", offers_json(keep.market.offers)}, {"history", history},
+                        {"next_counter", keep.market.next_counter}}}};
+}
+
+void read_keep(WorldKeep& keep, const json& j) {
+    for (const auto& [name, character] : j.at("characters").items()) {
+        if (character.contains("purse")) {
+            const json& p = character.at("purse");
+            Purse& purse = keep.purses[name];
+            purse.carried = p.at("carried").get<std::uint64_t>();
+            purse.bank = p.at("bank").get<std::uint64_t>();
+            for (const json& bid : p.at("bids")) purse.bids[bid.at(0).get<std::uint32_t>()] = bid.at(1).get<std::uint64_t>();
+        }
+        if (character.contains("belongings")) keep.belongings[name] = belongings_from(character.at("belongings"));
+    }
+    const json& market = j.at("market");
+    keep.market.offers = offers_from(market.at("offers"));
+    keep.market.history.clear();
+    for (const auto& [name, offers] : market.at("history").items()) keep.market.history[name] = offers_from(offers);
+    keep.market.next_counter = market.at("next_counter").get<std::uint16_t>();
+}
+
+}  // namespace
+
+WorldKeep::WorldKeep(std::filesystem::path file) : m_file(std::move(file)) {
+    const auto text = base::read_regular_file(*m_file);
+    if (!text) {
+        std::fprintf(stderr, "testserver: the world's file cannot be read, it is left as it is: %s (%s)\n",
+                     m_file->c_str(), text.error().message().c_str());
+        m_file.reset();
+        return;
+    }
+    if (!*text) return;  // a first run
+    try {
+        read_keep(*this, json::parse(**text));
+        m_written = **text;
+        return;
+    } catch (const json::exception& e) {
+        std::fprintf(stderr, "testserver: the world's file cannot be decoded: %s (%s)\n", m_file->c_str(), e.what());
+    } catch (const std::out_of_range& e) {
+        std::fprintf(stderr, "testserver: the world's file cannot be decoded: %s (%s)\n", m_file->c_str(), e.what());
+    }
+    // What was read in part goes; the file itself is kept aside, or never written over.
+    purses.clear();
+    belongings.clear();
+    market = MarketBook();
+    std::error_code moved;
+    std::filesystem::rename(*m_file, m_file->string() + ".bad", moved);
+    if (moved) {
+        std::fprintf(stderr, "testserver: it could not be moved aside either; this run keeps the world to itself\n");
+        m_file.reset();
+    }
+}
+
+void WorldKeep::save() {
+    if (!m_file) return;
+    std::string text = keep_json(*this).dump();
+    if (text == m_written) return;
+    const std::filesystem::path tmp = m_file->string() + ".tmp";
+    std::error_code failed = base::write_owner_only(tmp, text);
+    if (!failed) std::filesystem::rename(tmp, *m_file, failed);
+    if (failed) {
+        std::fprintf(stderr, "testserver: the world could not be written to %s (%s)\n", m_file->c_str(),
+                     failed.message().c_str());
+        return;
+    }
+    base::sync_directory(m_file->parent_path());
+    m_written = std::move(text);
+}
+
+}  // namespace kemu::testserver
