@@ -42,7 +42,8 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 trap 'exit 131' QUIT
 if [ "$host" = 127.0.0.1 ] && [[ "$port" =~ ^[0-9]+$ ]] && ! answers "$host" "$port"; then
-  "$server" "$port" >"$server_log" 2>&1 &
+  # What the characters carry, own and spend there is kept beside the server's log, for the next run.
+  "$server" "$port" "$(dirname "$server_log")/testserver-world.json" >"$server_log" 2>&1 &
   server_pid=$!
   # A watcher ends the server should this script itself be killed outright.
   script_pid=$$
