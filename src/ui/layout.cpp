@@ -375,10 +375,12 @@ void Ui::layout_one(std::size_t i) {
             cy = V.y + (V.h - h) * 0.5f;
         }
         const float px = cx + entry.offset.first, py = cy + entry.offset.second;
-        // A root that overhangs keeps only its title strip's corner inside the viewport.
+        // A root that overhangs may pass the viewport's left and bottom edges, never its right or top one: the
+        // right end of its title strip, where its close control stands, stays inside the viewport, and a
+        // place remembered in a larger window is clamped so again.
         const float keep_w = entry.overhangs ? std::fmin(w, OVERHANG_KEEP_W) : w;
         const float keep_h = entry.overhangs ? std::fmin(h, OVERHANG_KEEP_H) : h;
-        const float x = entry.overhangs ? std::fmax(std::fmin(px, V.x + V.w - keep_w), V.x + keep_w - w) : fit(px, V.x, V.w, w);
+        const float x = entry.overhangs ? std::fmax(std::fmin(px, V.x + V.w - w), V.x + keep_w - w) : fit(px, V.x, V.w, w);
         const float y = entry.overhangs ? std::fmax(std::fmin(py, V.y + V.h - keep_h), V.y) : fit(py, V.y, V.h, h);
         // The stored offset never points outside the viewport.
         if (V.w > 0 && V.h > 0) {

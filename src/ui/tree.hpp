@@ -226,8 +226,9 @@ struct RootSpec {
     // Where an unplaced window, modal or dialog root opens (logical px) instead of the centre; the user's
     // remembered displacement still applies on top.
     std::optional<std::pair<float, float>> position = std::nullopt;
-    // A window larger than the room beside the HUD's strips may be dragged past the viewport's edges, as long as
-    // at least `OVERHANG_KEEP_W` x `OVERHANG_KEEP_H` of its title strip stays on screen to drag it back.
+    // A window larger than the room beside the HUD's strips may be dragged past the viewport's left and bottom
+    // edges, as long as the right end of its title strip (its close control and at least `OVERHANG_KEEP_W` x
+    // `OVERHANG_KEEP_H` to drag it back by) stays on screen.
     bool overhangs = false;
 };
 
@@ -251,7 +252,7 @@ struct RootEntry {
     std::uint8_t change = 0;  // 0 nothing, 1 repaint, 2 layout, 3 opened or restructured
 };
 
-// What of a root that overhangs stays on screen: its top 22 px (the title strip) over 64 px of its width.
+// What of a root that overhangs stays on screen: its top 22 px (the title strip) over the last 64 px of its width.
 inline constexpr float OVERHANG_KEEP_W = 64, OVERHANG_KEEP_H = 22;
 
 // The double-click time: the second and third click of an impatient double or triple click come within it.

@@ -263,8 +263,11 @@ TEST(Layout, RootPlacementsCentreClampAndRewriteTheOffset) {
          {700, 560, 80, 40}, {0, 0}},
         {"below, right-aligned", RootKind::overlay(), RootPlacement::below({100, 100, 60, 20}, true), {80, 40},
          {0, 0}, {80, 122, 80, 40}, {0, 0}},
-        // A root that overhangs keeps 64 x 22 of its title strip in the viewport, however far it is dragged.
-        {"overhanging, dragged right", RootKind::window(), {}, {500, 400}, {1000, 0}, {736, 100, 500, 400}, {586, 0}, true},
+        // A root that overhangs keeps the right end of its title strip (its close control and 64 x 22 of the
+        // strip) in the viewport, however far it is dragged: it passes the left and bottom edges only.
+        {"overhanging, dragged right", RootKind::window(), {}, {500, 400}, {1000, 0}, {300, 100, 500, 400}, {150, 0}, true},
+        {"overhanging, wider than the viewport", RootKind::window(), {}, {900, 400}, {0, 0}, {-100, 100, 900, 400},
+         {-50, 0}, true},
         {"overhanging, dragged left and up", RootKind::window(), {}, {500, 400}, {-1000, -1000}, {-436, 0, 500, 400},
          {-586, -100}, true},
         {"overhanging, dragged down", RootKind::window(), {}, {500, 400}, {0, 1000}, {150, 578, 500, 400}, {0, 478}, true},

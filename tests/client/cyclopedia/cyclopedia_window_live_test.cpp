@@ -1,9 +1,11 @@
 // The cyclopedia window in the real client at its default size (984 x 648), where the window is larger than the
-// room beside the HUD and opens over the action bar: its title drags it aside, past the screen's edge, until the
-// bar's first cell shows, and Ash Mend carried from the spell list onto that cell binds there. Find Person,
-// whose words the client does not know, cannot be assigned: a click on the disabled Assign says so on the status
-// line. Screens: cyclopedia_window_moved.png, cyclopedia_window_spell_on_bar.png and
-// cyclopedia_assign_refused.png.
+// room beside the HUD and opens over the action bar: its title drags it down, past the screen's bottom edge,
+// until the bar's first cell shows, and Ash Mend carried from the spell list onto that cell binds there; dragged
+// back up, Find Person, whose words the client does not know, cannot be assigned: a click on the disabled Assign
+// says so on the status line. Dragged as far right as it goes, its close control stays on screen, at the screen's
+// right edge, and a click on it closes the window. Screens: cyclopedia_window_moved.png,
+// cyclopedia_window_spell_on_bar.png, cyclopedia_assign_refused.png, cyclopedia_close_on_screen.png and
+// cyclopedia_closed.png.
 
 #include <gtest/gtest.h>
 
@@ -60,17 +62,17 @@ TEST_F(CyclopediaWindowLive, TheWindowMovesOffTheActionBarAndASpellIsDraggedOnto
     const float cx = cell->x + cell->w / 2, cy = cell->y + cell->h / 2;
     ASSERT_TRUE(opened.holds(cx, cy)) << "the window opens over the bar's first cell\n" << failure_log();
 
-    // 2. Its title carries it right, past the screen's edge, until its left edge clears the cell.
-    const int dx = static_cast<int>(cell->x + cell->w + 8 - opened.x);
+    // 2. Its title carries it down, past the screen's bottom edge, until its top clears the cell.
+    const int dy = static_cast<int>(cell->y + cell->h + 8 - opened.y);
     const int grip_x = static_cast<int>(opened.x + 200 * s), grip_y = static_cast<int>(opened.y + 8 * s);
     const auto covered = settled_screenshot(*window);
-    keyboard->drag(grip_x, grip_y, grip_x + dx, grip_y);
+    keyboard->drag(grip_x, grip_y, grip_x, grip_y + dy);
     ASSERT_TRUE(wait_changed(*window, covered, static_cast<int>(cx), static_cast<int>(cy), 6)) << "the cell did not show\n"
                                                                                                << failure_log();
     save_settled_screenshot(*window, "cyclopedia_window_moved.png");
 
     // 3. Ash Mend (the second row by name) carried from the moved list onto the cell binds there.
-    const int rx = static_cast<int>(page->x + dx + 60 * s), ry = static_cast<int>(page->y + (40 + 16 * 1 + 8) * s);
+    const int rx = static_cast<int>(page->x + 60 * s), ry = static_cast<int>(page->y + dy + (40 + 16 * 1 + 8) * s);
     const auto bar_file = config / "actionbar" / "Velmora" / "Aldric.txt";
     const auto bound = [&] {
         return std::filesystem::exists(bar_file) && read_file(bar_file).find("\n0|spell|F1|asha ula\n") != std::string::npos;
@@ -81,8 +83,14 @@ TEST_F(CyclopediaWindowLive, TheWindowMovesOffTheActionBarAndASpellIsDraggedOnto
                                       << failure_log();
     save_settled_screenshot(*window, "cyclopedia_window_spell_on_bar.png");
 
-    // 4. Find Person (the eighth row) is selected; its Assign, disabled, says why on the status line.
-    const int fx = static_cast<int>(page->x + dx + 60 * s), fy = static_cast<int>(page->y + (40 + 16 * 7 + 8) * s);
+    // 4. Carried back up by its title to where it opened, it covers the cell again; Find Person (the eighth row)
+    //    is selected there, and its Assign, disabled, says why on the status line.
+    const auto uncovered = settled_screenshot(*window);
+    keyboard->drag(grip_x, grip_y + dy, grip_x, grip_y);
+    ASSERT_TRUE(wait_changed(*window, uncovered, static_cast<int>(cx), static_cast<int>(cy), 6)) << "the window did not come back\n"
+                                                                                                 << failure_log();
+    settled_screenshot(*window);
+    const int fx = static_cast<int>(page->x + 60 * s), fy = static_cast<int>(page->y + (40 + 16 * 7 + 8) * s);
     // The window is built again for the selected spell.
     const std::size_t builds = log_count(shown);
     keyboard->click(fx, fy);
@@ -90,10 +98,26 @@ TEST_F(CyclopediaWindowLive, TheWindowMovesOffTheActionBarAndASpellIsDraggedOnto
     ASSERT_TRUE(wait_on_screen(shown)) << failure_log();
     const int line_y = view->centre_y + view->tile * 11 / 2 - 14;
     const auto before = settled_screenshot(*window);
-    const int assign_x = static_cast<int>(opened.x + dx + 40 * s), assign_y = static_cast<int>(opened.y + (window_h - 16) * s);
+    const int assign_x = static_cast<int>(opened.x + 40 * s), assign_y = static_cast<int>(opened.y + (window_h - 16) * s);
     keyboard->click(assign_x, assign_y);
     ASSERT_TRUE(wait_changed(*window, before, view->centre_x, line_y, 8)) << "no refusal on the status line\n" << failure_log();
     save_screenshot(*window, "cyclopedia_assign_refused.png");
+
+    // 5. Dragged far to the right it stops with its right end, and the close control in it, at the screen's
+    //    right edge; the title strip's left part, where it was taken, now shows what lies beneath.
+    const float screen_w = 984 * s;
+    const auto before_right = settled_screenshot(*window);
+    keyboard->drag(grip_x, grip_y, grip_x + 900, grip_y);
+    ASSERT_TRUE(wait_changed(*window, before_right, static_cast<int>(opened.x + 20 * s), static_cast<int>(opened.y + 100 * s), 6))
+        << "the window did not move\n" << failure_log();
+    save_settled_screenshot(*window, "cyclopedia_close_on_screen.png");
+    // The close control: 13 px square, 3 px in from the window's right edge and 2 px below its top.
+    const int close_x = static_cast<int>(screen_w - (3 + 6.5f) * s), close_y = static_cast<int>(opened.y + (2 + 6.5f) * s);
+    const std::size_t closed = log_count("cyclopedia: window closed");
+    keyboard->click(close_x, close_y);
+    ASSERT_TRUE(wait_log_count("cyclopedia: window closed", closed, 20s)) << "the close control did not close the window\n"
+                                                                            << failure_log();
+    save_settled_screenshot(*window, "cyclopedia_closed.png");
 }
 
 }  // namespace

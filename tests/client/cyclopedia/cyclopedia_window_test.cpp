@@ -10,6 +10,7 @@
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/hits.hpp"
 #include "client/windows/cyclopedia/well.hpp"
+#include "client/dock/dock_app_support.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/flex.hpp"
@@ -168,6 +169,107 @@ TEST_F(CyclopediaWindow, AnotherWindowOverItMakesItInert) {
     EXPECT_TRUE(tree().root("cyclopedia")->inert);
     sync();
     EXPECT_FALSE(tree().root("cyclopedia")->inert);
+}
+
+// The window may be dragged past the screen's left and bottom edges, never so far that its close control leaves
+// the screen: not by a drag, not when the game window shrinks under it, not when it opens again in a smaller
+// window at the place it was given in a larger one. Each step goes through the client's input, resize and frame
+// entries on a real window, and ends with the whole close control inside the game window; a click on it closes
+// the window.
+using CyclopediaOnScreen = DockApp;
+
+TEST_F(CyclopediaOnScreen, ItsCloseControlStaysOnScreen) {
+    namespace in = kemu::platform::input;
+    const kemu::platform::MouseButton left{kemu::platform::MouseButton::Kind::Left, 0};
+    start(1280, 720);
+    auto& cyclopedia = app->feature<app::cyclopedia::CyclopediaFeature>();
+    const auto frame = [&] {
+        clock.advance(std::chrono::milliseconds(500));
+        app->frame_ui(clock.now());
+        app->render_modal_band(clock.now());
+    };
+    const auto window_size = [&](std::uint32_t w, std::uint32_t h) {
+        resize(w, h);
+        app->resized(w, h);
+        frame();
+    };
+    const auto rect = [&](std::string_view path) {
+        std::optional<Rect> r;
+        app->with_ui([&](ClientApp&, ku::tree::Ui& tree) { r = tree.logical_rect(path); });
+        return r;
+    };
+    const auto drag_title = [&](float dx, float dy) {
+        const auto at = rect("cyclopedia");
+        ASSERT_TRUE(at);
+        const float x = at->x + 200, y = at->y + 8;
+        app->input(in::MouseMoved{x, y});
+        app->input(in::MouseButton{left, true, {}});
+        app->input(in::MouseMoved{x + dx / 2, y + dy / 2});
+        app->input(in::MouseMoved{x + dx, y + dy});
+        app->input(in::MouseButton{left, false, {}});
+        frame();
+    };
+    const auto expect_on_screen = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const auto close = rect("cyclopedia/close");
+        ASSERT_TRUE(close);
+        const auto [w, h] = std::pair{static_cast<float>(app->renderer->width()), static_cast<float>(app->renderer->height())};
+        EXPECT_GT(close->w, 0);
+        EXPECT_GE(close->x, 0);
+        EXPECT_GE(close->y, 0);
+        EXPECT_LE(close->x + close->w, w);
+        EXPECT_LE(close->y + close->h, h);
+    };
+    const auto open = [&] {
+        app->apply_topmenu_toggle(15);
+        frame();
+        ASSERT_TRUE(rect("cyclopedia"));
+    };
+
+    // 1. At the default window size the window opens whole, its close control on screen.
+    window_size(984, 648);
+    open();
+    expect_on_screen("opened at 984 x 648");
+    // 2. Dragged far to the right, down, to the left and up: it stops where its close control still shows; to
+    //    the left and down it passes the screen's edge.
+    struct Drag {
+        const char* step;
+        float dx, dy;
+    };
+    for (const Drag& d : {Drag{"dragged right", 900, 0}, Drag{"dragged down", 0, 900}, Drag{"dragged left", -1800, 0},
+                          Drag{"dragged up", 0, -1800}}) {
+        drag_title(d.dx, d.dy);
+        expect_on_screen(d.step);
+    }
+    EXPECT_LT(rect("cyclopedia")->x, 0) << "it passes the left edge";
+
+    // 3. In a larger window it is taken far to the right; the window shrinks under it.
+    window_size(1280, 720);
+    drag_title(900, 300);
+    expect_on_screen("dragged right at 1280 x 720");
+    EXPECT_GT(rect("cyclopedia")->x, 984 - 700) << "a place the smaller window cannot give it";
+    window_size(984, 648);
+    expect_on_screen("the window shrank to 984 x 648");
+
+    // 4. Closed at the larger window's place and opened again in the smaller window.
+    window_size(1280, 720);
+    drag_title(900, 300);
+    app->apply_topmenu_toggle(15);
+    frame();
+    ASSERT_FALSE(rect("cyclopedia"));
+    window_size(984, 648);
+    open();
+    expect_on_screen("opened again at 984 x 648");
+
+    // 5. Its close control, clicked, closes it.
+    const auto close = *rect("cyclopedia/close");
+    app->input(in::MouseMoved{close.x + close.w / 2, close.y + close.h / 2});
+    frame();
+    app->input(in::MouseButton{left, true, {}});
+    app->input(in::MouseButton{left, false, {}});
+    frame();
+    EXPECT_FALSE(cyclopedia.ui.open);
+    EXPECT_FALSE(rect("cyclopedia"));
 }
 
 // ---- The scroll well
