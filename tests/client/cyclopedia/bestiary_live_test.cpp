@@ -209,8 +209,9 @@ TEST_F(BestiaryLive, TrackKillsTakesEveryClickFromTheMomentItsPageIsDrawn) {
 }
 
 // At the largest text size (150 %) the tracker's title is written whole and a complete creature's row shows the
-// completion mark; after logging out and in again the tracker is shown again, where it stood. Screens: bestiary_tracker_large_text.png and
-// bestiary_tracker_after_login.png.
+// completion mark; a click on the rat's row opens its page, whose "Open Tracker" shows its icon and its label
+// apart; after logging out and in again the tracker is shown again, where it stood. Screens:
+// bestiary_tracker_large_text.png, bestiary_creature_large_text.png and bestiary_tracker_after_login.png.
 TEST_F(BestiaryLive, TheTrackerComesBackWhereItWasAfterLoggingOutAndInAgain) {
     serve(small_world_script());
     // A window low enough that neither column holds its panels at their own heights: the tracker, shown from
@@ -231,6 +232,16 @@ TEST_F(BestiaryLive, TheTrackerComesBackWhereItWasAfterLoggingOutAndInAgain) {
     const auto first = logged_box(client_log(), "bestiary: tracker shown frame=");
     ASSERT_TRUE(first) << failure_log();
     save_settled_screenshot(*window, "bestiary_tracker_large_text.png");
+
+    // The rat's row (the first, just under the title strip) opens its page in the cyclopedia; Escape closes it.
+    const std::size_t pages = log_count("cyclopedia: window shown tab=1");
+    keyboard->click(first->x + first->w / 2, first->y + 22 + 8);
+    ASSERT_TRUE(wait_log_count("cyclopedia: window shown tab=1", pages, 20s)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("cyclopedia: window shown tab=1")) << failure_log();
+    save_settled_screenshot(*window, "bestiary_creature_large_text.png");
+    const std::size_t closed = log_count("cyclopedia: window closed");
+    keyboard->tap(XK_Escape);
+    ASSERT_TRUE(wait_log_count("cyclopedia: window closed", closed, 20s)) << failure_log();
 
     // Log Out in the quit question leads to the character list; Enter goes into the world again, where the
     // tracker stands as it stood.

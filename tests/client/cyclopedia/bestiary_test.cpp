@@ -11,6 +11,8 @@
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/bestiary/painter.hpp"
 #include "client/windows/trackers/bestiary_rows.hpp"
+#include "client/support/button_overlap.hpp"
+#include "client/support/layout_audit.hpp"
 #include "client/support/recording_canvas.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 
@@ -359,6 +361,50 @@ TEST_F(BestiaryApp, TheCharmButtonsOpenWithTheStageTheyNeed) {
     // No charm placed on it: both offer to assign, open at stage 3.
     EXPECT_EQ(key.creature->charms.minor, (windows::cyclopedia::CharmButton{true, 652}));
     EXPECT_EQ(key.creature->charms.major, (windows::cyclopedia::CharmButton{true, 653}));
+}
+
+// "Open Tracker" with the tracker's icon over its left end, on the creature page as the frame builds it, at each
+// text size: the icon and the label stand apart and both inside the button, the label as wide as its text,
+// and the button keeps its own place, at least 124 px wide; at 100 % the icon is at (14, 104) of the summary.
+TEST_F(BestiaryApp, TheTrackerButtonsIconAndLabelStandApartAtEveryTextSize) {
+    auto& art = app->feature<app::cyclopedia::CyclopediaFeature>().art;
+    art.bestiary.tracker = kemu::ui::art::PixelArt{16, 16, {}};
+    hold_bestiary();
+    send(Tag::OpenCreature, std::uint64_t{5});
+    const std::string button = "cyclopedia/tabs/bestiary/summary/tracker";
+    for (const std::uint8_t size : {0, 1, 2}) {
+        SCOPED_TRACE("text size " + std::to_string(size));
+        app->settings.ui_scale = size;
+        show_dialogs();
+        const auto& tree = *app->ui.tree;
+        const auto summary = tree.logical_rect("cyclopedia/tabs/bestiary/summary");
+        const auto at = tree.logical_rect(button);
+        const auto icon = tree.logical_rect(button + "/tracker_icon");
+        const auto label = tree.logical_rect(button + "/label");
+        ASSERT_TRUE(summary && at && icon && label);
+        EXPECT_FALSE(overlap(*icon, *label)) << rect_text(*icon) << " and " << rect_text(*label);
+        for (const auto& part : {*icon, *label}) {
+            EXPECT_GE(part.x, at->x) << rect_text(part) << " in " << rect_text(*at);
+            EXPECT_GE(part.y, at->y) << rect_text(part) << " in " << rect_text(*at);
+            EXPECT_LE(part.x + part.w, at->x + at->w) << rect_text(part) << " in " << rect_text(*at);
+            EXPECT_LE(part.y + part.h, at->y + at->h) << rect_text(part) << " in " << rect_text(*at);
+        }
+        EXPECT_EQ(texts(button + "/label"), std::vector<std::string>{"Open Tracker"});
+        EXPECT_GE(label->w + 1, tree.metrics.measure("Open Tracker", kemu::ui::scale::TextSize{10}.px()));
+        EXPECT_EQ(at->x - summary->x, 8);
+        EXPECT_EQ(at->y - summary->y, 102);
+        EXPECT_GE(at->w, 124);
+        if (size == 0) {
+            EXPECT_EQ((kemu::graphics::Rect{icon->x - summary->x, icon->y - summary->y, icon->w, icon->h}),
+                      (kemu::graphics::Rect{14, 104, 16, 16}));
+            EXPECT_EQ(at->w, 124);
+        }
+        std::string faults;
+        for (const auto& fault : layout_faults(tree, "cyclopedia", true)) {
+            if (fault.find("summary/tracker") != std::string::npos) faults += "  " + fault + "\n";
+        }
+        EXPECT_EQ(faults, "");
+    }
 }
 
 TEST_F(BestiaryApp, TrackingIsSavedPerCharacterAndHeldToTen) {

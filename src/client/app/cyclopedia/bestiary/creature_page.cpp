@@ -87,6 +87,30 @@ Element charm_button(std::string_view name, const wc::CharmButton& state, std::u
         .disabled([enabled](const app::Core&) { return !enabled; });
 }
 
+// "Open Tracker", 124 px wide, with the tracker's icon at (6, 2) over its left end. Its label stands centred in
+// the room right of the icon (2 px on, 4 px short of the far end), measured at the text size in use, and the
+// button widens when the text needs more than its 124 px and grows down to hold the whole icon: at no size do
+// the label and the icon run into each other or out of the button. Without the icon's art the label is
+// centred as on any button.
+Element tracker_button(const windows::cyclopedia_art::Art& icon) {
+    constexpr float width = 124, icon_x = 6, icon_y = 2, icon_gap = 2, end_gap = 4;
+    Element button = kw::button::Button::label(Text::literal(""), wc::cyc_msg(Tag::ToggleBestiaryTracker))
+                         .named("tracker")
+                         .min_w(width)
+                         .align(kw::Align::Center)
+                         .justify(kw::Justify::Center)
+                         .child(label(tracker_text, Tone::Normal).named("label"));
+    auto& layout = button.common.layout;
+    layout.direction = ku::layout::Direction::Row;
+    layout.hug = true;
+    if (icon) {
+        layout.pad[0] = icon_x + static_cast<float>(icon->width) + icon_gap;
+        layout.pad[2] = end_gap;
+        button.common.children.push_back(at(kw::image::Image::of(shared(icon), "").named("tracker_icon"), icon_x, icon_y));
+    }
+    return button;
+}
+
 void ratings(std::vector<Element>& out, std::size_t lit, std::size_t count, const windows::cyclopedia_art::Art& on,
              const windows::cyclopedia_art::Art& off, float y) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -173,11 +197,7 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
                            .on_click(wc::cyc_msg(Tag::ToggleBestiaryTrack)),
                        12, 82));
     }
-    h.push_back(at(kw::button::Button::label(Text(tracker_text), wc::cyc_msg(Tag::ToggleBestiaryTracker))
-                       .named("tracker")
-                       .width(Size::fixed(124)),
-                   8, 102));
-    h.push_back(at(kw::image::Image::of(shared(b.tracker), "").named("tracker_icon"), 14, 104));
+    h.push_back(at(tracker_button(b.tracker), 8, 102));
     h.push_back(at(charm_button("charm_minor", key.charms.minor, 1), 8, 128));
     h.push_back(at(charm_button("charm_major", key.charms.major, 0), 8, 154));
     h.push_back(kw::placed(kw::rule::Rule{}, 140, 8, 1, 170));
