@@ -17,8 +17,6 @@ namespace {
 constexpr std::array<std::size_t, 8> COLOUR_TOKENS{58, 59, 60, 64, 62, 54, 65, 53};
 constexpr std::size_t TRACK_RING = 69, TRACK = 68, SHEEN_TOP = 70, SHEEN_BOTTOM = 71, SEPARATOR = 0;
 constexpr std::size_t LABEL_STYLED = 92, LABEL_PLAIN = 89, OUTLINE = 15;
-constexpr std::uint32_t ART_BORDER = 2;
-constexpr scale::TextSize LABEL_SIZE{9};
 
 std::shared_ptr<const art::PixelArt> load_progressbar_art() {
     std::ifstream in(base::asset_path("ui/progressbar.png"), std::ios::binary);

@@ -7,9 +7,15 @@
 #include <memory>
 
 #include "ui/art.hpp"
+#include "ui/scale.hpp"
 #include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::bar {
+
+// The label's text size, and the edge of the styled art around the track (the nine-slice border): a bar that
+// holds its label within its track is at least the label's ink, its outline and this edge above and below.
+inline constexpr scale::TextSize LABEL_SIZE{9};
+inline constexpr std::uint32_t ART_BORDER = 2;
 
 enum class BarColour : std::uint8_t { Red = 0, Blue = 1, Green = 2, Amber = 3, Crimson = 4, Gold = 5, Sky = 6, Grey = 7 };
 

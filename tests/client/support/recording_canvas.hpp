@@ -24,14 +24,17 @@ class RecordingCanvas final : public kemu::ui::paint::Canvas {
 public:
     std::vector<RecordedFill> fills;
     std::vector<RecordedText> texts;
+    std::vector<RecordedText> outlined;  // the texts drawn with an outline, kept apart from the plain ones
     int clips = 0;
     void fill(const kemu::graphics::Rect& area, const kemu::graphics::Color& colour) override { fills.push_back({area, colour}); }
     void text(std::string_view text, kemu::graphics::FontStyle, const kemu::graphics::Color&, float x, float y,
               float size) override {
         texts.push_back({std::string(text), x, y, size});
     }
-    void outlined_text(std::string_view, kemu::graphics::FontStyle, const kemu::graphics::Color&,
-                       const kemu::graphics::Color&, float, float, float) override {}
+    void outlined_text(std::string_view text, kemu::graphics::FontStyle, const kemu::graphics::Color&,
+                       const kemu::graphics::Color&, float x, float y, float size) override {
+        outlined.push_back({std::string(text), x, y, size});
+    }
     void push_clip(const kemu::graphics::Rect&) override { ++clips; }
     void pop_clip() override { --clips; }
     kemu::graphics::Layer layer() const override { return kemu::graphics::Layer::base1(); }

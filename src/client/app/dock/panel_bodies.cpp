@@ -20,6 +20,7 @@ std::uint64_t DockFeature::panel_content_key(std::uint64_t panel) const {
         case dock::equipment_panel: return core.feature<panels::PanelsFeature>().condition_bits();
         case dock::loot_panel: return core.game && hud::loot_panel::available(*core.game) ? 1 : 0;
         case dock::skills_panel: return core.feature<panels::PanelsFeature>().skills_content_key();
+        case dock::vitals_panel: return core.feature<panels::PanelsFeature>().vitals_content_key();
         case dock::battle_panel: return core.feature<battle::BattleFeature>().content_key();
         case dock::vip_panel: return core.feature<vip::VipFeature>().content_key();
         case dock::party_panel: return core.feature<party::PartyFeature>().content_key();

@@ -169,7 +169,18 @@ ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey&
     return body;
 }
 
+eq::VitalsBars PanelsFeature::vitals_bars(float frame_height) const {
+    return eq::vitals_bars(core.ui.tree ? &core.ui.tree->metrics : nullptr, frame_height - 24);
+}
+
+std::uint64_t PanelsFeature::vitals_content_key() const {
+    // The bars' height at the text size in use is part of the body (the frame, the rest of what places them,
+    // is in the key already): a new text size builds it again.
+    return static_cast<std::uint64_t>(vitals_bars(0).height);
+}
+
 ku::tree::Element PanelsFeature::vitals_body(const hud::dock_panel::PanelKey& key) const {
+    const auto bars = vitals_bars(key.frame.h);
     ku::tree::Element body = ku::tree::Element::make(hud::dock_panel::PanelBox{});
     body.common.layout.width = Size::fill();
     body.common.layout.height = Size::fill();
@@ -187,7 +198,8 @@ ku::tree::Element PanelsFeature::vitals_body(const hud::dock_panel::PanelKey& ke
             const auto [current, maximum] = pair(app);
             return eq::vitals_text(current, maximum);
         });
-        body.common.children.push_back(kw::placed(std::move(bar), 6, mana ? 20 : 0, std::max(0.0f, key.frame.w - 16), 14));
+        body.common.children.push_back(
+            kw::placed(std::move(bar), 6, mana ? bars.mana_y : 0, std::max(0.0f, key.frame.w - 16), bars.height));
     }
     return body;
 }

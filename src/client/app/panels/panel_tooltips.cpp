@@ -54,7 +54,7 @@ std::optional<std::string> PanelsFeature::panel_tooltip_at(float x, float y) con
         if (const auto text = hud::equipment::condition_text_at(*frame, condition_bits(), x, y)) return std::string(*text);
     }
     if (const auto frame = shown_panel_frame(dock::vitals_panel); frame && game && game->stats) {
-        if (auto text = hud::equipment::vitals_tooltip_at(*frame, *game->stats, x, y)) return text;
+        if (auto text = hud::equipment::vitals_tooltip_at(*frame, *game->stats, x, y, vitals_bars(frame->h))) return text;
     }
     if (const auto category = loot_drop_category(x, y); category && game) {
         return hud::loot_panel::pouch_tooltip(*game, *category, &kemu::game::catalog::name);

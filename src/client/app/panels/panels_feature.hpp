@@ -16,6 +16,7 @@
 #include "client/app/feature.hpp"
 #include "client/hud/dock_panel/panel_msg.hpp"
 #include "client/hud/equipment/condition_icons.hpp"
+#include "client/hud/equipment/vitals_panel.hpp"
 #include "client/hud/skills/skills.hpp"
 #include "graphics/color.hpp"
 
@@ -46,6 +47,9 @@ public:
     // The panel bodies inside their frames.
     kemu::ui::tree::Element equipment_body(const hud::dock_panel::PanelKey& key) const;
     kemu::ui::tree::Element vitals_body(const hud::dock_panel::PanelKey& key) const;
+    // Where the vitals bars stand in a frame that high, at the text size in use, and what of it rebuilds the body.
+    hud::equipment::VitalsBars vitals_bars(float frame_height) const;
+    std::uint64_t vitals_content_key() const;
 
     // ---- Skills (skills_app.cpp): the body, and what rebuilds it besides the frame (the shape of the rows).
     kemu::ui::tree::Element skills_body(const hud::dock_panel::PanelKey& key) const;
