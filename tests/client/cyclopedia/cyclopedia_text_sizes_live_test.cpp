@@ -1,15 +1,17 @@
 // The cyclopedia in the real client against the small world at each interface text size (100, 125 and 150 %),
 // each in a client started with that size: the Archive tab shown whole in the strip, the Charms tab with a charm
 // picked (its category tabs with their icons, the counters, the assignment header, the eligible creatures with
-// their pictures) and the Houses tab with a house picked and its form. Screens: cyclopedia_archive_<N>.png,
-// charms_page_<N>.png and houses_page_<N>.png for N = 100, 125, 150, each taken once the client logged what it
-// shows and the picture held still.
+// their pictures) and the Houses tab with a house picked and its form; at 150 % a bid the purse cannot cover,
+// whose hint is laid out across the form. Screens: cyclopedia_archive_<N>.png, charms_page_<N>.png and
+// houses_page_<N>.png for N = 100, 125, 150, and houses_bid_hint_150.png, each taken once the client logged what
+// it shows and the picture held still.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <string>
 
+#include "cyclopedia/house_form_live.hpp"
 #include "support/live_client.hpp"
 #include "support/logged_parts.hpp"
 #include "testserver/charms.hpp"
@@ -22,7 +24,36 @@ using namespace std::chrono_literals;
 
 constexpr int cyclopedia_entry_x = 32 + 24 * 14 + 10, cyclopedia_entry_y = 12;
 
-using CyclopediaTextSizesLive = LiveClient;
+class CyclopediaTextSizesLive : public HouseFormLive {
+protected:
+    void bid_beyond_the_purse();
+};
+
+// The houses page shows a house with its bid form: 500,000 gold typed as the maximum and Bid clicked; the world
+// finds the purse short and the hint under the field is laid out within the form.
+void CyclopediaTextSizesLive::bid_beyond_the_purse() {
+    using namespace std::chrono_literals;
+    const auto part = [&](std::string_view field) { return logged_box(client_log(), "houses: window parts", field); };
+    const auto field = part("maximum");
+    ASSERT_TRUE(field) << failure_log();
+    ASSERT_NO_FATAL_FAILURE(type_into(*field, "500000"));
+    const auto bid = part("bid");
+    ASSERT_TRUE(bid) << failure_log();
+    const std::size_t built = log_count("houses: window parts");
+    keyboard->click(bid->mid_x(), bid->mid_y());
+    std::optional<PartBox> hint, panel, input;
+    ASSERT_TRUE(wait_for([&] {
+        return log_count("houses: window parts") > built && (hint = part("maximum_hint")).has_value() &&
+               (panel = part("panel")).has_value() && (input = part("maximum")).has_value();
+    }, 20s)) << "no hint under the maximum\n" << failure_log();
+    // Across the form, inside the panel (which grew upwards to hold it), under the field.
+    EXPECT_GE(hint->x, panel->x);
+    EXPECT_LE(hint->x + hint->w, panel->x + panel->w);
+    EXPECT_LE(hint->y + hint->h, panel->y + panel->h);
+    EXPECT_GE(hint->y, input->y + input->h);
+    EXPECT_GT(hint->w, input->w) << "the hint spans the form, not the field";
+    ASSERT_TRUE(wait_on_screen("houses: window parts")) << failure_log();
+}
 
 TEST_F(CyclopediaTextSizesLive, TheArchiveCharmsAndHousesTabsAtEachTextSize) {
     client_env.push_back("SPDLOG_LEVEL=debug");
@@ -87,6 +118,13 @@ TEST_F(CyclopediaTextSizesLive, TheArchiveCharmsAndHousesTabsAtEachTextSize) {
         ASSERT_TRUE(wait_for([&] { return logged_box(client_log(), "houses: window parts", "maximum").has_value(); }, 20s))
             << failure_log();
         save_settled_screenshot(*window, "houses_page" + suffix);
+
+        // At 150 % the bid form: a maximum the purse cannot cover, Bid clicked, and the world's refusal shows
+        // how much gold the bid needs under "Your maximum", across the form and whole.
+        if (size.setting == 2) {
+            ASSERT_NO_FATAL_FAILURE(bid_beyond_the_purse());
+            save_settled_screenshot(*window, "houses_bid_hint_150.png");
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "cyclopedia/house_form_live.hpp"
 #include "support/live_client.hpp"
 #include "support/logged_parts.hpp"
 #include "testserver/houses.hpp"
@@ -39,7 +40,7 @@ std::optional<std::pair<int, int>> page_at(const std::string& log, int tab) {
     return std::pair{static_cast<int>(x), static_cast<int>(y)};
 }
 
-using HousesLive = LiveClient;
+using HousesLive = HouseFormLive;
 
 TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     client_env.push_back("SPDLOG_LEVEL=debug");
@@ -106,22 +107,7 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
         }, 20s)) << failure_log();
         // The Bid click waits until the typed amount is drawn in its field: a slow client then takes the
         // amount in before the click, and no build for it falls between the click's press and release.
-        // The field is clicked again when the press came before it had been on screen long enough (the
-        // cyclopedia spends): the client says so, and the amount typed after it went nowhere.
-        const auto untyped = screenshot(*window);
-        const auto refusals = [&] { return log_count("kemu-ui: press before the node was seen"); };
-        ASSERT_TRUE(wait_for([&] {
-            const std::size_t refused = refusals();
-            keyboard->click(part->mid_x(), part->mid_y());
-            keyboard->type(amount);
-            bool drawn = false;
-            wait_for([&] {
-                drawn = wait_changed(*window, untyped, part->x + 12, part->mid_y(), 8, 100ms);
-                return drawn || refusals() > refused;
-            }, 20s);
-            return drawn && refusals() == refused;
-        }, 60s)) << failure_log();
-        settled_screenshot(*window);
+        ASSERT_NO_FATAL_FAILURE(type_into(*part, amount));
         ASSERT_TRUE(wait_part("bid")) << failure_log();
         const std::size_t shown_before = log_count("houses: confirm shown");
         const std::size_t armed = takes_presses_count("cyc_house_confirm");

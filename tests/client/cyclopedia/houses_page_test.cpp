@@ -194,8 +194,10 @@ TEST_F(HousesPage, ThePanelGrowsWithItsContentAndTheListTakesTheRest) {
         key.rows.resize(c.rows);
         key.show_maximum = c.maximum;
         key.maximum_hint = c.maximum_hint;
+        if (c.maximum_hint) key.maximum_hint_text = "Not enough gold in your bank (maximum + first rent).";
         key.show_transfer = c.transfer;
         key.date_hint = c.date_hint;
+        if (c.date_hint) key.date_hint_text = "Type the date as DD/MM/YYYY.";
         key.actions.resize(c.actions);
         h::wrap(key, app->ui.tree->metrics);
         EXPECT_EQ(key.panel_height, c.panel) << c.rows << " rows, " << c.actions << " actions";
@@ -247,8 +249,7 @@ TEST_F(HousesPage, TheListShowsEachRowsTextsWholeAtEveryTextSize) {
     for (const std::uint8_t size : {0, 1, 2}) {
         SCOPED_TRACE("text size " + std::to_string(size));
         app->settings.ui_scale = size;
-        band();
-        band();
+        show_dialogs();  // the frame sets the text size the bands lay the window out at
         const auto status = in_window("3/status");
         ASSERT_TRUE(status);
         const auto& tree = *app->ui.tree;
@@ -350,8 +351,7 @@ TEST_F(HousesPage, TheTransferFormNamesItsFieldsAndNothingRunsTogetherAtAnyTextS
                             {"date", "Transfer date", "DD/MM/YYYY"}};
     for (const std::uint8_t size : {0, 1, 2}) {
         app->settings.ui_scale = size;
-        band();
-        band();
+        show_dialogs();
         for (const auto& f : fields) {
             const std::string at = "cyclopedia/tabs/houses/panel/" + f.key;
             EXPECT_EQ(texts(at + "/title"), std::vector<std::string>{f.title});
@@ -364,6 +364,99 @@ TEST_F(HousesPage, TheTransferFormNamesItsFieldsAndNothingRunsTogetherAtAnyTextS
         std::string faults;
         for (const auto& fault : layout_faults(*app->ui.tree, "cyclopedia")) faults += "  " + fault + "\n";
         EXPECT_EQ(faults, "") << "at text size " << int(size);
+    }
+}
+
+// A refused bid's hint under "Your maximum" and a mistyped date's hint under the transfer date, at every text
+// size: the hint's whole text is laid out across the form, in as many lines as it needs (a long amount takes a
+// second line at larger sizes), each line as wide as its text needs and none cut or drawn over the form's other
+// parts; at 100 % a one-line hint keeps its place under its field, 14 px high.
+TEST_F(HousesPage, TheFormsHintsAreWrittenWholeAcrossTheFormAtEveryTextSize) {
+    open_houses();
+    StateSpec auction;
+    auction.owner = R"([77,"Bea"])";
+    auction.bid = "[true,null]";
+    auction.transfer = "[true,null]";
+    auction.leave = "[true,null]";
+    select_with(auction);
+    const auto click = [&](std::string_view path) {
+        const auto at = app->ui.tree->logical_rect(path);
+        ASSERT_TRUE(at) << path;
+        app->input(in::MouseMoved{at->x + at->w / 2, at->y + at->h / 2});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+    };
+    const auto settle = [&] {
+        clock.advance(500ms);
+        show_dialogs();
+    };
+    struct Case {
+        std::string maximum;
+        std::string hint;
+    };
+    const Case cases[] = {
+        {"498500", "You need 501,000 gold in your bank (maximum + first rent)."},
+        {"9000000000000000000", "You need 9,000,000,000,000,002,500 gold in your bank (maximum + first rent)."},
+    };
+    const std::string panel = "cyclopedia/tabs/houses/panel";
+    for (const auto& c : cases) {
+        app->settings.ui_scale = 0;
+        settle();
+        // The amount typed into the field and Bid clicked; the world answers that the gold does not cover it.
+        click(panel + "/maximum/input");
+        ui().maximum_text.clear();
+        for (const char ch : c.maximum) app->input(in::Text{static_cast<char32_t>(ch)});
+        ASSERT_EQ(ui().maximum_text, c.maximum);
+        settle();
+        (void)requests();
+        click(panel + "/bid");
+        ASSERT_EQ(requests().size(), 1u) << c.maximum;
+        answer_texts({R"({"t":"house_quote","house_id":3,"generation":"1","revision":"1","action":{"op":"bid","maximum":")" +
+                      c.maximum + R"("},"quote_id":null,"eligible":false,"reason":"insufficient_funds","cost":{"maximum":null,)"
+                      R"("reserved_delta":null,"first_rent":"2500","spendable_gold":null,"transfer_amount":null},)"
+                      R"("server_now":"1000","quote_expires_at":"1060","duration_hours":null,"estimated_deadline":null,)"
+                      R"("deadline":null,"recipient":null})"});
+        ui().date_text = "31/02/2024";
+        for (const std::uint8_t size : {0, 1, 2}) {
+            SCOPED_TRACE(c.maximum + " at text size " + std::to_string(size));
+            app->settings.ui_scale = size;
+            settle();
+            const auto& tree = *app->ui.tree;
+            const auto form = tree.logical_rect(panel);
+            ASSERT_TRUE(form);
+            for (const auto& [hint, text] : {std::pair{std::string("maximum_hint"), c.hint},
+                                             std::pair{std::string("date_hint"), std::string("Type the date as DD/MM/YYYY.")}}) {
+                const auto lines = texts(panel + "/" + hint);
+                ASSERT_FALSE(lines.empty()) << hint;
+                std::string whole;
+                for (const auto& line : lines) whole += (whole.empty() ? "" : " ") + line;
+                EXPECT_EQ(whole, text) << hint;
+                const auto first = tree.logical_rect(panel + "/" + hint + "/0");
+                ASSERT_TRUE(first) << hint;
+                // Across the form: 6 px in from the panel's left edge, up to 414 px wide, inside the panel.
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    const auto line = tree.logical_rect(panel + "/" + hint + "/" + std::to_string(i));
+                    ASSERT_TRUE(line);
+                    EXPECT_EQ(line->x, form->x + 6);
+                    EXPECT_LE(line->w, 414);
+                    EXPECT_LE(line->y + line->h, form->y + form->h);
+                    EXPECT_GE(line->h, tree.metrics.line_height(kemu::ui::scale::TextSize{10}.px()));
+                }
+                if (size == 0 && lines.size() == 1) {
+                    const auto field = *tree.logical_rect(panel + "/" + (hint == "maximum_hint" ? "maximum" : "date"));
+                    EXPECT_EQ(first->y, field.y + 40) << hint;
+                    EXPECT_EQ(first->h, 14) << hint;
+                }
+            }
+            if (size == 2 && c.maximum.size() > 10) {
+                EXPECT_GT(texts(panel + "/maximum_hint").size(), 1u) << "a second line";
+            }
+            std::string faults;
+            for (const auto& fault : layout_faults(tree, "cyclopedia", true)) {
+                if (fault.find(panel) != std::string::npos) faults += "  " + fault + "\n";
+            }
+            EXPECT_EQ(faults, "");
+        }
     }
 }
 

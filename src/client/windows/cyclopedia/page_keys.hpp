@@ -145,7 +145,7 @@ struct HouseBankLine {
 };
 
 // The houses page: the header, the filters' labels, the preview's floors, the bank, the action panel and its
-// form flags, and the wrapped panel notice with the heights it leaves the list.
+// form flags, the form's hints and the panel notice wrapped, and the heights they leave the list.
 struct HousesKey {
     std::vector<std::uint8_t> floors;
     std::optional<std::uint8_t> entry_floor;
@@ -161,6 +161,11 @@ struct HousesKey {
     std::optional<kemu::ui::strings::Text> owner_line;
     std::optional<kemu::ui::strings::Text> info_line;
     std::optional<std::string> panel_notice;
+    // The hints under the maximum field and under the date field (empty when there is none), and their lines
+    // as they span the form, with the step from one line to the next at the text size in use (14 px at 100 %).
+    std::string maximum_hint_text, date_hint_text;
+    std::vector<std::string> maximum_hint_lines, date_hint_lines;
+    float hint_line = 14;
     float list_height = 0;
     float panel_height = 0;
     std::uint16_t panel_title = 0;

@@ -206,7 +206,8 @@ Element bank_group(const HousesKey& key) {
 
 // ---- The action panel.
 
-// A labelled form field: its title, the field (20 px) and, for the maximum and date fields, the hint under it.
+// A labelled form field: its title and the field (20 px), 40 px in all; the maximum and date fields' hints
+// stand under their row of fields, across the form (`hint_lines`).
 Element field(std::string_view key, h::HouseFormField index, Text label, std::optional<Str> placeholder, float width) {
     const auto text_of = [index](const h::HousesUi& ui) -> const std::string& {
         switch (index) {
@@ -231,31 +232,20 @@ Element field(std::string_view key, h::HouseFormField index, Text label, std::op
                                     msg(Tag::FocusHouseField, std::uint64_t{static_cast<std::uint8_t>(index)}))
                      .named("input");
     if (placeholder) input = std::move(input).placeholder(Text(*placeholder));
-    auto column = kw::flex::Column{}
-                      .keyed(key)
-                      .size(Size::fixed(width), Size::fixed(54))
-                      .child(kw::placed(text(std::move(label), 10, Tone::Muted).named("title"), 0, 0, width, 14))
-                      .child(kw::placed(std::move(input), 0, 18, width, 20));
-    if (index == h::HouseFormField::Maximum) {
-        column = std::move(column).child(kw::placed(Label::bound([](const app::Core& core) {
-                                                        const auto& s = ui_of(core).shortfall;
-                                                        if (!s) return Text::literal("");
-                                                        if (!s->gold) return Text(895);
-                                                        return Text::fmt(894, {{"gold", ku::format::gold(*s->gold)}});
-                                                    })
-                                                        .text_size(10)
-                                                        .tone(Tone::Red)
-                                                        .named("hint"),
-                                                    0, 40, width, 14));
-    } else if (index == h::HouseFormField::Date) {
-        column = std::move(column).child(kw::placed(Label::bound([](const app::Core& core) {
-                                                        const auto& t = ui_of(core).date_text;
-                                                        return !t.empty() && !h::house_date(t) ? Text(893) : Text::literal("");
-                                                    })
-                                                        .text_size(10)
-                                                        .tone(Tone::Red)
-                                                        .named("hint"),
-                                                    0, 40, width, 14));
+    return kw::flex::Column{}
+        .keyed(key)
+        .size(Size::fixed(width), Size::fixed(40))
+        .child(kw::placed(text(std::move(label), 10, Tone::Muted).named("title"), 0, 0, width, 14))
+        .child(kw::placed(std::move(input), 0, 18, width, 20));
+}
+
+// A field's hint under its row of fields: its lines as wide as the form (a hint too long for one line takes
+// the next instead of being cut), one text line each.
+Element hint_lines(std::string_view key, const std::vector<std::string>& lines, float line) {
+    auto column = kw::flex::Column{}.keyed(key).size(Size::fixed(text_width), Size::fixed(line * static_cast<float>(lines.size())));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        column = std::move(column).child(
+            kw::placed(text(Text::literal(lines[i]), 10, Tone::Red).keyed(i), 0, line * static_cast<float>(i), text_width, line));
     }
     return column;
 }
@@ -278,9 +268,15 @@ Element panel_group(const HousesKey& key) {
     column = std::move(column).child(kw::pinned(std::move(rows), 6, 22));
     // 2. The form.
     float y = 16 * static_cast<float>(key.rows.size()) + 28;
+    const auto hint = [&](std::string_view name, const std::vector<std::string>& lines) {
+        if (lines.empty()) return;
+        column = std::move(column).child(kw::pinned(hint_lines(name, lines, key.hint_line), 6, y + 40));
+        y += key.hint_line * static_cast<float>(lines.size());
+    };
     if (key.show_maximum) {
         column = std::move(column).child(kw::pinned(field("maximum", h::HouseFormField::Maximum, Text(892), std::nullopt, 160), 6, y));
-        y += key.maximum_hint ? 54 : 40;
+        hint("maximum_hint", key.maximum_hint_lines);
+        y += 40;
     }
     if (key.show_transfer) {
         column = std::move(column)
@@ -289,7 +285,8 @@ Element panel_group(const HousesKey& key) {
     }
     if (key.show_transfer || key.show_date) {
         column = std::move(column).child(kw::pinned(field("date", h::HouseFormField::Date, Text(891), 189, 126), key.show_transfer ? 288 : 6, y));
-        y += key.date_hint ? 54 : 40;
+        hint("date_hint", key.date_hint_lines);
+        y += 40;
     }
     // 3. The action buttons, three to a row.
     for (std::size_t k = 0; k < key.actions.size(); ++k) {
@@ -417,13 +414,15 @@ std::vector<Element> footer_buttons(const HousesKey& key) {
 void log_house_parts(const ku::tree::Ui& tree) {
     using app::dialogs::part_rect_text;
     spdlog::debug("houses: window parts tab={} list={} bid={} show_on_map={} sort={} state_filter={} maximum={} "
-                 "preview={}",
+                 "preview={} panel={} maximum_hint={}",
                  part_rect_text(tree, "cyclopedia", "tabs/strip/4"), part_rect_text(tree, "cyclopedia", "tabs/houses/list"),
                  part_rect_text(tree, "cyclopedia", "tabs/houses/panel/bid"),
                  part_rect_text(tree, "cyclopedia", "tabs/houses/identity/show_on_map"),
                  part_rect_text(tree, "cyclopedia", "tabs/houses/sort"), part_rect_text(tree, "cyclopedia", "tabs/houses/state_filter"),
                  part_rect_text(tree, "cyclopedia", "tabs/houses/panel/maximum/input"),
-                 part_rect_text(tree, "cyclopedia", "tabs/houses/preview_group/preview"));
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/preview_group/preview"),
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/panel"),
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/panel/maximum_hint"));
 }
 
 }  // namespace houses

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "base/unicode_space.hpp"
 #include "client/app/core.hpp"
@@ -29,6 +30,13 @@ using Row = windows::cyclopedia::HousePanelRow;
 using Status = wire::HouseOwnOperationStatus;
 
 constexpr float panel_text_width = 414;
+
+// "You need {gold} in your bank (maximum + first rent)." with the gold a refused bid needs, or without an amount
+// "Not enough gold in your bank (maximum + first rent).".
+std::string maximum_hint_text(const HouseShortfall& shortfall) {
+    if (!shortfall.gold) return std::string(ku::strings::en(895));
+    return Text::fmt(894, {{"gold", ku::format::gold(*shortfall.gold)}}).resolve().str();
+}
 
 std::uint64_t gold_of(wire::HouseNumber n) { return static_cast<std::uint64_t>(std::max<wire::HouseNumber>(n, 0)); }
 
@@ -151,6 +159,8 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
     key.new_recipient = transfer;
     key.maximum_hint = key.show_maximum && ui.shortfall.has_value();
     key.date_hint = (key.show_transfer || key.show_date) && !ui.date_text.empty() && !house_date(ui.date_text);
+    if (key.maximum_hint) key.maximum_hint_text = maximum_hint_text(*ui.shortfall);
+    if (key.date_hint) key.date_hint_text = std::string(ku::strings::en(893));
     // 7. The notice under the panel.
     if (key.show_maximum && ui.shortfall) {
         key.panel_notice = std::string(ku::strings::en(896));
@@ -242,19 +252,26 @@ HousesKey houses_key(const app::Core& core) {
 }
 
 void wrap(HousesKey& key, const kemu::ui::text::TextMetrics& metrics) {
-    key.notice_lines.clear();
-    if (key.panel_notice) {
-        const float px = ku::scale::TextSize{10}.px();
-        const auto measure = [&](std::string_view s) { return metrics.measure(s, px); };
-        const std::string& text = *key.panel_notice;
+    const float px = ku::scale::TextSize{10}.px();
+    const auto measure = [&](std::string_view s) { return metrics.measure(s, px); };
+    // A text in rows as wide as the form, each trimmed, empty rows dropped.
+    const auto rows_of = [&](const std::string& text) {
+        std::vector<std::string> lines;
         for (const auto& [start, end] : ku::widgets::text_area::wrap_rows(text, measure, panel_text_width)) {
             const auto line = kemu::base::trim_unicode(std::string_view(text).substr(start, end - start));
-            if (!line.empty()) key.notice_lines.emplace_back(line);
+            if (!line.empty()) lines.emplace_back(line);
         }
-    }
+        return lines;
+    };
+    key.notice_lines = key.panel_notice ? rows_of(*key.panel_notice) : std::vector<std::string>{};
+    // The hints take as many lines as their text needs across the form, each as tall as the text.
+    key.maximum_hint_lines = rows_of(key.maximum_hint_text);
+    key.date_hint_lines = rows_of(key.date_hint_text);
+    key.hint_line = std::max(14.0f, std::ceil(metrics.line_height(px)));
+    const auto hint_height = [&](const std::vector<std::string>& lines) { return key.hint_line * static_cast<float>(lines.size()); };
     float y = static_cast<float>(key.rows.size()) * 16 + 28;
-    if (key.show_maximum) y += key.maximum_hint ? 54 : 40;
-    if (key.show_transfer || key.show_date) y += key.date_hint ? 54 : 40;
+    if (key.show_maximum) y += 40 + hint_height(key.maximum_hint_lines);
+    if (key.show_transfer || key.show_date) y += 40 + hint_height(key.date_hint_lines);
     y += 26 * static_cast<float>((key.actions.size() + 2) / 3);
     const auto lines = key.notice_lines.size();
     key.panel_height = lines > 0 ? static_cast<float>(lines - 1) * 14 + y + 18 : y + 2;
