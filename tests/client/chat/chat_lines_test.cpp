@@ -101,7 +101,53 @@ TEST_F(ChatLinesTest, AScrolledViewStaysStillWhileLinesArrive) {
 TEST_F(ChatLinesTest, ANarrowConsoleStillWrapsAndEnds) {
     for (const float width : {0.0f, 5.0f, 21.0f, 22.0f}) {
         const auto lines = layout_lines(history({"many words in a row"}), {}, {}, {0, 0, width, 140}, 38, false, metrics);
-        EXPECT_EQ(lines.total, 5u) << width;  // one word a row
+        EXPECT_EQ(lines.total, 15u) << width;  // one character a row: every word is wider than 1 px
+    }
+}
+
+// Words that fit keep to whole words; a word wider than the console is broken by characters, each piece as
+// long as still fits and none wider than the wrap width, and a loot head keeps its highlight across the pieces.
+TEST_F(ChatLinesTest, AWordWiderThanTheConsoleIsBrokenByCharacters) {
+    std::string word;
+    for (int i = 0; i < 255; ++i) word.push_back(static_cast<char>('a' + i % 26));
+    const std::string name = "Grand" + std::string(60, 'o') + "ld";
+    struct Case {
+        std::string text;
+        float console_w;
+        std::size_t rows;         // at least this many
+        std::string highlighted;  // the highlighted characters of all rows, spaces left out
+    };
+    const Case cases[] = {
+        {word, 400, 3, ""},
+        {"say " + word + " end", 400, 5, ""},
+        {"Loot of a " + name + ": a coin", 180, 4, "Lootofa" + name + ":"},
+        {"plain words that fit", 400, 1, ""},
+    };
+    const float px = kemu::ui::scale::TextSize{10}.px();
+    for (const Case& c : cases) {
+        const float wrap = c.console_w - 12 - 9;
+        const auto lines = layout_lines(history({c.text.c_str()}), {}, {}, {0, 0, c.console_w, 2000}, 38, false, metrics);
+        ASSERT_EQ(lines.visible.size(), lines.total) << c.text;
+        EXPECT_GE(lines.total, c.rows) << c.text;
+        // The rows, top first, are the text's consecutive pieces: between two rows lies either a space (a break
+        // between words) or nothing (a break inside a word, where the row could not take one more character).
+        std::size_t at = 0;
+        std::string highlighted;
+        for (std::size_t i = lines.visible.size(); i-- > 0;) {
+            const std::string& row = lines.visible[i].first;
+            EXPECT_LE(metrics.measure(row, px), wrap) << c.text << ": " << row;
+            ASSERT_EQ(c.text.substr(at, row.size()), row) << c.text;
+            at += row.size();
+            if (at < c.text.size() && c.text[at] == ' ') {
+                ++at;
+            } else if (at < c.text.size()) {
+                EXPECT_GT(metrics.measure(row + c.text[at], px), wrap) << c.text << ": " << row;
+            }
+            if (const auto& span = lines.spans[i]) highlighted += row.substr(span->first, span->second - span->first);
+        }
+        EXPECT_EQ(at, c.text.size()) << c.text;
+        std::erase(highlighted, ' ');
+        EXPECT_EQ(highlighted, c.highlighted) << c.text;
     }
 }
 

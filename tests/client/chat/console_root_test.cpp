@@ -84,6 +84,8 @@ TEST_F(ConsoleRoot, ItsWidgetsStandWhereTheConsoleRectanglePutsThem) {
         {"hud/chat/say_mode", {c.x + 6, c.y + c.h - 26, 48, 20}},
         {"hud/chat/line", {c.x + 58, c.y + c.h - 26, c.w - 64, 20}},
         {"hud/chat/history", {c.x + 6, c.y + 38, c.w - 12, c.h - 68}},
+        // The rows paint inside the rectangle the frame's rows fill.
+        {"hud/chat/history/rows", chat().lines.clip},
         {"hud/chat/grip", {c.x + 2, c.y - 3, c.w - 4, 6}},
     };
     for (const auto& k : cases) {
@@ -97,8 +99,8 @@ TEST_F(ConsoleRoot, ItsWidgetsStandWhereTheConsoleRectanglePutsThem) {
     }
     EXPECT_EQ(rect("hud/chat/plus").x, c.x + key->plus_x);
     ASSERT_GT(key->line_count, 0u);
-    EXPECT_TRUE(app->ui.tree->find(fmt::format("hud/chat/history/{}", key->line_count - 1)));
-    EXPECT_FALSE(app->ui.tree->find(fmt::format("hud/chat/history/{}", key->line_count)));
+    EXPECT_TRUE(app->ui.tree->find(fmt::format("hud/chat/history/rows/{}", key->line_count - 1)));
+    EXPECT_FALSE(app->ui.tree->find(fmt::format("hud/chat/history/rows/{}", key->line_count)));
 }
 
 TEST_F(ConsoleRoot, ASteadyConsoleIsNeverRebuiltAndALayoutChangeRebuildsIt) {

@@ -262,6 +262,47 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     EXPECT_NE(saved.find("hello all"), std::string::npos) << saved;
 }
 
+// A 255-character word said in Local Chat comes back from the server into the console: broken by characters
+// over the rows that follow, and nothing of it paints beside the console (the panels of the right column, the
+// window's edge).
+TEST_F(LiveConsole, ALongWordSaidStaysInsideTheConsoleBrokenOverItsRows) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    const RgbaImage start = settled_screenshot(*window);
+    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(start.width),
+                                                        static_cast<float>(start.height), 140);
+    const Rect console = layout.console;
+    const Rect rows{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
+    // The rows' height on both sides of the console, out to the window's edges.
+    const Rect left_of{0, rows.y, console.x, rows.h};
+    const Rect right_of{console.x + console.w, rows.y, static_cast<float>(start.width) - console.x - console.w, rows.h};
+    const int yellow_beside = count_in(start, left_of, channel_yellow) + count_in(start, right_of, channel_yellow);
+
+    std::string word;
+    for (int i = 0; i < 255; ++i) word.push_back(static_cast<char>('a' + i % 26));
+    keyboard->tap(XK_Return);
+    keyboard->type(word);
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 20s)) << failure_log();
+    const auto said = sent(0x96).front();
+    EXPECT_EQ(std::string(said.begin() + 4, said.end()), word);
+
+    // The say comes back in yellow over several rows: the word alone is more than twice as wide as a row.
+    const auto yellow_rows = [&](const RgbaImage& shot) {
+        int n = 0;
+        for (float top = rows.y + rows.h - 12; top >= rows.y; top -= 12) {
+            n += count_in(shot, Rect{rows.x, top, rows.w, 12}, channel_yellow) > 20 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_TRUE(wait_for([&] { return yellow_rows(screenshot(*window)) >= 3; }, 20s)) << failure_log();
+    const RgbaImage shown = settled_screenshot(*window);
+    save_screenshot(*window, "console_long_word_live.png");
+    EXPECT_GE(yellow_rows(shown), 3);
+    EXPECT_EQ(count_in(shown, left_of, channel_yellow) + count_in(shown, right_of, channel_yellow), yellow_beside)
+        << "the word paints outside the console";
+}
+
 // The window frame's fill over the map: the long runs of it that have something else on both sides (the dark band
 // around the map view has the same fill but reaches the area's edges) find the open window's top row.
 std::optional<Rect> window_box(const RgbaImage& shot, const Rect& map) {

@@ -225,13 +225,18 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
         const auto [hw, hh] = key.history_size;
         Element well = kw::placed(Element::make(std::move(history)).named("history"), 6, 38 + (key.strip_shown ? kStripHeight : 0),
                                   hw, hh);
+        // The rows stand on the well's bottom and paint inside the rectangle they fill, whatever their text.
+        const float rows_h = kRowHeight * static_cast<float>(key.line_count);
+        Element rows = kw::placed(Element::make(ConsoleGroup{}).named("rows"), 0, hh - rows_h, hw, rows_h);
+        rows.common.clip = true;
         for (std::size_t i = 0; i < key.line_count; ++i) {
             ChatLine line;
             line.index = i;
             line.row = ku::bind::Prop<std::optional<ChatRow>>::from([row = b.row, i](ku::AppRef app) { return row(app, i); });
-            well.common.children.push_back(
-                kw::placed(Element::make(std::move(line)).keyed(i), 0, hh - kRowHeight * static_cast<float>(i + 1), hw, kRowHeight));
+            rows.common.children.push_back(kw::placed(Element::make(std::move(line)).keyed(i), 0,
+                                                      rows_h - kRowHeight * static_cast<float>(i + 1), hw, kRowHeight));
         }
+        well.common.children.push_back(std::move(rows));
         children.push_back(std::move(well));
     }
 

@@ -9,6 +9,7 @@
 #include "ui/layout.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
+#include "ui/widgets/text_area.hpp"
 
 namespace vandel::chat::console {
 
@@ -20,6 +21,34 @@ std::uint8_t channel_byte(float linear) {
     const float c = std::clamp(linear, 0.0f, 1.0f);
     const float encoded = c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
     return static_cast<std::uint8_t>(std::clamp(std::round(encoded * 255.0f), 0.0f, 255.0f));
+}
+
+// The toolkit's wrap keeps words whole, so a word wider than the console would run out of it: its row is
+// broken by characters, as the text areas break one, and each piece keeps its part of the row's span.
+void break_wide_rows(WrappedEntry& w, float width, float px, const kemu::ui::text::TextMetrics& metrics) {
+    const auto measure = [&](std::string_view text) { return metrics.measure(text, px); };
+    if (std::ranges::none_of(w.rows, [&](const std::string& row) { return measure(row) > width; })) return;
+    std::vector<std::string> rows;
+    std::vector<RowSpan> spans;
+    for (std::size_t r = 0; r < w.rows.size(); ++r) {
+        const std::string& row = w.rows[r];
+        const RowSpan span = r < w.spans.size() ? w.spans[r] : RowSpan{};
+        if (measure(row) <= width) {
+            rows.push_back(row);
+            spans.push_back(span);
+            continue;
+        }
+        for (const auto& [from, to] : kemu::ui::widgets::text_area::wrap_rows(row, measure, width)) {
+            rows.push_back(row.substr(from, to - from));
+            RowSpan part;
+            if (span && std::max(span->first, from) < std::min(span->second, to)) {
+                part = std::pair{std::max(span->first, from) - from, std::min(span->second, to) - from};
+            }
+            spans.push_back(part);
+        }
+    }
+    w.rows = std::move(rows);
+    w.spans = std::move(spans);
 }
 
 }  // namespace
@@ -72,6 +101,7 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
         if (w.made_for(wrap_w, px, show_timestamps)) continue;
         w.rows = metrics.wrap(history::entry_line(entries[i], show_timestamps), px, wrap_w);
         w.spans = entry_name_spans(entries[i], show_timestamps, w.rows);
+        break_wide_rows(w, wrap_w, px, metrics);
         w.width = wrap_w;
         w.px = px;
         w.timestamps = show_timestamps;

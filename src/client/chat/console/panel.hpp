@@ -69,8 +69,9 @@ std::vector<RowSpan> entry_name_spans(const ChatEntry& entry, bool show_timestam
 std::optional<std::tuple<std::size_t, std::size_t, std::size_t>> scroll_triple(const ChatLines& lines);
 
 // Lays out the lines of `history` in the console rectangle (x, y, w, h): `reserved` px above the text, rows
-// of 12 px, newest at the bottom. The wrap width never goes below 1 px. Each entry's rows are kept in the
-// history's memo and wrapped again only when the entry is new or the wrap changed.
+// of 12 px, newest at the bottom. The wrap width never goes below 1 px, and a word wider than it is broken by
+// characters, so that no row runs out of the console. Each entry's rows are kept in the history's memo and
+// wrapped again only when the entry is new or the wrap changed.
 ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs::ChatTab tab,
                        const kemu::graphics::Rect& console, float reserved, bool show_timestamps,
                        const kemu::ui::text::TextMetrics& metrics);
