@@ -45,6 +45,15 @@ inline constexpr std::uint64_t skills_panel = 0, vip_panel = 1, battle_panel = 2
 inline constexpr DockKind skills_kind = DockKind::panel(skills_panel);
 inline constexpr DockKind minimap_kind = DockKind::panel(map_view_panel);
 
+// Where the player put an item that fitting moved to another column for lack of height: the column within
+// its side and the order there.
+struct DockHome {
+    bool left = false;
+    std::uint64_t column = 0;
+    std::uint32_t order = 0;
+    bool operator==(const DockHome&) const = default;
+};
+
 struct DockItem {
     DockKind kind;
     std::uint64_t column = unplaced_column;
@@ -63,6 +72,10 @@ struct DockItem {
     // The height the item had before fitting shrank it to make room for others: refits give the room back
     // up to it, and the dock file keeps it rather than the shrunk height. None when the item has its height.
     std::optional<float> full_height;
+    // The place the item had before fitting moved it to another column to make room: refits bring it back
+    // when that column has room for it, and the dock file keeps it rather than the column it was moved to.
+    // None while the item stands where it was put.
+    std::optional<DockHome> home;
     // Every field counts, floats by value: the layout memo recomputes on any change.
     bool operator==(const DockItem&) const = default;
 };

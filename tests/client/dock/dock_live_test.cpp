@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "client/dock/saved_dock.hpp"
 #include "client/support/live_client.hpp"
 #include "graphics/image.hpp"
@@ -124,6 +126,56 @@ TEST_F(DockLive, APanelDraggedToTheOtherSideIsSavedAndRestoredOnTheNextStart) {
     EXPECT_EQ(testing::rgb_at(again, right.x + 92, right.y + 62 + 4), gap_after);
     EXPECT_EQ(testing::rgb_at(again, left.x + 92, left.y + 150), testing::rgb_at(after, left.x + 92, left.y + 150));
     log_out_and_close();
+}
+
+// Where the client last showed a panel root ("dock: panel shown root=hud/NAME frame=x,y,w,h"), as its x.
+std::optional<int> shown_x(const std::string& log, std::string_view root) {
+    const std::string line = "dock: panel shown root=" + std::string(root) + " frame=";
+    const auto at = log.rfind(line);
+    if (at == std::string::npos) return std::nullopt;
+    float x = 0;
+    if (std::sscanf(log.c_str() + at + line.size(), "%f", &x) != 1) return std::nullopt;
+    return static_cast<int>(x);
+}
+
+// The window made low for a moment and high again, as the player's window manager resizes it: the battle list,
+// moved to the left column while the right one had no room for it, is back in the right column, and the dock
+// file kept it there throughout.
+TEST_F(DockLive, APanelMovedWhileTheWindowWasLowIsBackInItsColumnWhenItIsHighAgain) {
+    // Without the VIP list the left column has room for the battle list.
+    testing::write_file(config / "settings.cfg", "panel_vip=0\n");
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(panels_placed({2, 6, 7})) << failure_log();
+    const auto columns = wait_for_refit();
+    ASSERT_GE(columns.size(), 2u);
+    const int left_x = columns.front().x, right_x = columns.back().x;
+    ASSERT_EQ(shown_x(client_log(), "hud/battle"), right_x) << failure_log();
+    XWindowAttributes high;
+    ASSERT_TRUE(XGetWindowAttributes(display, *window, &high));
+    const auto resize_to = [&](int width, int height) {
+        const std::string refit = fmt::format("dock: refit window={}x{}", width, height);
+        const auto before = log_count(refit);
+        XResizeWindow(display, *window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XFlush(display);
+        return wait_log_count(refit, before, 20s);
+    };
+
+    // Low (the client's least height): the battle list stands in the left column; the file keeps it in its own.
+    ASSERT_TRUE(resize_to(high.width, 640)) << failure_log();
+    EXPECT_TRUE(testing::wait_for([&] { return shown_x(client_log(), "hud/battle") == left_x; }, 10s)) << failure_log();
+    save_settled_screenshot(*window, "dock_window_low.png");
+    const auto low = saved_panel(dock::battle_panel);
+    ASSERT_TRUE(low);
+    EXPECT_EQ(low->column, 1u);
+
+    // High again: back in the right column, and still there in the file.
+    ASSERT_TRUE(resize_to(high.width, high.height)) << failure_log();
+    EXPECT_TRUE(testing::wait_for([&] { return shown_x(client_log(), "hud/battle") == right_x; }, 10s)) << failure_log();
+    save_settled_screenshot(*window, "dock_window_high_again.png");
+    const auto again = saved_panel(dock::battle_panel);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->column, 1u);
+    EXPECT_EQ(again->order, low->order);
 }
 
 }  // namespace

@@ -234,6 +234,70 @@ TEST_F(DockState, PanelsAContainerShrankGrowBackWhenItClosesAndTheFileKeepsTheir
     EXPECT_EQ(right_panels(false), full);
 }
 
+// The window made low for a moment, through the resize and the frame loop: the battle list, moved to the left
+// column for lack of height, goes back to its own column and place when the height returns, and the dock file
+// never holds the move. Dropped by the player where fitting had moved it, that column is its place from then on.
+TEST_F(DockState, APanelMovedForLackOfHeightGoesBackWhenTheRoomReturns) {
+    start(1280, 900);
+    app->live_panels.vip = false;  // the left column has room for the battle list
+    const auto window = [&](std::uint32_t height) {
+        resize(1280, height);
+        app->resized(1280, height);
+        app->redraw();
+    };
+    const auto saved_battle = [&] {
+        const auto panels = dock::decode_saved_panels(read_file(dock_file()));
+        const auto found = std::ranges::find(panels, dock::battle_panel, &dock::SavedPanel::panel);
+        return found == panels.end() ? std::optional<dock::SavedPanel>() : std::optional{*found};
+    };
+    const auto shown_in = [&](std::size_t column) {
+        const auto frame = app->dock_item_frame(dock::DockKind::panel(dock::battle_panel));
+        return frame && frame->frame.x == app->canonical_cols().first.at(column).x;
+    };
+    window(900);
+    const auto own = panel(dock::battle_panel);
+    ASSERT_EQ(own.column, 1u);
+    ASSERT_TRUE(saved_battle());
+
+    // 1. Low: it stands in the left column, and the file keeps it in its own.
+    window(600);
+    ASSERT_EQ(panel(dock::battle_panel).column, 0u) << "the battle list did not move";
+    EXPECT_TRUE(shown_in(0));
+    ASSERT_TRUE(saved_battle());
+    EXPECT_EQ(saved_battle()->column, 1u);
+    EXPECT_EQ(saved_battle()->order, own.order);
+    //    High again: back in its own column, at its own place there.
+    window(900);
+    EXPECT_EQ(panel(dock::battle_panel).column, 1u);
+    EXPECT_EQ(panel(dock::battle_panel).order, own.order);
+    EXPECT_TRUE(shown_in(1));
+    EXPECT_EQ(saved_battle()->column, 1u);
+
+    // 2. Low again, and the player drags it by its title to the bottom of the left column, where it stands.
+    window(600);
+    ASSERT_EQ(panel(dock::battle_panel).column, 0u);
+    const auto frame = app->dock_item_frame(dock::DockKind::panel(dock::battle_panel))->frame;
+    const auto left = app->canonical_cols().first.at(0);
+    namespace in = kemu::platform::input;
+    in::MouseButton press;
+    press.button.kind = kemu::platform::MouseButton::Kind::Left;
+    press.pressed = true;
+    app->input(in::MouseMoved{frame.x + 20, frame.y + 8});
+    app->input(press);
+    app->input(in::MouseMoved{left.x + 40, left.y + left.h - 40});
+    app->input(in::MouseMoved{left.x + 40, left.y + left.h - 10});
+    press.pressed = false;
+    app->input(press);
+    ASSERT_FALSE(dock().dock.drag);
+    app->redraw();
+    EXPECT_EQ(saved_battle()->column, 0u);
+    //    High again: it stays where the player put it.
+    window(900);
+    EXPECT_EQ(panel(dock::battle_panel).column, 0u);
+    EXPECT_TRUE(shown_in(0));
+    EXPECT_EQ(saved_battle()->column, 0u);
+}
+
 TEST_F(DockState, AFailedWriteIsWrittenAgainAndAnUnchangedDockOnce) {
     start();
     dock().dock_frame_step();

@@ -92,6 +92,11 @@ public:
     // containers; the panel table for panels).
     float dock_min_height(const DockItem& item) const;
     void hide_for_height(std::size_t index);
+    // Where the player has the item: the place fitting moved it from, the column the window lost that it
+    // stands in for, else where it stands (a regular column).
+    DockHome own_place(std::size_t index) const;
+    // Fitting moves the item to the bottom of another column; it keeps the place it came from.
+    void move_for_height(std::size_t index, std::uint64_t column);
     // Relieves one column (no suspension check, no save).
     void fit_dock_column(std::size_t column, std::optional<DockKind> pinned);
     // Fits one item that was opened, shown, moved or expanded, relieves its column, saves.

@@ -37,6 +37,15 @@ void DockFeature::prune_hidden() {
         const auto index = dock::index_of(dock, h.kind);
         return !index || dock.items[*index].column < dock::unplaced_column;
     });
+    // An item keeps the place fitting moved it from while it stands docked in a regular column other than that
+    // (or is being dragged: a cancelled drag puts it back).
+    for (auto& item : dock.items) {
+        if (!item.home || dock.drag == item.kind) continue;
+        const auto& home = *item.home;
+        const bool at_home = home.column < (home.left ? dock.left : dock.right) &&
+                             item.column == (home.left ? home.column : home.column + dock.left);
+        if (item.floating || item.column >= dock::right_big_slot_first || at_home) item.home.reset();
+    }
     // A displaced item keeps its record while it stands in the innermost live column of its side.
     std::erase_if(dock.displaced, [&](const dock::HiddenDock& d) {
         const auto index = dock::index_of(dock, d.kind);
@@ -72,6 +81,14 @@ void DockFeature::settle_hidden() {
         dock.items[*index].column = column;
         dock.items[*index].order = order;
     }
+    // Items moved away from such a column belong to the one its items merged into, at its bottom.
+    for (auto& item : dock.items) {
+        if (!item.home || item.home->column < (item.home->left ? want_left : want_right)) continue;
+        const std::uint64_t count = item.home->left ? dock.left : dock.right;
+        const std::uint64_t within = count == 0 ? 0 : count - 1;
+        item.home = dock::DockHome{item.home->left, within,
+                                   dock::next_free_order(dock, item.home->left ? within : within + dock.left)};
+    }
 }
 
 void DockFeature::persist_dock() {
@@ -86,6 +103,11 @@ void DockFeature::persist_dock() {
             count = std::max(count, h.column + 1);
         }
     }
+    for (const auto& item : dock.items) {
+        if (!item.home) continue;
+        auto& count = item.home->left ? save_left : save_right;
+        count = std::max(count, item.home->column + 1);
+    }
     const std::uint64_t last_saved = std::max<std::uint64_t>(save_left + save_right, 1) - 1;
 
     // 2. The items in the file's numbering, then their records in list order.
@@ -96,7 +118,11 @@ void DockFeature::persist_dock() {
         if (item.full_height) item.height = *item.full_height;
         const auto c = item.column;
         const auto displaced = std::ranges::find(dock.displaced, item.kind, &dock::HiddenDock::kind);
-        if (displaced != dock.displaced.end()) {
+        if (item.home) {
+            // Saved where the player put it, not where a moment's window size moved it.
+            item.column = item.home->column + (item.home->left ? 0 : save_left);
+            item.order = item.home->order;
+        } else if (displaced != dock.displaced.end()) {
             // Saved where the player put it: the column comes back when the window grows.
             item.column = displaced->column + (displaced->left ? 0 : save_left);
         } else if (c >= dock::unplaced_column) {

@@ -29,9 +29,31 @@ void DockFeature::hide_for_height(std::size_t index) {
     auto& item = dock.items[index];
     if (item.floating || item.column >= dock::right_big_slot_first) return;
     std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return h.kind == item.kind; });
-    const bool left_side = item.column < dock.left;
-    dock.hidden.push_back({item.kind, left_side ? item.column : item.column - dock.left, left_side, true});
+    // An item that fitting had moved away waits for the column the player put it in, at its place there.
+    const dock::DockHome own = own_place(index);
+    item.order = own.order;
+    item.home.reset();
+    dock.hidden.push_back({item.kind, own.column, own.left, true});
     item.column = dock::hidden_column;
+}
+
+dock::DockHome DockFeature::own_place(std::size_t index) const {
+    const auto& item = dock.items[index];
+    if (item.home) return *item.home;
+    // An item standing in for a column the window lost belongs to that column.
+    if (const auto d = std::ranges::find(dock.displaced, item.kind, &dock::HiddenDock::kind); d != dock.displaced.end()) {
+        return {d->left, d->column, item.order};
+    }
+    const bool left_side = item.column < dock.left;
+    return {left_side, left_side ? item.column : item.column - dock.left, item.order};
+}
+
+void DockFeature::move_for_height(std::size_t index, std::uint64_t column) {
+    auto& item = dock.items[index];
+    if (!item.home) item.home = own_place(index);
+    const auto next = dock::next_free_order(dock, column);
+    item.column = column;
+    item.order = next;
 }
 
 void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned) {
@@ -54,11 +76,7 @@ void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKi
     for (const auto& [index, height] : fit.resized) {
         if (std::ranges::find(fit.hidden, index) == fit.hidden.end()) dock::fit_height(dock.items[index], height);
     }
-    for (const auto& [index, target] : fit.moved) {
-        const auto next = dock::next_free_order(dock, target);
-        dock.items[index].column = target;
-        dock.items[index].order = next;
-    }
+    for (const auto& [index, target] : fit.moved) move_for_height(index, target);
     for (const auto index : fit.hidden) hide_for_height(index);
 }
 
@@ -75,11 +93,7 @@ void DockFeature::fit_docked_in(dock::DockKind kind, bool may_move) {
                                        order);
 
     // 5. Apply: the move to the bottom of its new column, the height, the containers that make way.
-    if (fit.moved_to) {
-        const auto next = dock::next_free_order(dock, *fit.moved_to);
-        dock.items[*index].column = *fit.moved_to;
-        dock.items[*index].order = next;
-    }
+    if (fit.moved_to) move_for_height(*index, *fit.moved_to);
     if (fit.height) dock::fit_height(dock.items[*index], *fit.height);
     for (const auto hidden : fit.hidden) hide_for_height(hidden);
 
@@ -95,35 +109,45 @@ void DockFeature::fit_dock_columns() {
     if (dock_waiting()) return;
     prune_hidden();
 
-    // 3. Items hidden for height come back, column by column in their old order, while they fit.
-    std::vector<dock::HiddenDock> waiting;
-    for (const auto& h : dock.hidden) {
-        if (h.for_height && h.column < (h.left ? dock.left : dock.right)) waiting.push_back(h);
-    }
-    const auto order_of = [&](dock::DockKind kind) {
-        const auto index = dock_index_of(kind);
-        return index ? dock.items[*index].order : 0u;
+    // 3. Items away from their column for lack of height come back, column by column in their old order,
+    //    while they fit: hidden ones once it has room for their minimum (they take what there is), and ones
+    //    moved to another column once it has room for them as they are.
+    struct Away {
+        dock::DockKind kind;
+        dock::DockHome place;
+        bool hidden = false;
     };
-    std::ranges::stable_sort(waiting, [&](const dock::HiddenDock& a, const dock::HiddenDock& b) {
-        return std::tuple(a.left, a.column, order_of(a.kind)) < std::tuple(b.left, b.column, order_of(b.kind));
-    });
+    std::vector<Away> waiting;
+    for (const auto& h : dock.hidden) {
+        const auto index = dock_index_of(h.kind);
+        if (index && h.for_height) waiting.push_back({h.kind, {h.left, h.column, dock.items[*index].order}, true});
+    }
+    for (const auto& item : dock.items) {
+        if (item.home && !item.floating) waiting.push_back({item.kind, *item.home, false});
+    }
+    std::erase_if(waiting, [&](const Away& a) { return a.place.column >= (a.place.left ? dock.left : dock.right); });
+    std::ranges::stable_sort(waiting, {}, [](const Away& a) { return std::tuple(a.place.left, a.place.column, a.place.order); });
     std::vector<std::pair<bool, std::uint64_t>> blocked;
     const auto [rects, tops] = canonical_cols();
-    for (const auto& h : waiting) {
-        const auto index = dock_index_of(h.kind);
-        if (!index || std::ranges::find(blocked, std::pair{h.left, h.column}) != blocked.end()) continue;
-        const std::uint64_t g = h.left ? h.column : h.column + dock.left;
+    for (const auto& a : waiting) {
+        const auto index = dock_index_of(a.kind);
+        if (!index || std::ranges::find(blocked, std::pair{a.place.left, a.place.column}) != blocked.end()) continue;
+        const std::uint64_t g = a.place.left ? a.place.column : a.place.column + dock.left;
         const auto items = laid_out_dock_items();
         const float free = std::max(dock::column_room(items, {rects, tops}, g), 0.0f);
-        const auto& item = dock.items[*index];
-        const float need = item.collapsed ? dock::collapsed_height : std::min(dock_min_height(item), item.height);
+        auto& item = dock.items[*index];
+        const float need = !a.hidden        ? dock::item_size(items[*index])
+                           : item.collapsed ? dock::collapsed_height
+                                            : std::min(dock_min_height(item), item.height);
         if (need > free) {
-            blocked.emplace_back(h.left, h.column);
+            blocked.emplace_back(a.place.left, a.place.column);
             continue;
         }
-        std::erase_if(dock.hidden, [&](const dock::HiddenDock& r) { return r.kind == h.kind; });
-        dock.items[*index].column = g;
-        if (dock.items[*index].height > free) dock::fit_height(dock.items[*index], std::floor(free));
+        std::erase_if(dock.hidden, [&](const dock::HiddenDock& r) { return r.kind == a.kind; });
+        item.column = g;
+        item.order = a.place.order;
+        item.home.reset();
+        if (a.hidden && item.height > free) dock::fit_height(item, std::floor(free));
     }
 
     // Room that fitting took from items is given back, top of each column first, while the column has it.

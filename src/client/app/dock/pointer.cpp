@@ -212,6 +212,8 @@ void DockFeature::left_up_dock_drop() {
             }
         }
         const auto index = *dock_index_of(*kind);
+        // Where the player lets it go is its place from now on.
+        dock.items[index].home.reset();
         const auto keep_floating_at_frame = [&] {
             if (const auto frame = dock_item_frame(*kind)) {
                 dock.items[index].floating = std::pair{frame->frame.x, frame->frame.y};

@@ -47,7 +47,9 @@ void DockFeature::restore_dock(const persist::CharacterKey& who) {
         settle_hidden();
     }
 
-    // 4. The fixed panels: their saved place, or their initial one when the file has none.
+    // 4. The fixed panels: their saved place, or their initial one when the file has none. Nothing keeps a
+    //    place from the last stay: the file holds the places.
+    for (auto& item : dock.items) item.home.reset();
     saved.restored_orders.clear();
     const auto saved_panel = [&](std::uint64_t number) {
         return std::ranges::find(loaded.panels, number, &dock::SavedPanel::panel);
