@@ -108,7 +108,6 @@ std::vector<DockItem> initial_dock() {
 
 float panel_minimum_height(std::uint64_t number) {
     switch (number) {
-        case map_view_panel: return 100;
         case equipment_panel: return 224;
         case loot_panel:
         case vitals_panel: return 62;

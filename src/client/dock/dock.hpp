@@ -212,7 +212,8 @@ float natural_container_height(std::uint64_t slots, bool paged);
 // right side from the game view outwards; 0 reads as 1, above 8 as 8), for the live counts.
 std::uint64_t container_panel_column(std::uint8_t setting, std::uint64_t left, std::uint64_t right);
 
-// The least height fitting shrinks a panel to: Map View 100, Equipment 224, Loot and Vitals 62, others 60.
+// The least height fitting shrinks a panel to: Equipment 224, Loot and Vitals 62, others 60. The Map View's
+// is what its own buttons need, which its panel knows (hud::minimap::mapview_min_frame_height).
 float panel_minimum_height(std::uint64_t number);
 // Panels that relieving a column never moves elsewhere (Map View, Equipment, Loot, Vitals).
 bool panel_fixed(std::uint64_t number);

@@ -89,7 +89,7 @@ public:
     std::optional<std::size_t> dock_index_of(DockKind kind) const;
     bool dock_kind_visible(DockKind kind) const;
     // The least height fitting shrinks the item to (a paged open container's window 80, else 58 for
-    // containers; the panel table for panels).
+    // containers; what its buttons need for the Map View; the panel table for the other panels).
     float dock_min_height(const DockItem& item) const;
     void hide_for_height(std::size_t index);
     // Where the player has the item: the place fitting moved it from, the column the window lost that it

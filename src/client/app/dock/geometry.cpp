@@ -8,6 +8,7 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
+#include "client/hud/minimap/mapview_root.hpp"
 #include "game/game_state.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"
@@ -92,6 +93,7 @@ bool DockFeature::dock_kind_visible(dock::DockKind kind) const {
 
 
 float DockFeature::dock_min_height(const dock::DockItem& item) const {
+    if (item.kind == dock::minimap_kind) return hud::minimap::mapview_min_frame_height();
     if (!item.kind.is_container()) return dock::panel_minimum_height(item.kind.number);
     if (core.game) {
         for (const auto& c : core.game->windows->containers) {

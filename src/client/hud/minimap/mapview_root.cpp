@@ -23,11 +23,25 @@ using ku::tree::Element;
 
 namespace {
 
-// The well's place in the body: 6 px in from the sides, 22 px up from the bottom.
-constexpr float well_side = 6, well_bottom = 22;
+// The well's place in the body: 6 px in from the sides, 22 px up from the bottom. The body lies 22 px below
+// the panel frame's top (its title strip) and 2 px above its bottom.
+constexpr float well_side = 6, well_bottom = 22, frame_top = 22, frame_bottom = 2;
+// The buttons on the well, 20 px square: the top offsets of floor up, floor down, zoom in, zoom out and the
+// full map button, in the short layout and in the tall one a well of 112 px and more takes.
+constexpr float button_side = 20, tall_well = 112;
+constexpr std::array<float, 5> short_tops{1, 22, 43, 64, 86}, tall_tops{2, 24, 48, 70, 94};
 
 ku::Msg view_msg(MapViewMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
     return ui_host::UiMsg{MapViewMsg{kind, floors, zoom_in}};
+}
+
+float well_height(float frame_height) { return frame_height - frame_top - frame_bottom - well_bottom; }
+
+Element center_button() {
+    return kw::button::Button::label(ku::strings::Str{33}, view_msg(MapViewMsg::Kind::Reset))
+        .named("center")
+        .left(kw::to_parent(Edge::Left, well_side))
+        .bottom(kw::to_parent(Edge::Bottom, 0));
 }
 
 Element face_button(std::string_view key, const std::optional<chrome::PixelArt>& art, std::string_view text,
@@ -53,7 +67,21 @@ MapViewArt MapViewArt::load(const std::filesystem::path& assets) {
 }
 
 Rect mapview_well_at_scale(const Rect& frame, float scale) {
-    return ku::layout::physical({frame.x + 8, frame.y + 22, frame.w - 16, frame.h - 46}, scale);
+    return ku::layout::physical({frame.x + 8, frame.y + 22, frame.w - 16, well_height(frame.h)}, scale);
+}
+
+float mapview_min_frame_height() {
+    // Under the well stands the Center button's row: the strip the well leaves, or the button's own height
+    // where that is taller, so that it never reaches up to the buttons on the well.
+    Element center = center_button();
+    const float under = std::max(well_bottom, center.widget->measure(ku::layout::MeasureCx{}).second);
+    // The least frame whose well holds the short layout's buttons, while that well is still short enough for
+    // the short layout; else the least one holding the tall layout (its well is then tall enough for it).
+    const auto frame_for = [&](const std::array<float, 5>& tops) {
+        return tops.back() + button_side + under + frame_top + frame_bottom;
+    };
+    const float short_frame = frame_for(short_tops);
+    return well_height(short_frame) < tall_well ? short_frame : frame_for(tall_tops);
 }
 
 std::string zoom_label_text(float zoom) {
@@ -70,16 +98,15 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
     well.common.layout.top = kw::to_parent(Edge::Top, 0);
     well.common.layout.bottom = kw::to_parent(Edge::Bottom, well_bottom);
     // 2.-3. Buttons on the well: the tall layout from a well of 112 px.
-    const bool tall = frame_height - 46 >= 112;
-    const std::array<float, 5> tops = tall ? std::array<float, 5>{2, 24, 48, 70, 94} : std::array<float, 5>{1, 22, 43, 64, 86};
+    const std::array<float, 5>& tops = well_height(frame_height) >= tall_well ? tall_tops : short_tops;
     const float right = well_side + 4;
     std::vector<Element> children;
     children.push_back(std::move(well));
-    children.push_back(face_button("floor_up", art.floor_up, "\u25B2", 171, view_msg(Kind::Floor, -1), right, tops[0], 20));
-    children.push_back(face_button("floor_down", art.floor_down, "\u25BC", 172, view_msg(Kind::Floor, 1), right, tops[1], 20));
-    children.push_back(face_button("zoom_in", art.zoom_in, "+", 173, view_msg(Kind::Zoom, 0, true), right, tops[2], 20));
-    children.push_back(face_button("zoom_out", art.zoom_out, "-", 174, view_msg(Kind::Zoom, 0, false), right, tops[3], 20));
-    Element full = face_button("full_map", art.full_map, "M", 175, view_msg(Kind::ToggleFullMap), well_side + 6, tops[4], 20);
+    children.push_back(face_button("floor_up", art.floor_up, "\u25B2", 171, view_msg(Kind::Floor, -1), right, tops[0], button_side));
+    children.push_back(face_button("floor_down", art.floor_down, "\u25BC", 172, view_msg(Kind::Floor, 1), right, tops[1], button_side));
+    children.push_back(face_button("zoom_in", art.zoom_in, "+", 173, view_msg(Kind::Zoom, 0, true), right, tops[2], button_side));
+    children.push_back(face_button("zoom_out", art.zoom_out, "-", 174, view_msg(Kind::Zoom, 0, false), right, tops[3], button_side));
+    Element full = face_button("full_map", art.full_map, "M", 175, view_msg(Kind::ToggleFullMap), well_side + 6, tops[4], button_side);
     full.common.tooltip_body = ku::strings::Text::literal("Ctrl+Shift+M");
     children.push_back(std::move(full));
     // 4. The zoom label, read every frame.
@@ -96,11 +123,7 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
                         .bottom(kw::to_parent(Edge::Bottom, well_bottom + 3));
     children.push_back(std::move(label));
     // 5. Center, under the well.
-    Element center = kw::button::Button::label(ku::strings::Str{33}, view_msg(Kind::Reset))
-                         .named("center")
-                         .left(kw::to_parent(Edge::Left, well_side))
-                         .bottom(kw::to_parent(Edge::Bottom, 0));
-    children.push_back(std::move(center));
+    children.push_back(center_button());
 
     Element out = Element::make(dock_panel::PanelBox{}).named("body");
     out.common.layout.width = Size::fill();

@@ -25,6 +25,11 @@ struct MapViewArt {
 // The well inside a panel frame (x, y, w, h): (x + 8, y + 22, w - 16, h - 46), in physical px at `scale`.
 kemu::graphics::Rect mapview_well_at_scale(const kemu::graphics::Rect& frame, float scale);
 
+// The least panel frame height at which the buttons keep their places: the floor, zoom and full map buttons
+// inside the well, in the layout that well's height gives them, and the Center button's row under it. The
+// dock shrinks the panel no lower.
+float mapview_min_frame_height();
+
 // "4x" from zoom 1 up, "1/2x" below it.
 std::string zoom_label_text(float zoom);
 
