@@ -155,7 +155,8 @@ struct Dock {
     bool fit_suspended = false;
     std::optional<kemu::base::SteadyTime> fit_deadline;
     // Set by a restore: the first refit after it keeps every item in the column the player left it in, and
-    // only heights give way (a column fitted last time by shrinking its neighbours does so again).
+    // only heights give way (a column fitted last time by shrinking its neighbours does so again), unless
+    // heights alone cannot make the column fit.
     bool fit_in_place = false;
     std::vector<HiddenDock> hidden;
     // Containers placed by the default rule since the last refit, oldest first.

@@ -66,11 +66,24 @@ void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKi
     for (const auto& item : dock.items) minimums.push_back(dock_min_height(item));
     const auto pinned_index = pinned ? dock_index_of(*pinned) : std::nullopt;
 
-    // 4. Relieve the column as laid out.
+    // 4. Relieve the column as laid out. Just restored, it is fitted in place, by heights alone, as it was when
+    //    the player left it; where heights alone leave it overfull it is fitted as any other time (the file
+    //    holds the player's places, not the moves fitting made for a window that was as low).
     const auto items = laid_out_dock_items();
     const auto [rects, tops] = canonical_cols();
-    const auto order = dock.fit_in_place ? std::vector<std::size_t>{} : dock::fit_move_order(dock.left, dock.right, column);
-    const auto fit = dock::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed, order);
+    const auto order = dock::fit_move_order(dock.left, dock.right, column);
+    auto fit = dock::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed,
+                                       dock.fit_in_place ? std::vector<std::size_t>{} : order);
+    if (dock.fit_in_place && column < rects.size()) {
+        auto fitted = items;
+        for (const auto& [index, height] : fit.resized) fitted[index].height = height;
+        for (const auto index : fit.hidden) fitted[index].height = 0, fitted[index].collapsed = false;
+        const dock::BigSlots big{extra_big_side_rect(true), extra_big_side_rect(false)};
+        const auto space = dock::resolve_layout_slot(fitted, {rects, tops}, big).columns[column];
+        if (space.used > space.available) {
+            fit = dock::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed, order);
+        }
+    }
 
     // 5. Apply: sizes (not of items about to hide), moves to the bottom of their column, then hiding.
     for (const auto& [index, height] : fit.resized) {
