@@ -25,19 +25,10 @@ using namespace testing::pixels;
 
 using ConsolePixels = PixelTest;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const std::vector<std::uint8_t>& frame, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
-    return {frame[i], frame[i + 1], frame[i + 2]};
-}
-
 // Whether a pixel of `now` is the text's colour drawn over what `before` showed there: a blend of the two,
 // before + a x (ink - before) on every channel with one coverage a of at least a third (a different colour
 // drawn there, a white text or a brown bag, mixes its channels otherwise).
-bool inked(Rgb before, Rgb now, Rgb ink) {
+bool inked(PixelRgb before, PixelRgb now, PixelRgb ink) {
     const int b[3] = {before.r, before.g, before.b}, n[3] = {now.r, now.g, now.b}, t[3] = {ink.r, ink.g, ink.b};
     int widest = 0;
     for (int c = 1; c < 3; ++c) {
@@ -58,16 +49,11 @@ TEST_F(ConsolePixels, ALongWordStaysInsideTheConsoleBrokenOverItsRows) {
     settings::Settings settings;
     settings.floor_fading_ms = 0;
     settings.show_timestamps = false;
-    // The say over the player's head on the map is another painter's; only the console's rows are looked at.
-    settings.show_text_messages = false;
     settings.wasd_walking = false;
     ClientApp app(settings);
     app.start(std::make_shared<NoWaker>());
     kg::testing::GlWindow gl(width, height);
-    ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
-    ASSERT_TRUE(app.renderer);
-    app.renderer->keep_frame_pixels(true);
+    ASSERT_TRUE(show_on(app, gl));
     ASSERT_TRUE(enter_small_world(app, server));
     // The panels beside the console come up over the first frames: the picture before the word is one in
     // which the lower part of the window has held still for ten frames.
@@ -106,21 +92,21 @@ TEST_F(ConsolePixels, ALongWordStaysInsideTheConsoleBrokenOverItsRows) {
 
     // The say's colour, as the console was handed it.
     const auto& lines = chat.lines;
-    std::optional<Rgb> ink;
+    std::optional<PixelRgb> ink;
     for (std::size_t i = 0; i < lines.meta.size(); ++i) {
         const std::uint32_t c = lines.colours[i];
-        if (lines.meta[i].text.ends_with(word)) ink = Rgb{int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)};
+        if (lines.meta[i].text.ends_with(word)) ink = PixelRgb{int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)};
     }
     ASSERT_TRUE(ink);
     const kg::Rect rows = lines.clip;
 
     // 1. Along the rows' height, nothing outside the console took on the word's colour: not the panels
-    //    beside it, not up to the window's edges.
+    //    beside it, not up to the window's edges. (The say over the player's head is the map's, above.)
     int outside = 0;
     for (int y = static_cast<int>(rows.y); y < static_cast<int>(rows.y + rows.h); ++y) {
         for (int x = 0; x < width; ++x) {
             if (x >= console.x && x < console.x + console.w) continue;
-            outside += inked(pixel(before, x, y), pixel(after, x, y), *ink);
+            outside += inked(frame_pixel(before, x, y), frame_pixel(after, x, y), *ink);
         }
     }
     EXPECT_EQ(outside, 0) << "pixels of the word outside the console " << console.x << "," << console.y << " "
@@ -135,7 +121,7 @@ TEST_F(ConsolePixels, ALongWordStaysInsideTheConsoleBrokenOverItsRows) {
         int n = 0;
         for (int y = static_cast<int>(top); y < static_cast<int>(top + 12); ++y) {
             for (int x = static_cast<int>(rows.x); x < static_cast<int>(rows.x + rows.w); ++x) {
-                n += inked(pixel(before, x, y), pixel(after, x, y), *ink);
+                n += inked(frame_pixel(before, x, y), frame_pixel(after, x, y), *ink);
             }
         }
         inked_rows += n > 20;

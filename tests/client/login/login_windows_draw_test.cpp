@@ -69,10 +69,7 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     ClientApp app(settings);
     app.start(std::make_shared<NoWaker>());
     kg::testing::GlWindow gl(width, height);
-    ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
-    ASSERT_TRUE(app.renderer);
-    app.renderer->keep_frame_pixels(true);
+    ASSERT_TRUE(show_on(app, gl));
     const auto& theme = kemu::ui::tokens::client_theme();
 
     // 1. The login window over the background: the panel's raised frame and the status bar's top rule.

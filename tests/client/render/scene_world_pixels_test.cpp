@@ -35,15 +35,6 @@ using namespace testing::pixels;
 
 using WorldPixels = PixelTest;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const std::vector<std::uint8_t>& frame, float x, float y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
-    return {frame[i], frame[i + 1], frame[i + 2]};
-}
-
 TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
     ts::TestServer server(small_world_script());
 
@@ -54,10 +45,7 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
     app.start(std::make_shared<NoWaker>());
     ASSERT_TRUE(app.things && app.sprites);
     kg::testing::GlWindow gl(width, height);
-    ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
-    ASSERT_TRUE(app.renderer);
-    app.renderer->keep_frame_pixels(true);
+    ASSERT_TRUE(show_on(app, gl));
 
     // Log in, pick the character and enter the world, all through the network thread.
     ASSERT_TRUE(enter_small_world(app, server));
@@ -88,7 +76,7 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
         }
     }
     const auto [gx, gy] = square_middle(2, 0);
-    const Rgb g = pixel(frame, gx, gy);
+    const PixelRgb g = frame_pixel(frame, gx, gy);
     EXPECT_TRUE(g.r >= lo[0] - 8 && g.r <= hi[0] + 8 && g.g >= lo[1] - 8 && g.g <= hi[1] + 8 && g.b >= lo[2] - 8 &&
                 g.b <= hi[2] + 8)
         << g.r << "," << g.g << "," << g.b;
@@ -98,7 +86,7 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
     const auto [px, py] = square_middle(0, 0);
     for (float y = py - geometry.tile / 2; y < py + geometry.tile / 2; y += 2) {
         for (float x = px - geometry.tile / 2; x < px + geometry.tile / 2; x += 2) {
-            const Rgb p = pixel(frame, x, y);
+            const PixelRgb p = frame_pixel(frame, x, y);
             ++total;
             const bool grassy = p.r >= lo[0] - 8 && p.r <= hi[0] + 8 && p.g >= lo[1] - 8 && p.g <= hi[1] + 8 &&
                                 p.b >= lo[2] - 8 && p.b <= hi[2] + 8;

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests share that drive the real client against the local test server under a private display: a
-// waker that does nothing (the tests poll the application), pumping the client until a condition holds, the
-// script of one account whose character enters the small world, and entering it.
+// waker that does nothing (the tests poll the application), handing the client its window with its frames
+// kept, a pixel of a frame read back, pumping the client until a condition holds, the script of one account
+// whose character enters the small world, and entering it.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/display_test.hpp"
 #include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "platform/waker.hpp"
 #include "testserver/small_world.hpp"
@@ -31,6 +33,24 @@ struct NoWaker final : kemu::platform::Waker {
 };
 
 using PixelTest = DisplayTest;
+
+// Hands the started client `gl`, a private window of this size, and keeps its frames for reading back.
+inline ::testing::AssertionResult show_on(ClientApp& app, const kemu::graphics::testing::GlWindow& gl) {
+    if (!gl) return ::testing::AssertionFailure() << "no window";
+    app.resumed(std::make_shared<FixedSizeWindow>(gl.get(), width, height));
+    if (!app.renderer) return ::testing::AssertionFailure() << "no renderer";
+    app.renderer->keep_frame_pixels(true);
+    return ::testing::AssertionSuccess();
+}
+
+struct PixelRgb {
+    int r, g, b;
+};
+// The pixel at (x, y) of a frame read back at this size.
+inline PixelRgb frame_pixel(const std::vector<std::uint8_t>& frame, float x, float y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+    return {frame[i], frame[i + 1], frame[i + 2]};
+}
 
 // Redraws and drains the network until `done` holds or time runs out.
 inline bool pump_until(ClientApp& app, const std::function<bool()>& done,

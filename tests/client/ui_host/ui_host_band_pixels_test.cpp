@@ -84,10 +84,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
     app.start(std::make_shared<NoWaker>());
     ASSERT_TRUE(app.things && app.sprites);
     kg::testing::GlWindow gl(width, height);
-    ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
-    ASSERT_TRUE(app.renderer);
-    app.renderer->keep_frame_pixels(true);
+    ASSERT_TRUE(show_on(app, gl));
     app.redraw();
 
     // Seven coins show the stack picture of the second row's first column.
