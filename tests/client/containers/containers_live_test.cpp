@@ -76,6 +76,8 @@ protected:
 };
 
 TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheAmountDialog) {
+    // Container windows go to the first left column (the right one is full of panels that do not move).
+    vandel::testing::write_file(config / "settings.cfg", "container_panel=1\n");
     enter_small_world(small_world_script());
     const auto steady = steady_map_view();
     ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
