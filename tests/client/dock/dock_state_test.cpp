@@ -298,6 +298,26 @@ TEST_F(DockState, APanelMovedForLackOfHeightGoesBackWhenTheRoomReturns) {
     EXPECT_EQ(saved_battle()->column, 0u);
 }
 
+// Entering with the battle list in the right column of a window too low for that column even with every
+// panel at its least height: the first fit moves it to the left column, where there is room, rather than
+// leaving it cut off, and the file keeps it in its own column.
+TEST_F(DockState, ARestoredColumnThatHeightsAloneCannotFitIsFittedWithMoves) {
+    vandel::testing::write_file(dock_file(), "cols 1 1\n");
+    start(1280, 600, false);
+    app->live_panels.vip = false;
+    update({});
+    clock.advance(3s);
+    app->redraw();
+    EXPECT_EQ(panel(dock::battle_panel).column, 0u);
+    const auto layout = dock().dock_layout();
+    ASSERT_EQ(layout.columns.size(), 2u);
+    EXPECT_LE(layout.columns[1].used, layout.columns[1].available);
+    const auto panels = dock::decode_saved_panels(read_file(dock_file()));
+    const auto battle = std::ranges::find(panels, dock::battle_panel, &dock::SavedPanel::panel);
+    ASSERT_NE(battle, panels.end());
+    EXPECT_EQ(battle->column, 1u);
+}
+
 TEST_F(DockState, AFailedWriteIsWrittenAgainAndAnUnchangedDockOnce) {
     start();
     dock().dock_frame_step();
