@@ -62,6 +62,19 @@ protected:
         app->woken();
     }
     void resize(std::uint32_t width, std::uint32_t height) { window->resize(width, height); }
+    // The pointer, as the window reports it: a move, the left button, a left click.
+    void move(float x, float y) { app->input(kemu::platform::input::MouseMoved{x, y}); }
+    void button(bool pressed) {
+        kemu::platform::input::MouseButton b;
+        b.button.kind = kemu::platform::MouseButton::Kind::Left;
+        b.pressed = pressed;
+        app->input(b);
+    }
+    void click(float x, float y) {
+        move(x, y);
+        button(true);
+        button(false);
+    }
     dock::DockItem& item(dock::DockKind kind) { return dock().dock.items[*app->dock_index_of(kind)]; }
     dock::DockItem& panel(std::uint64_t n) { return item(dock::DockKind::panel(n)); }
 

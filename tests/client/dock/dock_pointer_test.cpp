@@ -20,13 +20,6 @@ protected:
         start(width, height);
         dock().dock_frame_step();
     }
-    void move(float x, float y) { app->input(in::MouseMoved{x, y}); }
-    void button(bool pressed) {
-        in::MouseButton b;
-        b.button.kind = kemu::platform::MouseButton::Kind::Left;
-        b.pressed = pressed;
-        app->input(b);
-    }
     void drag(float x0, float y0, float x1, float y1) {
         move(x0, y0);
         button(true);

@@ -121,10 +121,10 @@ TEST_F(QuestWindows, TheTrackerAsksForItsQuestsOnlyWhileTheQuestWindowsAreClosed
     app->feature<vandel::app::quests::QuestsFeature>().apply_line(line(7, 3));
     msg(Kind::ToggleTrack);
     fake_net.commands();
-    app->feature<vandel::app::quests::QuestsFeature>().pace_tracker(clock.now());
+    app->feature<vandel::app::quests::QuestsFeature>().tick_quest_tracker(clock.now());
     EXPECT_TRUE(line_requests().empty()) << "the quest line window is open";
     app->feature<vandel::app::quests::QuestsFeature>().windows.close_both();
-    app->feature<vandel::app::quests::QuestsFeature>().pace_tracker(clock.now());
+    app->feature<vandel::app::quests::QuestsFeature>().tick_quest_tracker(clock.now());
     EXPECT_EQ(line_requests(), (std::vector<std::uint16_t>{7}));
 }
 

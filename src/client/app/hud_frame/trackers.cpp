@@ -27,11 +27,12 @@ namespace {
 
 constexpr std::string_view quest_root = "hud/quest_tracker", bestiary_root = "hud/bestiary_tracker";
 
-// Opens the root again from `build` unless the stored key equals the fresh one and the root is open.
+// Opens the root again from `build` unless the stored key equals the fresh one and the root is open; true when
+// it did.
 template <typename Key, typename Build>
-void keep_tracker_root(kemu::ui::tree::Ui& tree, std::string_view id, const Key& fresh, std::optional<Key>& stored,
+bool keep_tracker_root(kemu::ui::tree::Ui& tree, std::string_view id, const Key& fresh, std::optional<Key>& stored,
                        Build&& build) {
-    if (stored && *stored == fresh && tree.is_open(id)) return;
+    if (stored && *stored == fresh && tree.is_open(id)) return false;
     // Opened over the old tree: a press on a row held while the tracker changes still clicks.
     tree.open(kemu::ui::tree::RootSpec{.element = build(fresh),
                                        .backdrop = std::nullopt,
@@ -42,6 +43,7 @@ void keep_tracker_root(kemu::ui::tree::Ui& tree, std::string_view id, const Key&
                                        .placement = kemu::ui::layout::RootPlacement::at(fresh.frame),
                                        .host_painted = true});
     stored = fresh;
+    return true;
 }
 
 float clamp_scroll(float scroll, float content, float body) {
@@ -96,6 +98,7 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
     auto& docking = core.feature<dock::DockFeature>();
     const auto shown = shown_tracker(docking, dock::quest_tracker_panel);
     if (!shown) {
+        if (quest_tracker_key) spdlog::info("quests: tracker hidden");
         close_tracker_root(quest_root);
         quest_tracker_key.reset();
         bestiary_row_hits.clear();
@@ -114,7 +117,12 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
         const float content = windows::trackers::quest_tracker_layout(counts).second;
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
-        keep_tracker_root(tree, quest_root, key, quest_tracker_key, windows::trackers::quest_tracker_root);
+        if (keep_tracker_root(tree, quest_root, key, quest_tracker_key, windows::trackers::quest_tracker_root)) {
+            // Where its panel stands (the close button in its top right corner), for whoever drives the client
+            // from outside.
+            spdlog::info("quests: tracker shown rows={} x={} y={} w={} h={}", key.missions.size(), frame.frame.x,
+                         frame.frame.y, frame.frame.w, frame.frame.h);
+        }
         tree.frame_root(quest_root, kemu::ui::AppRef(std::as_const(core)), now);
         paint_tracker(core, tree, quest_root, frame.clip);
         if (!item.collapsed) {

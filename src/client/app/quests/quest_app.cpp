@@ -180,7 +180,7 @@ void QuestsFeature::merge_world(const kemu::game::GameState& next, MergeStage st
     if (next.quest_line) apply_line(*next.quest_line);
 }
 
-void QuestsFeature::upkeep(kemu::base::SteadyTime now) { pace_tracker(now); }
+void QuestsFeature::upkeep(kemu::base::SteadyTime now) { tick_quest_tracker(now); }
 
 void QuestsFeature::sync_roots(const SyncPass& pass) { sync_quest_roots(pass.keyboard); }
 
@@ -191,6 +191,8 @@ bool QuestsFeature::modal_open(std::uint8_t except_toggle) const { return open()
 void QuestsFeature::leave_game() {
     windows.close_both();
     windows.line_request.reset();
+    // A tracker the player closed shows again when the character comes back; the tracked missions stay.
+    tracker.hidden = false;
 }
 
 void QuestsFeature::apply_log(const std::vector<kemu::game::QuestEntry>& entries) {
@@ -388,7 +390,10 @@ void QuestsFeature::toggle_tracker_shown() {
     if (dock_feature.dock_index_of(kind)) dock_feature.fit_docked_in(kind);
 }
 
-void QuestsFeature::pace_tracker(kemu::base::SteadyTime now) {
+void QuestsFeature::tick_quest_tracker(kemu::base::SteadyTime now) {
+    // The character in play's missions before anything is asked: the first frame after a switch of
+    // character runs before the frame's draw, and must not ask for the missions of the one who left.
+    ensure_quest_tracker();
     if (core.screen != Screen::InGame || !core.net || tracker.tracked.empty()) return;
     std::erase_if(tracker.in_flight, [&](const auto& entry) { return now - entry.second >= qt::request_wait; });
     auto& w = windows;

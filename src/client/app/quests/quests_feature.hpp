@@ -31,7 +31,8 @@ public:
     bool covers_world(float x, float y) override;
     // The log and the line are modal, except to the quest log's own shortcut.
     bool modal_open(std::uint8_t except_toggle) const override;
-    // Leaving the game closes both windows and forgets the request still waiting.
+    // Leaving the game closes both windows, forgets the request still waiting and shows a tracker the player
+    // closed again at the next entry.
     void leave_game() override;
 
     // The log or a quest line is open.
@@ -54,7 +55,9 @@ public:
     // first right column.
     void sync_quest_tracker_dock();
     void toggle_tracker_shown();
-    void pace_tracker(kemu::base::SteadyTime now);
+    // Each frame in the game world: the tracked quests' lines asked for again at the tracker's pace, never
+    // while the quest windows wait for an answer of their own.
+    void tick_quest_tracker(kemu::base::SteadyTime now);
 
     windows::lists::QuestWindows windows;
     windows::trackers::QuestTrackerState tracker;
