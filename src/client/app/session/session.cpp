@@ -59,7 +59,8 @@ void ClientApp::reset_session_state() {
 
     // 4. Every in-game window, dialog and menu closes (the server that asked its questions is gone with the
     //    session, and a menu was opened on something of the world that is gone); each feature forgets what
-    //    belonged to the session. The console forgets the session.
+    //    belonged to the session. The console forgets the session. (The drags under way ended as leaving
+    //    began, before the dock was saved.)
     features.leave_game();
     connection_failing = false;
     last_ping.reset();
@@ -90,6 +91,9 @@ void ClientApp::leave_game() {
     switch_target.reset();
     if (net) net->send(net::cmd::Disconnect{});
     in_world = false;
+    // Every gesture under way ends first, the session reset's share taken before anything is saved: a panel
+    // being dragged is saved where it came from, and nothing carried is dropped into the next session.
+    cancel_drags();
     feature<app::dock::DockFeature>().leave_dock();
     feature<app::minimap::MinimapFeature>().hand_off_minimap(true);
     reset_session_state();
