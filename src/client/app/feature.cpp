@@ -102,6 +102,13 @@ void FeatureHost::order_root_syncs(std::initializer_list<Feature*> first) {
     }
 }
 
+std::vector<const Feature*> FeatureHost::root_sync_order() const {
+    if (!m_sync_order.empty()) return {m_sync_order.begin(), m_sync_order.end()};
+    std::vector<const Feature*> out;
+    for (const auto& feature : m_features) out.push_back(feature.get());
+    return out;
+}
+
 void FeatureHost::sync_roots(const SyncPass& pass) {
     if (m_sync_order.empty()) {
         for (auto& feature : m_features) feature->sync_roots(pass);
@@ -148,15 +155,23 @@ void FeatureHost::logged_out() {
     for (auto& feature : m_features) feature->logged_out();
 }
 
-void KeySteps::step(::vandel::input::TakerResult (*keys)(ClientApp& app, const kemu::platform::InputEvent& event)) {
-    m_steps.push_back([&app = m_app, keys](const kemu::platform::InputEvent& event) { return keys(app, event); });
+void KeySteps::step(std::string_view name,
+                    ::vandel::input::TakerResult (*keys)(ClientApp& app, const kemu::platform::InputEvent& event)) {
+    m_steps.push_back(
+        {name, [&app = m_app, keys](const kemu::platform::InputEvent& event) { return keys(app, event); }});
 }
 
 ::vandel::input::TakerResult KeySteps::take(const kemu::platform::InputEvent& event) const {
     for (const auto& step : m_steps) {
-        if (const auto r = step(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+        if (const auto r = step.take(event); r != ::vandel::input::TakerResult::NotTaken) return r;
     }
     return ::vandel::input::TakerResult::NotTaken;
+}
+
+std::vector<std::string_view> KeySteps::names() const {
+    std::vector<std::string_view> out;
+    for (const auto& step : m_steps) out.push_back(step.name);
+    return out;
 }
 
 }  // namespace vandel::app

@@ -199,6 +199,8 @@ public:
     // The order the window roots follow the state in, where one is fixed that differs from the features' own:
     // these features first, in this order, then the rest in theirs. Called once the features are declared.
     void order_root_syncs(std::initializer_list<Feature*> first);
+    // Every feature once, in the order their window roots are kept in step.
+    std::vector<const Feature*> root_sync_order() const;
     // Once every feature is added: each asks for the message types it applies.
     void route_messages();
     // Ends the program, naming the type, when one of `asked` was not declared. The application passes every
@@ -253,23 +255,31 @@ public:
 
     KeySteps(FeatureHost& host, ClientApp& app) : m_host(host), m_app(app) {}
 
-    // A step of the feature of type F, found in the host now: a type that was not declared ends the program
-    // with its name, at start.
+    // A step of the feature of type F, found in the host now, named by what it serves: a type that was not
+    // declared ends the program with its name, at start.
     template <class F>
-    void step(::vandel::input::TakerResult (F::*keys)(const kemu::platform::InputEvent&)) {
+    void step(std::string_view name, ::vandel::input::TakerResult (F::*keys)(const kemu::platform::InputEvent&)) {
         F& feature = m_host.get<F>();
-        m_steps.push_back([&feature, keys](const kemu::platform::InputEvent& event) { return (feature.*keys)(event); });
+        m_steps.push_back(
+            {name, [&feature, keys](const kemu::platform::InputEvent& event) { return (feature.*keys)(event); }});
     }
     // A step of the core's own.
-    void step(::vandel::input::TakerResult (*keys)(ClientApp& app, const kemu::platform::InputEvent& event));
+    void step(std::string_view name,
+              ::vandel::input::TakerResult (*keys)(ClientApp& app, const kemu::platform::InputEvent& event));
 
     // The first answer other than NotTaken, as it is; NotTaken when no step takes the event.
     ::vandel::input::TakerResult take(const kemu::platform::InputEvent& event) const;
+    // What each step serves, in the declared order.
+    std::vector<std::string_view> names() const;
 
 private:
+    struct Named {
+        std::string_view name;
+        Step take;
+    };
     FeatureHost& m_host;
     ClientApp& m_app;
-    std::vector<Step> m_steps;
+    std::vector<Named> m_steps;
 };
 
 // The one list of the application's features, in their order, added to the application's host

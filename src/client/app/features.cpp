@@ -103,42 +103,37 @@ void declare_features(ClientApp& app) {
 }
 
 void declare_modal_keys(KeySteps& keys) {
-    // The key captures of the action bars and the hotkeys page.
-    keys.step(&hotkeys::HotkeysFeature::action_key_capture_input);
-    keys.step(&hotkeys::HotkeysFeature::hotkey_add_capture_keys);
-    // A pending select-object pick.
-    keys.step(&hotkeys::HotkeysFeature::select_pick_keys);
-    // The merchant's search field while it has the focus.
-    keys.step(&shop::ShopFeature::search_keys);
-    // The Ctrl shortcuts, unless a window stands in the way.
-    keys.step(&input::ctrl_shortcut_keys);
-    keys.step(&options::OptionsFeature::options_keys);
-    // The VIP add and edit dialogs.
-    keys.step(&vip::VipFeature::keys);
-    keys.step(&chat::ChatFeature::ignore_list_keys);
-    keys.step(&dialogs::MapMarkFeature::keys);
-    keys.step(&outfit::OutfitFeature::keys);
-    keys.step(&item_selector::ItemSelectorFeature::keys);
-    keys.step(&chat::ChatFeature::channel_picker_keys);
-    keys.step(&quests::QuestsFeature::keys);
-    keys.step(&minimap::MinimapFeature::fullmap_keys);
-    keys.step(&hotkeys::HotkeysFeature::hotkey_assign_keys);
-    // The rule-violation report composer.
-    keys.step(&reports::ReportsFeature::rule_violation_keys);
-    // The cyclopedia keeps every key, typed character and wheel turn.
-    keys.step(&cyclopedia::CyclopediaFeature::keys);
-    keys.step(&market::MarketFeature::market_keys);
-    // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
-    keys.step(&shop::ShopFeature::amount_keys);
-    // A player trade: Escape refuses it.
-    keys.step(&trade::TradeFeature::escape_keys);
-    // The bug report composer.
-    keys.step(&reports::ReportsFeature::keys);
-    // The move dialog, then the active text window.
-    keys.step(&dialogs::MoveDialogFeature::keys);
-    keys.step(&dialogs::TextWindowsFeature::keys);
-    // The server's modal dialog: every key it does not use is swallowed.
-    keys.step(&dialogs::ModalDialogFeature::keys);
+    keys.step("action key capture", &hotkeys::HotkeysFeature::action_key_capture_input);
+    keys.step("hotkey add capture", &hotkeys::HotkeysFeature::hotkey_add_capture_keys);
+    keys.step("select-object pick", &hotkeys::HotkeysFeature::select_pick_keys);
+    // While it has the focus.
+    keys.step("merchant search field", &shop::ShopFeature::search_keys);
+    // Unless a window stands in the way.
+    keys.step("Ctrl shortcuts", &input::ctrl_shortcut_keys);
+    keys.step("Options window", &options::OptionsFeature::options_keys);
+    keys.step("VIP add dialog", &vip::VipFeature::add_keys);
+    keys.step("ignore-list window", &chat::ChatFeature::ignore_list_keys);
+    keys.step("map-mark dialog", &dialogs::MapMarkFeature::keys);
+    keys.step("VIP edit dialog", &vip::VipFeature::edit_keys);
+    keys.step("outfit window", &outfit::OutfitFeature::keys);
+    keys.step("item picker", &item_selector::ItemSelectorFeature::keys);
+    keys.step("channel picker", &chat::ChatFeature::channel_picker_keys);
+    keys.step("quest log", &quests::QuestsFeature::keys);
+    keys.step("full map", &minimap::MinimapFeature::fullmap_keys);
+    keys.step("hotkey assign window", &hotkeys::HotkeysFeature::hotkey_assign_keys);
+    keys.step("rule-violation report dialog", &reports::ReportsFeature::rule_violation_keys);
+    // It keeps every key, typed character and wheel turn.
+    keys.step("cyclopedia", &cyclopedia::CyclopediaFeature::keys);
+    keys.step("market", &market::MarketFeature::market_keys);
+    // The amount keys, Escape closing the shop and Ctrl+Enter trading.
+    keys.step("merchant window", &shop::ShopFeature::amount_keys);
+    // Escape refuses the trade.
+    keys.step("player trade", &trade::TradeFeature::escape_keys);
+    keys.step("bug-report dialog", &reports::ReportsFeature::keys);
+    keys.step("move dialog", &dialogs::MoveDialogFeature::keys);
+    keys.step("text window", &dialogs::TextWindowsFeature::keys);
+    // Every key it does not use is swallowed.
+    keys.step("server modal dialog", &dialogs::ModalDialogFeature::keys);
 }
 
 }  // namespace vandel::app

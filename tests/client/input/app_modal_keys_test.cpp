@@ -21,8 +21,10 @@
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/trade/trade_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/input/shortcuts.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/game_windows.hpp"
 
 namespace vandel {
 namespace {
@@ -51,6 +53,11 @@ std::vector<ModalWindow> windows() {
          [](const ClientApp& a) { return a.feature<app::hotkeys::HotkeysFeature>().windows.select_pick.has_value(); }},
         {"options", [](ClientApp& a) { a.feature<app::options::OptionsFeature>().window.open = true; },
          [](const ClientApp& a) { return a.feature<app::options::OptionsFeature>().window.open; }},
+        {"vip add", [](ClientApp& a) { a.feature<app::vip::VipFeature>().open_add(); },
+         [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().add_dialog.has_value(); }},
+        {"vip edit",
+         [](ClientApp& a) { a.feature<app::vip::VipFeature>().edit_dialog = app::vip::VipEditDialog{"Friend", "", 7, 0}; },
+         [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().edit_dialog.has_value(); }},
         {"ignore list", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); },
          [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().ignore_window.has_value(); }},
         {"map mark", [](ClientApp& a) { a.feature<app::dialogs::MapMarkFeature>().dialog.emplace(); },
@@ -75,15 +82,7 @@ std::vector<ModalWindow> windows() {
         {"text window",
          [](ClientApp& a) { a.feature<app::dialogs::TextWindowsFeature>().queue.active.emplace(); },
          [](const ClientApp& a) { return a.feature<app::dialogs::TextWindowsFeature>().queue.active.has_value(); }},
-        {"server dialog",
-         [](ClientApp& a) {
-             kemu::game::ModalDialog question;
-             question.dialog_id = 4;
-             question.buttons = {{1, "Ok"}, {2, "No"}};
-             question.enter_button = 1;
-             question.escape_button = 2;
-             a.feature<app::dialogs::ModalDialogFeature>().open(question);
-         },
+        {"server dialog", testing::open_server_question,
          [](const ClientApp& a) { return a.feature<app::dialogs::ModalDialogFeature>().dialog.has_value(); }},
     };
 }
@@ -132,7 +131,12 @@ TEST_F(ModalKeys, EscapeClosesTheFirstOpenWindowInPriorityOrder) {
         // The Options window waits while its assign window or the item picker is up.
         {{"options", "assign"}, {"options"}},
         {{"options", "item picker", "assign"}, {"options", "assign"}},
+        {{"vip add", "vip edit", "ignore list"}, {"vip edit", "ignore list"}},
         {{"ignore list", "map mark", "channel picker"}, {"map mark", "channel picker"}},
+        // The VIP edit dialog's keys come after the Ignore List's and the map-mark dialog's.
+        {{"vip edit", "ignore list"}, {"vip edit"}},
+        {{"vip edit", "map mark"}, {"vip edit"}},
+        {{"vip edit", "outfit"}, {"outfit"}},
         {{"map mark", "outfit"}, {"outfit"}},
         {{"outfit", "item picker"}, {"item picker"}},
         {{"channel picker", "quest log", "full map"}, {"quest log", "full map"}},
@@ -160,9 +164,10 @@ TEST_F(ModalKeys, EscapeWithEveryWindowOpenClosesThemOneByOne) {
     for (const auto& w : windows()) all.push_back(w.name);
     open(all);
     // The Options window waits for the assign window; the full map waits for the server's dialog.
-    const std::vector<std::string> order = {"cell key capture", "select pick", "ignore list", "map mark", "outfit",
-                                            "item picker", "channel picker", "quest log", "assign", "options",
-                                            "move dialog", "text window", "server dialog", "full map"};
+    const std::vector<std::string> order = {"cell key capture", "select pick", "vip add",   "ignore list",
+                                            "map mark",         "vip edit",    "outfit",    "item picker",
+                                            "channel picker",   "quest log",   "assign",    "options",
+                                            "move dialog",      "text window", "server dialog", "full map"};
     for (const auto& next : order) {
         ASSERT_FALSE(open_windows().empty());
         press(Key::Escape);

@@ -43,6 +43,9 @@ const std::vector<KeyedWindow>& keyed_windows() {
          [](const ClientApp& a) { return a.feature<app::options::OptionsFeature>().window.open; }},
         {"vip add", "vip_add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{hud::vip::OpenVipAdd{}}); },
          [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().add_dialog.has_value(); }},
+        {"vip edit", "vip_edit",
+         [](ClientApp& a) { a.feature<app::vip::VipFeature>().edit_dialog = app::vip::VipEditDialog{"Friend", "", 7, 0}; },
+         [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().edit_dialog.has_value(); }},
         {"ignore list", "ignore_list",
          [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); },
          [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().ignore_window.has_value(); }},
@@ -114,7 +117,8 @@ TEST_F(WindowKeys, EscapeClosesTheWindowTheOrderNamesFirstEvenUnderAnotherOne) {
     };
     const std::vector<Case> cases = {
         {"options", "channel picker"},    {"vip add", "ignore list"},    {"ignore list", "map mark"},
-        {"map mark", "outfit"},           {"outfit", "move dialog"},     {"channel picker", "text window"},
+        {"map mark", "vip edit"},         {"vip edit", "outfit"},        {"map mark", "outfit"},
+        {"outfit", "move dialog"},        {"channel picker", "text window"},
         {"rule report", "move dialog"},   {"move dialog", "text window"},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/market/market_feature.hpp"
@@ -137,6 +138,15 @@ std::vector<OpenedWindow> game_windows() {
                        }});
     }
     return all;
+}
+
+void open_server_question(ClientApp& app) {
+    kemu::game::ModalDialog question;
+    question.dialog_id = 4;
+    question.buttons = {{1, "Ok"}, {2, "No"}};
+    question.enter_button = 1;
+    question.escape_button = 2;
+    app.feature<app::dialogs::ModalDialogFeature>().open(question);
 }
 
 }  // namespace vandel::testing

@@ -22,4 +22,7 @@ struct OpenedWindow {
 // cyclopedia's and the Options window's tabs).
 std::vector<OpenedWindow> game_windows();
 
+// The server's question 4 with two buttons: 1 "Ok" answers Enter, 2 "No" answers Escape.
+void open_server_question(ClientApp& app);
+
 }  // namespace vandel::testing

@@ -295,53 +295,54 @@ void VipFeature::sync_vip_edit_root() {
                              [](Core& app, const auto& k) { return vip_edit_root(k.first, k.second, app.vip_icons); });
 }
 
-::vandel::input::TakerResult VipFeature::keys(const kemu::platform::InputEvent& event) {
+::vandel::input::TakerResult VipFeature::add_keys(const kemu::platform::InputEvent& event) {
     using ::vandel::input::TakerResult;
-    if (add_dialog) {
-        auto& d = *add_dialog;
-        const auto before = d.name;
-        d.field.max_chars = max_vip_name;
-        if (const auto* text = std::get_if<in::Text>(&event)) {
-            (void)d.field.type_char(d.name, text->c);
-        } else if (const auto* key = std::get_if<in::Key>(&event)) {
-            if (!key->pressed) return TakerResult::Taken;
-            if (key->code == Key::Enter) return commit_vip_add(), TakerResult::Taken;
-            if (key->code == Key::Escape) return cancel_vip_add(), TakerResult::Taken;
-            std::optional<std::string> paste;
-            if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt) paste = core.clipboard_text();
-            const auto outcome = d.field.handle_key(d.name, key->code, key->modifiers, paste);
-            if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
-        } else {
-            return TakerResult::NotTaken;
-        }
-        if (add_dialog && add_dialog->name != before) add_dialog->error.reset();
-        return TakerResult::Taken;
-    }
-    if (edit_dialog) {
-        auto& d = *edit_dialog;
-        if (const auto* text = std::get_if<in::Text>(&event)) {
-            if (printable(text->c) && kemu::ui::widgets::field::cursor::char_count(d.description) < max_vip_description) {
-                kemu::ui::widgets::field::cursor::TextField field;
-                (void)field.type_char(d.description, text->c);
-            }
-            return TakerResult::Taken;
-        }
-        const auto* key = std::get_if<in::Key>(&event);
-        if (key == nullptr) return TakerResult::NotTaken;
+    if (!add_dialog) return TakerResult::NotTaken;
+    auto& d = *add_dialog;
+    const auto before = d.name;
+    d.field.max_chars = max_vip_name;
+    if (const auto* text = std::get_if<in::Text>(&event)) {
+        (void)d.field.type_char(d.name, text->c);
+    } else if (const auto* key = std::get_if<in::Key>(&event)) {
         if (!key->pressed) return TakerResult::Taken;
-        switch (key->code) {
-            case Key::Enter: commit_vip_edit(); break;
-            case Key::Escape: edit_dialog.reset(); break;
-            case Key::Backspace: {
-                kemu::ui::widgets::field::cursor::TextField field;
-                (void)field.handle_key(d.description, Key::Backspace, {});
-                break;
-            }
-            default: break;
+        if (key->code == Key::Enter) return commit_vip_add(), TakerResult::Taken;
+        if (key->code == Key::Escape) return cancel_vip_add(), TakerResult::Taken;
+        std::optional<std::string> paste;
+        if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt) paste = core.clipboard_text();
+        const auto outcome = d.field.handle_key(d.name, key->code, key->modifiers, paste);
+        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
+    } else {
+        return TakerResult::NotTaken;
+    }
+    if (add_dialog && add_dialog->name != before) add_dialog->error.reset();
+    return TakerResult::Taken;
+}
+
+::vandel::input::TakerResult VipFeature::edit_keys(const kemu::platform::InputEvent& event) {
+    using ::vandel::input::TakerResult;
+    if (!edit_dialog) return TakerResult::NotTaken;
+    auto& d = *edit_dialog;
+    if (const auto* text = std::get_if<in::Text>(&event)) {
+        if (printable(text->c) && kemu::ui::widgets::field::cursor::char_count(d.description) < max_vip_description) {
+            kemu::ui::widgets::field::cursor::TextField field;
+            (void)field.type_char(d.description, text->c);
         }
         return TakerResult::Taken;
     }
-    return TakerResult::NotTaken;
+    const auto* key = std::get_if<in::Key>(&event);
+    if (key == nullptr) return TakerResult::NotTaken;
+    if (!key->pressed) return TakerResult::Taken;
+    switch (key->code) {
+        case Key::Enter: commit_vip_edit(); break;
+        case Key::Escape: edit_dialog.reset(); break;
+        case Key::Backspace: {
+            kemu::ui::widgets::field::cursor::TextField field;
+            (void)field.handle_key(d.description, Key::Backspace, {});
+            break;
+        }
+        default: break;
+    }
+    return TakerResult::Taken;
 }
 
 void VipFeature::routes(MessageRoutes& routes) {

@@ -82,8 +82,10 @@ public:
     void commit_vip_edit();
     void sync_vip_add_root();
     void sync_vip_edit_root();
-    // The keys of the open dialog: the add dialog's field edits the name, the edit dialog's the description.
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    // The add dialog's keys: its field edits the name. The edit dialog's keys edit the description; they
+    // come later among the windows' keys, after the Ignore List's and the map-mark dialog's.
+    ::vandel::input::TakerResult add_keys(const kemu::platform::InputEvent& event);
+    ::vandel::input::TakerResult edit_keys(const kemu::platform::InputEvent& event);
     void apply(const VipAddMsg& msg);
     void apply(const VipEditMsg& msg);
     void apply(const hud::vip::OpenVipAdd& msg);

@@ -1,0 +1,121 @@
+// The two orders the input routing follows, read from the application's own declarations: the keys of open
+// windows tried in the order of the windows' key table, and the window roots brought up to date before each
+// event in the order the routing lists them. A line moved in either list moves the priority between windows
+// open together, which no test of one window at a time sees.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "client/app/chat/chat_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/market/market_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
+#include "client/app/outfit/outfit_feature.hpp"
+#include "client/app/quests/quests_feature.hpp"
+#include "client/app/reports/reports_feature.hpp"
+#include "client/app/shop/shop_feature.hpp"
+#include "client/app/store/store_feature.hpp"
+#include "client/app/trade/trade_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
+#include "client/support/app_fixture.hpp"
+
+namespace vandel {
+namespace {
+
+using DeclaredOrders = testing::AppFixture;
+
+TEST_F(DeclaredOrders, TheKeysOfOpenWindowsAreTriedInTheOrderOfTheirTable) {
+    make_app();
+    app::KeySteps declared{app->features, *app};
+    app::declare_modal_keys(declared);
+    const std::vector<std::string_view> table = {
+        "action key capture",
+        "hotkey add capture",
+        "select-object pick",
+        "merchant search field",
+        "Ctrl shortcuts",
+        "Options window",
+        "VIP add dialog",
+        "ignore-list window",
+        "map-mark dialog",
+        "VIP edit dialog",
+        "outfit window",
+        "item picker",
+        "channel picker",
+        "quest log",
+        "full map",
+        "hotkey assign window",
+        "rule-violation report dialog",
+        "cyclopedia",
+        "market",
+        "merchant window",
+        "player trade",
+        "bug-report dialog",
+        "move dialog",
+        "text window",
+        "server modal dialog",
+    };
+    EXPECT_EQ(declared.names(), table);
+}
+
+// The features follow the routing's list, and the rest of the features come after them; a feature with two
+// roots keeps them in the list's order itself (the VIP add dialog's before the edit dialog's, the channel
+// picker's before the Ignore List's).
+TEST_F(DeclaredOrders, TheWindowRootsFollowTheStateInTheRoutingsOrder) {
+    make_app();
+    struct Row {
+        const char* roots;
+        const app::Feature* feature;
+    };
+    const Row listed[] = {
+        {"options", &app->feature<app::options::OptionsFeature>()},
+        {"outfit", &app->feature<app::outfit::OutfitFeature>()},
+        {"store", &app->feature<app::store::StoreFeature>()},
+        {"market", &app->feature<app::market::MarketFeature>()},
+        {"shop", &app->feature<app::shop::ShopFeature>()},
+        {"trade", &app->feature<app::trade::TradeFeature>()},
+        {"move", &app->feature<app::dialogs::MoveDialogFeature>()},
+        {"text windows", &app->feature<app::dialogs::TextWindowsFeature>()},
+        {"cyclopedia", &app->feature<app::cyclopedia::CyclopediaFeature>()},
+        {"item selector", &app->feature<app::item_selector::ItemSelectorFeature>()},
+        {"VIP add, VIP edit", &app->feature<app::vip::VipFeature>()},
+        {"map mark", &app->feature<app::dialogs::MapMarkFeature>()},
+        {"channels, ignore list", &app->feature<app::chat::ChatFeature>()},
+        {"full map", &app->feature<app::minimap::MinimapFeature>()},
+        {"quest log roots", &app->feature<app::quests::QuestsFeature>()},
+        {"report roots", &app->feature<app::reports::ReportsFeature>()},
+        {"modal dialog", &app->feature<app::dialogs::ModalDialogFeature>()},
+        {"undo banner", &app->feature<app::dialogs::UndoFeature>()},
+        {"context menu", &app->feature<app::context_menu::ContextMenuFeature>()},
+        {"crosshair", &app->feature<app::map_pick::MapPickFeature>()},
+    };
+    // Each feature by the roots it keeps, any other by its type.
+    const auto label = [&](const app::Feature* feature) -> std::string {
+        for (const auto& row : listed) {
+            if (row.feature == feature) return row.roots;
+        }
+        return typeid(*feature).name();
+    };
+    std::vector<std::string> expected, declared;
+    for (const auto& row : listed) expected.push_back(row.roots);
+    const auto order = app->features.root_sync_order();
+    ASSERT_GE(order.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) declared.push_back(label(order[i]));
+    EXPECT_EQ(declared, expected);
+}
+
+}  // namespace
+}  // namespace vandel
