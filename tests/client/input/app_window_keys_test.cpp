@@ -5,20 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/market/market_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/game_windows.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
@@ -168,48 +179,202 @@ TEST_F(WindowKeys, AWindowRootTakesThePointerAgainAfterAKey) {
     EXPECT_FALSE(app->ui.tree->root("map_mark")->inert);
 }
 
+// The window roots the routing brings up to date before every event, in its order: what opens each, the root
+// it shows, whether the wheel passes it as keys and typed text do, what Escape does with the window open alone,
+// and whether Tab still reaches the console's tabs.
+struct RoutedWindow {
+    std::string name, root;
+    std::function<void(ClientApp&)> open;
+    bool wheel_passes = false;
+    // Escape did what the keys of open windows do with this window open.
+    std::function<bool(const ClientApp&, const std::vector<net::NetCommand>&)> escaped;
+    bool tab_cycles_console = false;
+    // Keys and typed text pass its root. The Options window keeps them for its own controls' focus (Tab moves
+    // it there) unless a capture of its hotkeys page waits for one; the keys of open windows still see every
+    // key it does not take.
+    bool keys_pass = true;
+};
+
+template <class C>
+bool sent(const std::vector<net::NetCommand>& commands) {
+    return std::ranges::any_of(commands, [](const auto& c) { return std::holds_alternative<C>(c); });
+}
+
+std::function<void(ClientApp&)> game_window(const std::string& name) {
+    for (auto& w : testing::game_windows()) {
+        if (w.name == name) return w.open;
+    }
+    throw std::invalid_argument(name);
+}
+
+std::vector<RoutedWindow> routed_windows() {
+    using Sent = std::vector<net::NetCommand>;
+    const auto closed = [](std::function<bool(const ClientApp&)> open) {
+        return [open](const ClientApp& a, const Sent&) { return !open(a); };
+    };
+    const auto keyed = [&](const std::string& name, std::string root) {
+        const auto& w = window(name);
+        return RoutedWindow{name, std::move(root), w.open, false, closed(w.is_open), false};
+    };
+    std::vector<RoutedWindow> all;
+    auto options = keyed("options", "options");
+    options.keys_pass = false;
+    all.push_back(options);
+    all.push_back(keyed("outfit", "outfit"));
+    // No key of its own: Escape goes on to the world, and the store stays.
+    all.push_back({"store", "store", game_window("store tab 0"), false,
+                   [](const ClientApp& a, const Sent&) { return a.feature<app::store::StoreFeature>().window.open; }, true});
+    all.push_back({"market", "market", game_window("market view 0 detail 0"), false,
+                   [](const ClientApp&, const Sent& c) { return sent<net::cmd::MarketLeave>(c); }, false});
+    all.push_back({"shop", "shop", game_window("shop buying"), false,
+                   [](const ClientApp&, const Sent& c) { return sent<net::cmd::CloseShop>(c); }, false});
+    // Escape refuses the trade; Tab is no key of the trade's.
+    all.push_back({"trade", "trade", game_window("player trade"), false,
+                   [](const ClientApp&, const Sent& c) { return sent<net::cmd::RejectTrade>(c); }, true});
+    all.push_back(keyed("move dialog", "move"));
+    auto text = keyed("text window", "text_window/");
+    text.wheel_passes = true;
+    all.push_back(text);
+    all.push_back({"cyclopedia", "cyclopedia", game_window("cyclopedia tab 0"), false,
+                   [](const ClientApp& a, const Sent&) { return !a.feature<app::cyclopedia::CyclopediaFeature>().ui.open; },
+                   false});
+    all.push_back({"item selector", "item_select", [](ClientApp& a) { a.open_item_selector_on(0, 0); }, false,
+                   [](const ClientApp& a, const Sent&) {
+                       return !a.feature<app::item_selector::ItemSelectorFeature>().state.has_value();
+                   },
+                   false});
+    all.push_back(keyed("vip add", "vip_add"));
+    all.push_back(keyed("vip edit", "vip_edit"));
+    all.push_back(keyed("map mark", "map_mark"));
+    all.push_back(keyed("channel picker", "channels"));
+    all.push_back(keyed("ignore list", "ignore_list"));
+    all.push_back({"full map", "fullmap", [](ClientApp& a) { a.feature<app::minimap::MinimapFeature>().view.fullmap_open = true; },
+                   false,
+                   [](const ClientApp& a, const Sent&) { return !a.feature<app::minimap::MinimapFeature>().view.fullmap_open; },
+                   false});
+    all.push_back({"quest log", "quest_log", [](ClientApp& a) { a.feature<app::quests::QuestsFeature>().windows.show_log(); },
+                   false, [](const ClientApp& a, const Sent&) { return !a.feature<app::quests::QuestsFeature>().open(); },
+                   false});
+    auto report = keyed("rule report", "rvr_report");
+    report.wheel_passes = true;
+    all.push_back(report);
+    all.push_back({"server dialog", "modal_dialog", testing::open_server_question, true,
+                   [](const ClientApp&, const Sent& c) {
+                       return std::ranges::any_of(c, [](const auto& command) {
+                           const auto* answer = std::get_if<net::cmd::AnswerModalDialog>(&command);
+                           return answer && answer->dialog == 4 && answer->button == 2;
+                       });
+                   },
+                   false});
+    // No key of its own either: the banner stays for its five seconds.
+    all.push_back({"undo banner", "undo",
+                   [](ClientApp& a) {
+                       a.feature<app::dialogs::UndoFeature>().state.pending =
+                           app::dialogs::Undo{app::dialogs::RemovedVip{"Friend"}, a.clock.now()};
+                   },
+                   false,
+                   [](const ClientApp& a, const Sent&) { return a.feature<app::dialogs::UndoFeature>().state.pending.has_value(); },
+                   true});
+    // The routing's own Escape closes the menu and drops the crosshair, after the console's tabs had their Tab.
+    all.push_back({"context menu", "context_menu",
+                   [](ClientApp& a) {
+                       a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
+                           {windows::context_menu::MenuRow{"Look", {}}}, 400, 300);
+                   },
+                   false,
+                   [](const ClientApp& a, const Sent&) { return !a.feature<app::context_menu::ContextMenuFeature>().menu; },
+                   true});
+    all.push_back({"crosshair", "crosshair",
+                   [](ClientApp& a) {
+                       a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_use_with;
+                   },
+                   false,
+                   [](const ClientApp& a, const Sent&) {
+                       return a.feature<app::map_pick::MapPickFeature>().crosshair.kind == app::map_pick::crosshair_none;
+                   },
+                   true});
+    return all;
+}
+
 // What each window root lets pass to the keys of open windows, event by event: keys and typed text pass every
-// window those keys serve; the wheel passes the text windows, the report composers and the server's dialog as
-// well, which scroll by it themselves. A pointer move and the next frame find every root taking input again.
+// window root; the wheel passes the text windows, the report composers and the server's dialog as well, which
+// scroll by it themselves. A pointer move and the next frame find every root taking input again.
 TEST_F(WindowKeys, EachWindowLetsPassWhatTheKeysOfOpenWindowsServe) {
-    struct Root {
-        std::string window, root;
-        bool wheel;  // the wheel passes it too
-    };
-    const Root roots[] = {
-        {"vip add", "vip_add", false},        {"map mark", "map_mark", false}, {"outfit", "outfit", false},
-        {"move dialog", "move", false},       {"rule report", "rvr_report", true},
-        {"text window", "text_window/", true},
-    };
+    enum class Kind { Keyboard, Wheel, Pointer };
     struct Event {
         const char* name;
         kemu::platform::InputEvent event;
-        bool passes, passes_with_wheel;
+        Kind kind;
     };
     const Event events[] = {
-        {"key", in::Key{Key::F9, {}, true}, true, true},
-        {"text", in::Text{U'a'}, true, true},
-        {"wheel", in::MouseWheel{0, 1, {}}, false, true},
-        {"move", in::MouseMoved{3, 3}, false, false},
+        {"key", in::Key{Key::F9, {}, true}, Kind::Keyboard},
+        {"text", in::Text{U'a'}, Kind::Keyboard},
+        {"wheel", in::MouseWheel{0, 1, {}}, Kind::Wheel},
+        {"move", in::MouseMoved{3, 3}, Kind::Pointer},
     };
-    const auto inert = [&](const std::string& prefix) {
+    const auto inert = [&](const std::string& prefix) -> std::optional<bool> {
         for (const auto& r : app->ui.tree->roots()) {
             if (r.key.starts_with(prefix)) return r.inert;
         }
-        ADD_FAILURE() << prefix << " is not open";
-        return false;
+        return std::nullopt;
     };
-    for (const auto& r : roots) {
+    for (const auto& w : routed_windows()) {
         fresh();
-        window(r.window).open(*app);
+        w.open(*app);
         settle();
+        ASSERT_TRUE(inert(w.root).has_value()) << w.name << " is not open";
         for (const auto& e : events) {
             app->input(e.event);
-            EXPECT_EQ(inert(r.root), r.wheel ? e.passes_with_wheel : e.passes) << r.window << " after a " << e.name;
+            const bool passes = e.kind == Kind::Keyboard ? w.keys_pass : e.kind == Kind::Wheel && w.wheel_passes;
+            EXPECT_EQ(inert(w.root), passes) << w.name << " after a " << e.name;
             app->frame_ui(clock.now());
-            EXPECT_FALSE(inert(r.root)) << r.window << " in the frame after a " << e.name;
+            EXPECT_EQ(inert(w.root), false) << w.name << " in the frame after a " << e.name;
         }
     }
+}
+
+// With each window open alone, Tab and Escape go where the keys of open windows send them: a window with keys
+// of its own keeps Tab and answers Escape as its keys say; past the others Tab cycles the console's tabs and
+// Escape goes on to the routing's own steps and the world.
+TEST_F(WindowKeys, TabAndEscapeGoWhereTheWindowsKeysSendThemWithEachWindowOpen) {
+    for (const auto& w : routed_windows()) {
+        fresh();
+        w.open(*app);
+        settle();
+        const auto& console = app->feature<app::chat::ChatFeature>().panel;
+        const auto before = console.active;
+        tap(Key::Tab);
+        EXPECT_EQ(console.active != before, w.tab_cycles_console) << w.name;
+        settle();
+        fake_net.commands();
+        tap(Key::Escape);
+        EXPECT_TRUE(w.escaped(*app, fake_net.commands())) << w.name;
+    }
+}
+
+// The store has no keys of its own: with it open the console's tabs still cycle, and Escape closes the chat
+// line first, then goes on to the world; the store stays until its close button.
+TEST_F(WindowKeys, WithTheStoreOpenTabCyclesTheConsoleAndEscapeClosesTheChatLine) {
+    game_window("store tab 0")(*app);
+    settle();
+    auto& chat = app->feature<app::chat::ChatFeature>();
+    const auto first = chat.panel.active;
+    tap(Key::Tab);
+    EXPECT_NE(chat.panel.active, first);
+    press(Key::Tab, Modifiers{false, true, false});
+    app->input(in::Key{Key::Tab, Modifiers{false, true, false}, false});
+    EXPECT_EQ(chat.panel.active, first) << "Shift+Tab goes back";
+
+    tap(Key::Enter);
+    ASSERT_TRUE(chat.state.input.open);
+    app->input(in::Text{U'h'});
+    app->input(in::Text{U'i'});
+    tap(Key::Escape);
+    EXPECT_FALSE(chat.state.input.open);
+    EXPECT_TRUE(app->feature<app::store::StoreFeature>().window.open);
+    tap(Key::Escape);
+    EXPECT_TRUE(app->feature<app::store::StoreFeature>().window.open);
+    EXPECT_TRUE(app->ui.tree->is_open("store"));
 }
 
 // The wheel over the bug report's text reaches the composer, which scrolls its rows up from the end.

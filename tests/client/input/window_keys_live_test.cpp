@@ -2,6 +2,9 @@
 // the server sends with it (the player asked for mail first). Escape closes the outfit window, which the
 // windows' order names before a text window, though the letter stands on top; a second Escape closes the
 // letter. Screens: window_keys_letter_over_outfit.png, window_keys_outfit_closed.png, window_keys_both_closed.png.
+// And the store, which has no keys of its own: with it open Tab cycles the console's tabs and Escape closes the
+// chat line, the store staying. Screens: window_keys_store_open.png, window_keys_store_tab.png,
+// window_keys_store_escape.png.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include "graphics/image.hpp"
 #include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
+#include "support/logged_parts.hpp"
 #include "support/outfit_driving.hpp"
 
 #include <X11/keysym.h>
@@ -86,6 +90,68 @@ TEST_F(WindowKeysLive, EscapeClosesTheOutfitWindowUnderTheLetterFirst) {
         << "the letter stayed";
     save_screenshot(*window, "window_keys_both_closed.png");
     EXPECT_TRUE(sent(0xD3).empty()) << "Escape closes the outfit window without choosing a look";
+}
+
+TEST_F(WindowKeysLive, WithTheStoreOpenTabCyclesTheConsoleAndEscapeClosesTheChatLine) {
+    enter_small_world(small_world_script());
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << "no map on screen\n" << failure_log();
+    ASSERT_TRUE(panels_placed({7})) << failure_log();
+    const auto frame = equipment_frame(client_log());
+    ASSERT_TRUE(frame) << failure_log();
+    const auto logged = [&](std::string_view text) { return client_log().find(text) != std::string::npos; };
+    // The console's lines, below the map and the action bar, down to its input line.
+    const int left = view->centre_x - 7 * view->tile, right = view->centre_x + 7 * view->tile;
+    const int top = view->centre_y + 6 * view->tile + 40;
+    const auto console_differs = [&](const kemu::graphics::RgbaImage& from, const kemu::graphics::RgbaImage& now) {
+        int changed = 0;
+        for (int y = top; y < static_cast<int>(now.height) - 45; ++y) {
+            for (int x = left; x < right; ++x) changed += !(rgb_at(from, x, y) == rgb_at(now, x, y));
+        }
+        return changed;
+    };
+    const auto console_changed = [&](const kemu::graphics::RgbaImage& from) {
+        return wait_for([&] { return console_differs(from, screenshot(*window)) > 20; }, 10s);
+    };
+
+    // 1. A line said in Local Chat (one no one answers) stands in the console; then the equipment panel's Store
+    //    button opens the store.
+    const auto quiet = settled_screenshot(*window);
+    keyboard->tap(XK_Return);
+    keyboard->type("quiet");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return sent(0x96).size() == 1; }, 10s)) << failure_log();
+    ASSERT_TRUE(console_changed(quiet)) << "the line said is not in the console\n" << failure_log();
+    const auto [store_x, store_y] = store_button_at(*frame);
+    keyboard->click(store_x, store_y);
+    ASSERT_TRUE(wait_for([&] { return logged("store: window shown"); }, 15s)) << failure_log();
+    const auto opened = settled_screenshot(*window);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "window_keys_store_open.png", opened).has_value());
+
+    // 2. Tab selects the console's next tab, whose lines are not Local Chat's; Shift+Tab shows Local Chat's
+    //    lines again as they were. The store stays.
+    keyboard->tap(XK_Tab);
+    ASSERT_TRUE(console_changed(opened)) << "Tab did not change the console's tab\n" << failure_log();
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "window_keys_store_tab.png", settled_screenshot(*window)).has_value());
+    keyboard->chord(XK_Shift_L, XK_Tab);
+    ASSERT_TRUE(wait_for([&] { return console_differs(opened, screenshot(*window)) == 0; }, 10s))
+        << "Shift+Tab did not go back to Local Chat\n" << failure_log();
+    EXPECT_FALSE(logged("store: window closed")) << failure_log();
+
+    // 3. A line typed, then Escape: the line is emptied and closed, the store stays; the next line says only
+    //    what was typed after.
+    keyboard->tap(XK_Return);
+    keyboard->type("gone");
+    keyboard->tap(XK_Escape);
+    keyboard->tap(XK_Return);
+    keyboard->type("kept");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return sent(0x96).size() >= 2; }, 10s)) << failure_log();
+    const auto said = sent(0x96).back();
+    EXPECT_EQ(std::string(said.end() - 4, said.end()), "kept") << failure_log();
+    EXPECT_EQ(sent(0x96).size(), 2u) << "the emptied line was said too\n" << failure_log();
+    EXPECT_FALSE(logged("store: window closed")) << "Escape closed the store\n" << failure_log();
+    save_settled_screenshot(*window, "window_keys_store_escape.png");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ class LargestTextLive : public LiveClient {
 protected:
     void visit_cyclopedia_tabs();
     void open_store();
+    void close_store();
 };
 
 // The Store button may stand where another window stood a moment before; on a loaded machine one click has
@@ -35,6 +36,16 @@ void LargestTextLive::open_store() {
         keyboard->click(x, y);
         (void)wait_log_count("store: window shown", before, 8s);
     }
+}
+
+// The store has no keys of its own (Escape goes past it to the world): its Store button closes it again.
+void LargestTextLive::close_store() {
+    const std::size_t before = log_count("store: window closed");
+    const auto frame = equipment_frame(client_log());
+    ASSERT_TRUE(frame) << failure_log();
+    const auto [x, y] = store_button_at(*frame);
+    keyboard->click(x, y);
+    ASSERT_TRUE(wait_log_count("store: window closed", before)) << failure_log();
 }
 
 // The cyclopedia's tabs after the first, each clicked in the strip and kept once its page is drawn
@@ -61,12 +72,14 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
     ASSERT_TRUE(panels_placed({})) << failure_log();
     save_settled_screenshot(*window, "largest_text_world.png");
 
-    // Each window opened as a player opens it; the client's log says when it is shown; Escape closes it.
+    // Each window opened as a player opens it; the client's log says when it is shown; Escape closes it, but for
+    // the store.
     struct Step {
         std::string name;
         std::function<void()> open;
         std::string shown;  // the log line that tells the window is on screen
         std::function<void()> then = [] {};  // what is looked at in the window before it closes
+        std::function<void()> close = {};    // how it closes, when not with Escape
     };
     const auto say = [&](std::string_view words) {
         keyboard->tap(XK_Return);
@@ -81,7 +94,7 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown tab=0 state=0",
          [&] { visit_cyclopedia_tabs(); }},
         {"store", [&] { open_store(); }, "store: window shown",
-         // Buy on the selected product asks for confirmation; Escape takes the question away again.
+         // Buy on the selected product asks for confirmation; its Cancel takes the question away again.
          [&] {
              const auto buy = logged_box(client_log(), "store: window shown", "buy");
              ASSERT_TRUE(buy) << failure_log();
@@ -89,8 +102,11 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
              keyboard->click(buy->mid_x(), buy->mid_y());
              ASSERT_TRUE(wait_log_count("store: confirm shown", asked)) << failure_log();
              save_settled_screenshot(*window, "largest_text_store_confirm.png");
-             keyboard->tap(XK_Escape);
-         }},
+             const auto cancel = logged_box(client_log(), "store: confirm shown", "cancel");
+             ASSERT_TRUE(cancel) << failure_log();
+             keyboard->click(cancel->mid_x(), cancel->mid_y());
+         },
+         [&] { close_store(); }},
         // Marla's shop and the market, a long read-only text and the writable house list, said beside her.
         {"shop", [&] { say("trade"); }, "shop: shown"},
         {"market", [&] { say("market"); }, "market: window built"},
@@ -105,7 +121,11 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         save_settled_screenshot(*window, "largest_text_" + step.name + ".png");
         step.then();
         const auto open = screenshot(*window);
-        keyboard->tap(XK_Escape);
+        if (step.close) {
+            step.close();
+        } else {
+            keyboard->tap(XK_Escape);
+        }
         // Closed: the middle of the map view shows again what it showed before the window.
         EXPECT_TRUE(wait_changed(*window, open, static_cast<int>(open.width / 2), static_cast<int>(open.height / 3), 3))
             << step.name << " stayed open";
@@ -135,6 +155,7 @@ TEST_F(LargestTextLive, TheWindowsThatGrowWithTheirTextsAtEachSize) {
             std::function<void()> open;
             std::string shown;
             std::function<void()> then = [] {};
+            std::function<void()> close = {};  // how it closes, when not with Escape
         };
         const Step steps[] = {
             {"shop_sell", [&] { say("trade"); }, "shop: shown",
@@ -148,7 +169,7 @@ TEST_F(LargestTextLive, TheWindowsThatGrowWithTheirTextsAtEachSize) {
                  ASSERT_TRUE(wait_log_count("shop: shown sell=true", before)) << failure_log();
              }},
             {"market", [&] { say("market"); }, "market: window built"},
-            {"store", [&] { open_store(); }, "store: window shown"},
+            {"store", [&] { open_store(); }, "store: window shown", [] {}, [&] { close_store(); }},
             {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
         };
         for (const Step& step : steps) {
@@ -158,7 +179,11 @@ TEST_F(LargestTextLive, TheWindowsThatGrowWithTheirTextsAtEachSize) {
             step.then();
             save_settled_screenshot(*window, "text_size_" + size + "_" + step.name + ".png");
             const auto open = screenshot(*window);
-            keyboard->tap(XK_Escape);
+            if (step.close) {
+                step.close();
+            } else {
+                keyboard->tap(XK_Escape);
+            }
             EXPECT_TRUE(wait_changed(*window, open, static_cast<int>(open.width / 2), static_cast<int>(open.height / 3), 3))
                 << step.name << " stayed open at " << size << " %";
         }

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/dialogs/shown_log.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -158,7 +159,11 @@ void app::dialogs::UndoFeature::sync_undo_root(bool frame) {
 
 namespace vandel::app::dialogs {
 
-void UndoFeature::sync_roots(const SyncPass& pass) { sync_undo_root(pass.kind == SyncPass::Kind::Frame); }
+void UndoFeature::sync_roots(const SyncPass& pass) {
+    sync_undo_root(pass.kind == SyncPass::Kind::Frame);
+    // No key of its own: keys and typed text pass the banner.
+    set_root_inert(core, undo_root_name, pass.keyboard);
+}
 
 void UndoFeature::leave_game() { state.pending.reset(); }
 
