@@ -17,6 +17,8 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/hud/battle/battle.hpp"
+#include "client/hud/vip/vip_list.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/settings/settings_file.hpp"
 #include "client/support/app_fixture.hpp"
@@ -157,6 +159,13 @@ protected:
                  app->feature<app::chat::ChatFeature>().set_player_ignored("Troll", true);
              },
              {garbage, "use_ign", not_utf8}, "use_ignore=0\n"},
+            {"VIP list", blobs() / "vip.txt",
+             [this] {
+                 enter();
+                 app->ensure_vip_prefs();
+                 app->set_vip_sort(hud::vip::sort_type);
+             },
+             {garbage, "sor", not_utf8}, "sort=status\nhide_offline=0\n"},
             {"VIP markers", blobs() / "vipinfo.txt", [this] { first_use("vipinfo", [&] { app->ensure_vip_prefs(); }); },
              {garbage, "12\t", not_utf8}, "12\t3\tfriend\n"},
             {"outfit presets", blobs() / "outfit_presets.txt",
@@ -169,6 +178,30 @@ protected:
              [this] { first_use("bestiary_tracked", [&] { app->ensure_bestiary_tracked(); }); },
              // A tracked name is any text but controls.
              {"\x01\x02\n", "\x85\x9f\n"}, "rat\n"},
+            {"battle list", blobs() / "battle.txt",
+             [this] {
+                 enter();
+                 app->ensure_battle_prefs();
+                 app->set_battle_sort(hud::battle::BattleSort::Distance);
+             },
+             {garbage, "hide_pla", not_utf8},
+             "hide_players=0\nhide_monsters=1\nhide_npcs=0\nhide_skulls=0\nhide_party=0\nsort=name\norder=asc\n"
+             "hide_filters=0\n"},
+            {"top bar", blobs() / "topbar.txt",
+             [this] {
+                 enter();
+                 app->ensure_topbar_prefs();
+                 app->toggle_topbar_row(1);
+             },
+             {garbage, "Experi", not_utf8},
+             "Experience=1\nMagic=1\nAxe=0\nClub=0\nDistance=0\nFist=0\nShielding=0\nSword=0\nFishing=0\n"},
+            {"minimap zoom", blobs() / "minimap.txt",
+             [this] {
+                 enter();
+                 app->ensure_minimap_prefs();
+                 app->set_minimap_zoom(2.0f);
+             },
+             {garbage, "zoo", not_utf8}, "zoom=1\n"},
             {"chat history", config / "blobs" / "client" / "chat_history.txt",
              [this] {
                  enter();

@@ -63,7 +63,11 @@ void BattleFeature::leave_game() { list = {}; }
 
 void BattleFeature::ensure_battle_prefs() {
     if (!core.character || list.prefs_owner == core.character) return;
-    std::tie(list.filters, list.hide_filters) = hb::parse_battle_prefs(core.char_blob_load("battle").value_or(""));
+    const auto record = core.char_blob_load("battle");
+    std::size_t known = 0;
+    std::tie(list.filters, list.hide_filters) = hb::parse_battle_prefs(record.value_or(""), &known);
+    // The next change saves over the record: one of which nothing could be used is kept aside first.
+    if (record) core.char_blob_decoded("battle", *record, known > 0);
     list.prefs_owner = core.character;
 }
 

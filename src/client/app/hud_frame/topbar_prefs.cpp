@@ -21,7 +21,10 @@ void HudFrameFeature::ensure_topbar_prefs() {
         return;
     }
     const auto record = core.char_blob_load("topbar");
-    topbar_prefs = record ? hud::topbar::TopbarPrefs::decode(*record) : hud::topbar::TopbarPrefs{};
+    std::size_t known = 0;
+    topbar_prefs = record ? hud::topbar::TopbarPrefs::decode(*record, &known) : hud::topbar::TopbarPrefs{};
+    // The next flip saves over the record: one of which nothing could be used is kept aside first.
+    if (record) core.char_blob_decoded("topbar", *record, known > 0);
     topbar_prefs_owner = character;
     topbar_save_pending = false;
 }

@@ -15,10 +15,12 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The value of the record's first "zoom=" line (trimmed), and whether the record carries the scale line.
+// The value of the record's first "zoom=" line (trimmed), whether the record carries the scale line, and how
+// many lines are either.
 struct ZoomLine {
     std::optional<std::string_view> value;
     bool log2 = false;
+    std::size_t own_lines = 0;
 };
 
 ZoomLine zoom_line(std::string_view text) {
@@ -29,17 +31,23 @@ ZoomLine zoom_line(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         line = trim(line);
-        if (line == log2_scale_line) out.log2 = true;
-        if (out.value || line.size() < 5 || !line.starts_with("zoom=")) continue;
-        out.value = trim(line.substr(5));
+        if (line == log2_scale_line) {
+            out.log2 = true;
+            ++out.own_lines;
+        }
+        if (!line.starts_with("zoom=")) continue;
+        ++out.own_lines;
+        if (!out.value) out.value = trim(line.substr(5));
     }
     return out;
 }
 
 }  // namespace
 
-std::optional<float> parse_minimap_prefs(std::string_view text) {
-    const auto line = zoom_line(text).value;
+std::optional<float> parse_minimap_prefs(std::string_view text, std::size_t* known_lines) {
+    const auto zoom = zoom_line(text);
+    if (known_lines != nullptr) *known_lines = zoom.own_lines;
+    const auto line = zoom.value;
     if (!line) return std::nullopt;
     // A decimal integer with at most one sign and nothing after it: "+-1", "1.5" and a lone sign are refused.
     std::string_view digits = *line;

@@ -76,6 +76,10 @@ void MinimapFeature::ensure_minimap_prefs() {
     view.loaded_for = core.character;
     const auto text = core.char_blob_load("minimap");
     if (!text) return;
+    std::size_t known = 0;
+    const auto zoom = parse_minimap_prefs(*text, &known);
+    // The next zoom saves over the record: one of which nothing could be used is kept aside first.
+    core.char_blob_decoded("minimap", *text, known > 0);
     // A record an earlier version wrote is taken once, then saved in today's form.
     if (const auto earlier = parse_earlier_minimap_prefs(*text)) {
         spdlog::info("minimap: zoom record rewritten zoom={}", *earlier);
@@ -83,9 +87,7 @@ void MinimapFeature::ensure_minimap_prefs() {
         save_minimap_record(core, *earlier);
         return;
     }
-    if (const auto zoom = parse_minimap_prefs(*text)) {
-        view.panel_zoom = clamp_panel_zoom(*zoom);
-    }
+    if (zoom) view.panel_zoom = clamp_panel_zoom(*zoom);
 }
 
 void MinimapFeature::set_minimap_zoom(float zoom) {

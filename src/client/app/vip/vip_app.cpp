@@ -48,7 +48,11 @@ constexpr auto double_click = std::chrono::milliseconds(399);
 
 void VipFeature::ensure_vip_prefs() {
     if (!core.character || list.loaded == core.character) return;
-    std::tie(list.hide_offline, list.sort) = hv::parse_vip_prefs(core.char_blob_load("vip").value_or(""));
+    const auto prefs = core.char_blob_load("vip");
+    std::size_t pref_lines = 0;
+    std::tie(list.hide_offline, list.sort) = hv::parse_vip_prefs(prefs.value_or(""), &pref_lines);
+    // Both records are saved over by the next change: one of which nothing could be used is kept aside first.
+    if (prefs) core.char_blob_decoded("vip", *prefs, pref_lines > 0);
     const auto info = core.char_blob_load("vipinfo");
     list.markers = hv::parse_vip_info(info.value_or(""));
     if (info) core.char_blob_decoded("vipinfo", *info, !list.markers.empty());

@@ -133,9 +133,10 @@ std::string battle_prefs_blob(const BattleFilters& f, bool hide_filters) {
                              f.order == 1 ? "desc" : "asc", hide_filters ? 1 : 0);
 }
 
-std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text) {
+std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, std::size_t* known_lines) {
     BattleFilters f;
     bool hide_filters = false;
+    std::size_t known = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -153,12 +154,14 @@ std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text) {
             }
         } else if (key == "hide_filters") {
             hide_filters = flag == 1;
+        } else if (const auto toggle = std::ranges::find(FILTERS, key, &FilterToggle::record); toggle != FILTERS.end()) {
+            f.*toggle->field = flag;
         } else {
-            for (const auto& toggle : FILTERS) {
-                if (key == toggle.record) f.*toggle.field = flag;
-            }
+            continue;  // none of the record's keys
         }
+        ++known;
     }
+    if (known_lines != nullptr) *known_lines = known;
     return {f, hide_filters};
 }
 

@@ -111,8 +111,9 @@ std::vector<BattleEntry> battle_list_aged(const kemu::game::world::WorldMap& map
                                           std::uint64_t now_ms);
 
 // The record "battle": eight lines; reading starts from the defaults and skips what it does not know.
+// `known_lines`, when given, receives the number of lines with one of the record's keys.
 std::string battle_prefs_blob(const BattleFilters& filters, bool hide_filters);
-std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text);
+std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, std::size_t* known_lines = nullptr);
 
 // The health bar's colour for a percent (sRGB).
 std::array<std::uint8_t, 3> health_colour(std::uint8_t percent);

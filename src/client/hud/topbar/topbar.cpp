@@ -54,8 +54,9 @@ std::pair<std::uint32_t, std::uint32_t> row_values(const kemu::game::GameState& 
 
 std::size_t TopbarPrefs::shown() const { return static_cast<std::size_t>(std::ranges::count(items, true)); }
 
-TopbarPrefs TopbarPrefs::decode(std::string_view text) {
+TopbarPrefs TopbarPrefs::decode(std::string_view text, std::size_t* known_lines) {
     TopbarPrefs prefs;
+    std::size_t known = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trim(text.substr(0, end));
@@ -65,9 +66,12 @@ TopbarPrefs TopbarPrefs::decode(std::string_view text) {
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
         const auto found = std::ranges::find(row_keys, key);
-        if (found == row_keys.end() || (value != "1" && value != "0")) continue;
+        if (found == row_keys.end()) continue;
+        ++known;
+        if (value != "1" && value != "0") continue;
         prefs.items[static_cast<std::size_t>(found - row_keys.begin())] = value == "1";
     }
+    if (known_lines != nullptr) *known_lines = known;
     return prefs;
 }
 

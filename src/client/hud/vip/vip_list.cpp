@@ -55,14 +55,16 @@ std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vecto
     return out;
 }
 
-std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text) {
+std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, std::size_t* known_lines) {
     bool hide = false;
     std::uint8_t sort = sort_status;
+    std::size_t known = 0;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
         line = trim(line);
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) return;
         const auto key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "sort" || key == "hide_offline") ++known;
         if (key == "sort") {
             for (std::uint8_t i = 0; i < 3; ++i) {
                 if (value == sort_names[i]) sort = i;
@@ -71,6 +73,7 @@ std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text) {
             hide = value == "1";
         }
     });
+    if (known_lines != nullptr) *known_lines = known;
     return {hide, sort};
 }
 

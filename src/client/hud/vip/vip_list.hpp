@@ -41,8 +41,9 @@ std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vecto
                                                                 bool hide_offline, std::uint8_t sort,
                                                                 const Markers& markers);
 
-// Record "vip": (hide_offline, sort), from the defaults (false, 1).
-std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text);
+// Record "vip": (hide_offline, sort), from the defaults (false, 1). `known_lines`, when given, receives the
+// number of lines with one of the record's keys.
+std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, std::size_t* known_lines = nullptr);
 std::string vip_prefs_blob(bool hide_offline, std::uint8_t sort);
 // Record "vipinfo": "{id}\t{icon}\t{description}" lines. Both sides keep a marker as its line holds it: tabs,
 // line breaks and the other control characters of a description are spaces, and a marker without description
