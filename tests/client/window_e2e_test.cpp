@@ -138,6 +138,35 @@ TEST_F(WindowLive, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew) {
     EXPECT_EQ(vandel::testing::read_file(window_record(config)), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
 }
 
+TEST_F(WindowLive, ARecordThatGivesNoGeometryIsKeptAsideAndTheCloseSavesTheWindowAfresh) {
+    // Cut after its first line: a width without a height is no size.
+    const std::string cut = "width=1000\nhei";
+    vandel::testing::write_file(window_record(config), cut);
+    start_client();
+    const auto window = find_window();
+    ASSERT_TRUE(window) << failure_log();
+    const fs::path bad = fs::path(window_record(config)) += ".bad";
+    ASSERT_TRUE(wait_for([&] { return client_log().find("blob: unreadable, moved aside") != std::string::npos; }, 20s))
+        << failure_log();
+    EXPECT_NE(client_log().find("to=" + bad.string()), std::string::npos) << failure_log();
+    EXPECT_EQ(vandel::testing::read_file(bad), cut);
+    // The window took the default size, as without a record.
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, *window, &attributes));
+    EXPECT_EQ(attributes.width, 984);
+    EXPECT_EQ(attributes.height, 648);
+    ASSERT_TRUE(wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 20s))
+        << failure_log();
+    save_settled_screenshot(*window, "window_record_set_aside.png");
+
+    send_close(*window);
+    const auto status = wait_exit(10s);
+    ASSERT_TRUE(status) << failure_log();
+    EXPECT_EQ(*status, 0) << failure_log();
+    EXPECT_TRUE(vandel::testing::read_file(window_record(config)).starts_with("width=984\nheight=648\n"));
+    EXPECT_EQ(vandel::testing::read_file(bad), cut);
+}
+
 // What the test and the server's thread share: the player's square after each answer of the world, and the
 // modal questions the world is to ask on its next tick.
 struct WorldWatch {

@@ -187,7 +187,12 @@ void ClientApp::resized(std::uint32_t width, std::uint32_t height) {
     if (renderer) renderer->resize(width, height);
 }
 
-std::optional<std::string> ClientApp::saved_window_geometry() { return persist::load_client_blob("window"); }
+std::optional<std::string> ClientApp::saved_window_geometry() {
+    auto text = persist::load_client_blob("window");
+    // Closing saves over the record: one that gives no geometry is kept aside first.
+    if (text) persist::client_blob_decoded("window", *text, kemu::platform::WindowGeometry::decode(*text).has_value());
+    return text;
+}
 
 bool ClientApp::fullscreen_wanted() { return settings.fullscreen; }
 

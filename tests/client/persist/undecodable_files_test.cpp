@@ -2,7 +2,8 @@
 // that are not UTF-8) survives the save that follows its reading: it is moved aside as `.bad` before anything
 // is written over it, or, when it cannot be moved, left where it is for the run; the log names where the bytes
 // are. A blank file, or one as the client writes it, is never set aside. Each file goes through the path that
-// reads and writes it in play: the start, the login, entering and leaving the world, the feature's own save.
+// reads and writes it in play: the start and the window's close, the login, entering and leaving the world, the
+// feature's own save.
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,15 @@ protected:
              },
              // A record names a world and a character: one line names nothing.
              {"Aure", not_utf8}, "Aurel\nBea\n"},
+            {"window geometry", config / "blobs" / "client" / "window.txt",
+             // What the platform asks of the client as it makes the window, then as the window closes.
+             [this] {
+                 make_app();
+                 (void)app->saved_window_geometry();
+                 app->save_window_geometry({kemu::platform::WindowPosition{30, 40}, 1000, 700, false});
+             },
+             // A size is both of its lines: a file cut after the first gives none.
+             {garbage, "width=1000\nhei", not_utf8}, "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n"},
         };
     }
 
