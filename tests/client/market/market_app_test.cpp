@@ -398,9 +398,10 @@ TEST_F(MarketApp, AnAcceptAmountThatCannotBeTakenIsRefusedInRedAndNeverSent) {
     }
 }
 
-// Buy Now sends once: until the market answered and the double-click time since the click passed, the button shows
-// it is busy and a click on it says so; the answer frees it. An answer that never comes lets it go after 5 s, and the
-// status line says so. Clicked through the input routing, as the player clicks.
+// Buy Now sends once: until the market answered, the button shows it is busy and a click on it says so; once the
+// answer came, a click within the double-click time of the one that sent is swallowed without a word, and the next
+// one buys again. An answer that never comes lets it go after 5 s, and the status line says so. Clicked through the
+// input routing, as the player clicks.
 TEST_F(MarketApp, BuyNowWaitsForTheMarketsAnswerAndSaysSo) {
     using namespace std::chrono_literals;
     with_book();
@@ -421,17 +422,24 @@ TEST_F(MarketApp, BuyNowWaitsForTheMarketsAnswerAndSaysSo) {
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(status_line(), "Wait for the market to answer.");
 
-    // The market's answer comes in a world update; the double-click time since the click passes.
+    // The market's answer comes in a world update: the button no longer waits. The third click of a triple click,
+    // within the double-click time of the first, is swallowed: it is told nothing, least of all to wait.
     auto update = std::make_unique<kemu::game::GameState>(*app->game);
     update->market_answers = 1;
     fake_net.push(net::ev::World{std::move(update)});
     app->woken();
     frame();
-    EXPECT_TRUE(state_of("buy_now").disabled) << "answered within the double-click time of the click";
-    clock.advance(250ms);
-    frame();
     EXPECT_FALSE(state_of("buy_now").disabled);
     EXPECT_EQ(label("buy_now"), "Buy Now");
+    EXPECT_EQ(hint("buy_now"), "<none>");
+    app->screen_messages.clear_all();
+    clock.advance(149ms);
+    click("buy_now");
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(status_line(), "<none>");
+    // Past the double-click time since the click that sent, a click buys again.
+    clock.advance(101ms);
+    frame();
     click("buy_now");
     EXPECT_EQ(sent(), std::vector<std::string>{accept});
 

@@ -240,9 +240,10 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     save_screenshot(*window, "market_left.png");
 }
 
-// A player's quick double click on Buy Now buys once, and one on Create Offer makes one offer: one request each
-// reaches the server, whose bank and book move once; the second click of each is told to wait for the market's
-// answer. Screens: market_bought_once.png, market_created_once.png.
+// A player's quick triple click on Buy Now buys once, and a double click on Create Offer makes one offer: one
+// request each reaches the server, whose bank and book move once. Each further click is either told to wait for the
+// market's answer, while that answer is still on its way, or, once it came, swallowed without a word: no click is
+// told to wait for an answer that is already in. Screens: market_bought_once.png, market_created_once.png.
 TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
     const auto keep = std::make_shared<kemu::testserver::WorldKeep>();
     enter_small_world(small_world_script(keep));
@@ -264,6 +265,27 @@ TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
         return std::ranges::count_if(keep->market.offers, [](const auto& o) { return o.owner == "Aldric"; });
     };
     const std::string wait_text = "market: refused why=Wait for the market to answer.";
+    const std::string swallowed_text = "market: click swallowed after the answer";
+    // What the client logged since `from` (an offset into its log).
+    const auto since = [&](std::size_t from) {
+        const auto log = client_log();
+        return from < log.size() ? log.substr(from) : std::string();
+    };
+    const auto count_in = [](const std::string& text, std::string_view what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    // The clicks after the first of a spending action: each is told to wait before the market's answer came in,
+    // or swallowed after it, and none is told to wait after it.
+    const auto extra_clicks_told_the_truth = [&](const std::string& log, std::size_t extra) {
+        const auto answer = log.find("market: answered");
+        EXPECT_NE(answer, std::string::npos) << "the market's answer was never seen";
+        const std::string before = log.substr(0, answer), after = answer == std::string::npos ? "" : log.substr(answer);
+        EXPECT_EQ(count_in(after, wait_text), 0u) << "a click was told to wait for an answer that had come";
+        EXPECT_EQ(count_in(before, swallowed_text), 0u) << "a click was swallowed while the answer was awaited";
+        EXPECT_EQ(count_in(before, wait_text) + count_in(after, swallowed_text), extra);
+    };
 
     // 1. The market, the apples' book, and Irvela's offer (the second by piece price) selected.
     std::optional<Market> opened;
@@ -275,11 +297,17 @@ TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
     const std::uint64_t bank_before = bank();
     ASSERT_EQ(irvelas_apples(), 25);
 
-    // 2. Buy Now double-clicked, 40 ms apart: one apple bought, for 3 gold.
+    // 2. Buy Now triple-clicked, 120 ms apart: one apple bought, for 3 gold; the two later clicks each answered
+    //    truthfully.
     const auto [buy_x, buy_y] = m.at_books_end(656, 76);
-    keyboard->clicks(buy_x, buy_y, 2, 40ms);
-    ASSERT_TRUE(wait_for([&] { return log_count(wait_text) == 1; }, 10s)) << failure_log();
+    const std::size_t buying = client_log().size();
+    keyboard->clicks(buy_x, buy_y, 3, 120ms);
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = since(buying);
+        return count_in(log, wait_text) + count_in(log, swallowed_text) == 2 && log.find("market: answered") != std::string::npos;
+    }, 10s)) << failure_log();
     ASSERT_TRUE(wait_for([&] { return irvelas_apples() == 24; }, 10s)) << failure_log();
+    extra_clicks_told_the_truth(since(buying), 2);
     EXPECT_EQ(sent(0xF8).size(), 1u) << failure_log();
     EXPECT_EQ(bank(), bank_before - 3);
     EXPECT_EQ(irvelas_apples(), 24);
@@ -291,9 +319,14 @@ TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
     keyboard->type("2");
     before = changed_from(before, m);
     const auto [create_x, create_y] = m.at(644, 452);
+    const std::size_t creating = client_log().size();
     keyboard->clicks(create_x, create_y, 2, 150ms);
-    ASSERT_TRUE(wait_for([&] { return log_count(wait_text) == 2; }, 10s)) << failure_log();
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = since(creating);
+        return count_in(log, wait_text) + count_in(log, swallowed_text) == 1 && log.find("market: answered") != std::string::npos;
+    }, 10s)) << failure_log();
     ASSERT_TRUE(wait_for([&] { return builds("own_buy=1") > 0; }, 10s)) << failure_log();
+    extra_clicks_told_the_truth(since(creating), 1);
     EXPECT_EQ(sent(0xF6).size(), 1u) << failure_log();
     EXPECT_EQ(own_offers(), 1);
     changed_from(before, m);

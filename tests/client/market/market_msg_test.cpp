@@ -220,28 +220,33 @@ TEST_F(MarketMessages, BuyAndSellNowNeverTakeTheWholeOfferForAnAmountThatDoesNot
 
 // Buy Now, Sell Now and Create Offer send one request and take no other click until the market answered it and
 // the double-click time since the click passed, or until the request timed out; each action waits for its own.
+// A click while the answer is awaited is told to wait; one after the answer came, the rest of the double click
+// that sent, is swallowed without a word: telling it to wait would be untrue.
 TEST_F(MarketMessages, ASpendingActionTakesNoOtherClickUntilTheMarketAnswered) {
     using std::chrono::milliseconds;
+    enum class Then { Sent, Told, Swallowed };
     struct Case {
         const char* what;
         Kind kind;
         std::optional<milliseconds> answered;  // after the first click; none: the market stays silent
         milliseconds second;                    // the second click, after the first
-        bool sent_again;
+        Then then;
     };
     const std::vector<Case> cases{
-        {"a double click before the answer", Kind::BuySelected, std::nullopt, milliseconds(40), false},
-        {"answered at once, clicked again 150 ms later", Kind::BuySelected, milliseconds(5), milliseconds(150), false},
-        {"answered at once, clicked again 399 ms later", Kind::BuySelected, milliseconds(5), milliseconds(399), false},
-        {"answered, clicked again after the double-click time", Kind::BuySelected, milliseconds(5), milliseconds(400), true},
-        {"answered late, clicked just before", Kind::BuySelected, milliseconds(900), milliseconds(899), false},
-        {"answered late, clicked just after", Kind::BuySelected, milliseconds(900), milliseconds(901), true},
-        {"no answer, 4999 ms later", Kind::BuySelected, std::nullopt, milliseconds(4999), false},
-        {"no answer: timed out after 5 s", Kind::BuySelected, std::nullopt, milliseconds(5000), true},
-        {"sell now, a double click", Kind::SellSelected, std::nullopt, milliseconds(40), false},
-        {"sell now, answered", Kind::SellSelected, milliseconds(20), milliseconds(450), true},
-        {"create offer, a double click", Kind::Create, std::nullopt, milliseconds(150), false},
-        {"create offer, answered", Kind::Create, milliseconds(30), milliseconds(400), true},
+        {"a double click before the answer", Kind::BuySelected, std::nullopt, milliseconds(40), Then::Told},
+        {"answered at once, clicked again 150 ms later", Kind::BuySelected, milliseconds(5), milliseconds(150), Then::Swallowed},
+        {"answered at once, clicked again 399 ms later", Kind::BuySelected, milliseconds(5), milliseconds(399), Then::Swallowed},
+        {"answered, clicked again after the double-click time", Kind::BuySelected, milliseconds(5), milliseconds(400), Then::Sent},
+        {"answered late, clicked just before", Kind::BuySelected, milliseconds(900), milliseconds(899), Then::Told},
+        {"answered late, clicked just after", Kind::BuySelected, milliseconds(900), milliseconds(901), Then::Sent},
+        {"no answer, 4999 ms later", Kind::BuySelected, std::nullopt, milliseconds(4999), Then::Told},
+        {"no answer: timed out after 5 s", Kind::BuySelected, std::nullopt, milliseconds(5000), Then::Sent},
+        {"sell now, a double click", Kind::SellSelected, std::nullopt, milliseconds(40), Then::Told},
+        {"sell now, answered within the double click", Kind::SellSelected, milliseconds(20), milliseconds(120), Then::Swallowed},
+        {"sell now, answered", Kind::SellSelected, milliseconds(20), milliseconds(450), Then::Sent},
+        {"create offer, a double click", Kind::Create, std::nullopt, milliseconds(150), Then::Told},
+        {"create offer, answered within the double click", Kind::Create, milliseconds(30), milliseconds(150), Then::Swallowed},
+        {"create offer, answered", Kind::Create, milliseconds(30), milliseconds(400), Then::Sent},
     };
     const auto ready = [&](Kind kind) {
         market.ui = {};
@@ -252,6 +257,7 @@ TEST_F(MarketMessages, ASpendingActionTakesNoOtherClickUntilTheMarketAnswered) {
     const kemu::base::SteadyTime start{std::chrono::seconds(100)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const Spend spend = c.kind == Kind::BuySelected ? Spend::Buy : c.kind == Kind::SellSelected ? Spend::Sell : Spend::Create;
         market.requests = {};
         sent.clear();
         refusals.clear();
@@ -259,18 +265,17 @@ TEST_F(MarketMessages, ASpendingActionTakesNoOtherClickUntilTheMarketAnswered) {
         now = start;
         apply(of(c.kind));
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_TRUE(market.requests.busy(c.kind == Kind::BuySelected    ? Spend::Buy
-                                         : c.kind == Kind::SellSelected ? Spend::Sell
-                                                                        : Spend::Create,
-                                         now));
+        EXPECT_TRUE(market.requests.waiting(spend, now));
         if (c.answered && *c.answered < c.second) {
             now = start + *c.answered;
-            market.requests.answered();
+            EXPECT_TRUE(market.requests.answered());
+            EXPECT_FALSE(market.requests.answered()) << "only the first answer finds it waiting";
         }
         now = start + c.second;
+        EXPECT_EQ(market.requests.waiting(spend, now), c.then == Then::Told);
         apply(of(c.kind));
-        EXPECT_EQ(sent.size(), c.sent_again ? 2u : 1u);
-        EXPECT_EQ(refusals, c.sent_again ? std::vector<std::string>{} : std::vector<std::string>{"Wait for the market to answer."});
+        EXPECT_EQ(sent.size(), c.then == Then::Sent ? 2u : 1u);
+        EXPECT_EQ(refusals, c.then == Then::Told ? std::vector<std::string>{"Wait for the market to answer."} : std::vector<std::string>{});
     }
 
     // Each action waits for its own answer; one whose request did not go out waits for none.

@@ -2,6 +2,8 @@
 
 #include "client/app/market/market.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 #include <variant>
@@ -42,17 +44,22 @@ void sort_by(wm::SortOrder& order, std::uint8_t column) {
 
 }  // namespace
 
-void Requests::answered() {
+bool Requests::answered() {
+    bool waited = false;
     for (auto& s : sent) {
-        if (s) s->answered = true;
+        if (!s || s->answered) continue;
+        s->answered = true;
+        waited = true;
     }
+    return waited;
 }
 
-bool Requests::busy(Spend s, kemu::base::SteadyTime at) const {
+Hold Requests::hold(Spend s, kemu::base::SteadyTime at) const {
     const auto& r = sent[static_cast<std::size_t>(s)];
-    if (!r) return false;
+    if (!r) return Hold::Free;
     const auto since = at - r->at;
-    return since < (r->answered ? kemu::ui::tree::DOUBLE_CLICK_TIME : answer_timeout);
+    if (!r->answered) return since < answer_timeout ? Hold::Waiting : Hold::Free;
+    return since < kemu::ui::tree::DOUBLE_CLICK_TIME ? Hold::Answered : Hold::Free;
 }
 
 bool Requests::expire(kemu::base::SteadyTime now) {
@@ -112,7 +119,7 @@ bool Market::create(const MarketState& market, const Outlet& out) const {
 }
 
 std::optional<std::string> Market::create_blocked(const MarketState* market, kemu::base::SteadyTime now) const {
-    if (requests.busy(Spend::Create, now)) return std::string(wm::wait_for_answer_text);
+    if (requests.waiting(Spend::Create, now)) return std::string(wm::wait_for_answer_text);
     if (!market || !market->browsed_item) return std::string(wm::select_item_text);
     const std::uint16_t item = *market->browsed_item;
     if (!wm::impossible_offer(ui, kemu::game::catalog::stackable(item))) return std::nullopt;
@@ -122,9 +129,12 @@ std::optional<std::string> Market::create_blocked(const MarketState* market, kem
 }
 
 void Market::spend(Spend s, kemu::base::SteadyTime now, const Outlet& out, const std::function<bool()>& act) {
-    if (requests.busy(s, now)) {
-        out.refuse(wm::wait_for_answer_text);
-        return;
+    switch (requests.hold(s, now)) {
+        case Hold::Waiting: out.refuse(wm::wait_for_answer_text); return;
+        // The market has answered the click this one follows: telling the player to wait would be untrue, and
+        // the click only repeats what was answered.
+        case Hold::Answered: spdlog::info("market: click swallowed after the answer"); return;
+        case Hold::Free: break;
     }
     if (act()) requests.start(s, now);
 }

@@ -54,6 +54,11 @@ inline constexpr std::size_t spend_count = 3;
 // How long a spending request waits for the market's answer before its button takes clicks again.
 inline constexpr std::chrono::seconds answer_timeout{5};
 
+// Where a spending action stands for a click made at a given time: free to send; waiting for the market's
+// answer to the request it sent; or answered, with the click still inside the double-click time of the click that
+// sent, so the click is the tail of a double or triple click.
+enum class Hold : std::uint8_t { Free, Waiting, Answered };
+
 // The spending requests on their way. Each action sends one request and takes no other click until the market
 // answered (any market message, or a failure text) and the double-click time since its click has passed, so that
 // neither a slow answer nor a quick one lets a double click spend twice; or until the request timed out. Clicks
@@ -65,11 +70,14 @@ struct Requests {
     };
     std::array<std::optional<Sent>, spend_count> sent;
 
-    // Whether the action still waits for a click made at `at`.
-    bool busy(Spend s, kemu::base::SteadyTime at) const;
+    Hold hold(Spend s, kemu::base::SteadyTime at) const;
+    // Whether the action takes no click made at `at`.
+    bool busy(Spend s, kemu::base::SteadyTime at) const { return hold(s, at) != Hold::Free; }
+    // Whether it waits for the market's answer to a click made at `at`.
+    bool waiting(Spend s, kemu::base::SteadyTime at) const { return hold(s, at) == Hold::Waiting; }
     void start(Spend s, kemu::base::SteadyTime at) { sent[static_cast<std::size_t>(s)] = Sent{at}; }
-    // The market answered: what waited has its answer.
-    void answered();
+    // The market answered: what waited has its answer. True when a request was waiting for it.
+    bool answered();
     // Forgets the requests that wait no more at `now`; true when one of them timed out without an answer.
     bool expire(kemu::base::SteadyTime now);
 };
@@ -121,11 +129,13 @@ struct Market {
     bool create(const kemu::game::MarketState& market, const Outlet& out) const;
 
     // Why Create Offer looks disabled, or none: its last offer waits for the answer, no item is browsed, or the
-    // form holds a number no offer may have (its refusal). An empty field does not disable it.
+    // form holds a number no offer may have (its refusal). An empty field does not disable it, nor does an
+    // answered offer whose double-click time still runs (a click then is swallowed).
     std::optional<std::string> create_blocked(const kemu::game::MarketState* market, kemu::base::SteadyTime now) const;
 
 private:
-    // A spending action's message: refused while its last request waits, else `act` (true when it sent).
+    // A spending action's message: refused while its last request waits for the answer, swallowed without a
+    // word as the tail of the double click that sent it once the answer came, else `act` (true when it sent).
     void spend(Spend s, kemu::base::SteadyTime now, const Outlet& out, const std::function<bool()>& act);
 };
 

@@ -58,7 +58,7 @@ constexpr std::uint8_t failure_text = 20;
 void MarketFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     if (stage != MergeStage::AfterMessages) return;
     const bool failed = std::ranges::any_of(next.text_messages, [](const auto& m) { return m.type == failure_text; });
-    if (next.market_answers > 0 || failed) state.requests.answered();
+    if ((next.market_answers > 0 || failed) && state.requests.answered()) spdlog::info("market: answered");
 }
 
 void MarketFeature::band_step(kemu::base::SteadyTime now) {

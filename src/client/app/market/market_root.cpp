@@ -134,16 +134,17 @@ const Requests& requests_of(const Core& core) { return core.feature<MarketFeatur
 
 // Buy Now or Sell Now: usable while an offer of its book is selected (`selected`) and its last request has had
 // its answer; otherwise shown disabled (busy while it waits), with a tooltip that says why, and a click on it
-// says so on the status line.
+// says so on the status line. Once the answer came it looks usable again; the rest of the double click that sent
+// is swallowed by the market.
 kw::button::Button spend_button(Str label, Kind kind, Spend spend, bool selected, std::string_view unselected) {
     const auto why = [spend, selected, unselected](const Core& a) -> std::optional<std::string> {
-        if (requests_of(a).busy(spend, a.clock.now())) return std::string(wm::wait_for_answer_text);
+        if (requests_of(a).waiting(spend, a.clock.now())) return std::string(wm::wait_for_answer_text);
         if (!selected) return std::string(unselected);
         return std::nullopt;
     };
     return kw::button::Button::label(Text(label), send(kind))
         .disabled([selected](const Core&) { return !selected; })
-        .busy([spend](const Core& a) { return requests_of(a).busy(spend, a.clock.now()); })
+        .busy([spend](const Core& a) { return requests_of(a).waiting(spend, a.clock.now()); })
         .hint(why)
         .on_refused_click(send(kind));
 }
@@ -549,7 +550,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
     auto create = kw::button::Button::label(Text(Str{53}), send(Kind::Create))
                       .named("create")
                       .disabled([create_blocked](const Core& a) { return create_blocked(a).has_value(); })
-                      .busy([](const Core& a) { return requests_of(a).busy(Spend::Create, a.clock.now()); })
+                      .busy([](const Core& a) { return requests_of(a).waiting(Spend::Create, a.clock.now()); })
                       .hint(create_blocked)
                       .on_refused_click(send(Kind::Create))
                       .style(kw::button::ButtonStyle::Primary)
