@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "client/chat/input.hpp"
 #include "client/spells/table.hpp"
 #include "game/catalog.hpp"
 
@@ -44,7 +45,7 @@ std::optional<ActionBinding> decode_cell(std::string_view kind, std::string_view
     } else if (kind == "text") {
         const std::size_t colon = payload.find(':');
         if (colon == std::string_view::npos) return std::nullopt;
-        binding.slot = TextSlot{kemu::base::strip_control(payload.substr(colon + 1)), trim(payload.substr(0, colon)) == "1"};
+        binding.slot = TextSlot{say_text(kemu::base::strip_control(payload.substr(colon + 1))), trim(payload.substr(0, colon)) == "1"};
     } else if (kind == "spell") {
         const std::string_view spell = trim(payload);
         if (spell.empty()) return std::nullopt;
@@ -68,6 +69,10 @@ std::optional<ActionBinding> decode_cell(std::string_view kind, std::string_view
 }
 
 }  // namespace
+
+static_assert(kTextLimit == chat::input::kLineLimit, "a cell says no more than the chat line takes");
+
+std::string say_text(std::string_view text) { return std::string(kemu::base::first_characters(text, kTextLimit)); }
 
 void ActionBarConfig::put_payload(std::size_t index, std::optional<ActionBinding> binding) {
     if (index >= kCells || !binding) return;
@@ -291,7 +296,7 @@ bool fill_default_cell_keys(ActionBarConfig& bar, const hotkeys::HotkeyConfig& h
 ActionBinding binding_from_hotkey(const hotkeys::Hotkey& line) {
     ActionBinding binding;
     if (const auto* say = std::get_if<hotkeys::Say>(&line.action)) {
-        binding.slot = TextSlot{say->text, say->send};
+        binding.slot = TextSlot{say_text(say->text), say->send};
     } else {
         const auto& item = std::get<hotkeys::Item>(line.action);
         binding.slot = ItemSlot{item.id, item.count};

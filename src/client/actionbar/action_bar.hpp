@@ -21,6 +21,12 @@ namespace vandel::actionbar {
 
 inline constexpr std::size_t kCells = 12;
 
+// The most characters a cell's text holds, and the most a cell says when it fires: what the chat line takes. A
+// longer text would go out as a line no player could have typed.
+inline constexpr std::size_t kTextLimit = 255;
+// `text` as a cell holds and says it: its first kTextLimit characters, never cutting one in two.
+std::string say_text(std::string_view text);
+
 enum class BattleAction : std::uint8_t { Next, Prev, Stop };
 
 struct ItemSlot {

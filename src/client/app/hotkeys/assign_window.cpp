@@ -41,10 +41,10 @@ using app::hotkeys::AssignFocus;
 
 namespace {
 
-// Opening puts the caret after the text and the focus on the say field.
-void reset_assign(app::hotkeys::HotkeyWindows& w, std::string text, bool send, std::string item, std::uint8_t count,
+// Opening puts the caret after the text and the focus on the say field, which holds no more than a cell says.
+void reset_assign(app::hotkeys::HotkeyWindows& w, std::string_view text, bool send, std::string item, std::uint8_t count,
                   ::vandel::hotkeys::ItemUseMode mode) {
-    w.assign_text = std::move(text);
+    w.assign_text = actionbar::say_text(text);
     w.assign_editor = {};
     w.assign_editor.caret = w.assign_text.size();
     w.assign_send = send;
@@ -97,7 +97,7 @@ void app::hotkeys::HotkeysFeature::open_action_text_assign_on(std::size_t bar, s
                    },
                    binding->slot);
     }
-    reset_assign(w, std::move(text), send, "", count, ::vandel::hotkeys::ItemUseMode::Use);
+    reset_assign(w, text, send, "", count, ::vandel::hotkeys::ItemUseMode::Use);
     w.assign_line.reset();
     w.assign_cell = std::pair{bar, slot};
 }
@@ -106,7 +106,7 @@ void app::hotkeys::HotkeysFeature::open_action_text_assign_on(std::size_t bar, s
 void app::hotkeys::HotkeysFeature::open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter) {
     if (bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return;
     auto& w = windows;
-    reset_assign(w, std::move(parameter), true, "", 1, ::vandel::hotkeys::ItemUseMode::Use);
+    reset_assign(w, parameter, true, "", 1, ::vandel::hotkeys::ItemUseMode::Use);
     w.assign_line.reset();
     w.assign_cell = std::pair{bar, slot};
     w.assign_param_mode = true;
@@ -118,6 +118,8 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_assign_keys(const kemu::platfor
     auto& w = windows;
     if (!w.assign_open) return TakerResult::NotTaken;
     const bool item_field = w.assign_focus == AssignFocus::Item;
+    // Typed or pasted, the say field takes what a cell may say and no more.
+    w.assign_editor.max_chars = actionbar::kTextLimit;
     if (const auto* typed = std::get_if<in::Text>(&event)) {
         if (!item_field) {
             (void)w.assign_editor.type_char(w.assign_text, typed->c);

@@ -85,9 +85,9 @@ void app::hotkeys::HotkeysFeature::run_hotkey_line(const ::vandel::hotkeys::Hotk
     std::visit(Overloaded{
                    [&](const ::vandel::hotkeys::Say& say) {
                        if (say.send) {
-                           if (core.net) say_after_hotkey_delay(say.text);
+                           if (core.net) say_after_hotkey_delay(actionbar::say_text(say.text));
                        } else {
-                           core.feature<app::chat::ChatFeature>().state.input.set_buffer(say.text);
+                           core.feature<app::chat::ChatFeature>().state.input.set_buffer(actionbar::say_text(say.text));
                        }
                    },
                    [&](const ::vandel::hotkeys::Item& item) {
@@ -110,13 +110,15 @@ void app::hotkeys::HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t ce
     bool battle = false;
     std::visit(Overloaded{
                    [&](const actionbar::SpellSlot& spell) {
-                       if (core.net) core.net->send(net::cmd::Say{::vandel::hotkeys::spell_speech(spell.words, fired.param)});
+                       if (core.net) {
+                           core.net->send(net::cmd::Say{actionbar::say_text(::vandel::hotkeys::spell_speech(spell.words, fired.param))});
+                       }
                    },
                    [&](const actionbar::TextSlot& text) {
                        if (text.send) {
-                           if (core.net) core.net->send(net::cmd::Say{text.text});
+                           if (core.net) core.net->send(net::cmd::Say{actionbar::say_text(text.text)});
                        } else if (core.live_panels.chat) {
-                           core.feature<app::chat::ChatFeature>().state.input.set_buffer(text.text);
+                           core.feature<app::chat::ChatFeature>().state.input.set_buffer(actionbar::say_text(text.text));
                        }
                    },
                    [&](const actionbar::ItemSlot& item) { use_item_in_mode(item.id, item.count, fired.mode); },
