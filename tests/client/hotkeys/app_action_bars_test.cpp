@@ -163,6 +163,7 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     EXPECT_EQ(std::get<actionbar::SpellSlot>(hotkeys().state.bar0.cells[0]->slot).words, spells::table()[3].words);
 }
 
+// The drop as the bars' cell sends it; the drag that carries a spell out of the archive ends in the same place.
 TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsOverIt) {
     struct Case {
         const char* name;
@@ -182,9 +183,15 @@ TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsO
         app->set_action_bar_cfg(0, std::move(cleared));
         app->feature<app::cyclopedia::CyclopediaFeature>().ui.open = c.cyclopedia;
         app->feature<app::options::OptionsFeature>().window.open = c.options;
+        app->screen_messages.clear_all();
         apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
         EXPECT_EQ(hotkeys().state.bar0.cells[0].has_value(), c.binds) << c.name;
         EXPECT_EQ(on_disk(0).cells[0].has_value(), c.binds) << c.name;
+        // A refused drop says why; one taken says nothing.
+        const auto& said = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        EXPECT_EQ(said ? said->text : "<nothing>",
+                  c.binds ? "<nothing>" : "Close the other window before putting a spell on an action bar.")
+            << c.name;
     }
 }
 

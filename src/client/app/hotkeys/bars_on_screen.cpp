@@ -16,6 +16,7 @@
 #include "client/hud/hotkey_bar/bars_root.hpp"
 #include "client/hud/hotkey_bar/cell_face.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
+#include "client/item_selector/item_rules.hpp"
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
@@ -74,6 +75,10 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
                 return bar < app::hotkeys::kBars && cell < actionbar::kCells && !a.get<app::Core>().settings.action_bars_locked &&
                        a.get<HotkeysFeature>().state.bar(bar).cells[cell].has_value();
             },
+            .held_by_lock = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
+                return bar < app::hotkeys::kBars && cell < actionbar::kCells && a.get<app::Core>().settings.action_bars_locked &&
+                       a.get<HotkeysFeature>().state.bar(bar).cells[cell].has_value();
+            },
             .drop_open = [](kemu::ui::AppRef a) {
                 const auto& pointer = a.get<app::Core>().routing.pointer_pos;
                 const float s = a.get<app::dock::DockFeature>().dock_ui_scale();
@@ -83,9 +88,11 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
         tree.open(hb::actionbars_root(*key, std::move(hooks)));
         tree.frame_root(kRoot, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         memo = std::move(key);
-        // Where the first bar's first cell landed, for whoever drives the bars from outside.
+        // Where the first bar's first cell and its lock button landed, for whoever drives the bars from outside.
         if (const auto r = tree.rect(fmt::format("{}/0/0", kRoot))) {
-            spdlog::info("action bars: shown first_cell={},{},{},{}", r->x, r->y, r->w, r->h);
+            const auto lock = tree.rect(fmt::format("{}/0/lock", kRoot)).value_or(kemu::graphics::Rect{-1, -1, 0, 0});
+            spdlog::info("action bars: shown first_cell={},{},{},{} lock={},{},{},{}", r->x, r->y, r->w, r->h, lock.x, lock.y,
+                         lock.w, lock.h);
         }
     });
 }
@@ -164,15 +171,10 @@ void app::hotkeys::HotkeysFeature::apply_action_bar_message(const hud::hotkey_ba
                     set_action_bar_cfg(from->bar, std::move(source));
                     set_action_bar_cfg(m.bar, std::move(target));
                 } else if (const auto* spell = std::get_if<Payload::Spell>(&m.what.value)) {
-                    // Spells are carried out of the cyclopedia's archive, which stays open under the drag:
-                    // only another window standing over it refuses the drop. A press on a row also armed the
-                    // archive's own drag of that spell: its release, right after this drop, binds it once.
-                    constexpr std::uint8_t cyclopedia_toggle = 15;
+                    // A press on a row also armed the archive's own drag of that spell: its release, right
+                    // after this drop, binds it once.
                     if (core.spell_drag == spell->index) return;
-                    if (core.modal_open_except(cyclopedia_toggle) || bars_locked_notice()) return;
-                    auto cfg = state.bar(m.bar);
-                    actionbar::assign_spell(cfg, m.slot, spell->index);
-                    set_action_bar_cfg(m.bar, std::move(cfg));
+                    drop_spell_on_cell(m.bar, m.slot, spell->index);
                 }
             },
             [&](const Msg::DropOffBars& m) {
@@ -183,12 +185,42 @@ void app::hotkeys::HotkeysFeature::apply_action_bar_message(const hud::hotkey_ba
                 actionbar::clear_slot(cfg, from->cell);
                 set_action_bar_cfg(from->bar, std::move(cfg));
             },
+            [&](const Msg::LockedCellDragged&) { bars_locked_notice(); },
             [&](const Msg::ToggleBarLock&) {
                 core.settings.action_bars_locked = !core.settings.action_bars_locked;
                 core.save_settings();
             },
         },
         msg.value);
+}
+
+void app::hotkeys::HotkeysFeature::drop_item_on_cell(std::size_t bar, std::size_t cell, std::uint16_t id, std::uint8_t count) {
+    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
+    if (!::vandel::item_selector::hotkey_item_allowed(id)) {
+        core.status_message(app::hotkeys::item_not_for_bars_text);
+        spdlog::info("action bars: drop refused item={} why={}", id, app::hotkeys::item_not_for_bars_text);
+        return;
+    }
+    if (bars_locked_notice()) return;
+    const kemu::dat::ThingType* type = core.things ? kemu::game::item_type(*core.things, id) : nullptr;
+    const bool fluid = type != nullptr && (type->has_flag(kemu::dat::flag::fluid_container) || type->has_flag(kemu::dat::flag::splash));
+    ensure_action_bars();
+    auto cfg = state.bar(bar);
+    actionbar::set_payload(cfg, cell, actionbar::ItemSlot{id, fluid ? count : ::vandel::item_selector::clamp_count(id, count)});
+    set_action_bar_cfg(bar, std::move(cfg));
+}
+
+void app::hotkeys::HotkeysFeature::drop_spell_on_cell(std::size_t bar, std::size_t cell, std::size_t row) {
+    // Spells are carried out of the cyclopedia's archive, which stays open under the drag: only another window
+    // standing over it refuses the drop.
+    constexpr std::uint8_t cyclopedia_toggle = 15;
+    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
+    if (core.modal_open_except(cyclopedia_toggle)) {
+        core.status_message(app::hotkeys::close_window_for_spell_text);
+        spdlog::info("action bars: drop refused spell={} why={}", row, app::hotkeys::close_window_for_spell_text);
+        return;
+    }
+    edit_bar(bar, cell, app::hotkeys::AssignSpell{row});
 }
 
 }  // namespace vandel

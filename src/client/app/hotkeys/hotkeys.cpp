@@ -90,6 +90,7 @@ bool app::hotkeys::HotkeysFeature::set_action_bar_cfg(std::size_t bar, actionbar
 bool app::hotkeys::HotkeysFeature::bars_locked_notice() {
     if (!core.settings.action_bars_locked) return false;
     core.status_message("Action bars are locked. Unlock them in Options to change them.");
+    spdlog::info("action bars: locked, nothing changed");
     return true;
 }
 
@@ -208,23 +209,31 @@ void app::hotkeys::HotkeysFeature::drop_hotkey_capture() {
     page.rebind_pending.reset();
 }
 
+std::optional<app::hotkeys::CellRef> app::hotkeys::HotkeysFeature::cell_under(float x, float y) {
+    if (!core.feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars ||
+        app::containers::point_in_any(core.feature<app::containers::ContainersFeature>().windows, x, y)) {
+        return std::nullopt;
+    }
+    std::optional<CellRef> cell;
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
+        if (const auto path = tree.hit(x, y)) cell = cell_at_path(path->text());
+    });
+    return cell;
+}
+
 void app::hotkeys::HotkeysFeature::refresh_action_drop() {
     auto& drop = state.action_drop_cell;
     drop.reset();
-    // 2. The application's own drags: an item or a spell over the shown bars, outside the container windows.
-    const bool own_drag = core.pointer_dragging && (core.item_drag || core.spell_drag) && core.feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars &&
-                          !app::containers::point_in_any(core.feature<app::containers::ContainersFeature>().windows, core.drag_pointer.first, core.drag_pointer.second);
+    // 1. A payload the widget tree carries, over a cell.
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
-        // 1. A payload the widget tree carries, over a cell.
         const auto& drag = tree.input_state.drag;
         if (drag && std::holds_alternative<kemu::ui::dnd::Drag::Carry>(drag->value)) {
             const auto [x, y] = tree.input_state.pointer_px;
             if (const auto path = tree.hit(x, y)) drop = cell_at_path(path->text());
-            if (drop) return;
         }
-        if (!own_drag) return;
-        if (const auto path = tree.hit(core.drag_pointer.first, core.drag_pointer.second)) drop = cell_at_path(path->text());
     });
+    // 2. The application's own drags: an item or a spell over the shown bars, outside the container windows.
+    if (!drop && core.pointer_dragging && (core.item_drag || core.spell_drag)) drop = cell_under(core.drag_pointer.first, core.drag_pointer.second);
 }
 
 std::vector<hud::settings::MineLine> app::hotkeys::HotkeysFeature::my_hotkey_lines() {

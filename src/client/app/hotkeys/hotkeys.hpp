@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -90,6 +91,11 @@ struct AssignSpell {
     std::size_t row = 0;  // a row of the built-in spell table
 };
 using BarEdit = std::variant<SetCellKey, AssignSpell>;
+
+// Why a drop on a cell changed nothing, said on the status line (the locked bars have their own notice): an
+// item that no hotkey may use, and a spell dropped while another window stands open over the game.
+inline constexpr std::string_view item_not_for_bars_text = "This item cannot be assigned to an action bar.";
+inline constexpr std::string_view close_window_for_spell_text = "Close the other window before putting a spell on an action bar.";
 
 // Bar n shows when n mod 3 is below the count of its side (bottom 0-2, left 3-5, right 6-8).
 bool bar_shown(std::size_t bar, std::uint8_t bottom, std::uint8_t left, std::uint8_t right);

@@ -73,6 +73,9 @@ public:
     void drop_hotkey_capture();
     // The cell a drag would land on now, for the bars to highlight.
     void refresh_action_drop();
+    // The cell of the shown bars under a window point (px) that nothing stands over: neither an open container
+    // window nor a window of the interface.
+    std::optional<CellRef> cell_under(float x, float y);
     // The rows of the "My hotkeys" list: each shown bar's twelve cells, then the hotkey-manager lines.
     std::vector<hud::settings::MineLine> my_hotkey_lines();
 
@@ -113,6 +116,13 @@ public:
     // A drop at this point (UI units) may land on a cell: nothing drawn over the bars covers it.
     bool action_cell_open_at(float x, float y) const;
     void apply_action_bar_message(const hud::hotkey_bar::ActionBarMsg& msg);
+    // An item the player carried onto cell `cell` of bar `bar` (its type's id and the count it had): the cell
+    // uses it from then on, with the count held in the item's range (a fluid keeps its kind). An item no hotkey
+    // may use, or locked bars, change nothing and say why.
+    void drop_item_on_cell(std::size_t bar, std::size_t cell, std::uint16_t id, std::uint8_t count);
+    // A spell of the built-in table (`row`) carried onto a cell: the cell casts it, unless another window stands
+    // open over the game or the bars are locked, which change nothing and say why.
+    void drop_spell_on_cell(std::size_t bar, std::size_t cell, std::size_t row);
 
     // ---- Hotkey windows (hotkey_windows.cpp, capture_keys.cpp, assign_window.cpp): the assign window, the two
     //      key captures and the select-object pick.

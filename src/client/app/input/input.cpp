@@ -296,8 +296,16 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
 
     // 4.8-4.10 The UI's window bands (every window, dialog and menu). After them a left release ends the
     //          spell carried from the cyclopedia's list. A left release elsewhere that the UI took closes a
-    //          context menu it left as it was; a press over the top menu closes it too.
-    const auto window_taken = route_to_ui_host(event, window_bands);
+    //          context menu it left as it was; a press over the top menu closes it too. An item the mouse
+    //          routes carry passes over the action bars' cells to those routes, which drop it on the cell: the
+    //          cells would take its moves and its release for themselves.
+    const auto* left_up = std::get_if<in::MouseButton>(&event);
+    const bool carried_over_bars =
+        item_drag && !routing.base_press &&
+        (std::holds_alternative<in::MouseMoved>(event) ||
+         (left_up && !left_up->pressed && left_up->button.kind == kemu::platform::MouseButton::Kind::Left)) &&
+        feature<app::hotkeys::HotkeysFeature>().cell_under(routing.pointer_pos.x, routing.pointer_pos.y);
+    const auto window_taken = carried_over_bars ? TakerResult::NotTaken : route_to_ui_host(event, window_bands);
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && !button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left) {
         app::cyclopedia::spells::drop_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);

@@ -14,19 +14,15 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
-#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
-#include "client/item_selector/item_rules.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
-#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -107,18 +103,6 @@ void ClientApp::route_left_up() {
         pointer_dragging = false;
         update_hover_cursor();
     };
-    // The action-bar cell under the point, while the bars are shown and no container window covers it.
-    const auto bar_cell_at = [&](float x, float y) {
-        std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-        if (!feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars ||
-            app::containers::point_in_any(containers.windows, x, y))
-            return cell;
-        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
-            if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
-        });
-        if (cell && (cell->first >= app::hotkeys::kBars || cell->second >= actionbar::kCells)) cell.reset();
-        return cell;
-    };
     // 8. A spell carried from the cyclopedia's list ended at its release, after the UI (app/input/input.cpp).
     // 9. The dragged item.
     const auto origin = std::exchange(item_drag, std::nullopt);
@@ -129,17 +113,9 @@ void ClientApp::route_left_up() {
     // An unknown type counts as stackable.
     const bool stackable = type == nullptr || type->has_flag(kemu::dat::flag::stackable);
 
-    // 10. An item dropped on an action-bar cell becomes that cell's item use (a fluid keeps its kind).
-    if (const auto cell = bar_cell_at(x, y)) {
-        const bool fluid = type != nullptr && (type->has_flag(kemu::dat::flag::fluid_container) ||
-                                               type->has_flag(kemu::dat::flag::splash));
-        if (item_selector::hotkey_item_allowed(origin->item_id) && !bars_locked_notice()) {
-            const std::uint8_t count = fluid ? origin->count : item_selector::clamp_count(origin->item_id, origin->count);
-            ensure_action_bars();
-            auto cfg = feature<app::hotkeys::HotkeysFeature>().state.bar(cell->first);
-            actionbar::set_payload(cfg, cell->second, actionbar::ItemSlot{origin->item_id, count});
-            set_action_bar_cfg(cell->first, std::move(cfg));
-        }
+    // 10. An item dropped on an action-bar cell becomes that cell's item use.
+    if (const auto cell = feature<app::hotkeys::HotkeysFeature>().cell_under(x, y)) {
+        feature<app::hotkeys::HotkeysFeature>().drop_item_on_cell(cell->bar, cell->cell, origin->item_id, origin->count);
         return finish();
     }
     // 11. A quick-loot category takes a container from a container or an equipment slot.

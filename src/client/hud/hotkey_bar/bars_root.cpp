@@ -49,9 +49,15 @@ Srgb8 under_overlay(Srgb8 c, float line_top, const Rect& overlay, Srgb8 overlay_
 struct ActionCell final : ku::tree::Widget {
     std::uint64_t bar = 0, cell = 0;
     ku::bind::Prop<CellFace> face{CellFace{}};
+    ku::bind::Prop<bool> held_by_lock{false};
+    // The press on this cell has left it and was told that the bars are locked: once a press.
+    bool told_locked = false;
 
     std::string_view kind() const override { return "slot"; }
-    std::uint8_t bind(ku::AppRef app) override { return face.eval(app) ? ku::bind::REPAINT : ku::bind::UNCHANGED; }
+    std::uint8_t bind(ku::AppRef app) override {
+        (void)held_by_lock.eval(app);
+        return face.eval(app) ? ku::bind::REPAINT : ku::bind::UNCHANGED;
+    }
     std::uint8_t hit() const override { return ku::input::Solid; }
     std::optional<std::string> tooltip(const Rect&, const ku::layout::MeasureCx&) const override {
         const auto* f = face.last();
@@ -65,6 +71,21 @@ struct ActionCell final : ku::tree::Widget {
         return {f->label};
     }
     std::optional<ku::Msg> event(const ku::input::WidgetEvent& e) override {
+        // A press carried off a cell whose action the locked bars keep starts no drag (the cell says it cannot
+        // be dragged); the player is told why nothing follows the pointer.
+        if (const auto* held = std::get_if<ku::input::WidgetEvent::Held>(&e.value)) {
+            const auto [x, y] = held->pointer;
+            const Rect& r = held->rect;
+            const bool inside = r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h;
+            if (inside) {
+                told_locked = false;
+                return std::nullopt;
+            }
+            const bool* locked = held_by_lock.last();
+            if (told_locked || !locked || !*locked) return std::nullopt;
+            told_locked = true;
+            return bar_msg(ActionBarMsg::LockedCellDragged{});
+        }
         const auto* click = std::get_if<ku::input::WidgetEvent::Click>(&e.value);
         if (!click) return std::nullopt;
         using Kind = kemu::platform::MouseButton::Kind;
@@ -126,6 +147,9 @@ ku::tree::Element cell_element(std::uint64_t bar, std::uint64_t cell, const Bars
     widget.bar = bar;
     widget.cell = cell;
     widget.face = ku::bind::Prop<CellFace>::from([face = hooks.face, bar, cell](ku::AppRef app) { return face(app, bar, cell); });
+    if (hooks.held_by_lock) {
+        widget.held_by_lock = ku::bind::Prop<bool>::from([held = hooks.held_by_lock, bar, cell](ku::AppRef app) { return held(app, bar, cell); });
+    }
     auto e = ku::tree::Element::make(std::move(widget)).keyed(cell);
     auto& dnd = e.common.dnd;
     dnd.source = [draggable = hooks.draggable, bar, cell](ku::AppRef app) -> std::optional<ku::dnd::Payload> {

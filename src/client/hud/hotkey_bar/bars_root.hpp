@@ -16,6 +16,8 @@ struct BarsHooks {
     std::function<CellFace(kemu::ui::AppRef, std::uint64_t bar, std::uint64_t cell)> face;
     // The cell may be dragged: it holds a binding and the bars are unlocked.
     std::function<bool(kemu::ui::AppRef, std::uint64_t bar, std::uint64_t cell)> draggable;
+    // The cell holds a binding that the locked bars keep in place: a press carried off it says so.
+    std::function<bool(kemu::ui::AppRef, std::uint64_t bar, std::uint64_t cell)> held_by_lock;
     // Nothing over the bars covers the pointer: a drop may land on a cell.
     std::function<bool(kemu::ui::AppRef)> drop_open;
 };

@@ -3,16 +3,12 @@
 // to the action-bar cell under the pointer, or ends it anywhere else. One gesture binds once: the toolkit's
 // drop of the same spell leaves the binding to this release (HotkeysFeature::apply_action_bar_message). UI thread.
 
-#include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
-#include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/hud/hotkey_bar/hotkey_bar.hpp"
-#include "ui/tree.hpp"
 
 namespace vandel::app::cyclopedia::spells {
 
@@ -44,17 +40,10 @@ void arm_spell_drag(Core& core, float x, float y) {
 void drop_spell_drag(Core& core, float x, float y) {
     const auto spell = std::exchange(core.spell_drag, std::nullopt);
     core.pointer_dragging = false;
-    if (!spell || core.modal_open_except(cyclopedia_toggle) ||
-        !core.feature<hud_frame::HudFrameFeature>().top_menu_action_bars ||
-        containers::point_in_any(core.feature<containers::ContainersFeature>().windows, x, y)) {
-        return;
-    }
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-    core.with_ui([&](kemu::ui::tree::Ui& tree) {
-        if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
-    });
-    if (!cell || cell->first >= hotkeys::kBars || cell->second >= actionbar::kCells) return;
-    core.feature<hotkeys::HotkeysFeature>().edit_bar(cell->first, cell->second, hotkeys::AssignSpell{*spell});
+    if (!spell) return;
+    auto& bars = core.feature<hotkeys::HotkeysFeature>();
+    // Another window standing open, or the locked bars, refuse it there and say why.
+    if (const auto cell = bars.cell_under(x, y)) bars.drop_spell_on_cell(cell->bar, cell->cell, *spell);
 }
 
 }  // namespace vandel::app::cyclopedia::spells
