@@ -42,10 +42,12 @@ void MessageRoutes::put(std::size_t type, const char* name, const std::type_info
 
 bool MessageRoutes::apply(const ui_host::UiMsg& msg) const {
     const auto type = msg.type();
-    if (type >= m_routes.size() || !m_routes[type].apply) return false;
+    if (!claims(type)) return false;
     m_routes[type].apply(msg);
     return true;
 }
+
+bool MessageRoutes::claims(std::size_t type) const { return type < m_routes.size() && m_routes[type].apply; }
 
 void FeatureHost::route_messages() {
     for (auto& feature : m_features) feature->routes(m_routes);

@@ -93,6 +93,8 @@ public:
     }
     // Applies the message when a feature took its type; false when none did.
     bool apply(const ui_host::UiMsg& msg) const;
+    // Whether a feature took the type numbered `type` (ui_host::message_type).
+    bool claims(std::size_t type) const;
 
 private:
     struct Route {
@@ -210,6 +212,11 @@ public:
 
     // Hands the message to the feature that applies its type; false when no feature does.
     bool apply(const ui_host::UiMsg& msg) const { return m_routes.apply(msg); }
+    // Whether a feature applies messages of type M: a window's message that none applies would change nothing.
+    template <ui_host::Message M>
+    bool applies() const {
+        return m_routes.claims(ui_host::message_type<M>());
+    }
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
     // Any feature hides the talk.
