@@ -366,6 +366,8 @@ TEST_F(CharmControllerApp, WithoutACharacterNothingIsJournaledOrSentAndTheSaveSa
     EXPECT_FALSE(journal());
 }
 
+// The purchase button clicked as the player clicks it, through the input routing and the toolkit: while it cannot
+// act it looks disabled, says why and asks for nothing; once it can, the click asks for a price.
 TEST_F(CharmControllerApp, ADisabledPurchaseSaysWhyWhenClicked) {
     arrive();
     struct Case {
@@ -373,7 +375,7 @@ TEST_F(CharmControllerApp, ADisabledPurchaseSaysWhyWhenClicked) {
         std::uint8_t owned;  // 0: not owned
         std::uint8_t grade;  // the grade chosen
         std::uint32_t points;
-        std::optional<std::string> status;  // none: the button can act, and nothing is said
+        std::optional<std::string> status;  // none: the button can act, and its click asks for a price
     };
     // Grades 1 and 2 cost 100 and 300 points, grade 3 600 gold (the state holds none).
     const Case cases[] = {
@@ -395,9 +397,18 @@ TEST_F(CharmControllerApp, ADisabledPurchaseSaysWhyWhenClicked) {
         send(Tag::SelectCharm, std::uint64_t{0});
         send(Tag::SelectGrade, std::uint64_t{c.grade});
         ui().status = "before";
-        send(Tag::Refused, static_cast<std::uint64_t>(Tag::PurchaseCharm));
-        EXPECT_EQ(ui().status, c.status.value_or("before"));
-        EXPECT_TRUE(requests().empty()) << "a refusal asks for nothing";
+        band();
+        const auto purchase = in_window("purchase");
+        ASSERT_TRUE(purchase);
+        EXPECT_EQ(app->ui.tree->node(*purchase).widget->state().disabled, c.status.has_value());
+        ASSERT_TRUE(click_part("purchase"));
+        if (c.status) {
+            EXPECT_EQ(ui().status, *c.status);
+            EXPECT_TRUE(requests().empty()) << "a refusal asks for nothing";
+        } else {
+            EXPECT_EQ(ui().status, "Requesting a price...");
+            EXPECT_EQ(requests(), (std::vector<Request>{{Request::CharmQuote{buy_ember, revision}}}));
+        }
     }
 }
 

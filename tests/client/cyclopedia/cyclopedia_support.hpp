@@ -91,6 +91,23 @@ protected:
         }
         return std::nullopt;
     }
+    // A left click in the middle of the window's part `name`, through the application's input routing as the
+    // player clicks, once the window has stood on screen long enough to take it (one that spends takes no press
+    // sooner). False when no such part is laid out.
+    bool click_part(std::string_view name) {
+        band();
+        clock.advance(kemu::ui::tree::SPEND_DELAY);
+        band();
+        const auto id = in_window(name);
+        if (!id) return false;
+        const auto& tree = *app->ui.tree;
+        const auto r = kemu::ui::layout::physical(tree.node(*id).rect, tree.scale);
+        namespace in = kemu::platform::input;
+        app->input(in::MouseMoved{r.x + r.w / 2, r.y + r.h / 2});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+        return true;
+    }
     // The texts of the widgets under a path of the UI, in breadth-first order.
     std::vector<std::string> texts(std::string_view path) {
         std::vector<std::string> out;

@@ -188,20 +188,23 @@ TEST_F(CyclopediaSpells, AssignOpensTheAssignWindowOnTheFirstFreeCellWithTheBuil
     EXPECT_TRUE(hotkeys().windows.assign_send);
 }
 
+// The footer's assign button clicked as the player clicks it, through the input routing and the toolkit: while it
+// cannot act it says why on the status line and assigns nothing; once it can, the click opens the assign window.
 TEST_F(CyclopediaSpells, ADisabledAssignSaysWhyWhenClicked) {
-    const auto refused = [&] {
+    const auto clicked = [&] {
         app->screen_messages.clear(chat::ScreenZone::StatusLine);
-        send(Tag::Refused, static_cast<std::uint64_t>(Tag::AssignSpell));
+        EXPECT_TRUE(click_part("assign"));
         const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
         return status ? status->text : std::string("(nothing)");
     };
-    EXPECT_EQ(refused(), "Select a spell first.");
+    EXPECT_EQ(clicked(), "Select a spell first.");
     click(1);  // Light: its words are not built in
-    EXPECT_EQ(refused(), "This spell cannot be assigned to an action bar.");
+    EXPECT_EQ(clicked(), "This spell cannot be assigned to an action bar.");
+    EXPECT_FALSE(hotkeys().windows.assign_open) << "a refusal assigns nothing";
     clock.advance(1s);
     click(3);
-    EXPECT_EQ(refused(), "(nothing)") << "Mending Word can be assigned: nothing to say";
-    EXPECT_FALSE(hotkeys().windows.assign_open) << "a refusal assigns nothing";
+    EXPECT_EQ(clicked(), "(nothing)") << "Mending Word can be assigned: nothing to say";
+    EXPECT_TRUE(hotkeys().windows.assign_open) << "the click assigns it";
 }
 
 TEST_F(CyclopediaSpells, AFullFirstBarSaysSo) {
