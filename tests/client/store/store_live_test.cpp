@@ -82,8 +82,9 @@ protected:
         start_and_enter();
         return site_address;
     }
-    // Opens the store with the equipment panel's Store button once the world has settled; false (with the
-    // failure reported) when the panel or the window never came.
+    // Opens the store with the equipment panel's Store button once the world has settled, and waits until the
+    // window is on screen, where it takes presses; false (with the failure reported) when the panel or the
+    // window never came.
     bool open_store() {
         if (!steady_map_view() || !panels_placed({7})) return false;
         const auto frame = equipment_frame(client_log());
@@ -91,7 +92,7 @@ protected:
         const std::size_t shown = log_count("store: window shown");
         const auto [store_x, store_y] = store_button_at(*frame);
         keyboard->click(store_x, store_y);
-        return wait_log_count("store: window shown", shown, 15s);
+        return wait_log_count("store: window shown", shown, 15s) && wait_on_screen("store: window shown");
     }
     // The panel's Buy clicked where the last line holding `tag` placed it, and the confirmation that opened:
     // where its Buy stands, and how often it had taken presses before (see wait_takes_presses).
@@ -100,6 +101,8 @@ protected:
         std::size_t armed = 0;
     };
     std::optional<Confirmation> ask_to_buy(std::string_view tag) {
+        // A press before the frame that shows the button does nothing.
+        if (!wait_on_screen(tag)) return std::nullopt;
         const auto buy = logged_middle(client_log(), tag, "buy");
         if (!buy) return std::nullopt;
         const std::size_t armed = takes_presses_count("store_confirm");
@@ -261,6 +264,7 @@ TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
         const auto log = client_log();
         return (mana = logged_middle(log, "store: window shown rows=2 ", "row0")) && log.find("store: balance coins=500") != std::string::npos;
     }, 15s)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("store: window shown rows=2 ")) << failure_log();
     keyboard->click(mana->first, mana->second);
     const auto confirm = ask_to_buy("store: window shown rows=2 ");
     ASSERT_TRUE(confirm) << failure_log();
@@ -272,15 +276,19 @@ TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
     ASSERT_TRUE(wait_for([&] { return bought() == 1; }, 15s)) << failure_log();
     busy = true;
 
-    // 3. Log Out in the quit question leads to the character list; Escape there to the login form.
-    const std::size_t asked = log_count("quit: question shown"), listed = log_count("to=CharSelect"),
-                      at_login = log_count("to=Login"), entered = log_count("to=InGame");
+    // 3. Log Out in the quit question leads to the character list; Escape there to the login form. Each key
+    //    goes once the window it answers is on screen: before that it may find nothing to act on.
+    const auto on_screen = [&](std::string_view root) { return log_count("kemu-ui: root on screen root=" + std::string(root)); };
+    const std::size_t asked = on_screen("quit"), lists = on_screen("charlist"), forms = on_screen("login"),
+                      listed = log_count("to=CharSelect"), at_login = log_count("to=Login"), entered = log_count("to=InGame");
     send_close(*window);
-    ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << failure_log();
+    ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=quit", asked, 15s)) << failure_log();
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_log_count("to=CharSelect", listed, 15s)) << failure_log();
+    ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=charlist", lists, 15s)) << failure_log();
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_log_count("to=Login", at_login, 15s)) << failure_log();
+    ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=login", forms, 15s)) << failure_log();
 
     // 4. The same account logs in again and opens the store: the status line tells what may have been bought.
     //    The form's focus stayed on the password field; Tab goes round its three fields to the account.
@@ -289,8 +297,10 @@ TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
     keyboard->type("1");
     keyboard->tap(XK_Tab);
     keyboard->type("qorv");
+    const std::size_t lists_again = on_screen("charlist");
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_log_count("to=CharSelect", listed + 1, 20s)) << failure_log();
+    ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=charlist", lists_again, 20s)) << failure_log();
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_log_count("to=InGame", entered, 20s)) << failure_log();
     const std::size_t refused = log_count("store: refused while a purchase is in doubt text=Busy."),
@@ -301,7 +311,8 @@ TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
     const std::string notice = "status=Mana Rune (100 charges) may have been bought: the Store's answer never came. Look at your coins and your "
                                "Store Inbox.";
     ASSERT_TRUE(wait_log_count("store: refused while a purchase is in doubt text=Busy.", refused, 15s)) << failure_log();
-    EXPECT_NE(client_log().rfind("store: says coins=\u2026 refusal=0 " + notice), std::string::npos) << failure_log();
+    EXPECT_TRUE(wait_for([&] { return client_log().rfind("store: says coins=\u2026 refusal=0 " + notice) != std::string::npos; }, 15s))
+        << failure_log();
     ASSERT_TRUE(wait_on_screen(notice)) << failure_log();
     save_settled_screenshot(*window, "store_in_doubt.png");
 
