@@ -19,23 +19,16 @@
 namespace {
 
 using namespace std::chrono_literals;
-using kemu::testserver::SmallWorld;
 using vandel::testing::wait_for;
 
 class ContainersLive : public vandel::testing::LiveClient {
 protected:
-    // A point the client logged for the container window it last showed ("cell0", "cell4", "next").
+    // A point the client logged for the container window it last showed ("cell0", "cell4", "next"), once it has
+    // shown more than `shown_before` of them.
     std::optional<std::pair<int, int>> logged_point(std::string_view name, std::size_t shown_before = 0) {
         const std::string log = client_log();
-        const std::string tag = "containers: window shown ";
-        const auto at = log.rfind(tag);
-        if (at == std::string::npos || shown_count(log) <= shown_before) return std::nullopt;
-        const auto field = log.find(std::string(name) + "=", at);
-        float x = 0, y = 0;
-        if (field == std::string::npos || std::sscanf(log.c_str() + field + name.size() + 1, "%f,%f", &x, &y) != 2 || x < 0) {
-            return std::nullopt;
-        }
-        return std::pair{static_cast<int>(x), static_cast<int>(y)};
+        if (shown_count(log) <= shown_before) return std::nullopt;
+        return vandel::testing::container_point(log, name);
     }
     // Each side panel's frame (x, y, w, h) as it was last shown ("dock: panel shown root=NAME frame=x,y,w,h").
     using Frames = std::map<std::string, std::array<float, 4>>;
@@ -103,17 +96,7 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
 
     // 1. Walk beside the chest, then open it with a right click.
     constexpr kemu::testserver::mapwire::WirePosition goal{95, 99, 7};
-    const auto [gx, gy] = square_on_screen(v, SmallWorld::start, goal.x, goal.y);
-    keyboard->click(gx, gy);
-    ASSERT_TRUE(wait_for([&] { return client_log().find("x=95 y=99 z=7") != std::string::npos; }, 15s)) << failure_log();
-    // Clicked once the last step's glide has brought the chest to its place beside the player, until the use
-    // goes out.
-    const auto [cx, cy] = square_on_screen(v, goal, SmallWorld::chest.x, SmallWorld::chest.y);
-    ASSERT_TRUE(wait_for([&] {
-        settled_screenshot(*window);
-        keyboard->click(cx, cy, 3);
-        return wait_for([&] { return !sent(0x82).empty(); }, 8s);
-    }, 40s)) << failure_log();
+    ASSERT_TRUE(open_chest(v));
 
     // 2. Its window is docked and drawn: the first cell holds the 37 coins, the fifth a backpack.
     std::optional<std::pair<int, int>> cell, bag;

@@ -276,15 +276,23 @@ TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
         for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     };
-    // The clicks after the first of a spending action: each is told to wait before the market's answer came in,
-    // or swallowed after it, and none is told to wait after it.
-    const auto extra_clicks_told_the_truth = [&](const std::string& log, std::size_t extra) {
+    // The `extra` clicks made since `from` (an offset into the log) after the first of a spending action, once each
+    // was answered and the market's answer came in: each is told to wait before that answer, or swallowed after it,
+    // and none is told to wait after it. False when they were not all answered.
+    const auto extra_clicks_told_the_truth = [&](std::size_t from, std::size_t extra) {
+        std::string log;
+        if (!wait_for([&] {
+                log = since(from);
+                return count_in(log, wait_text) + count_in(log, swallowed_text) == extra &&
+                       log.find("market: answered") != std::string::npos;
+            }, 10s)) {
+            return false;
+        }
         const auto answer = log.find("market: answered");
-        EXPECT_NE(answer, std::string::npos) << "the market's answer was never seen";
-        const std::string before = log.substr(0, answer), after = answer == std::string::npos ? "" : log.substr(answer);
-        EXPECT_EQ(count_in(after, wait_text), 0u) << "a click was told to wait for an answer that had come";
-        EXPECT_EQ(count_in(before, swallowed_text), 0u) << "a click was swallowed while the answer was awaited";
-        EXPECT_EQ(count_in(before, wait_text) + count_in(after, swallowed_text), extra);
+        const std::string awaited = log.substr(0, answer), answered = log.substr(answer);
+        EXPECT_EQ(count_in(answered, wait_text), 0u) << "a click was told to wait for an answer that had come";
+        EXPECT_EQ(count_in(awaited, swallowed_text), 0u) << "a click was swallowed while the answer was awaited";
+        return true;
     };
 
     // 1. The market, the apples' book, and Irvela's offer (the second by piece price) selected.
@@ -302,12 +310,8 @@ TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
     const auto [buy_x, buy_y] = m.at_books_end(656, 76);
     const std::size_t buying = client_log().size();
     keyboard->clicks(buy_x, buy_y, 3, 120ms);
-    ASSERT_TRUE(wait_for([&] {
-        const auto log = since(buying);
-        return count_in(log, wait_text) + count_in(log, swallowed_text) == 2 && log.find("market: answered") != std::string::npos;
-    }, 10s)) << failure_log();
+    ASSERT_TRUE(extra_clicks_told_the_truth(buying, 2)) << failure_log();
     ASSERT_TRUE(wait_for([&] { return irvelas_apples() == 24; }, 10s)) << failure_log();
-    extra_clicks_told_the_truth(since(buying), 2);
     EXPECT_EQ(sent(0xF8).size(), 1u) << failure_log();
     EXPECT_EQ(bank(), bank_before - 3);
     EXPECT_EQ(irvelas_apples(), 24);
@@ -321,12 +325,8 @@ TEST_F(MarketLive, ADoubleClickOnBuyNowOrCreateOfferSpendsOnce) {
     const auto [create_x, create_y] = m.at(644, 452);
     const std::size_t creating = client_log().size();
     keyboard->clicks(create_x, create_y, 2, 150ms);
-    ASSERT_TRUE(wait_for([&] {
-        const auto log = since(creating);
-        return count_in(log, wait_text) + count_in(log, swallowed_text) == 1 && log.find("market: answered") != std::string::npos;
-    }, 10s)) << failure_log();
+    ASSERT_TRUE(extra_clicks_told_the_truth(creating, 1)) << failure_log();
     ASSERT_TRUE(wait_for([&] { return builds("own_buy=1") > 0; }, 10s)) << failure_log();
-    extra_clicks_told_the_truth(since(creating), 1);
     EXPECT_EQ(sent(0xF6).size(), 1u) << failure_log();
     EXPECT_EQ(own_offers(), 1);
     changed_from(before, m);

@@ -656,6 +656,43 @@ bool LiveClient::click_to_walk(const MapView& v, kemu::testserver::mapwire::Wire
     return done;
 }
 
+bool LiveClient::open_chest(const MapView& v) {
+    using kemu::testserver::SmallWorld;
+    constexpr kemu::testserver::mapwire::WirePosition beside{95, 99, 7};
+    const auto [gx, gy] = square_on_screen(v, SmallWorld::start, beside.x, beside.y);
+    keyboard->click(gx, gy);
+    if (!wait_for([&] { return client_log().find("x=95 y=99 z=7") != std::string::npos; }, 15s)) {
+        ADD_FAILURE() << "the player did not reach the chest\n" << failure_log();
+        return false;
+    }
+    const auto [cx, cy] = square_on_screen(v, beside, SmallWorld::chest.x, SmallWorld::chest.y);
+    if (!wait_for([&] {
+            settled_screenshot(*window);
+            keyboard->click(cx, cy, 3);
+            return wait_for([&] { return !sent(0x82).empty(); }, 8s);
+        }, 40s)) {
+        ADD_FAILURE() << "the chest was never used\n" << failure_log();
+        return false;
+    }
+    if (!wait_for([&] { return container_point(client_log(), "cell0").has_value(); }, 10s)) {
+        ADD_FAILURE() << "the chest's window did not show\n" << failure_log();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::pair<int, int>> container_point(const std::string& log, std::string_view name) {
+    const auto at = log.rfind("containers: window shown ");
+    if (at == std::string::npos) return std::nullopt;
+    const auto field = log.find(" " + std::string(name) + "=", at);
+    float x = 0, y = 0;
+    if (field == std::string::npos || field > log.find('\n', at) ||
+        std::sscanf(log.c_str() + field + name.size() + 2, "%f,%f", &x, &y) != 2 || x < 0) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(x), static_cast<int>(y)};
+}
+
 std::vector<kemu::testserver::Bytes> LiveClient::sent(std::uint8_t opcode) const {
     std::vector<kemu::testserver::Bytes> out;
     for (auto& message : server->live_messages()) {

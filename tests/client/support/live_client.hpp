@@ -83,6 +83,10 @@ private:
     Window m_window;
 };
 
+// The middle of a part ("cell0", "cell4", "next") of the container window the client showed last, from its line
+// "containers: window shown ... cell0=x,y"; none while it is not there (-1).
+std::optional<std::pair<int, int>> container_point(const std::string& log, std::string_view name);
+
 class LiveClient : public TempConfigHome {
 protected:
     void SetUp() override;
@@ -183,6 +187,10 @@ protected:
     // where `arrived` accepts (x, y, floor); false when it does not within 20 s. The last glide has ended on return.
     bool click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,
                        const std::function<bool(const std::tuple<unsigned, unsigned, unsigned>&)>& arrived);
+    // Walks from the start to the square beside the small world's chest (95, 99) and opens the chest with a right
+    // click, clicked again until its use goes out (the last step's glide may not have brought it to its place
+    // yet), then waits until its window shows; false, with the failure reported, when a step does not happen.
+    bool open_chest(const MapView& v);
     // Every live message the client sent whose first byte is `opcode`.
     std::vector<kemu::testserver::Bytes> sent(std::uint8_t opcode) const;
     // A point near the top of a creature's row in the battle panel as last laid out (rows 22 px apart under the
