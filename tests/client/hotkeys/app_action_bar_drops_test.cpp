@@ -126,6 +126,26 @@ TEST_F(ActionBarDrops, ADropTheBarsRefuseSaysWhyAndOneTheyTakeSaysNothing) {
     }
 }
 
+// An item let go over what is no cell of the bars (a strip's lock button, which takes the release) lands nowhere,
+// and the next press starts afresh: a click on a cell fires it, and nothing carried before lands there.
+TEST_F(ActionBarDrops, AClickAfterAnItemLetGoBesideTheCellsFiresTheCell) {
+    const auto lock = app->ui.tree->rect("hud/actionbars/0/lock");
+    ASSERT_TRUE(lock);
+    drag(slot_at(1), middle(*lock));
+    EXPECT_EQ(held(0), "<empty>");
+    (void)fake_net.commands();
+    const auto [x, y] = cell_at(0, 2);
+    app->input(in::MouseMoved{x, y});
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+    std::vector<std::string> said;
+    for (const auto& c : fake_net.commands()) {
+        if (const auto* say = std::get_if<net::cmd::Say>(&c)) said.push_back(say->text);
+    }
+    EXPECT_EQ(said, std::vector<std::string>{"two"});
+    EXPECT_EQ(held(2), "text two");
+    EXPECT_FALSE(app->item_drag);
+}
+
 }  // namespace
 }  // namespace vandel
-

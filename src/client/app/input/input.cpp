@@ -298,12 +298,14 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     //          spell carried from the cyclopedia's list. A left release elsewhere that the UI took closes a
     //          context menu it left as it was; a press over the top menu closes it too. An item the mouse
     //          routes carry passes over the action bars' cells to those routes, which drop it on the cell: the
-    //          cells would take its moves and its release for themselves.
-    const auto* left_up = std::get_if<in::MouseButton>(&event);
+    //          cells would take its moves and its release for themselves. A left press starts a gesture of its
+    //          own: an item an earlier one carried, whose release a window took, is carried no more.
+    const auto* left_button = std::get_if<in::MouseButton>(&event);
+    if (left_button && left_button->button.kind != kemu::platform::MouseButton::Kind::Left) left_button = nullptr;
+    if (left_button && left_button->pressed) item_drag.reset();
     const bool carried_over_bars =
         item_drag && !routing.base_press &&
-        (std::holds_alternative<in::MouseMoved>(event) ||
-         (left_up && !left_up->pressed && left_up->button.kind == kemu::platform::MouseButton::Kind::Left)) &&
+        ((std::holds_alternative<in::MouseMoved>(event) && routing.left_held) || (left_button && !left_button->pressed)) &&
         feature<app::hotkeys::HotkeysFeature>().cell_under(routing.pointer_pos.x, routing.pointer_pos.y);
     const auto window_taken = carried_over_bars ? TakerResult::NotTaken : route_to_ui_host(event, window_bands);
     if (const auto* button = std::get_if<in::MouseButton>(&event);
