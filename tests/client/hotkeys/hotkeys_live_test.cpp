@@ -1,5 +1,6 @@
 // The real client in the small world with the action bars on screen: a healing word on F1 is said when the
-// player presses F1, and the health the server gives back shows in the health circle.
+// player presses F1, and the health the server gives back shows in the health circle; a cell's text far longer
+// than the chat line is said only as far as the line takes it.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,19 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
     auto after = screenshot(*window);
     EXPECT_TRUE(wait_for([&] { return changed_upper_left(before, after = screenshot(*window)) > 100; }, 10s));
     save_screenshot(*window, "e2e_hotkeys_f1.png");
+}
+
+// A text of ten thousand characters in the first bar's file, sent at once on F2: the player's F2 says as much of it
+// as the chat line takes, 255 characters, and no more.
+TEST_F(LiveHotkeys, ATextCellSaysNoMoreThanTheChatLineTakes) {
+    write_file(config / "actionbar" / "Velmora" / "Aldric.txt",
+               "# default keys filled\n# manager keys moved\n1|text|F2|1:" + std::string(10'000, 'a') + "\n");
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    keyboard->tap(XK_F2);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
+    EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say(std::string(255, 'a'))});
+    save_settled_screenshot(*window, "e2e_hotkeys_long_text.png");
 }
 
 }  // namespace
