@@ -9,7 +9,16 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+
+// The sanitizer's header comes with the compiler's runtime, which clang ships apart (the fuzzing build installs
+// it; a compiler that only checks the code may lack it): without it the pool's marks are left out.
+#if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include "dat/things.hpp"
 
