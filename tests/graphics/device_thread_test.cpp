@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -308,13 +309,22 @@ TEST_F(DeviceThread, TheCallerNeverRunsMoreThanOneFrameAhead) {
     EXPECT_TRUE(second.get());
     device->present();
 
-    // Two ahead is not: frame 3's acquire waits, without end, until frame 1 has run.
-    auto third = std::async(std::launch::async, [&] { return device->acquire().has_value(); });
+    // Two ahead is not: frame 3's acquire waits, without end, until frame 1 begins its presentation, which
+    // it can only once the device thread is let go. How far frame 1's swap (and frame 2) got by the time the
+    // acquire returns is the device thread's own business, so the acquire itself tells whether it returned
+    // before the release.
+    std::atomic<bool> released = false;
+    auto third = std::async(std::launch::async, [&] {
+        const bool acquired = device->acquire().has_value();
+        return std::pair{acquired, released.load()};
+    });
     EXPECT_EQ(third.wait_for(300ms), std::future_status::timeout) << "the third frame did not wait";
+    released = true;
     release.set_value();
     ASSERT_EQ(third.wait_for(20s), std::future_status::ready);
-    EXPECT_TRUE(third.get());
-    EXPECT_LE(device->frames_in_flight(), 1u);
+    const auto [acquired, after_release] = third.get();
+    EXPECT_TRUE(acquired);
+    EXPECT_TRUE(after_release) << "the third frame was acquired while the first was held";
     device->present();
 }
 

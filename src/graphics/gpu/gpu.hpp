@@ -284,8 +284,9 @@ public:
     virtual SurfaceCapabilities surface_capabilities() const = 0;
     virtual void configure_surface(const SurfaceConfig& config) = 0;
     // The target to draw this frame into; valid until present. Waits while more than the surface's
-    // desired_maximum_frame_latency presented frames are still being run, so the caller is never further ahead
-    // than that. A swap that failed is reported here as Lost.
+    // desired_maximum_frame_latency presented frames are still being run (on GL without vertical sync: have
+    // not begun their swap), so the caller is never further ahead than that. A swap that failed is reported
+    // here as Lost.
     virtual std::expected<TextureObject*, AcquireStatus> acquire() = 0;
     // Queues the present.
     virtual void present() = 0;
