@@ -407,6 +407,70 @@ TEST_F(BestiaryApp, TheTrackerButtonsIconAndLabelStandApartAtEveryTextSize) {
     }
 }
 
+// "Assign Minor Charm" and "Assign Major Charm" on the creature page as the frame builds and paints it, at each
+// text size: each label drawn once and whole inside its button, both buttons inside the summary, left of the
+// column's rule and off each other and "Open Tracker"; at 100 % they keep their 124 px at (8, 128) and (8, 154).
+TEST_F(BestiaryApp, TheCharmButtonsHoldTheirTextLeftOfTheRuleAtEveryTextSize) {
+    hold_bestiary();
+    answer_texts({R"({"t":"creature","id":5,"stage":3,"kills":120})"});
+    send(Tag::OpenCreature, std::uint64_t{5});
+    const std::string summary_path = "cyclopedia/tabs/bestiary/summary";
+    const std::pair<std::string, std::string> buttons[] = {{"charm_minor", "Assign Minor Charm"},
+                                                           {"charm_major", "Assign Major Charm"}};
+    for (const std::uint8_t size : {0, 1, 2}) {
+        SCOPED_TRACE("text size " + std::to_string(size));
+        app->settings.ui_scale = size;
+        show_dialogs();
+        const auto& tree = *app->ui.tree;
+        const auto summary = tree.logical_rect(summary_path);
+        const auto tracker = tree.logical_rect(summary_path + "/tracker");
+        ASSERT_TRUE(summary && tracker);
+        // The column's rule: the leftmost rule of the summary.
+        std::optional<kemu::graphics::Rect> rule;
+        for (std::vector<kemu::ui::tree::NodeId> todo{*tree.find(summary_path)}; !todo.empty();) {
+            const auto& node = tree.node(todo.back());
+            todo.pop_back();
+            if (node.widget->kind() == "rule" && (!rule || node.rect.x < rule->x)) rule = node.rect;
+            todo.insert(todo.end(), node.children.begin(), node.children.end());
+        }
+        ASSERT_TRUE(rule);
+        EXPECT_EQ(rule->x - summary->x, 140);
+        RecordingCanvas canvas;
+        kemu::ui::paint::NoSprites sprites;
+        app->ui.tree->paint_root("cyclopedia", canvas, sprites);
+        std::vector<kemu::graphics::Rect> placed{*tracker};
+        for (const auto& [name, label] : buttons) {
+            SCOPED_TRACE(name);
+            const auto at = tree.logical_rect(summary_path + "/" + name);
+            ASSERT_TRUE(at);
+            EXPECT_GE(at->x, summary->x + 1) << rect_text(*at);
+            EXPECT_LE(at->x + at->w, rule->x) << rect_text(*at) << " crosses the rule at " << rule->x - summary->x;
+            for (const auto& other : placed) EXPECT_FALSE(overlap(*at, other)) << rect_text(*at) << " over " << rect_text(other);
+            placed.push_back(*at);
+            if (size == 0) {
+                EXPECT_EQ((kemu::graphics::Rect{at->x - summary->x, at->y - summary->y, at->w, at->h}),
+                          (kemu::graphics::Rect{8, name == "charm_minor" ? 128.0f : 154.0f, 124, 16}));
+            }
+            std::vector<RecordedText> drawn;
+            for (const auto& t : canvas.texts) {
+                if (t.text == label) drawn.push_back(t);
+            }
+            ASSERT_EQ(drawn.size(), 1u) << label;
+            const auto& t = drawn.front();
+            const float w = tree.metrics.measure(t.text, t.size);
+            EXPECT_GE(t.x, at->x) << label << " at " << t.x << ", " << w << " wide, in " << rect_text(*at);
+            EXPECT_LE(t.x + w, at->x + at->w) << label << " at " << t.x << ", " << w << " wide, in " << rect_text(*at);
+            EXPECT_GE(t.y, at->y) << label << " in " << rect_text(*at);
+            EXPECT_LE(t.y + t.size, at->y + at->h) << label << " in " << rect_text(*at);
+        }
+        std::string faults;
+        for (const auto& fault : layout_faults(tree, "cyclopedia", true)) {
+            if (fault.find("summary/charm_") != std::string::npos) faults += "  " + fault + "\n";
+        }
+        EXPECT_EQ(faults, "");
+    }
+}
+
 TEST_F(BestiaryApp, TrackingIsSavedPerCharacterAndHeldToTen) {
     hold_bestiary();
     // A creature never killed cannot be tracked.

@@ -1,10 +1,11 @@
 // The cyclopedia in the real client against the small world at each interface text size (100, 125 and 150 %),
-// each in a client started with that size: the Archive tab shown whole in the strip, the Charms tab with a charm
-// picked (its category tabs with their icons, the counters, the assignment header, the eligible creatures with
-// their pictures) and the Houses tab with a house picked and its form; at 150 % a bid the purse cannot cover,
-// whose hint is laid out across the form. Screens: cyclopedia_archive_<N>.png, charms_page_<N>.png and
-// houses_page_<N>.png for N = 100, 125, 150, and houses_bid_hint_150.png, each taken once the client logged what
-// it shows and the picture held still.
+// each in a client started with that size: the rat's page in the Bestiary tab with its charm buttons, the
+// Archive tab shown whole in the strip, the Charms tab with a charm picked (its category tabs with their icons,
+// the counters, the assignment header, the eligible creatures with their pictures) and the Houses tab with a
+// house picked and its form; at 150 % a bid the purse cannot cover, whose hint is laid out across the form.
+// Screens: bestiary_creature_<N>.png, cyclopedia_archive_<N>.png, charms_page_<N>.png and houses_page_<N>.png
+// for N = 100, 125, 150, and houses_bid_hint_150.png, each taken once the client logged what it shows and the
+// picture held still.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,47 @@ constexpr int cyclopedia_entry_x = 32 + 24 * 14 + 10, cyclopedia_entry_y = 12;
 
 class CyclopediaTextSizesLive : public HouseFormLive {
 protected:
+    void open_the_rats_page(const std::string& screen);
     void bid_beyond_the_purse();
 };
+
+// With the Bestiary tab's class grid shown: the rodents' card (the ninth) and then the rat's (the first of its
+// class) open the rat's page. Its "Assign Minor Charm" and "Assign Major Charm" are at least their 124 px wide,
+// inside the summary and left of the left column's rule (140 px in), and off each other and "Open Tracker".
+void CyclopediaTextSizesLive::open_the_rats_page(const std::string& screen) {
+    using namespace std::chrono_literals;
+    const auto page = logged_box(client_log(), "cyclopedia: window shown", "page");
+    ASSERT_TRUE(page) << failure_log();
+    const float scale = static_cast<float>(page->w) / 688;  // the page area is 688 logical pixels wide
+    const auto click_card = [&](int i) {
+        keyboard->click(page->x + static_cast<int>(static_cast<float>((i % 5) * 138 + 67) * scale),
+                        page->y + static_cast<int>(static_cast<float>(22 + (i / 5) * 124 + 60) * scale));
+    };
+    ASSERT_TRUE(wait_on_screen("cyclopedia: window shown")) << failure_log();
+    const std::size_t shown = log_count("cyclopedia: window shown tab=1");
+    click_card(8);
+    ASSERT_TRUE(wait_log_count("cyclopedia: window shown tab=1", shown, 20s)) << "no rodents' class\n" << failure_log();
+    ASSERT_TRUE(wait_on_screen("cyclopedia: window shown")) << failure_log();
+    const std::size_t pages = log_count("bestiary: creature parts");
+    click_card(0);
+    ASSERT_TRUE(wait_log_count("bestiary: creature parts", pages, 20s)) << "no rat's page\n" << failure_log();
+    const auto part = [&](std::string_view name) { return logged_box(client_log(), "bestiary: creature parts", name); };
+    const auto summary = part("summary"), tracker = part("tracker"), minor = part("charm_minor"), major = part("charm_major");
+    ASSERT_TRUE(summary && tracker && minor && major) << failure_log();
+    const int rule = summary->x + static_cast<int>(140 * scale);
+    const auto apart = [](const PartBox& a, const PartBox& b) {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    };
+    for (const PartBox& button : {*minor, *major}) {
+        EXPECT_GE(button.w, static_cast<int>(124 * scale));
+        EXPECT_GT(button.x, summary->x);
+        EXPECT_LE(button.x + button.w, rule) << "a charm button crosses the rule";
+        EXPECT_TRUE(apart(button, *tracker));
+    }
+    EXPECT_TRUE(apart(*minor, *major));
+    ASSERT_TRUE(wait_on_screen("bestiary: creature parts")) << failure_log();
+    save_settled_screenshot(*window, screen);
+}
 
 // The houses page shows a house with its bid form: 500,000 gold typed as the maximum and Bid clicked; the world
 // finds the purse short and the hint under the field is laid out within the form.
@@ -88,8 +128,10 @@ TEST_F(CyclopediaTextSizesLive, TheArchiveCharmsAndHousesTabsAtEachTextSize) {
             ASSERT_TRUE(wait_log_count(now, before, 20s)) << "tab " << tab << "\n" << failure_log();
             shown = tab;
         };
-        // The bestiary first: its list holds the creatures' looks the charms page draws.
+        // The bestiary first: its list holds the creatures' looks the charms page draws; the rat's page there.
         show(1);
+        if (HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(open_the_rats_page("bestiary_creature" + suffix));
         show(2);
         if (HasFatalFailure()) return;
         save_settled_screenshot(*window, "cyclopedia_archive" + suffix);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/bestiary/pages.hpp"
 #include "client/app/cyclopedia/charms/page.hpp"
 #include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
@@ -202,6 +203,7 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
                              app::dialogs::part_rect_text(tree, window_root_name, page + "/state/retry"));
                 ac::charms::log_window_parts(tree);
                 if (key->houses) ac::houses::log_house_parts(tree);
+                if (key->bestiary && key->bestiary->creature) ac::bestiary::log_creature_parts(tree);
             }
         }
         // 4. Inert for the keys it lets pass, and under another window.

@@ -3,11 +3,13 @@
 // key and the art; the track check and the two scroll wells read the application every frame. UI thread.
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/bestiary/pages.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/shown_log.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -77,14 +79,23 @@ std::optional<CreatureDetail> shown_copy(const app::Core& core) {
     return d ? std::optional<CreatureDetail>(*d) : std::nullopt;
 }
 
-// A charm button whose disabled flag is fixed when the page is built.
-Element charm_button(std::string_view name, const wc::CharmButton& state, std::uint8_t category) {
+// A charm button at `y` whose disabled flag is fixed when the page is built. It stands 124 px wide about the
+// middle of the left column (x 8 to 132) and widens about it when its text needs more, as far as the column
+// holds it: 2 px short of the rule at x 140 and as far from the column's left edge. There its label's padding
+// gives way before the label runs past the button; the page leaves no room to move the rule or to give the
+// label a second row.
+Element charm_button(std::string_view name, const wc::CharmButton& state, std::uint8_t category, float y) {
+    constexpr float width = 124, column_middle = 70, room = 136;
     const bool enabled = state.enabled;
     const std::uint16_t text = state.text;
-    return kw::button::Button::label(Text(text), wc::cyc_msg(Tag::BestiaryCharm, std::uint64_t{category}))
-        .named(name)
-        .width(Size::fixed(124))
-        .disabled([enabled](const app::Core&) { return !enabled; });
+    Element button = kw::button::Button::label(Text(text), wc::cyc_msg(Tag::BestiaryCharm, std::uint64_t{category}))
+                         .named(name)
+                         .min_w(width)
+                         .max_w(room)
+                         .disabled([enabled](const app::Core&) { return !enabled; });
+    button.common.layout.center_x = kw::to_parent(kw::Edge::Left, column_middle);
+    button.common.layout.top = kw::to_parent(kw::Edge::Top, y);
+    return button;
 }
 
 // "Open Tracker", 124 px wide, with the tracker's icon at (6, 2) over its left end. Its label stands centred in
@@ -179,6 +190,14 @@ float locations_scroll(const app::Core& core) {
     return std::min(std::max(std::isnan(stored) ? 0.0f : stored, 0.0f), limit);
 }
 
+void log_creature_parts(const ku::tree::Ui& tree) {
+    using app::dialogs::part_rect_text;
+    const auto part = [&](std::string_view name) { return part_rect_text(tree, "cyclopedia", fmt::format("tabs/bestiary/summary/{}", name)); };
+    spdlog::debug("bestiary: creature parts summary={} tracker={} charm_minor={} charm_major={}",
+                  part_rect_text(tree, "cyclopedia", "tabs/bestiary/summary"), part("tracker"), part("charm_minor"),
+                  part("charm_major"));
+}
+
 kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key,
                                const windows::cyclopedia_art::CyclopediaArt& art) {
     const auto& b = art.bestiary;
@@ -198,8 +217,8 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
                        12, 82));
     }
     h.push_back(at(tracker_button(b.tracker), 8, 102));
-    h.push_back(at(charm_button("charm_minor", key.charms.minor, 1), 8, 128));
-    h.push_back(at(charm_button("charm_major", key.charms.major, 0), 8, 154));
+    h.push_back(charm_button("charm_minor", key.charms.minor, 1, 128));
+    h.push_back(charm_button("charm_major", key.charms.major, 0, 154));
     h.push_back(kw::placed(kw::rule::Rule{}, 140, 8, 1, 170));
     // The middle column: progress, ratings, charm points, statistics.
     h.push_back(at(label(progress_text, Tone::Muted).named("progress_caption"), 152, 8));

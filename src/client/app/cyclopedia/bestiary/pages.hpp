@@ -20,6 +20,10 @@ kemu::ui::widgets::flex::Column creature_page(kemu::ui::widgets::flex::Column ba
                                               const windows::cyclopedia::CreatureKey& key,
                                               const windows::cyclopedia_art::CyclopediaArt& art);
 
+// Logs where the creature page's summary and its tracker and charm buttons stand, for whoever drives the
+// window from outside.
+void log_creature_parts(const kemu::ui::tree::Ui& tree);
+
 // The effective offsets of the loot and locations lists: the stored offset within the shown creature's range.
 float loot_scroll(const app::Core& core);
 float locations_scroll(const app::Core& core);
