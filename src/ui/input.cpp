@@ -312,18 +312,19 @@ void Ui::remember_closed(std::size_t index) {
     const RootEntry& r = m_roots[index];
     const Instant at = now.value_or(Instant{});
     std::erase_if(m_closed, [&](const ClosedWindow& c) { return c.gone && at - *c.gone > 10 * DOUBLE_CLICK_TIME; });
-    // 1. Only a window the player saw, could press and pressed a moment ago leaves its place behind: the clicks
-    //    that follow are the rest of that click. The HUD's own roots (the base and the bars) stand where they stood
+    // 1. Only a window the player saw, could press and pressed last leaves its place behind: the clicks that
+    //    follow are the rest of that click. The HUD's own roots (the base and the bars) stand where they stood
     //    whatever they show; a root whose nodes let every press through to what lies beneath never held one back.
     if (r.kind.tag == RootKind::Tag::Base || r.kind.tag == RootKind::Tag::Bar) return;
+    if (!m_last_press || m_last_press->root != r.key) return;
+    const Node* n = find_node(r.node);
+    if (!n || !n->shown || !holds_solid(*this, r.node)) return;
     //    The time between is the program's own, from reading the press to the close: on a busy machine the
     //    clicks that follow may be stamped long before the answer that closes the window is read, and they still
     //    belong to the click.
-    if (!m_last_press || m_last_press->root != r.key || at - m_last_press->read >= DOUBLE_CLICK_TIME) return;
-    const Node* n = find_node(r.node);
-    if (!n || !n->shown || !holds_solid(*this, r.node)) return;
+    const bool soon = at - m_last_press->read < DOUBLE_CLICK_TIME;
     // 2. What it stood over, in paint order; until the host presents a frame without it, it counts as standing.
-    ClosedWindow closed{r.key, n->rect, {}, m_presents ? std::nullopt : std::optional(at)};
+    ClosedWindow closed{r.key, n->rect, {}, m_presents ? std::nullopt : std::optional(at), m_last_press->at, soon};
     const auto layers = root_layers(*this);
     const auto place = [&](std::size_t i) { return std::pair{input::paint_position(layers[i].second), i}; };
     for (std::size_t j = 0; j < m_roots.size(); ++j) {
@@ -332,11 +333,19 @@ void Ui::remember_closed(std::size_t index) {
     m_closed.push_back(std::move(closed));
 }
 
-bool Ui::under_closed_window(float x, float y, Instant at, std::optional<std::string_view> over) const {
-    return std::ranges::any_of(m_closed, [&](const ClosedWindow& c) {
-        if (!inside(c.rect, x, y) || (c.gone && at - *c.gone >= DOUBLE_CLICK_TIME)) return false;
-        return !over || std::ranges::find(c.beneath, *over) != c.beneath.end();
-    });
+bool Ui::under_closed_window(float x, float y, Instant at, std::optional<std::string_view> over) {
+    bool under = false;
+    for (ClosedWindow& c : m_closed) {
+        if (!inside(c.rect, x, y) || (over && std::ranges::find(c.beneath, *over) == c.beneath.end())) continue;
+        // A window the click closed at once holds back what comes until a moment after the screen showed it gone;
+        // one whose answer came later still holds back each press that follows the click's last one within the
+        // double-click time: however long a busy machine took to close it, a double click stays one click.
+        const bool just_gone = c.soon && (!c.gone || at - *c.gone < DOUBLE_CLICK_TIME);
+        if (!just_gone && at - c.click >= DOUBLE_CLICK_TIME) continue;
+        c.click = std::max(c.click, at);
+        under = true;
+    }
+    return under;
 }
 
 Outcome Ui::button_pressed(const platform::input::MouseButton& event, input::BandRange range) {

@@ -360,13 +360,13 @@ public:
     // Whether a press made at `at` may act on the node: it was shown at or before `at`, and in a root that
     // spends, at least `SPEND_DELAY` before.
     bool accepts_press(NodeId id, Instant at) const;
-    // Whether a press at (x, y) logical px made at `at` falls where a window stood that closed less than the
-    // double-click time before the screen showed it gone, onto what lay beneath that window: the root with the key
-    // `over` (one that stood under it then), or beneath every root (the map) when `over` is none. Only a window
-    // that a press landed on less than the double-click time before it closed counts: the second and third click
-    // of the click that closed it are meant for it and act on nothing there, while a click after a window closed
-    // by a key, or by the server of its own accord, acts as ever.
-    bool under_closed_window(float x, float y, Instant at, std::optional<std::string_view> over) const;
+    // Whether a press at (x, y) logical px made at `at` falls where a window stood, onto what lay beneath that
+    // window: the root with the key `over` (one that stood under it then), or beneath every root (the map) when
+    // `over` is none. Only a window that the last press landed on before it closed counts: the second and third
+    // click of the click that closed it are meant for it and act on nothing there, while a click after a window
+    // closed by a key, or by the server of its own accord, acts as ever. A press it holds back becomes the click's
+    // last one.
+    bool under_closed_window(float x, float y, Instant at, std::optional<std::string_view> over);
 
     // ---- Drag and drop ----
 
@@ -437,6 +437,8 @@ private:
         Rect rect;                         // logical px
         std::vector<std::string> beneath;  // the keys of the roots under it
         std::optional<Instant> gone;       // when a presented frame first showed the screen without it
+        Instant click;                     // the stamp of the latest press of the click that pressed it last
+        bool soon = false;                 // it closed less than the double-click time after that press was read
     };
 
     std::vector<Slot> m_nodes;

@@ -306,8 +306,9 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
 
 // The second and third click of a click that closed a window fall where it stood: within the double-click time
 // after the screen showed it gone they act on nothing that lay beneath it (a window under it, the map), while a
-// window that came up there since takes them as it would. A window that closed without a click on it a moment
-// before (a key closed it, or the server) holds no click back.
+// window that came up there since takes them as it would. A window that closed without a click on it (a key
+// closed it, or the server) holds no click back; one that the answer to a click closed late, as on a busy machine,
+// holds back each click that follows the one before within the double-click time.
 TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
     graphics::DrawQueues queues;
     paint::QueueCanvas canvas{queues};
@@ -368,6 +369,9 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         {"closed 399 ms after a click on it", 50, 50, 1, nothing, true, {}, 399},
         {"closed 400 ms after a click on it", 50, 50, 1, nothing, false, {}, 400},
         {"closed soon after a click stamped long before it was read", 50, 50, 1, nothing, true, {}, 10, 900},
+        {"closed long after a click on it, the next one stamped 150 ms after it", 50, 50, -350, nothing, true, {}, 480},
+        {"closed long after a click on it, the next one stamped 400 ms after it", 50, 50, -100, nothing, false, {}, 480},
+        {"closed long after a click on it, a window that was under it", 115, 15, -350, nothing, true, {}, 480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,6 +394,26 @@ TEST_F(InputTest, APressWhereAWindowJustClosedActsOnNothingThatLayBeneathIt) {
         const auto down = send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(gone + c.press_after)});
         EXPECT_EQ(down.consumed, c.taken);
         EXPECT_EQ(strings_of(release().msgs), c.clicks);
+    }
+
+    // A triple click on a window whose answer is read a second after the first click: each later click follows
+    // the one before within the double-click time, the third more than that after the first; a click that
+    // follows the third one 400 ms later acts again.
+    ui = make_ui();
+    ui->presented(at_ms(0));
+    ui->open(with_button("w", "ok", 0));
+    show(100);
+    t = 480;
+    move(15, 15);
+    send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(500)});
+    release();
+    ui->frame(NoApp{}, at_ms(1500));
+    ui->close("w");
+    show(1600);
+    move(50, 50);
+    for (const auto& [stamp, taken] : {std::pair{800, true}, {1100, true}, {1500, false}}) {
+        EXPECT_EQ(send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(stamp)}).consumed, taken) << stamp;
+        EXPECT_TRUE(release().msgs.empty());
     }
 
     // A window whose nodes let every press through held none back, and the HUD's own roots stand where they
