@@ -45,6 +45,8 @@ TEST_F(FieldKeysLive, CtrlASelectsTheShopsAmountAndTheNextDigitReplacesIt) {
     const auto list = vandel::testing::logged_part(client_log(), "shop: shown", "list");
     ASSERT_TRUE(list) << failure_log();
     const float scale = (*list)[3] / 272;
+    // A press made before the window's first frame was presented does nothing: the search is clicked after it.
+    ASSERT_TRUE(wait_on_screen("dialogs: window shown root=shop")) << failure_log();
     // The search finds the apples; their row is clicked until it is selected (a click before the frame that
     // shows the found row does nothing, as for a player on a slow machine, who clicks again).
     keyboard->click(static_cast<int>((*list)[0] + 100 * scale), static_cast<int>((*list)[1] - 16 * scale));

@@ -43,7 +43,8 @@ TEST_F(LeavingLive, TheMapsTooltipGoesWithTheGameScreen) {
     // right of it, over the grass beside.
     const int px = view->centre_x - 2 * view->tile, py = view->centre_y - 2 * view->tile;
     const int tip_x = px + 30, tip_y = py + 26;
-    ASSERT_TRUE(grass_like(pixel_at(*window, tip_x, tip_y)));
+    // What a busy machine draws late (the map's last squares, a creature passing) is waited out.
+    ASSERT_TRUE(wait_for([&] { return grass_like(pixel_at(*window, tip_x, tip_y)); }, 10s)) << failure_log();
     keyboard->move(px, py);
     ASSERT_TRUE(wait_for([&] { return !grass_like(pixel_at(*window, tip_x, tip_y)); }, 10s)) << "no tooltip\n"
                                                                                               << failure_log();
