@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -264,8 +265,9 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
 
 // A 255-character word said in Local Chat comes back from the server into the console: broken by characters
 // over the rows that follow, and nothing of it paints beside the console (the panels of the right column, the
-// window's edge).
-TEST_F(LiveConsole, ALongWordSaidStaysInsideTheConsoleBrokenOverItsRows) {
+// window's edge). Above the player it is broken so over lines the map holds, under its header. Screens:
+// console_long_word_over_map_live.png, console_long_word_live.png.
+TEST_F(LiveConsole, ALongWordSaidIsBrokenOverTheConsolesRowsAndOverLinesAboveThePlayer) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << failure_log();
     const RgbaImage start = settled_screenshot(*window);
@@ -277,6 +279,16 @@ TEST_F(LiveConsole, ALongWordSaidStaysInsideTheConsoleBrokenOverItsRows) {
     const Rect left_of{0, rows.y, console.x, rows.h};
     const Rect right_of{console.x + console.w, rows.y, static_cast<float>(start.width) - console.x - console.w, rows.h};
     const int yellow_beside = count_in(start, left_of, channel_yellow) + count_in(start, right_of, channel_yellow);
+    // Over the map the word stands above the player's square, on the rows of pixels above the player's head.
+    const Rect map = layout.map;
+    const float tile = map.h / 11;
+    const Rect above{map.x, map.y, map.w, map.h / 2 - 0.75f * tile};
+    const auto rows_said = [&](const RgbaImage& shot) {
+        int n = 0;
+        for (float y = above.y; y < above.y + above.h; ++y) n += count_in(shot, Rect{above.x, y, above.w, 1}, channel_yellow) > 4;
+        return n;
+    };
+    const int rows_said_before = rows_said(start);
 
     std::string word;
     for (int i = 0; i < 255; ++i) word.push_back(static_cast<char>('a' + i % 26));
@@ -286,6 +298,13 @@ TEST_F(LiveConsole, ALongWordSaidStaysInsideTheConsoleBrokenOverItsRows) {
     ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 20s)) << failure_log();
     const auto said = sent(0x96).front();
     EXPECT_EQ(std::string(said.begin() + 4, said.end()), word);
+
+    // Above the player, under "Aldric says:", the word is broken by characters over lines as wide as the map at
+    // most, so all of it shows: at least three lines of text, where a word kept whole is one line cut at the
+    // map's edges and its header pushed past them.
+    EXPECT_TRUE(wait_for([&] { return rows_said(screenshot(*window)) >= rows_said_before + 27; }, 20s))
+        << rows_said(screenshot(*window)) << " rows of text above the player\n" << failure_log();
+    save_screenshot(*window, "console_long_word_over_map_live.png");
 
     // The say comes back in yellow over several rows: the word alone is more than twice as wide as a row.
     const auto yellow_rows = [&](const RgbaImage& shot) {

@@ -373,6 +373,25 @@ TEST(Speech, ABlockStaysInsideTheView) {
     // Pushed down to the view's top; the lines centred on the widest.
     EXPECT_EQ(texts[0].rect, (Rect{273, 100, 0, 0}));
     EXPECT_EQ(texts[1].rect, (Rect{294, 114, 0, 0}));
+
+    // A word wider than the view is broken by characters over lines that each stand inside it; the header and
+    // a word that fits keep their lines.
+    rec.drawn.clear();
+    const std::vector<vandel::app::render::ambient::SpeechLine> wide = {{"Ann says:", {}, FontStyle::Regular},
+                                                                        {std::string(255, 'w'), {}, FontStyle::Regular},
+                                                                        {"hi", {}, FontStyle::Regular}};
+    vandel::app::render::ambient::queue_speech_block(rec, wide, {100, 100, 400, 300}, 300, 390, 12);
+    const auto broken = rec.of("outlined_text");
+    ASSERT_GT(broken.size(), 4u);
+    EXPECT_EQ(broken.front().text, "Ann says:");
+    EXPECT_EQ(broken.back().text, "hi");
+    std::string joined;
+    for (std::size_t i = 1; i + 1 < broken.size(); ++i) {
+        joined += broken[i].text;
+        EXPECT_GE(broken[i].rect.x, 100) << i;
+        EXPECT_LE(broken[i].rect.x + rec.measure_text_styled(FontStyle::Regular, broken[i].text, 12), 500) << i;
+    }
+    EXPECT_EQ(joined, std::string(255, 'w'));
 }
 
 TEST_F(OverlayApp, AnimatedTextsRiseFadeAndStayOnTheirFloorAndInTheView) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "ui/widgets/text_area.hpp"
+
 namespace vandel::app::render::ambient {
 
 namespace world = kemu::game::world;
@@ -48,6 +50,25 @@ const world::Creature* find_speaker(const world::WorldMap& map, const frame::Liv
     return found;
 }
 
+// The lines with each one wider than `width` broken by characters into lines that fit; none when all fit.
+std::optional<std::vector<SpeechLine>> broken_to_width(const OverlayTarget& target, std::span<const SpeechLine> lines,
+                                                       float width, float size) {
+    const auto wider = [&](const SpeechLine& line) { return target.measure_text_styled(line.style, line.text, size) > width; };
+    if (std::ranges::none_of(lines, wider)) return std::nullopt;
+    std::vector<SpeechLine> out;
+    for (const SpeechLine& line : lines) {
+        if (!wider(line)) {
+            out.push_back(line);
+            continue;
+        }
+        const auto measure = [&](std::string_view text) { return target.measure_text_styled(line.style, text, size); };
+        for (const auto& [from, to] : kemu::ui::widgets::text_area::wrap_rows(line.text, measure, width)) {
+            out.push_back({line.text.substr(from, to - from), line.colour, line.style});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<SpeechBlock> speech_blocks(const OverlayTarget& target, std::span<const frame::LiveTalk> talk,
@@ -86,9 +107,12 @@ std::vector<SpeechBlock> speech_blocks(const OverlayTarget& target, std::span<co
     return blocks;
 }
 
-void queue_speech_block(OverlayTarget& target, std::span<const SpeechLine> lines, const Rect& view, float anchor_x,
+void queue_speech_block(OverlayTarget& target, std::span<const SpeechLine> said, const Rect& view, float anchor_x,
                         float anchor_y, float size) {
-    // 1. Measure.
+    // 1. Measure. The wrap keeps words whole; a word wider than the view itself could stand inside it nowhere,
+    //    so its line is broken by characters, as the console breaks one.
+    const auto broken = broken_to_width(target, said, view.w, size);
+    const std::span<const SpeechLine> lines = broken ? std::span<const SpeechLine>(*broken) : said;
     const float h = size + 2;
     std::vector<float> widths;
     widths.reserve(lines.size());
