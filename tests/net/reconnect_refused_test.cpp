@@ -37,11 +37,15 @@ TEST(ReconnectRefused, EachRefusedAttemptIsAnnouncedAndTriedAgainAfterTheDelay) 
         }
     }
     EXPECT_EQ(numbers, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    // The test reads each announcement when it gets to run: on a busy machine one read late shortens the gap to
+    // the next by as much, so each gap is held only to half the delay, and the three together, which only the
+    // first read's lateness shortens, to the whole delay each.
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d); };
     for (std::size_t i = 1; i < at.size(); ++i) {
-        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(at[i] - at[i - 1]);
-        EXPECT_GE(gap, 390ms) << "attempt " << numbers[i];
-        EXPECT_LT(gap, 1500ms) << "attempt " << numbers[i];
+        EXPECT_GE(ms(at[i] - at[i - 1]), 200ms) << "attempt " << numbers[i];
+        EXPECT_LT(ms(at[i] - at[i - 1]), 1500ms) << "attempt " << numbers[i];
     }
+    EXPECT_GE(ms(at.back() - at.front()), 3 * 400ms - 100ms);
 }
 
 }  // namespace
