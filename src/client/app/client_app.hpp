@@ -299,8 +299,6 @@ private:
     // What every entries base reaches its feature through.
     app::Core& entries_core() override { return *this; }
     const app::Core& entries_core() const override { return *this; }
-    // The UI host as a taker of the events of these bands (ui_input's answer as a taker result).
-    input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // The routing of the game world, after the shared bookkeeping.
     input::TakerResult route_in_game(const kemu::platform::InputEvent& event);
     // The mapper's mouse gestures to their routes (input/input.cpp).
@@ -309,8 +307,10 @@ private:
     void login_keys(const kemu::platform::InputEvent& event);
     void char_list_keys(const kemu::platform::InputEvent& event);
 
-    // The steps of modal_keys, declared once the features are.
+    // The steps of modal_keys and of the game world's takers after the window roots, declared once the
+    // features are.
     app::KeySteps modal_key_steps{features, *this};
+    app::WorldTakers world_takers{features, *this};
 };
 
 }  // namespace vandel

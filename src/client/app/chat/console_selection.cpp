@@ -119,6 +119,12 @@ bool ChatFeature::chat_wheel(float x, float y, float amount) {
     return true;
 }
 
+::vandel::input::TakerResult ChatFeature::console_wheel(::vandel::input::GameEvent& game) {
+    const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
+    if (!wheel || !chat_wheel(core.pointer.first, core.pointer.second, wheel->dy)) return ::vandel::input::TakerResult::NotTaken;
+    return ::vandel::input::TakerResult::Taken;
+}
+
 void ChatFeature::copy_chat_selection() {
     follow_chat_selection();
     auto text = chat_char_selection_text();

@@ -24,6 +24,14 @@ constexpr std::chrono::milliseconds kUnknownStepDuration{250};
 
 }  // namespace
 
+::vandel::input::TakerResult WalkFeature::letter_key_walking(::vandel::input::GameEvent&) {
+    core.walk_pacing.apply_settings(core.mapper,
+                                    {core.settings.smart_walk, core.settings.wasd_walking,
+                                     core.feature<chat::ChatFeature>().console.chat_on},
+                                    core.clock.now());
+    return ::vandel::input::TakerResult::NotTaken;
+}
+
 void WalkFeature::walk_by_keys(SteadyTime now) {
     // 3. With a modal window open held keys do not walk; a tapped key's step waits for the window to close.
     if (core.modal_open_except(255)) return;
