@@ -336,6 +336,8 @@ using KeySteps = Steps<::vandel::input::TakerResult(const kemu::platform::InputE
 // The game world's takers after the window roots (ClientApp::route_in_game): the first that takes the event
 // ends the routing, before the key-to-action mapper sees it.
 using WorldTakers = Steps<::vandel::input::TakerResult(::vandel::input::GameEvent&)>;
+// The ends of every mouse gesture at once (ClientApp::cancel_drags): every step runs, in order.
+using DragEnds = Steps<void()>;
 
 // The one list of the application's features, in their order, added to the application's host
 // (app/features.cpp). Called once, when the application is made.
@@ -345,5 +347,7 @@ void declare_features(ClientApp& app);
 void declare_modal_keys(KeySteps& keys);
 // The one list of the game world's takers after the window roots, in their order (app/features.cpp).
 void declare_world_takers(WorldTakers& takers);
+// The one list of the mouse gestures' ends, in their order (app/features.cpp).
+void declare_drag_ends(DragEnds& ends);
 
 }  // namespace vandel::app

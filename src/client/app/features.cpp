@@ -10,7 +10,7 @@
 // The keys of open windows and dialogs follow an order of their own (below), which is the priority between
 // windows open together: it decides what Escape closes first. So do the game world's takers after the window
 // roots, whose order decides which of the windows, the docked panels, the console, the hotkeys and the wheel's
-// targets gets an event first.
+// targets gets an event first, and the ends of the mouse gestures, which save what each one held.
 // A new feature is a line here, its entries base in the record's list where the record has names for it, and a
 // folder of its own: its messages, keys and world updates reach it through the host, and everything else calls
 // its feature type, its one face.
@@ -182,6 +182,23 @@ void declare_world_takers(WorldTakers& takers) {
     takers.step("wheel over the Map View", &minimap::MinimapFeature::map_view_wheel);
     takers.step("wheel over a docked panel", &dock::DockFeature::docked_panel_wheel);
     takers.step("Alt+arrow pan", &minimap::MinimapFeature::alt_arrow_pan);
+}
+
+void declare_drag_ends(DragEnds& ends) {
+    namespace core = input;
+    // The item carried, and a slider held (its value is saved now, as its release would).
+    ends.step("carried item", &core::end_item_drag);
+    ends.step("options slider", &options::OptionsFeature::end_slider_drag);
+    // The spell carried from the cyclopedia, the minimap's and the full map's drags, a crosshair's press.
+    ends.step("carried spell", &core::end_spell_drag);
+    ends.step("map drags", &minimap::MinimapFeature::end_map_drags);
+    ends.step("crosshair press", &core::end_crosshair_press);
+    // Panel moves and resizes (a moved panel goes back where it was), the console's top edge (its height is
+    // saved) and the console's selection.
+    ends.step("dock drags", &dock::DockFeature::cancel_dock_drags);
+    ends.step("console drags", &chat::ChatFeature::end_console_drags);
+    // What the dock looks like now is kept; the cursor follows.
+    ends.step("dock kept, cursor", &core::keep_dock_and_cursor);
 }
 
 }  // namespace vandel::app

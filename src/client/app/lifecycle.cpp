@@ -92,6 +92,7 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     features.route_messages();
     app::declare_modal_keys(modal_key_steps);
     app::declare_world_takers(world_takers);
+    app::declare_drag_ends(drag_ends);
 }
 
 // Out of line: the renderer is only forward-declared in the header.

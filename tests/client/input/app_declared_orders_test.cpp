@@ -1,8 +1,8 @@
 // The orders the input routing follows, read from the application's own declarations: the keys of open
 // windows tried in the order of the windows' key table, the game world's takers after the window roots in the
-// routing's order, and the window roots brought up to date before each event in the order the routing lists
-// them. A line moved in any list moves the priority between windows, panels and lines open together, which no
-// test of one of them at a time sees.
+// routing's order, the ends of every mouse gesture at once, and the window roots brought up to date before each
+// event in the order the routing lists them. A line moved in any list moves the priority between windows,
+// panels and lines open together, which no test of one of them at a time sees.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,20 @@ TEST_F(DeclaredOrders, TheGameWorldsTakersAfterTheWindowRootsAreTriedInTheRoutin
         "Alt+arrow pan",
     };
     EXPECT_EQ(declared.names(), routing);
+}
+
+// Every mouse gesture ends at once in the order of the gestures' table: the carried item and a held slider
+// first, the spell and the map drags, the crosshair's press, the dock's and the console's drags, and only then
+// is the dock as it stands kept, so a panel moved back where it was is what the dock file keeps.
+TEST_F(DeclaredOrders, EveryMouseGestureEndsInTheOrderOfTheGesturesTable) {
+    make_app();
+    app::DragEnds declared{app->features, *app};
+    app::declare_drag_ends(declared);
+    const std::vector<std::string_view> table = {
+        "carried item",    "options slider", "carried spell", "map drags",
+        "crosshair press", "dock drags",     "console drags", "dock kept, cursor",
+    };
+    EXPECT_EQ(declared.names(), table);
 }
 
 // The features follow the routing's list, and the rest of the features come after them; a feature with two

@@ -83,6 +83,8 @@ public:
     ::vandel::input::TakerResult line_editing_keys(::vandel::input::GameEvent& game);
     ::vandel::input::TakerResult sent_history_keys(::vandel::input::GameEvent& game);
     ::vandel::input::TakerResult chat_line_keys(::vandel::input::GameEvent& game);
+    // The input line has the keyboard: letters type into it, Enter sends it, Escape closes it.
+    bool chat_line_open() const { return state.input.open; }
     // The line's editing keys and clipboard while it has the keyboard; true when taken.
     bool chat_line_edit_keys(const kemu::platform::InputEvent& event);
     // One submitted line as its talk command, echoed where it belongs.
@@ -184,6 +186,9 @@ public:
     ::vandel::chat::picker::ChannelPicker channel_picker;
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool grip_drag = false;
+    // Among the gestures every mouse gesture's end ends (app/features.cpp): the drag of the console's top
+    // edge (its height is saved) and the selection's press over its rows (console_selection.cpp).
+    void end_console_drags();
     // What the console left of the world update being merged for the game view: the tracked drops its loot
     // lines named, and the instant the update's messages show from.
     struct MergeNotes {

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <ctime>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -84,6 +85,11 @@ void ChatFeature::chat_rows_drag(float x, float y) {
         sel::CharSel{*selection.press, {*row, sel::char_index_at(text, x - rect.x, console_measure(core.ui))}};
     selection.rows.reset();
     follow_chat_selection();
+}
+
+void ChatFeature::end_console_drags() {
+    if (std::exchange(grip_drag, false)) core.save_settings();
+    selection.press.reset();
 }
 
 void ChatFeature::chat_rows_release() {

@@ -54,6 +54,13 @@ public:
     bool wheel_container_window(float x, float y, float step);
     // The same among the game world's takers, at the pointer and with no modal window open (container_input.cpp).
     ::vandel::input::TakerResult container_wheel(::vandel::input::GameEvent& game);
+    // The mouse's back and forward buttons over a window, with no modal window open (container_input.cpp):
+    // back opens the parent container in it, forward the first container it holds.
+    void mouse_back_container_window(float x, float y);
+    void mouse_forward_container_window(float x, float y);
+    // Right click without a modifier on a corpse's cell loots it at once (not food, not a player's corpse), with
+    // no modal window open; false when it does not apply.
+    bool right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y);
     void apply_container_msg(const ContainerMsg& msg);
     // The hit geometry of the container roots as laid out this frame.
     void tree_container_windows();

@@ -18,15 +18,9 @@
 
 #include <fmt/format.h>
 
-#include "client/app/charlist/charlist_feature.hpp"
-#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/dock/dock_feature.hpp"
 #include "client/app/input/field_keys.hpp"
 #include "client/app/input/world_steps.hpp"
-#include "client/app/login/login_feature.hpp"
-#include "client/app/minimap/minimap_feature.hpp"
-#include "client/app/options/options_feature.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "ui/tree.hpp"
 
@@ -43,11 +37,6 @@ namespace {
 bool is_key_release(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<in::Key>(&event);
     return key && !key->pressed;
-}
-
-const in::Key* key_press(const kemu::platform::InputEvent& event) {
-    const auto* key = std::get_if<in::Key>(&event);
-    return key && key->pressed ? key : nullptr;
 }
 
 bool types_character(Key key) {
@@ -141,41 +130,6 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
     return false;
 }
 
-void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
-    auto& login = feature<app::login::LoginFeature>();
-    if (const auto* text = std::get_if<in::Text>(&event)) {
-        // Refuses what the focused field does not take (a seventh digit or a letter in the two-factor code)
-        // and clears an inline error when the text changed.
-        login.type_char(text->c);
-        return;
-    }
-    const auto* key = key_press(event);
-    if (!key) return;
-    if (key->code == Key::Enter) {
-        submit_login();
-    } else if (key->code == Key::Tab) {
-        // Account, password, two-factor code, and round again; each field keeps its caret and selection.
-        login.form.focus = static_cast<std::uint8_t>((login.form.focus + 1) % 3);
-    } else if (auto copied = login_field_key(key->code, key->modifiers)) {
-        copy_to_clipboard(*copied);
-    }
-}
-
-void ClientApp::char_list_keys(const kemu::platform::InputEvent& event) {
-    auto& charlist = feature<app::charlist::CharListFeature>();
-    const auto* key = key_press(event);
-    if (!key) return;
-    switch (key->code) {
-        case Key::Up: charlist.selected = charlist.selected > 0 ? charlist.selected - 1 : 0; break;
-        case Key::Down:
-            if (charlist.selected + 1 < charlist.characters.size()) ++charlist.selected;
-            break;
-        case Key::Enter: play_selected(); break;
-        case Key::Escape: char_list_escape(); break;
-        default: break;
-    }
-}
-
 input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& event) {
     // A taker that takes a release hands it to the mapper too, so the key or button is not left held there.
     auto forward_release = [&](TakerResult r) {
@@ -254,23 +208,8 @@ input::TakerResult ClientApp::route_mouse_action(const kemu::input::Action& mapp
 }
 
 void ClientApp::cancel_drags() {
-    // 1. The item carried, and a slider held (its value is saved now, as its release would).
-    item_drag.reset();
-    if (std::exchange(feature<app::options::OptionsFeature>().pending_slider_save, std::nullopt)) save_settings();
-    // 2. The spell carried from the cyclopedia, the minimap's and the full map's drags, a crosshair's press.
-    spell_drag.reset();
-    pointer_dragging = false;
-    feature<app::minimap::MinimapFeature>().view.fullmap_drag.reset();
-    feature<app::minimap::MinimapFeature>().view.fullmap_press.reset();
-    routing.crosshair_press = false;
-    // 3.-4. Panel moves and resizes (a moved panel goes back where it was), the console's top edge (its
-    //       height is saved) and the console's selection.
-    feature<app::dock::DockFeature>().cancel_dock_drags();
-    if (std::exchange(feature<app::chat::ChatFeature>().grip_drag, false)) save_settings();
-    feature<app::chat::ChatFeature>().selection.press.reset();
-    // 5. What the dock looks like now is kept; the cursor follows.
-    persist_dock();
-    update_hover_cursor();
+    // Every mouse gesture ends, in the declared order (app/features.cpp): each step saves what it held.
+    drag_ends.run();
 }
 
 }  // namespace vandel

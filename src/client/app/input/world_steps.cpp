@@ -120,4 +120,18 @@ TakerResult base_band_pointer(ClientApp& app, GameEvent& game) {
     return r;
 }
 
+void end_item_drag(ClientApp& app) { app.item_drag.reset(); }
+
+void end_spell_drag(ClientApp& app) {
+    app.spell_drag.reset();
+    app.pointer_dragging = false;
+}
+
+void end_crosshair_press(ClientApp& app) { app.routing.crosshair_press = false; }
+
+void keep_dock_and_cursor(ClientApp& app) {
+    app.persist_dock();
+    app.update_hover_cursor();
+}
+
 }  // namespace vandel::app::input

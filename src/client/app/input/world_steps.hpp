@@ -1,8 +1,10 @@
 #pragma once
-// The core's own steps among the game world's takers after the window roots (declare_world_takers,
-// app/features.cpp): the mouse buttons' bookkeeping, the UI's window bands and their answer, the keys of open
-// windows, and the UI's base band for keys and for the pointer, with the left press that owns the moves and
-// the release after it. Every feature's step stands between them in that list. UI thread only.
+// The core's own steps among the input routing's declared lists (app/features.cpp). Among the game world's
+// takers after the window roots (declare_world_takers): the mouse buttons' bookkeeping, the UI's window bands
+// and their answer, the keys of open windows, and the UI's base band for keys and for the pointer, with the
+// left press that owns the moves and the release after it. Among the mouse gestures' ends
+// (declare_drag_ends): what the core carries itself. Every feature's step stands between them in those lists.
+// UI thread only.
 
 #include "client/input/routing.hpp"
 #include "platform/keys.hpp"
@@ -43,5 +45,13 @@ TakerResult docked_panels_cover(ClientApp& app, GameEvent& game);
 // A pointer event the docked panels may have goes to the base band; the left press it took owns the moves
 // and the release that follow, and a left release of no press of its own passes it by.
 TakerResult base_band_pointer(ClientApp& app, GameEvent& game);
+
+// The core's own steps among the mouse gestures' ends (declare_drag_ends): the item carried, the spell carried
+// from the cyclopedia with its drag, a crosshair's press; last the dock as it stands is kept and the cursor
+// follows.
+void end_item_drag(ClientApp& app);
+void end_spell_drag(ClientApp& app);
+void end_crosshair_press(ClientApp& app);
+void keep_dock_and_cursor(ClientApp& app);
 
 }  // namespace vandel::app::input

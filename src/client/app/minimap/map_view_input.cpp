@@ -49,6 +49,11 @@ TakerResult MinimapFeature::alt_arrow_pan(vandel::input::GameEvent& game) {
     return TakerResult::Taken;
 }
 
+void MinimapFeature::end_map_drags() {
+    view.fullmap_drag.reset();
+    view.fullmap_press.reset();
+}
+
 bool map_view_press(Core& core, float x, float y) {
     auto& minimap = core.feature<MinimapFeature>();
     auto& view = minimap.view;

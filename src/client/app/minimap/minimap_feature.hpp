@@ -94,6 +94,9 @@ public:
     // squares that way, where it stays until the player moves.
     ::vandel::input::TakerResult map_view_wheel(::vandel::input::GameEvent& game);
     ::vandel::input::TakerResult alt_arrow_pan(::vandel::input::GameEvent& game);
+    // Among the gestures every mouse gesture's end ends (app/features.cpp): the Map View's pan drag and the
+    // full map's press (map_view_input.cpp).
+    void end_map_drags();
     kemu::ui::tree::Element mapview_body(const hud::dock_panel::PanelKey& key) const;
     // Paints one side-panel root with the painter its pictures need (the minimap painter for "hud/mapview",
     // the panel painter for the others), in its band when it floats; false when the root is not open.
