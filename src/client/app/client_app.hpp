@@ -138,10 +138,6 @@ public:
     void route_click(kemu::platform::Modifiers modifiers, float x, float y);
     void route_right_click(kemu::platform::Modifiers modifiers, float x, float y);
     void route_both_buttons(float x, float y);
-    void mouse_back_container_window(float x, float y);
-    void mouse_forward_container_window(float x, float y);
-    // Right click on a corpse's cell loots it at once (not food, not a player's corpse).
-    bool right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y);
     // Alt: attack the creature on the square under the point; never walks.
     bool click_alt_attack(kemu::platform::Modifiers modifiers, float x, float y);
     // The item a drag from the point would carry, and where from (app/drag/item_drag_origin.cpp).
@@ -299,18 +295,17 @@ private:
     // What every entries base reaches its feature through.
     app::Core& entries_core() override { return *this; }
     const app::Core& entries_core() const override { return *this; }
-    // The UI host as a taker of the events of these bands (ui_input's answer as a taker result).
-    input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // The routing of the game world, after the shared bookkeeping.
     input::TakerResult route_in_game(const kemu::platform::InputEvent& event);
     // The mapper's mouse gestures to their routes (input/input.cpp).
     input::TakerResult route_mouse_action(const kemu::input::Action& mapped);
-    // The login form's and the character list's own keys.
-    void login_keys(const kemu::platform::InputEvent& event);
-    void char_list_keys(const kemu::platform::InputEvent& event);
 
-    // The steps of modal_keys, declared once the features are.
+    // The steps of modal_keys and of the game world's takers after the window roots, declared once the
+    // features are.
     app::KeySteps modal_key_steps{features, *this};
+    app::WorldTakers world_takers{features, *this};
+    // The steps of cancel_drags.
+    app::DragEnds drag_ends{features, *this};
 };
 
 }  // namespace vandel

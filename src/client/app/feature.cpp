@@ -1,5 +1,4 @@
-// The host's loops, every hook visiting the features in the order they were added, and the steps of the keys of
-// open windows, which follow their own declared order.
+// The host's loops, every hook visiting the features in the order they were added.
 
 #include "client/app/feature.hpp"
 
@@ -19,6 +18,7 @@ void Feature::upkeep(kemu::base::SteadyTime) {}
 void Feature::band_step(kemu::base::SteadyTime) {}
 void Feature::sync_roots(const SyncPass&) {}
 ::vandel::input::TakerResult Feature::take_keys(const kemu::platform::InputEvent&) { return ::vandel::input::TakerResult::NotTaken; }
+void Feature::key_released(kemu::platform::Key) {}
 std::optional<::vandel::input::FocusedField> Feature::focused_field() { return std::nullopt; }
 bool Feature::covers_world(float, float) { return false; }
 bool Feature::covers_docked_panels(float, float) const { return false; }
@@ -126,6 +126,10 @@ void FeatureHost::sync_roots(const SyncPass& pass) {
     return ::vandel::input::TakerResult::NotTaken;
 }
 
+void FeatureHost::key_released(kemu::platform::Key key) {
+    for (auto& feature : m_features) feature->key_released(key);
+}
+
 std::optional<::vandel::input::FocusedField> FeatureHost::focused_field() {
     for (auto& feature : m_features) {
         if (auto field = feature->focused_field()) return field;
@@ -155,25 +159,6 @@ void FeatureHost::leave_game() {
 
 void FeatureHost::logged_out() {
     for (auto& feature : m_features) feature->logged_out();
-}
-
-void KeySteps::step(std::string_view name,
-                    ::vandel::input::TakerResult (*keys)(ClientApp& app, const kemu::platform::InputEvent& event)) {
-    m_steps.push_back(
-        {name, [&app = m_app, keys](const kemu::platform::InputEvent& event) { return keys(app, event); }});
-}
-
-::vandel::input::TakerResult KeySteps::take(const kemu::platform::InputEvent& event) const {
-    for (const auto& step : m_steps) {
-        if (const auto r = step.take(event); r != ::vandel::input::TakerResult::NotTaken) return r;
-    }
-    return ::vandel::input::TakerResult::NotTaken;
-}
-
-std::vector<std::string_view> KeySteps::names() const {
-    std::vector<std::string_view> out;
-    for (const auto& step : m_steps) out.push_back(step.name);
-    return out;
 }
 
 }  // namespace vandel::app

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -131,6 +132,8 @@ public:
     virtual void sync_roots(const SyncPass& pass);
     // Keys that must reach it before any window root does (a capture).
     virtual ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event);
+    // Every key's release, before any taker is offered it, on every screen: what the held key started ends.
+    virtual void key_released(kemu::platform::Key key);
     // Its text field that has the keyboard, for one whose text it keeps itself: typing and the field's
     // editing keys reach it next, before any window root does. None while no field of it has the keyboard.
     virtual std::optional<::vandel::input::FocusedField> focused_field();
@@ -228,6 +231,7 @@ public:
     void sync_roots(const SyncPass& pass);
     // The first feature that takes the event answers; NotTaken when none does.
     ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event);
+    void key_released(kemu::platform::Key key);
     // The first feature's field that has the keyboard; at most one has it.
     std::optional<::vandel::input::FocusedField> focused_field();
 
@@ -251,43 +255,89 @@ private:
     MessageRoutes m_routes;
 };
 
-// The keys of the open windows and dialogs (ClientApp::modal_keys): steps tried in one declared order, and the
-// first that answers other than NotTaken decides. So the order is the priority between windows open together
-// and decides what Escape closes first. It is not the host's order (a feature may have steps at several
-// places), so it is data, declared once beside the features' list. Each step belongs to the feature that owns
-// what it reads, or to the core.
-class KeySteps {
+// How a step's answer ends a walk over declared steps: a taker's when it took the event (anything but
+// NotTaken), a test's when it holds. Steps that answer nothing never end one: every step runs.
+template <class R>
+struct StepAnswer;
+template <>
+struct StepAnswer<::vandel::input::TakerResult> {
+    static constexpr ::vandel::input::TakerResult none = ::vandel::input::TakerResult::NotTaken;
+    static constexpr bool ends(::vandel::input::TakerResult answer) { return answer != none; }
+};
+template <>
+struct StepAnswer<bool> {
+    static constexpr bool none = false;
+    static constexpr bool ends(bool answer) { return answer; }
+};
+
+// A chain of steps tried in one declared order, through several features with steps of the core's between
+// them: the order a chain of the input routing follows (the keys of open windows, the mouse routes, ...) is
+// its behaviour, and it is not the host's order (a feature may have steps at several places), so it is data,
+// declared once beside the features' list (app/features.cpp). Each step belongs to the feature that owns what
+// it reads and writes, or to the core, and is named by what it serves.
+template <class Signature>
+class Steps;
+
+template <class R, class... Args>
+class Steps<R(Args...)> {
 public:
-    using Step = std::function<::vandel::input::TakerResult(const kemu::platform::InputEvent&)>;
+    Steps(FeatureHost& host, ClientApp& app) : m_host(host), m_app(app) {}
 
-    KeySteps(FeatureHost& host, ClientApp& app) : m_host(host), m_app(app) {}
-
-    // A step of the feature of type F, found in the host now, named by what it serves: a type that was not
-    // declared ends the program with its name, at start.
+    // A step of the feature of type F, found in the host now: a type that was not declared ends the program
+    // with its name, at start.
     template <class F>
-    void step(std::string_view name, ::vandel::input::TakerResult (F::*keys)(const kemu::platform::InputEvent&)) {
+    void step(std::string_view name, R (F::*member)(Args...)) {
         F& feature = m_host.get<F>();
-        m_steps.push_back(
-            {name, [&feature, keys](const kemu::platform::InputEvent& event) { return (feature.*keys)(event); }});
+        m_steps.push_back({name, [&feature, member](Args... args) -> R { return (feature.*member)(args...); }});
+    }
+    template <class F>
+    void step(std::string_view name, R (F::*member)(Args...) const) {
+        const F& feature = m_host.get<F>();
+        m_steps.push_back({name, [&feature, member](Args... args) -> R { return (feature.*member)(args...); }});
     }
     // A step of the core's own.
-    void step(std::string_view name,
-              ::vandel::input::TakerResult (*keys)(ClientApp& app, const kemu::platform::InputEvent& event));
+    void step(std::string_view name, R (*core)(ClientApp& app, Args... args)) {
+        m_steps.push_back({name, [&app = m_app, core](Args... args) -> R { return core(app, args...); }});
+    }
 
-    // The first answer other than NotTaken, as it is; NotTaken when no step takes the event.
-    ::vandel::input::TakerResult take(const kemu::platform::InputEvent& event) const;
+    // The steps in their order until one's answer ends the walk: that answer, or the one that ends none when
+    // no step gives it.
+    R run(Args... args) const {
+        if constexpr (std::is_void_v<R>) {
+            for (const auto& step : m_steps) step.run(args...);
+        } else {
+            for (const auto& step : m_steps) {
+                if (R answer = step.run(args...); StepAnswer<R>::ends(answer)) return answer;
+            }
+            return StepAnswer<R>::none;
+        }
+    }
     // What each step serves, in the declared order.
-    std::vector<std::string_view> names() const;
+    std::vector<std::string_view> names() const {
+        std::vector<std::string_view> out;
+        for (const auto& step : m_steps) out.push_back(step.name);
+        return out;
+    }
 
 private:
     struct Named {
         std::string_view name;
-        Step take;
+        std::function<R(Args...)> run;
     };
     FeatureHost& m_host;
     ClientApp& m_app;
     std::vector<Named> m_steps;
 };
+
+// The keys of the open windows and dialogs (ClientApp::modal_keys): the first step that answers other than
+// NotTaken decides, so the order is the priority between windows open together and decides what Escape
+// closes first.
+using KeySteps = Steps<::vandel::input::TakerResult(const kemu::platform::InputEvent&)>;
+// The game world's takers after the window roots (ClientApp::route_in_game): the first that takes the event
+// ends the routing, before the key-to-action mapper sees it.
+using WorldTakers = Steps<::vandel::input::TakerResult(::vandel::input::GameEvent&)>;
+// The ends of every mouse gesture at once (ClientApp::cancel_drags): every step runs, in order.
+using DragEnds = Steps<void()>;
 
 // The one list of the application's features, in their order, added to the application's host
 // (app/features.cpp). Called once, when the application is made.
@@ -295,5 +345,9 @@ void declare_features(ClientApp& app);
 // The one list of the keys of open windows, in their order (app/features.cpp). Called once, after the
 // features are declared.
 void declare_modal_keys(KeySteps& keys);
+// The one list of the game world's takers after the window roots, in their order (app/features.cpp).
+void declare_world_takers(WorldTakers& takers);
+// The one list of the mouse gestures' ends, in their order (app/features.cpp).
+void declare_drag_ends(DragEnds& ends);
 
 }  // namespace vandel::app

@@ -8,7 +8,9 @@
 // The window roots follow the state in an order of their own (below): the order in which two windows that open
 // together are stacked, the later over the earlier.
 // The keys of open windows and dialogs follow an order of their own (below), which is the priority between
-// windows open together: it decides what Escape closes first.
+// windows open together: it decides what Escape closes first. So do the game world's takers after the window
+// roots, whose order decides which of the windows, the docked panels, the console, the hotkeys and the wheel's
+// targets gets an event first, and the ends of the mouse gestures, which save what each one held.
 // A new feature is a line here, its entries base in the record's list where the record has names for it, and a
 // folder of its own: its messages, keys and world updates reach it through the host, and everything else calls
 // its feature type, its one face.
@@ -31,6 +33,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
+#include "client/app/input/world_steps.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
@@ -134,6 +137,68 @@ void declare_modal_keys(KeySteps& keys) {
     keys.step("text window", &dialogs::TextWindowsFeature::keys);
     // Every key it does not use is swallowed.
     keys.step("server modal dialog", &dialogs::ModalDialogFeature::keys);
+}
+
+void declare_world_takers(WorldTakers& takers) {
+    namespace core = input;
+    // Before the UI sees a press: one inside the open context menu closes it, and the menu as it stands is kept
+    // to compare with what the windows leave of it.
+    takers.step("right press on the context menu", &context_menu::ContextMenuFeature::right_press_on_menu);
+    takers.step("context menu before the UI", &context_menu::ContextMenuFeature::note_menu_before_ui);
+    takers.step("mouse buttons", &core::mouse_buttons);
+    // A left press takes the keyboard from the cyclopedia's search fields and may carry a spell from its list.
+    takers.step("cyclopedia fields on a left press", &cyclopedia::CyclopediaFeature::left_press_fields);
+    takers.step("spell drag start", &cyclopedia::CyclopediaFeature::start_spell_drag);
+    // What the mouse routes carry over the action bars is theirs to drop there.
+    takers.step("carried item over the action bars", &hotkeys::HotkeysFeature::carried_item_over_cells);
+    takers.step("window bands", &core::window_bands);
+    // After the windows, taken or not: a carried spell lands; what they took ends the routing once the
+    // cyclopedia's menus and the context menu follow what the windows did.
+    takers.step("spell drop", &cyclopedia::CyclopediaFeature::drop_spell);
+    takers.step("cyclopedia menus after the UI", &cyclopedia::CyclopediaFeature::menus_after_windows);
+    takers.step("context menu after the UI", &context_menu::ContextMenuFeature::close_after_windows);
+    takers.step("window bands' answer", &core::window_answer);
+    takers.step("modal keys", &core::open_window_keys);
+    // The docked panels: keys, then the pointer where nothing stands over them, the dock's own frames first.
+    takers.step("base band keys", &core::base_band_keys);
+    takers.step("docked panels' cover", &core::docked_panels_cover);
+    takers.step("dock frames", &dock::DockFeature::dock_frames_pointer);
+    takers.step("base band pointer", &core::base_band_pointer);
+    // The console's keys and its input line.
+    takers.step("console keys", &chat::ChatFeature::console_keys);
+    takers.step("invite field", &chat::ChatFeature::invite_field_keys);
+    takers.step("chat line editing", &chat::ChatFeature::line_editing_keys);
+    takers.step("sent-line history", &chat::ChatFeature::sent_history_keys);
+    takers.step("chat line", &chat::ChatFeature::chat_line_keys);
+    // Escape ends the crosshair and the context menu before the mapper could stop anything.
+    takers.step("Escape on the crosshair", &map_pick::MapPickFeature::escape_drops_crosshair);
+    takers.step("Escape on the context menu", &context_menu::ContextMenuFeature::escape_closes_menu);
+    // Never take the event: held keys fire their hotkeys, and the letter keys walk or type.
+    takers.step("hotkeys", &hotkeys::HotkeysFeature::held_key_press);
+    takers.step("walking settings", &walk::WalkFeature::letter_key_walking);
+    // The wheel over what the client draws itself, the top-most first; Alt and an arrow pan the Map View.
+    takers.step("wheel over a container window", &containers::ContainersFeature::container_wheel);
+    takers.step("wheel over the console", &chat::ChatFeature::console_wheel);
+    takers.step("wheel over the Map View", &minimap::MinimapFeature::map_view_wheel);
+    takers.step("wheel over a docked panel", &dock::DockFeature::docked_panel_wheel);
+    takers.step("Alt+arrow pan", &minimap::MinimapFeature::alt_arrow_pan);
+}
+
+void declare_drag_ends(DragEnds& ends) {
+    namespace core = input;
+    // The item carried, and a slider held (its value is saved now, as its release would).
+    ends.step("carried item", &core::end_item_drag);
+    ends.step("options slider", &options::OptionsFeature::end_slider_drag);
+    // The spell carried from the cyclopedia, the minimap's and the full map's drags, a crosshair's press.
+    ends.step("carried spell", &core::end_spell_drag);
+    ends.step("map drags", &minimap::MinimapFeature::end_map_drags);
+    ends.step("crosshair press", &core::end_crosshair_press);
+    // Panel moves and resizes (a moved panel goes back where it was), the console's top edge (its height is
+    // saved) and the console's selection.
+    ends.step("dock drags", &dock::DockFeature::cancel_dock_drags);
+    ends.step("console drags", &chat::ChatFeature::end_console_drags);
+    // What the dock looks like now is kept; the cursor follows.
+    ends.step("dock kept, cursor", &core::keep_dock_and_cursor);
 }
 
 }  // namespace vandel::app

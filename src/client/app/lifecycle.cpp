@@ -87,10 +87,12 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     : Core(std::move(loaded), clock, std::move(services)) {
     app::declare_features(*this);
     // Every feature some code asks for is there, or the program ends here with its name; then each feature
-    // says which UI messages it applies, and the keys of open windows find their features.
+    // says which UI messages it applies, and the input routing's declared steps find their features.
     features.require(kemu::ui::asked_parts());
     features.route_messages();
     app::declare_modal_keys(modal_key_steps);
+    app::declare_world_takers(world_takers);
+    app::declare_drag_ends(drag_ends);
 }
 
 // Out of line: the renderer is only forward-declared in the header.

@@ -24,6 +24,20 @@ inline bool is_key_or_text(const kemu::platform::InputEvent& event) {
     return std::holds_alternative<kemu::platform::input::Key>(event) || std::holds_alternative<kemu::platform::input::Text>(event);
 }
 
+// An event of the game world on its way through the takers after the window roots (app/features.cpp,
+// declare_world_takers), with what the core's steps found out about it on the way: the takers after those
+// steps act on it.
+struct GameEvent {
+    const kemu::platform::InputEvent& event;
+    // An item the mouse routes carry is over one of their drop targets: the UI's windows must not take its
+    // moves and its release there.
+    bool passes_windows = false;
+    // What the UI's window bands answered, once they had the event.
+    TakerResult windows = TakerResult::NotTaken;
+    // A pointer event the docked panels may have: nothing stands over them at the pointer.
+    bool reaches_docked_panels = false;
+};
+
 struct PointerPos {
     float x = 0;
     float y = 0;

@@ -429,10 +429,10 @@ TEST_F(HouseFlow, ARefusedBidTellsHowMuchGoldItNeeds) {
 
 TEST_F(HouseFlow, ConfirmingNeedsTheLeftButtonAndAStateThatHasNotMoved) {
     quoted();
-    ui().secondary_button_held = true;
+    app->routing.other_button_held = true;
     app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
     EXPECT_TRUE(requests().empty());
-    ui().secondary_button_held = false;
+    app->routing.other_button_held = false;
     // A newer state of the house drops the held terms.
     answer_texts({R"({"t":"house_state","house_id":3,"generation":"1","revision":"2","owner":null,"auction":null,
         "own":{"spendable_gold":"500","reserved_gold":"0","total_gold":"500","leading_maximum":null,"escrows":[],

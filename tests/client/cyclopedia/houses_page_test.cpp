@@ -328,9 +328,9 @@ TEST_F(HousesPage, TheFormTakesWhatEachFieldHolds) {
     EXPECT_FALSE(ui().editing_field);
     // A right button held holds confirmations back until it is released or the window loses focus.
     app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Right, 0}, true, {}});
-    EXPECT_TRUE(ui().secondary_button_held);
+    EXPECT_TRUE(app->routing.other_button_held);
     app->input(in::FocusLost{});
-    EXPECT_FALSE(ui().secondary_button_held);
+    EXPECT_FALSE(app->routing.other_button_held);
 
     EXPECT_EQ(h::field_display(h::HouseFormField::Maximum, "1234567"), "1,234,567");
     EXPECT_EQ(h::field_display(h::HouseFormField::Price, "12a"), "12a");

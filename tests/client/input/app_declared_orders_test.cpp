@@ -1,7 +1,8 @@
-// The two orders the input routing follows, read from the application's own declarations: the keys of open
-// windows tried in the order of the windows' key table, and the window roots brought up to date before each
-// event in the order the routing lists them. A line moved in either list moves the priority between windows
-// open together, which no test of one window at a time sees.
+// The orders the input routing follows, read from the application's own declarations: the keys of open
+// windows tried in the order of the windows' key table, the game world's takers after the window roots in the
+// routing's order, the ends of every mouse gesture at once, and the window roots brought up to date before each
+// event in the order the routing lists them. A line moved in any list moves the priority between windows,
+// panels and lines open together, which no test of one of them at a time sees.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,63 @@ TEST_F(DeclaredOrders, TheKeysOfOpenWindowsAreTriedInTheOrderOfTheirTable) {
         "move dialog",
         "text window",
         "server modal dialog",
+    };
+    EXPECT_EQ(declared.names(), table);
+}
+
+// After the window roots, the game world's takers: the context menu and the cyclopedia see a press before
+// the UI's windows do, what the windows took ends the routing only once the spell drop and the menus followed
+// it, the keys of open windows come before the docked panels, the docked panels before the console, Escape on
+// the crosshair and the menu after the chat line, and the wheel's targets last, the top-most first.
+TEST_F(DeclaredOrders, TheGameWorldsTakersAfterTheWindowRootsAreTriedInTheRoutingsOrder) {
+    make_app();
+    app::WorldTakers declared{app->features, *app};
+    app::declare_world_takers(declared);
+    const std::vector<std::string_view> routing = {
+        "right press on the context menu",
+        "context menu before the UI",
+        "mouse buttons",
+        "cyclopedia fields on a left press",
+        "spell drag start",
+        "carried item over the action bars",
+        "window bands",
+        "spell drop",
+        "cyclopedia menus after the UI",
+        "context menu after the UI",
+        "window bands' answer",
+        "modal keys",
+        "base band keys",
+        "docked panels' cover",
+        "dock frames",
+        "base band pointer",
+        "console keys",
+        "invite field",
+        "chat line editing",
+        "sent-line history",
+        "chat line",
+        "Escape on the crosshair",
+        "Escape on the context menu",
+        "hotkeys",
+        "walking settings",
+        "wheel over a container window",
+        "wheel over the console",
+        "wheel over the Map View",
+        "wheel over a docked panel",
+        "Alt+arrow pan",
+    };
+    EXPECT_EQ(declared.names(), routing);
+}
+
+// Every mouse gesture ends at once in the order of the gestures' table: the carried item and a held slider
+// first, the spell and the map drags, the crosshair's press, the dock's and the console's drags, and only then
+// is the dock as it stands kept, so a panel moved back where it was is what the dock file keeps.
+TEST_F(DeclaredOrders, EveryMouseGestureEndsInTheOrderOfTheGesturesTable) {
+    make_app();
+    app::DragEnds declared{app->features, *app};
+    app::declare_drag_ends(declared);
+    const std::vector<std::string_view> table = {
+        "carried item",    "options slider", "carried spell", "map drags",
+        "crosshair press", "dock drags",     "console drags", "dock kept, cursor",
     };
     EXPECT_EQ(declared.names(), table);
 }

@@ -182,6 +182,21 @@ void CharListFeature::char_list_escape() {
     premium_days.reset();
 }
 
+void CharListFeature::char_list_keys(const kemu::platform::InputEvent& event) {
+    using kemu::platform::Key;
+    const auto* key = std::get_if<kemu::platform::input::Key>(&event);
+    if (!key || !key->pressed) return;
+    switch (key->code) {
+        case Key::Up: selected = selected > 0 ? selected - 1 : 0; break;
+        case Key::Down:
+            if (selected + 1 < characters.size()) ++selected;
+            break;
+        case Key::Enter: play_selected(); break;
+        case Key::Escape: char_list_escape(); break;
+        default: break;
+    }
+}
+
 void CharListFeature::row_clicked(std::size_t index) {
     const auto now = core.input_time();
     const bool second_click = last_row_click && last_row_click->second == index &&

@@ -11,4 +11,8 @@ void CharListEntries::play_selected() { entries_core().feature<CharListFeature>(
 
 void CharListEntries::char_list_escape() { entries_core().feature<CharListFeature>().char_list_escape(); }
 
+void CharListEntries::char_list_keys(const kemu::platform::InputEvent& event) {
+    entries_core().feature<CharListFeature>().char_list_keys(event);
+}
+
 }  // namespace vandel::app::charlist

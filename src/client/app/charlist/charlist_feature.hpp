@@ -30,6 +30,9 @@ public:
     void play_selected();
     // Leaves the character list: back to the game when a character is in it, else to the login form.
     void char_list_escape();
+    // The list's keys that no window took: Up and Down move the selection within the list, Enter plays the
+    // selected character, Escape leaves the list.
+    void char_list_keys(const kemu::platform::InputEvent& event);
     // The second click on one row within the double-click time enters the world.
     void row_clicked(std::size_t index);
     void scroll(std::int32_t delta);

@@ -10,7 +10,7 @@
 namespace vandel::app::charlist {
 
 struct CharListMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "char_list"};
+    static constexpr ::vandel::ui_host::MsgKind ui_message{::vandel::ui_host::Group::Session, "char_list"};
 
     struct ClickCharacter { std::uint64_t index = 0; };  // a row past the list changes nothing
     struct PlaySelected {};

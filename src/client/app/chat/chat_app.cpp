@@ -15,6 +15,7 @@
 namespace vandel::app::chat {
 
 using ::vandel::input::TakerResult;
+using ::vandel::input::GameEvent;
 using kemu::platform::Key;
 namespace in = kemu::platform::input;
 namespace ci = ::vandel::chat::input;
@@ -267,73 +268,82 @@ bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
     return outcome.kind != Kind::NotHandled || (ctrl_alone && key->code == Key::A);
 }
 
-::vandel::input::TakerResult ChatFeature::chat_keys(const kemu::platform::InputEvent& event) {
+TakerResult ChatFeature::console_keys(GameEvent& game) {
+    const auto* key = std::get_if<in::Key>(&game.event);
+    if (!key || !key->pressed) return TakerResult::NotTaken;
+    const auto m = key->modifiers;
+    if (key->code == Key::Tab) {
+        if (m.shift && !m.ctrl && !m.alt) {
+            panel.cycle_back();
+        } else {
+            panel.cycle();
+        }
+        return TakerResult::Taken;
+    }
+    if (key->code == Key::C && m.ctrl) {
+        auto outcome = state.input.handle_key(Key::C, m);
+        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) {
+            core.copy_to_clipboard(outcome.copied);
+            return TakerResult::Taken;
+        }
+        copy_chat_selection();
+        return TakerResult::Taken;
+    }
+    if (key->code == Key::E && m.ctrl && panel.active.kind == 6) {
+        close_chat_tab(panel.active);
+        return TakerResult::Taken;
+    }
+    return TakerResult::NotTaken;
+}
+
+TakerResult ChatFeature::invite_field_keys(GameEvent& game) {
+    const auto* key = std::get_if<in::Key>(&game.event);
+    const auto* typed = std::get_if<in::Text>(&game.event);
+    const bool press = key && key->pressed;
+    if (!panel.invite_focused || !(typed || press)) return TakerResult::NotTaken;
+    if (typed) {
+        panel.invite_caret.type_char(panel.invite_text, typed->c);
+        return TakerResult::Taken;
+    }
+    if (key->code == Key::Enter) {
+        commit_channel_invite();
+        return TakerResult::Taken;
+    }
+    if (key->code == Key::Escape) {
+        panel.invite_focused = false;
+        return TakerResult::Taken;
+    }
+    const auto m = key->modifiers;
+    std::optional<std::string> paste;
+    if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = core.clipboard_text();
+    auto outcome = panel.invite_caret.handle_key(panel.invite_text, key->code, m,
+                                                 paste ? std::optional<std::string_view>(*paste) : std::nullopt);
+    if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
+    if (outcome.kind != kemu::ui::widgets::field::cursor::KeyOutcome::NotHandled) return TakerResult::Taken;
+    return TakerResult::NotTaken;
+}
+
+TakerResult ChatFeature::line_editing_keys(GameEvent& game) {
+    return chat_line_edit_keys(game.event) ? TakerResult::Taken : TakerResult::NotTaken;
+}
+
+TakerResult ChatFeature::sent_history_keys(GameEvent& game) {
+    const auto* key = std::get_if<in::Key>(&game.event);
+    if (key && key->pressed && !state.sent_history_loaded) {
+        state.sent_history_loaded = true;
+        if (const auto record = persist::load_client_blob("chat_history")) {
+            persist::client_blob_decoded("chat_history", *record, state.input.load_sent_history(*record) > 0);
+        }
+    }
+    return TakerResult::NotTaken;
+}
+
+TakerResult ChatFeature::chat_line_keys(GameEvent& game) {
+    const auto& event = game.event;
     const auto* key = std::get_if<in::Key>(&event);
     const auto* typed = std::get_if<in::Text>(&event);
     const bool press = key && key->pressed;
     auto& line = state.input;
-
-    // 14. The console's own keys: Tab through the tabs, copy (the line's selection, else the console's), and Ctrl+E closing a channel tab.
-    if (press) {
-        const auto m = key->modifiers;
-        if (key->code == Key::Tab) {
-            if (m.shift && !m.ctrl && !m.alt) {
-                panel.cycle_back();
-            } else {
-                panel.cycle();
-            }
-            return TakerResult::Taken;
-        }
-        if (key->code == Key::C && m.ctrl) {
-            auto outcome = line.handle_key(Key::C, m);
-            if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) {
-                core.copy_to_clipboard(outcome.copied);
-                return TakerResult::Taken;
-            }
-            copy_chat_selection();
-            return TakerResult::Taken;
-        }
-        if (key->code == Key::E && m.ctrl && panel.active.kind == 6) {
-            close_chat_tab(panel.active);
-            return TakerResult::Taken;
-        }
-    }
-
-    // 15. The own-channel invite field while it has the keyboard: typing and its editing keys; Enter invites
-    //     and Escape lets go of it.
-    if (panel.invite_focused && (typed || press)) {
-        if (typed) {
-            panel.invite_caret.type_char(panel.invite_text, typed->c);
-            return TakerResult::Taken;
-        }
-        if (key->code == Key::Enter) {
-            commit_channel_invite();
-            return TakerResult::Taken;
-        }
-        if (key->code == Key::Escape) {
-            panel.invite_focused = false;
-            return TakerResult::Taken;
-        }
-        const auto m = key->modifiers;
-        std::optional<std::string> paste;
-        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = core.clipboard_text();
-        auto outcome = panel.invite_caret.handle_key(panel.invite_text, key->code, m,
-                                                     paste ? std::optional<std::string_view>(*paste) : std::nullopt);
-        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
-        if (outcome.kind != kemu::ui::widgets::field::cursor::KeyOutcome::NotHandled) return TakerResult::Taken;
-    }
-    // 16. The line's editing keys while it has the keyboard.
-    if (chat_line_edit_keys(event)) return TakerResult::Taken;
-
-    // 17. The first key press in the game world reads the sent-line history, once per run.
-    if (press && !state.sent_history_loaded) {
-        state.sent_history_loaded = true;
-        if (const auto record = persist::load_client_blob("chat_history")) {
-            persist::client_blob_decoded("chat_history", *record, line.load_sent_history(*record) > 0);
-        }
-    }
-
-    // 18. The line.
     const bool wasd_in_effect = core.settings.wasd_walking && !console.chat_on;
     const auto recall = [&](Key k) {
         if (k == Key::Up) {

@@ -72,8 +72,19 @@ public:
                     const std::vector<kemu::game::VipEntry>& vip) const override;
     // The overlay cascade's messages on screen at `now`, oldest first, at most three.
     std::vector<::vandel::chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
-    // The console's tab keys and its input line: opening, editing, stepping through the history, sending.
-    ::vandel::input::TakerResult chat_keys(const kemu::platform::InputEvent& event);
+    // Its steps among the game world's takers (app/features.cpp), in their order: the console's own keys (Tab
+    // through the tabs, Ctrl+C copying the line's selection, else the console's, Ctrl+E closing a channel
+    // tab); the own-channel invite field while it has the keyboard (typing and its editing keys, Enter
+    // invites, Escape lets go of it); the line's editing keys while it has the keyboard; the first key press
+    // in the game world reading the sent-line history, once per run; and the line: opening, typing,
+    // stepping through the history, sending, closing.
+    ::vandel::input::TakerResult console_keys(::vandel::input::GameEvent& game);
+    ::vandel::input::TakerResult invite_field_keys(::vandel::input::GameEvent& game);
+    ::vandel::input::TakerResult line_editing_keys(::vandel::input::GameEvent& game);
+    ::vandel::input::TakerResult sent_history_keys(::vandel::input::GameEvent& game);
+    ::vandel::input::TakerResult chat_line_keys(::vandel::input::GameEvent& game);
+    // The input line has the keyboard: letters type into it, Enter sends it, Escape closes it.
+    bool chat_line_open() const { return state.input.open; }
     // The line's editing keys and clipboard while it has the keyboard; true when taken.
     bool chat_line_edit_keys(const kemu::platform::InputEvent& event);
     // One submitted line as its talk command, echoed where it belongs.
@@ -130,6 +141,8 @@ public:
     bool chat_rows_click(float x, float y, bool shift);
     // The wheel over the console's rows scrolls the active tab's view; true when it was taken.
     bool chat_wheel(float x, float y, float amount);
+    // The same among the game world's takers, at the pointer.
+    ::vandel::input::TakerResult console_wheel(::vandel::input::GameEvent& game);
     // Ctrl+C in the console: the exact selection, else the selected rows, else every shown row.
     void copy_chat_selection();
     // Appends the tab's lines to "{world} - {character} - {tab}.txt" in the save directory.
@@ -173,6 +186,9 @@ public:
     ::vandel::chat::picker::ChannelPicker channel_picker;
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool grip_drag = false;
+    // Among the gestures every mouse gesture's end ends (app/features.cpp): the drag of the console's top
+    // edge (its height is saved) and the selection's press over its rows (console_selection.cpp).
+    void end_console_drags();
     // What the console left of the world update being merged for the game view: the tracked drops its loot
     // lines named, and the instant the update's messages show from.
     struct MergeNotes {

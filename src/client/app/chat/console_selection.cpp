@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <ctime>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -86,6 +87,11 @@ void ChatFeature::chat_rows_drag(float x, float y) {
     follow_chat_selection();
 }
 
+void ChatFeature::end_console_drags() {
+    if (std::exchange(grip_drag, false)) core.save_settings();
+    selection.press.reset();
+}
+
 void ChatFeature::chat_rows_release() {
     selection.press.reset();
     follow_chat_selection();
@@ -117,6 +123,12 @@ bool ChatFeature::chat_wheel(float x, float y, float amount) {
     lines.scroll = offset;
     follow_chat_selection();
     return true;
+}
+
+::vandel::input::TakerResult ChatFeature::console_wheel(::vandel::input::GameEvent& game) {
+    const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
+    if (!wheel || !chat_wheel(core.pointer.first, core.pointer.second, wheel->dy)) return ::vandel::input::TakerResult::NotTaken;
+    return ::vandel::input::TakerResult::Taken;
 }
 
 void ChatFeature::copy_chat_selection() {

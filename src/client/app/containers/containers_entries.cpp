@@ -31,6 +31,18 @@ bool ContainersEntries::container_window_click_as(float x, float y, bool use) {
     return entries_core().feature<ContainersFeature>().container_window_click_as(x, y, use);
 }
 
+void ContainersEntries::mouse_back_container_window(float x, float y) {
+    entries_core().feature<ContainersFeature>().mouse_back_container_window(x, y);
+}
+
+void ContainersEntries::mouse_forward_container_window(float x, float y) {
+    entries_core().feature<ContainersFeature>().mouse_forward_container_window(x, y);
+}
+
+bool ContainersEntries::right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y) {
+    return entries_core().feature<ContainersFeature>().right_click_quick_loot(modifiers, x, y);
+}
+
 void ContainersEntries::tree_container_windows() {
     entries_core().feature<ContainersFeature>().tree_container_windows();
 }

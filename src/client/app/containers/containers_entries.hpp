@@ -7,6 +7,7 @@
 
 #include "base/clock.hpp"
 #include "client/app/entries.hpp"
+#include "platform/keys.hpp"
 
 namespace vandel::app::containers {
 
@@ -18,6 +19,9 @@ public:
     void seek_container(std::uint8_t container, std::uint16_t index);
     std::pair<float, float> container_scroll_extent(std::uint8_t container) const;
     bool container_window_click_as(float x, float y, bool use);
+    void mouse_back_container_window(float x, float y);
+    void mouse_forward_container_window(float x, float y);
+    bool right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y);
     void tree_container_windows();
 };
 

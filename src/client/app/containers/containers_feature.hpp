@@ -22,6 +22,9 @@ public:
 
     // The container windows' messages (container_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
+    // The top-most window under the pointer, while its root is not laid out, keeps the pointer from the docked
+    // panels beneath it (container_input.cpp).
+    bool covers_docked_panels(float x, float y) const override;
     // After a batch of network events with a world update: container windows follow the open containers of the
     // newest world copy, new ones at a saved, source-adjacent or configured place; then the dock is saved
     // (container_panels.cpp).
@@ -49,6 +52,15 @@ public:
     // The wheel over a container window (below its title) scrolls it, or pages at either end; false when none
     // lies there, and at the top of its first page (wheel up) or the bottom of its last (wheel down).
     bool wheel_container_window(float x, float y, float step);
+    // The same among the game world's takers, at the pointer and with no modal window open (container_input.cpp).
+    ::vandel::input::TakerResult container_wheel(::vandel::input::GameEvent& game);
+    // The mouse's back and forward buttons over a window, with no modal window open (container_input.cpp):
+    // back opens the parent container in it, forward the first container it holds.
+    void mouse_back_container_window(float x, float y);
+    void mouse_forward_container_window(float x, float y);
+    // Right click without a modifier on a corpse's cell loots it at once (not food, not a player's corpse), with
+    // no modal window open; false when it does not apply.
+    bool right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y);
     void apply_container_msg(const ContainerMsg& msg);
     // The hit geometry of the container roots as laid out this frame.
     void tree_container_windows();

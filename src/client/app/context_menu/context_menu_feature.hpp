@@ -26,6 +26,8 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // An open menu stands over the map: no world tooltip shows through it.
     bool covers_world(float x, float y) override;
+    // While it is open the docked panels take no pointer.
+    bool covers_docked_panels(float x, float y) const override;
     bool window_open() const override;
     void leave_game() override;
 
@@ -61,11 +63,24 @@ public:
     void toggle_attack(std::uint32_t creature);
     void toggle_follow(std::uint32_t creature);
 
+    // ---- Its steps among the game world's takers (app/features.cpp; menu_input.cpp)
+    // A right press inside the open menu closes it and goes no further.
+    ::vandel::input::TakerResult right_press_on_menu(::vandel::input::GameEvent& game);
+    // The menu as it stands before the UI sees the event.
+    ::vandel::input::TakerResult note_menu_before_ui(::vandel::input::GameEvent& game);
+    // Once the UI's windows took the event: a left release closes the menu they left as it was, and a press
+    // over the top menu closes it.
+    ::vandel::input::TakerResult close_after_windows(::vandel::input::GameEvent& game);
+    // Escape closes the open menu.
+    ::vandel::input::TakerResult escape_closes_menu(::vandel::input::GameEvent& game);
+
     // The open context menu, and the key its root was built from.
     std::optional<windows::context_menu::ContextMenu> menu;
     std::optional<windows::context_menu::ContextMenuKey> menu_key;
     // The action bar the open menu's slot rows address.
     std::uint8_t menu_bar = 0;
+    // The open menu as it stood before the UI saw the input event under way.
+    std::optional<windows::context_menu::ContextMenu> menu_before_ui;
 };
 
 }  // namespace vandel::app::context_menu

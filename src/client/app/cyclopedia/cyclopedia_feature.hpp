@@ -87,9 +87,17 @@ public:
     // One message of the window, when it passes the gate (cyclopedia_passes) of the window as it stands
     // (messages.cpp).
     void apply_cyclopedia_msg(const ::vandel::windows::cyclopedia::CyclopediaMsg& msg);
+    // ---- Its steps among the game world's takers (app/features.cpp; messages.cpp)
     // A left press while the window is open, before the UI sees it: the search fields give up the keyboard
     // and the pop-up menus open now decide which messages pass until the next press.
-    void cyclopedia_left_press();
+    ::vandel::input::TakerResult left_press_fields(::vandel::input::GameEvent& game);
+    // A left press on a listed row of the spells archive carries its spell (spells/spell_drag.cpp).
+    ::vandel::input::TakerResult start_spell_drag(::vandel::input::GameEvent& game);
+    // The next left release, after the UI's windows had it, puts the carried spell on the action-bar cell
+    // under the pointer, or ends it anywhere else.
+    ::vandel::input::TakerResult drop_spell(::vandel::input::GameEvent& game);
+    // Once the UI's windows took the event: the filter menu's flag follows the open roots.
+    ::vandel::input::TakerResult menus_after_windows(::vandel::input::GameEvent& game);
     // The archive's filter-menu flag from the open roots.
     void refresh_cyclopedia_menus();
     // Among the keys of open windows: while the window is open, every key, typed character and wheel turn

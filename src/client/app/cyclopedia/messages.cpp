@@ -7,6 +7,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <variant>
+
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
 #include "client/app/cyclopedia/houses/messages.hpp"
@@ -100,8 +102,21 @@ void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const windows::cyc
     }
 }
 
-void app::cyclopedia::CyclopediaFeature::cyclopedia_left_press() {
-    if (!ui.open) return;
+namespace {
+
+namespace in = kemu::platform::input;
+
+const in::MouseButton* cyclopedia_left_button(const kemu::platform::InputEvent& event, bool pressed) {
+    const auto* button = std::get_if<in::MouseButton>(&event);
+    return button && button->button.kind == kemu::platform::MouseButton::Kind::Left && button->pressed == pressed
+               ? button
+               : nullptr;
+}
+
+}  // namespace
+
+input::TakerResult app::cyclopedia::CyclopediaFeature::left_press_fields(input::GameEvent& game) {
+    if (!cyclopedia_left_button(game.event, true) || !ui.open) return input::TakerResult::NotTaken;
     ui.drop_search_focus();
     bool filter = false, vocation = false;
     if (core.ui.state == ui_host::UiSlot::State::Ready) {
@@ -110,8 +125,27 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_left_press() {
     }
     ui.archive.filter_menu_open = filter;
     ui.menu_open = filter || vocation;
+    return input::TakerResult::NotTaken;
+}
+
+input::TakerResult app::cyclopedia::CyclopediaFeature::start_spell_drag(input::GameEvent& game) {
     // A press on a listed spell row carries its spell towards the action bars.
-    app::cyclopedia::spells::arm_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
+    if (cyclopedia_left_button(game.event, true)) {
+        app::cyclopedia::spells::arm_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
+    }
+    return input::TakerResult::NotTaken;
+}
+
+input::TakerResult app::cyclopedia::CyclopediaFeature::drop_spell(input::GameEvent& game) {
+    if (cyclopedia_left_button(game.event, false)) {
+        app::cyclopedia::spells::drop_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
+    }
+    return input::TakerResult::NotTaken;
+}
+
+input::TakerResult app::cyclopedia::CyclopediaFeature::menus_after_windows(input::GameEvent& game) {
+    if (game.windows != input::TakerResult::NotTaken && ui.open) refresh_cyclopedia_menus();
+    return input::TakerResult::NotTaken;
 }
 
 void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_menus() {

@@ -4,7 +4,7 @@
 // changes; the geometry the layout engine is fed and the fitting that keeps the columns in the window; what the
 // mouse does on the dock; and the side-panel roots with their bodies, which each panel's own feature brings.
 // The core calls it through ClientApp's dock entries (dock_entries.hpp) at fixed points of the frame, the input
-// path and the session; it has none of the host's hooks. It reaches the core, and the features whose panels and
+// path and the session, and through its steps among the input routing's. It reaches the core, and the features whose panels and
 // windows it docks, through their own types. UI thread only.
 
 #include <cstddef>
@@ -50,6 +50,9 @@ public:
 
     // The dock's messages (dock/dock_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
+    // Where no container window stands, a floating panel the HUD pass draws (trade, the two trackers) keeps the
+    // pointer from the docked panels beneath it (pointer.cpp).
+    bool covers_docked_panels(float x, float y) const override;
     // ---- Restore, container windows and saving (world_stay.cpp, dock_state.cpp)
     // Entering the world: the character's dock file gives the column counts, the fixed panels' places and
     // the container windows' places waiting for their containers; nothing is fitted or saved until the
@@ -143,6 +146,11 @@ public:
     // root keeps its press, the dock takes the rest of what lands on it; drags carried by the dock root's
     // grips follow the pointer too but leave the event to the root.
     ::vandel::input::TakerResult route_dock_pointer(const kemu::platform::InputEvent& event);
+    // Its steps among the game world's takers (app/features.cpp): the pointer events the docked panels may
+    // have reach route_dock_pointer first; with no modal window open, the wheel over a docked panel's body
+    // scrolls it.
+    ::vandel::input::TakerResult dock_frames_pointer(::vandel::input::GameEvent& game);
+    ::vandel::input::TakerResult docked_panel_wheel(::vandel::input::GameEvent& game);
     // Ends a dock drag as a drop at the core's `drag_pointer`, ends resizes, saves.
     void left_up_dock_drop();
     // The outline of where the dragged floating item would land, in logical units.

@@ -1,11 +1,15 @@
 // The dock under the player's mouse: a left press on a Big Slot's strip, a close or collapse button, a
 // resize strip or a title strip; moves while something is dragged; the release that drops a dragged item
 // into a Big Slot, a column or a free place; and the loss of the pointer, which cancels every drag.
-// The input path calls the four entry points; the dock root's messages land here too. UI thread only.
+// The input path calls the four entry points and the dock's steps among the game world's takers; the dock
+// root's messages land here too. Where a panel the HUD draws floats, the docked panels beneath it take no
+// pointer. UI thread only.
 
 #include <algorithm>
 #include <cmath>
 
+#include "client/app/containers/containers.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
@@ -269,6 +273,34 @@ void DockFeature::cancel_dock_drags() {
     dock.resize.reset();
     if (std::exchange(dock.big_slot_resize, std::nullopt)) core.save_settings();
     if (running) persist_dock();
+}
+
+bool DockFeature::covers_docked_panels(float x, float y) const {
+    // Where no container window stands: a floating, shown panel of a kind the HUD pass draws rather than the
+    // UI (trade, the two trackers).
+    if (containers::topmost_window_at(core.feature<containers::ContainersFeature>().windows, x, y)) return false;
+    for (const auto& item : dock.items) {
+        if (!item.floating || item.kind.is_container()) continue;
+        const auto panel = item.kind.number;
+        if (panel != trade_panel && panel != quest_tracker_panel && panel != bestiary_tracker_panel) continue;
+        if (!dock_kind_visible(item.kind)) continue;
+        if (const auto f = dock_item_frame(item.kind); f && containers::contains(f->frame, x, y)) return true;
+    }
+    return false;
+}
+
+::vandel::input::TakerResult DockFeature::dock_frames_pointer(::vandel::input::GameEvent& game) {
+    if (!game.reaches_docked_panels) return ::vandel::input::TakerResult::NotTaken;
+    return route_dock_pointer(game.event);
+}
+
+::vandel::input::TakerResult DockFeature::docked_panel_wheel(::vandel::input::GameEvent& game) {
+    const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
+    if (!wheel || core.modal_open_except(255)) return ::vandel::input::TakerResult::NotTaken;
+    const auto panel = docked_panel_body_at(core.routing.pointer_pos.x, core.routing.pointer_pos.y);
+    if (!panel) return ::vandel::input::TakerResult::NotTaken;
+    scroll_dock_panel(*panel, wheel->dy);
+    return ::vandel::input::TakerResult::Taken;
 }
 
 ::vandel::input::TakerResult DockFeature::route_dock_pointer(const kemu::platform::InputEvent& event) {

@@ -9,7 +9,7 @@
 namespace vandel::app::hotkeys {
 
 struct AssignMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "assign"};
+    static constexpr ::vandel::ui_host::MsgKind ui_message{::vandel::ui_host::Group::Window, "assign"};
 
     enum class Kind : std::uint8_t {
         AssignSayMode, AssignItemMode, ChooseAssignItem, ToggleSendImmediately,

@@ -7,6 +7,8 @@
 #include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 
+#include <variant>
+
 namespace vandel {
 
 namespace {
@@ -46,7 +48,13 @@ void app::hotkeys::HotkeysFeature::hotkey_key_press(const kemu::platform::input:
     state.combo_repeat = app::hotkeys::State::ComboRepeat{deadline, c};
 }
 
-void app::hotkeys::HotkeysFeature::hotkey_key_release(kemu::platform::Key key) {
+::vandel::input::TakerResult app::hotkeys::HotkeysFeature::held_key_press(::vandel::input::GameEvent& game) {
+    const auto* key = std::get_if<kemu::platform::input::Key>(&game.event);
+    if (core.in_world && key && key->pressed) hotkey_key_press(*key);
+    return ::vandel::input::TakerResult::NotTaken;
+}
+
+void app::hotkeys::HotkeysFeature::key_released(kemu::platform::Key key) {
     auto& repeat = state.combo_repeat;
     if (repeat && repeat->combo.key == key) repeat->deadline.reset();
 }

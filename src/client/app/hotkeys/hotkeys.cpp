@@ -209,6 +209,18 @@ void app::hotkeys::HotkeysFeature::drop_hotkey_capture() {
     page.rebind_pending.reset();
 }
 
+::vandel::input::TakerResult app::hotkeys::HotkeysFeature::carried_item_over_cells(::vandel::input::GameEvent& game) {
+    namespace in = kemu::platform::input;
+    const auto* button = std::get_if<in::MouseButton>(&game.event);
+    const bool left_release = button && button->button.kind == kemu::platform::MouseButton::Kind::Left && !button->pressed;
+    const bool carried_move = std::holds_alternative<in::MouseMoved>(game.event) && core.routing.left_held;
+    if (core.item_drag && !core.routing.base_press && (carried_move || left_release) &&
+        cell_under(core.routing.pointer_pos.x, core.routing.pointer_pos.y)) {
+        game.passes_windows = true;
+    }
+    return ::vandel::input::TakerResult::NotTaken;
+}
+
 std::optional<app::hotkeys::CellRef> app::hotkeys::HotkeysFeature::cell_under(float x, float y) {
     if (!core.feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars ||
         app::containers::point_in_any(core.feature<app::containers::ContainersFeature>().windows, x, y)) {

@@ -36,6 +36,8 @@ public:
     // The cell-key capture, then the add-hotkey capture.
     ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override;
     bool covers_world(float x, float y) override;
+    // While a select-object pick waits, the docked panels take no pointer.
+    bool covers_docked_panels(float x, float y) const override;
     bool modal_open(std::uint8_t except_toggle) const override;
     bool window_open() const override;
     // The hotkey windows and the Options page's captures go; the page itself stays as it was.
@@ -73,6 +75,15 @@ public:
     void drop_hotkey_capture();
     // The cell a drag would land on now, for the bars to highlight.
     void refresh_action_drop();
+    // ---- Its steps among the game world's takers (app/features.cpp)
+    // An item the mouse routes carry, moved with the left button held or released over a cell of the bars,
+    // passes the UI's windows by: the routes drop it on the cell, which would take its moves and release for
+    // itself (hotkeys.cpp).
+    ::vandel::input::TakerResult carried_item_over_cells(::vandel::input::GameEvent& game);
+    // A key press in the game world: held keys and the hotkey a first press fires; never takes the event
+    // (held_keys.cpp).
+    ::vandel::input::TakerResult held_key_press(::vandel::input::GameEvent& game);
+
     // The cell of the shown bars under a window point (px) that nothing stands over: neither an open container
     // window nor a window of the interface.
     std::optional<CellRef> cell_under(float x, float y);
@@ -99,9 +110,10 @@ public:
     // Queues a say line for `hotkey_delay_ms` from now; the frame loop sends it.
     void say_after_hotkey_delay(std::string text);
     void send_due_says(kemu::base::SteadyTime now);
-    // The input routing's hotkey step for a key press in the game world, and a key's release.
+    // The input routing's hotkey step for a key press in the game world (held_key_press), and a key's release:
+    // the held key's repeat ends.
     void hotkey_key_press(const kemu::platform::input::Key& key);
-    void hotkey_key_release(kemu::platform::Key key);
+    void key_released(kemu::platform::Key key) override;
     // Each redraw: due say lines go out; a held hotkey fires again at its deadline.
     void tick_hotkeys(kemu::base::SteadyTime now);
 

@@ -18,6 +18,8 @@
 
 namespace vandel {
 
+bool app::hotkeys::HotkeysFeature::covers_docked_panels(float, float) const { return windows.select_pick.has_value(); }
+
 void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     // The pick ends here, whatever follows.
     const auto pick = std::exchange(windows.select_pick, std::nullopt);

@@ -38,6 +38,7 @@ public:
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
     void toggle_topbar_row(std::size_t row);
     void apply_topmenu_toggle(std::uint32_t id);
+    void toggle_top_menu();
     // The rectangle of the top menu's root (or its overflow menu) holds the point.
     bool over_topmenu(float x, float y) const;
 };

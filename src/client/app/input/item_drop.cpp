@@ -1,6 +1,5 @@
 #include "client/app/input/item_drop.hpp"
 
-#include "client/app/containers/containers.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/item_types.hpp"

@@ -11,7 +11,7 @@ namespace vandel {
 input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event) {
     // Releases reach the key mapper whoever takes them (the routing forwards them), so walking keys held
     // before a window opened are let go.
-    return modal_key_steps.take(event);
+    return modal_key_steps.run(event);
 }
 
 }  // namespace vandel

@@ -35,20 +35,6 @@ using world::Position;
 
 namespace {
 
-const app::containers::ContainerWindowUi* window_at(const std::vector<app::containers::ContainerWindowUi>& windows,
-                                                    float x, float y) {
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (app::containers::contains(it->rect, x, y)) return &*it;
-    }
-    return nullptr;
-}
-
-std::optional<std::size_t> cell_at(const app::containers::ContainerWindowUi& window, float x, float y) {
-    const auto cell = std::ranges::find_if(window.slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
-    if (cell == window.slots.end()) return std::nullopt;
-    return static_cast<std::size_t>(cell - window.slots.begin());
-}
-
 // The creature of the last frame's HUD panel row under the point (the battle list's rows).
 std::optional<std::uint32_t> panel_creature_at(const std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>>& hits,
                                                float x, float y) {
@@ -65,8 +51,6 @@ std::optional<std::uint32_t> other_creature_on(const world::TileView& tile, std:
     }
     return std::nullopt;
 }
-
-bool any_modifier(Modifiers m) { return m.ctrl || m.shift || m.alt; }
 
 }  // namespace
 
@@ -137,25 +121,6 @@ bool ClientApp::click_alt_attack(Modifiers m, float x, float y) {
     if (!target) target = creature_drawn_at_screen(x, y);
     // An Alt-click on nobody is still taken: it never walks.
     if (target) feature<app::context_menu::ContextMenuFeature>().toggle_attack(*target);
-    return true;
-}
-
-bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
-    if (any_modifier(m) || modal_open_except(255)) return false;
-    const auto* game = in_world ? this->game.get() : nullptr;
-    const auto* window = window_at(feature<app::containers::ContainersFeature>().windows, x, y);
-    if (window == nullptr || game == nullptr || !game->quick_loot) return false;
-    const auto cell = cell_at(*window, x, y);
-    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
-    if (!cell || open == game->windows->containers.end()) return false;
-    if (!kemu::game::catalog::is_corpse(open->item_id) || kemu::game::catalog::is_player_corpse(open->item_id)) return false;
-    if (*cell >= open->items.size()) return false;
-    const std::uint16_t item = open->items[*cell].first;
-    // Food is eaten with a right click, never looted by it.
-    if (kemu::game::catalog::category(item) == kemu::game::catalog::categories::food) return false;
-    const auto at = windows::containers::slot_location(window->container_id, *cell);
-    if (!at || !net) return false;
-    send_game_command(net::cmd::QuickLoot{*at, item, static_cast<std::uint8_t>(*cell)});
     return true;
 }
 
@@ -293,29 +258,6 @@ void ClientApp::route_both_buttons(float x, float y) {
         return;
     }
     look_at_point(x, y);
-}
-
-void ClientApp::mouse_back_container_window(float x, float y) {
-    if (modal_open_except(255)) return;
-    const auto* window = window_at(feature<app::containers::ContainersFeature>().windows, x, y);
-    const auto* game = this->game.get();
-    if (window == nullptr || game == nullptr) return;
-    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
-    if (open != game->windows->containers.end() && open->has_parent) send_game_command(net::cmd::OpenParentContainer{open->id});
-}
-
-void ClientApp::mouse_forward_container_window(float x, float y) {
-    if (modal_open_except(255)) return;
-    const auto* window = window_at(feature<app::containers::ContainersFeature>().windows, x, y);
-    const auto* game = this->game.get();
-    if (window == nullptr || game == nullptr || !things) return;
-    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
-    if (open == game->windows->containers.end()) return;
-    for (std::size_t i = 0; i < open->items.size() && i <= 255; ++i) {
-        if (kemu::game::item_has_flag(*things, open->items[i].first, kemu::dat::flag::container)) {
-            return use_container_slot(open->id, static_cast<std::uint8_t>(i));
-        }
-    }
 }
 
 }  // namespace vandel

@@ -413,6 +413,26 @@ void LoginFeature::type_char(char32_t c) {
     form.forget_field_error();
 }
 
+void LoginFeature::login_keys(const kemu::platform::InputEvent& event) {
+    namespace in = kemu::platform::input;
+    using kemu::platform::Key;
+    if (const auto* text = std::get_if<in::Text>(&event)) {
+        // Refuses what the focused field does not take (a seventh digit or a letter in the two-factor code)
+        // and clears an inline error when the text changed.
+        type_char(text->c);
+        return;
+    }
+    const auto* key = std::get_if<in::Key>(&event);
+    if (!key || !key->pressed) return;
+    if (key->code == Key::Enter) {
+        submit_login();
+    } else if (key->code == Key::Tab) {
+        form.focus = static_cast<std::uint8_t>((form.focus + 1) % 3);
+    } else if (auto copied = login_field_key(key->code, key->modifiers)) {
+        core.copy_to_clipboard(*copied);
+    }
+}
+
 void LoginFeature::on_login_failed(const std::string& reason) {
     spdlog::warn("net: login failed reason={}", kemu::base::escape_control(reason));
     form.connecting = false;

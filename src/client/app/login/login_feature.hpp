@@ -35,6 +35,10 @@ public:
     std::optional<std::string> login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
     // One typed character for the focused field.
     void type_char(char32_t c);
+    // The login screen's keys and typing, once no window took them: Enter submits, Tab moves the focus
+    // through the account, password and two-factor fields and round again (each keeps its caret and
+    // selection), any other key edits the focused field, and what it copies goes to the clipboard.
+    void login_keys(const kemu::platform::InputEvent& event);
     void on_login_failed(const std::string& reason);
     // A remember box (0 account, 1 password) was clicked.
     void toggle_remember(std::uint8_t box);

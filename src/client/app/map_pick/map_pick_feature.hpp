@@ -24,6 +24,8 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // The crosshair's own hint stands where the world tooltip would.
     bool covers_world(float x, float y) override;
+    // While the crosshair is up the docked panels take no pointer.
+    bool covers_docked_panels(float x, float y) const override;
 
     // The map square under a window point (physical pixels), through the floors that are drawn; the window, the
     // view and the last frame's creatures are gathered for the free functions of map_pick.hpp (map_pick_app.cpp).
@@ -50,6 +52,10 @@ public:
     // panel is resized or over the console's top edge or a panel's resize grip, else "default". Only a
     // change reaches the window.
     void update_hover_cursor();
+
+    // ---- Its steps among the game world's takers (app/features.cpp; pick_input.cpp)
+    // Escape drops the crosshair and closes the context menu with it.
+    ::vandel::input::TakerResult escape_drops_crosshair(::vandel::input::GameEvent& game);
 
     // The use-with or trade-with waiting for its target click.
     Crosshair crosshair;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "client/app/core.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -13,37 +14,44 @@ namespace vandel::app::minimap {
 using vandel::input::TakerResult;
 using kemu::platform::Key;
 
-TakerResult map_view_wheel(Core& core, float x, float y, const kemu::platform::input::MouseWheel& wheel) {
-    auto& minimap = core.feature<MinimapFeature>();
-    if (wheel.dy == 0 || !minimap.map_view_at(x, y)) return TakerResult::NotTaken;
-    const auto& m = wheel.modifiers;
+TakerResult MinimapFeature::map_view_wheel(vandel::input::GameEvent& game) {
+    const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
+    if (!wheel || core.modal_open_except(255)) return TakerResult::NotTaken;
+    if (wheel->dy == 0 || !map_view_at(core.pointer.first, core.pointer.second)) return TakerResult::NotTaken;
+    const auto& m = wheel->modifiers;
     if (m.shift || m.alt) return TakerResult::Taken;
     using Kind = hud::minimap::MapViewMsg::Kind;
-    minimap.apply_map_view_message(m.ctrl ? hud::minimap::MapViewMsg{Kind::Floor, wheel.dy > 0 ? 1 : -1}
-                                          : hud::minimap::MapViewMsg{Kind::Zoom, 0, wheel.dy > 0});
+    apply_map_view_message(m.ctrl ? hud::minimap::MapViewMsg{Kind::Floor, wheel->dy > 0 ? 1 : -1}
+                                  : hud::minimap::MapViewMsg{Kind::Zoom, 0, wheel->dy > 0});
     return TakerResult::Taken;
 }
 
-TakerResult map_view_alt_pan(Core& core, const kemu::platform::input::Key& key) {
-    const auto& m = key.modifiers;
-    if (!key.pressed || !m.alt || m.ctrl || m.shift) return TakerResult::NotTaken;
+TakerResult MinimapFeature::alt_arrow_pan(vandel::input::GameEvent& game) {
+    const auto* key = std::get_if<kemu::platform::input::Key>(&game.event);
+    if (!key || core.modal_open_except(255)) return TakerResult::NotTaken;
+    const auto& m = key->modifiers;
+    if (!key->pressed || !m.alt || m.ctrl || m.shift) return TakerResult::NotTaken;
     std::int32_t dx = 0, dy = 0;
-    switch (key.code) {
+    switch (key->code) {
         case Key::Left: dx = -1; break;
         case Key::Right: dx = 1; break;
         case Key::Up: dy = -1; break;
         case Key::Down: dy = 1; break;
         default: return TakerResult::NotTaken;
     }
-    const auto* game = core.game.get();
-    if (!core.in_world || !core.live_panels.minimap || game == nullptr || !game->world) return TakerResult::NotTaken;
-    auto& view = core.feature<MinimapFeature>().view;
+    const auto* game_state = core.game.get();
+    if (!core.in_world || !core.live_panels.minimap || game_state == nullptr || !game_state->world) return TakerResult::NotTaken;
     const auto step = std::max<std::int32_t>(static_cast<std::int32_t>(std::lround(1.0f / view.panel_zoom)), 1);
     view.pan_x += dx * step;
     view.pan_y += dy * step;
     // Anchored where the player stands now: the pan holds until the player moves.
-    view.last_player = game->world->centre;
+    view.last_player = game_state->world->centre;
     return TakerResult::Taken;
+}
+
+void MinimapFeature::end_map_drags() {
+    view.fullmap_drag.reset();
+    view.fullmap_press.reset();
 }
 
 bool map_view_press(Core& core, float x, float y) {

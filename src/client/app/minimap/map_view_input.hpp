@@ -1,6 +1,6 @@
 #pragma once
-// The Map View's well under the wheel and the Alt+arrow keys: the wheel zooms it (Ctrl: steps its floor),
-// Alt with an arrow pans it. Called by the input routing before the key-to-action mapper. UI thread only.
+// The Map View's well under the pointer: a press and drag pan it (the wheel and the Alt+arrow keys are the
+// feature's own steps among the game world's takers, minimap_feature.hpp). UI thread only.
 
 #include <cstdint>
 
@@ -12,15 +12,6 @@ class Core;
 }
 
 namespace vandel::app::minimap {
-
-// The wheel at (x, y): over the well, a step away zooms in and one towards zooms out, with Ctrl alone the
-// floor shown goes up or down one; with Shift or Alt nothing changes. Taken whenever the pointer is over the well.
-vandel::input::TakerResult map_view_wheel(Core& core, float x, float y,
-                                          const kemu::platform::input::MouseWheel& wheel);
-
-// Alt (without Ctrl or Shift) and an arrow key, while the Map View is shown in the world: the view moves
-// max(round(1 / zoom), 1) squares that way and stays there until the player moves.
-vandel::input::TakerResult map_view_alt_pan(Core& core, const kemu::platform::input::Key& key);
 
 // A left press at (x, y) over the panel's well starts a pan drag there; true when it did.
 bool map_view_press(Core& core, float x, float y);

@@ -87,6 +87,16 @@ public:
     // ---- The Map View panel (map_view_msgs.cpp, map_view_panel.cpp)
     // Its floor, zoom, reset and full-map messages, and the wheel over its well.
     void apply_map_view_message(const hud::minimap::MapViewMsg& msg);
+    // Among the game world's takers, with no modal window open (map_view_input.cpp): the wheel over the well
+    // zooms in (a step away) or out, with Ctrl alone the floor shown goes up or down one, with Shift or Alt
+    // nothing changes, and the event is taken whenever the pointer is over the well; Alt (without Ctrl or
+    // Shift) and an arrow key, while the Map View is shown in the world, move the view max(round(1 / zoom), 1)
+    // squares that way, where it stays until the player moves.
+    ::vandel::input::TakerResult map_view_wheel(::vandel::input::GameEvent& game);
+    ::vandel::input::TakerResult alt_arrow_pan(::vandel::input::GameEvent& game);
+    // Among the gestures every mouse gesture's end ends (app/features.cpp): the Map View's pan drag and the
+    // full map's press (map_view_input.cpp).
+    void end_map_drags();
     kemu::ui::tree::Element mapview_body(const hud::dock_panel::PanelKey& key) const;
     // Paints one side-panel root with the painter its pictures need (the minimap painter for "hud/mapview",
     // the panel painter for the others), in its band when it floats; false when the root is not open.

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -224,6 +225,10 @@ void OptionsFeature::big_slot_cleanup() {
         dock_feature.persist_dock();
     }
     dock_feature.fit_dock_columns();
+}
+
+void OptionsFeature::end_slider_drag() {
+    if (std::exchange(pending_slider_save, std::nullopt)) core.save_settings();
 }
 
 }  // namespace vandel::app::options

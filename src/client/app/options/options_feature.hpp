@@ -59,6 +59,9 @@ public:
     hud::settings::HotkeyManagerState hotkey_page;
     // A slider of the window is being dragged: the settings are saved when the left button is released.
     std::optional<std::uint8_t> pending_slider_save;
+    // Among the gestures every mouse gesture's end ends (app/features.cpp): a slider held lets go, and its
+    // value is saved now, as its release would (options_app.cpp).
+    void end_slider_drag();
 };
 
 }  // namespace vandel::app::options

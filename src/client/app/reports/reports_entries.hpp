@@ -11,6 +11,7 @@ public:
     void send_rule_violation();
     void refuse_second_rule_violation();
     void sync_report_roots();
+    void open_bug();
 };
 
 }  // namespace vandel::app::reports

@@ -10,7 +10,7 @@
 namespace vandel::app::update_gate {
 
 struct UpdateGateMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "update_gate"};
+    static constexpr ::vandel::ui_host::MsgKind ui_message{::vandel::ui_host::Group::Session, "update_gate"};
 
     enum class Kind : std::uint8_t { UpdateClient, OpenDownloadPage };
     Kind kind = Kind::UpdateClient;

@@ -1,7 +1,7 @@
 // Walking by keys, once per redraw in the game world: the mapper says which step the held (or just tapped)
 // keys ask for, the key-walk lock and the step pace say whether it may go now, and a step that goes is
 // predicted and sent. Steps repeat while a key stays held because every redraw polls again, paced by the
-// length of the step before.
+// length of the step before. The turning keys the mapper reports turn the player at once.
 
 #include <chrono>
 
@@ -23,6 +23,39 @@ namespace {
 constexpr std::chrono::milliseconds kUnknownStepDuration{250};
 
 }  // namespace
+
+::vandel::input::TakerResult WalkFeature::letter_key_walking(::vandel::input::GameEvent&) {
+    core.walk_pacing.apply_settings(core.mapper,
+                                    {core.settings.smart_walk, core.settings.wasd_walking,
+                                     core.feature<chat::ChatFeature>().console.chat_on},
+                                    core.clock.now());
+    return ::vandel::input::TakerResult::NotTaken;
+}
+
+void WalkFeature::key_turn(const kemu::input::Action& action) {
+    namespace act = kemu::input::action;
+    const auto now = core.clock.now();
+    auto turn = [&](kemu::input::Direction direction, bool repeat) {
+        if (!core.in_world) return;
+        const std::uint8_t d = kemu::input::step_number(direction);
+        if (!core.walk_pacing.turn(now, repeat, player_stepping_toward(d, now))) return;
+        if (!core.send_game_command(net::cmd::Turn{d})) return;
+        // The player is drawn facing the new way at once, until the server shows a facing of its own.
+        const auto* game = core.game.get();
+        if (!game || !game->world) return;
+        if (const auto facing = frame::map_creature_facing(*game->world, game->player_id)) {
+            state.predicted_facing = PredictedFacing{true, d, *facing};
+        }
+    };
+    if (const auto* t = std::get_if<act::Turn>(&action)) {
+        turn(t->direction, false);
+    } else if (const auto* r = std::get_if<act::TurnRepeat>(&action)) {
+        turn(r->direction, true);
+    } else if (std::holds_alternative<act::TurnRelease>(action)) {
+        // Letting go of Ctrl while the arrow stays down must not walk at once.
+        if (core.in_world) core.walk_pacing.turn_released(now);
+    }
+}
 
 void WalkFeature::walk_by_keys(SteadyTime now) {
     // 3. With a modal window open held keys do not walk; a tapped key's step waits for the window to close.

@@ -9,6 +9,7 @@
 #include "base/clock.hpp"
 #include "client/app/entries.hpp"
 #include "game/world.hpp"
+#include "input/action.hpp"
 
 namespace vandel::app::walk {
 
@@ -21,6 +22,8 @@ public:
     void install_prewalk(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
     void lock_walk_for();
     void show_walk_failure(std::string_view text);
+    // A turning key the mapper reports, or the release of Ctrl that held it.
+    void key_turn(const kemu::input::Action& action);
 };
 
 }  // namespace vandel::app::walk

@@ -13,6 +13,7 @@
 #include "client/app/feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "game/world.hpp"
+#include "input/action.hpp"
 
 namespace kemu::game {
 struct GameState;
@@ -53,6 +54,13 @@ public:
     // Each redraw in the game world: a walking key's step is taken when the walk lock and the step pace allow
     // it; it is predicted, ends the auto-walk, following and (when asked) chasing, and is sent (key_walk.cpp).
     void walk_by_keys(SteadyTime now);
+    // A turning key the mapper reports, in the game world (key_walk.cpp): the turn is sent and shown at once
+    // where the pacing allows it; letting go of Ctrl while the arrow stays down holds the walk back a moment.
+    // Any other action changes nothing here.
+    void key_turn(const kemu::input::Action& action);
+    // Among the game world's takers (app/features.cpp), before the mapper sees any event: walking with the
+    // letter keys follows the settings, and in chat mode letters type instead. Never takes the event.
+    ::vandel::input::TakerResult letter_key_walking(::vandel::input::GameEvent& game);
     // The player's creature is mid-step in `direction` with no auto-walk running: a turn that way is ignored.
     bool player_stepping_toward(std::uint8_t direction, SteadyTime now) const;
 

@@ -13,7 +13,7 @@ using ku::tree::Element;
 
 namespace {
 
-constexpr float button_side = 20;
+constexpr float fullmap_button_side = 20;
 
 ku::Msg fullmap_msg(FullMapMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
     return ui_host::UiMsg{FullMapMsg{kind, floors, zoom_in}};
@@ -27,7 +27,7 @@ Element tool(std::string_view key, const std::optional<chrome::PixelArt>& art, s
     return std::move(b)
         .named(key)
         .tooltip_key(tooltip, ku::strings::Text::literal(std::string(hint)))
-        .size(Size::fixed(button_side), Size::fixed(button_side));
+        .size(Size::fixed(fullmap_button_side), Size::fixed(fullmap_button_side));
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ void request_house_terms(HousesUi& ui, wire::HousesCache& cache, const PageEnv& 
 }
 
 void confirm_house_action(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env) {
-    if (ui.secondary_button_held) return;
     ensure_house_journal(ui, cache, env);
     const auto now = env.now;
     // 1. Every guard, silently.
@@ -272,6 +271,8 @@ void app::cyclopedia::CyclopediaFeature::request_house_terms(std::uint8_t kind) 
 }
 
 void app::cyclopedia::CyclopediaFeature::confirm_house_action() {
+    // While a mouse button other than the left one is held, confirming is ignored.
+    if (core.routing.other_button_held) return;
     h::confirm_house_action(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 

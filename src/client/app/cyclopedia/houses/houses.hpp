@@ -118,8 +118,6 @@ struct HousesUi {
     std::optional<kemu::base::SteadyTime> state_requested_at;
     // A listing request waits until no catalogue or listing assembly is open.
     bool listing_deferred = false;
-    // A mouse button other than the left one is held: confirming is ignored meanwhile.
-    bool secondary_button_held = false;
     // The footer notice last logged, so that each change is logged once.
     std::optional<std::string> notice_logged;
     // The key the open confirm dialog was built from; none while it is closed.

@@ -1,0 +1,84 @@
+// The container windows under the mouse, among the input routing's steps and the mouse routes: the wheel over a
+// window scrolls or pages it, a window whose root is not laid out keeps the pointer from the docked panels
+// beneath it, the back and forward buttons go up to the parent container or into the first one held, and a
+// right click on a corpse's cell loots it. UI thread only.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <variant>
+
+#include "client/app/containers/containers.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
+#include "client/windows/containers/container_location.hpp"
+#include "dat/things.hpp"
+#include "game/catalog.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+
+namespace vandel::app::containers {
+
+using ::vandel::input::GameEvent;
+using ::vandel::input::TakerResult;
+
+bool ContainersFeature::covers_docked_panels(float x, float y) const {
+    // The top-most window under the pointer, where its root is not laid out.
+    const auto* window = topmost_window_at(windows, x, y);
+    return window && !core.ui_rect_holds(fmt::format("hud/containers/{}/window", window->container_id), x, y);
+}
+
+TakerResult ContainersFeature::container_wheel(GameEvent& game) {
+    const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
+    if (!wheel || core.modal_open_except(255) || !wheel_container_window(core.pointer.first, core.pointer.second, wheel->dy)) {
+        return TakerResult::NotTaken;
+    }
+    return TakerResult::Taken;
+}
+
+void ContainersFeature::mouse_back_container_window(float x, float y) {
+    if (core.modal_open_except(255)) return;
+    const auto* window = topmost_window_at(windows, x, y);
+    const auto* game = core.game.get();
+    if (window == nullptr || game == nullptr) return;
+    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (open != game->windows->containers.end() && open->has_parent) {
+        core.send_game_command(net::cmd::OpenParentContainer{open->id});
+    }
+}
+
+void ContainersFeature::mouse_forward_container_window(float x, float y) {
+    if (core.modal_open_except(255)) return;
+    const auto* window = topmost_window_at(windows, x, y);
+    const auto* game = core.game.get();
+    if (window == nullptr || game == nullptr || !core.things) return;
+    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (open == game->windows->containers.end()) return;
+    for (std::size_t i = 0; i < open->items.size() && i <= 255; ++i) {
+        if (kemu::game::item_has_flag(*core.things, open->items[i].first, kemu::dat::flag::container)) {
+            return use_container_slot(open->id, static_cast<std::uint8_t>(i));
+        }
+    }
+}
+
+bool ContainersFeature::right_click_quick_loot(kemu::platform::Modifiers m, float x, float y) {
+    if (m.ctrl || m.shift || m.alt || core.modal_open_except(255)) return false;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
+    const auto* window = topmost_window_at(windows, x, y);
+    if (window == nullptr || game == nullptr || !game->quick_loot) return false;
+    const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return contains(r, x, y); });
+    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (cell == window->slots.end() || open == game->windows->containers.end()) return false;
+    if (!kemu::game::catalog::is_corpse(open->item_id) || kemu::game::catalog::is_player_corpse(open->item_id)) return false;
+    const auto index = static_cast<std::size_t>(cell - window->slots.begin());
+    if (index >= open->items.size()) return false;
+    const std::uint16_t item = open->items[index].first;
+    // Food is eaten with a right click, never looted by it.
+    if (kemu::game::catalog::category(item) == kemu::game::catalog::categories::food) return false;
+    const auto at = windows::containers::slot_location(window->container_id, index);
+    if (!at || !core.net) return false;
+    core.send_game_command(net::cmd::QuickLoot{*at, item, static_cast<std::uint8_t>(index)});
+    return true;
+}
+
+}  // namespace vandel::app::containers
