@@ -116,6 +116,9 @@ void Core::status_message(std::string_view text, ::vandel::chat::StatusTone tone
                                                   ::vandel::chat::message_duration_ms(text)});
 }
 
+// A refusal shows like any plain status line.
+void Core::show_walk_failure(std::string_view text) { status_message(text); }
+
 void Core::change_ui_game(const std::function<void(kemu::game::GameState&)>& change) {
     if (!game) return;
     auto copy = std::make_shared<kemu::game::GameState>(*game);

@@ -99,6 +99,9 @@ public:
     // Replaces the status line: the text for 50 ms a character, at least 3 s, in white, or in red for a
     // refusal.
     void status_message(std::string_view text, ::vandel::chat::StatusTone tone = ::vandel::chat::StatusTone::Plain);
+    // A refused walk or an action that could not go out: the text in the status line in white, 50 ms a
+    // character and at least 3 s.
+    void show_walk_failure(std::string_view text);
     // The feature of that type, as the host of features declared it. Asking notes the type before main runs,
     // so that the application, once its features are declared, ends at start when one is missing.
     template <class T>

@@ -5,7 +5,6 @@
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "client/chat/names.hpp"
 
 namespace vandel::app::chat {
@@ -76,14 +75,14 @@ void ChatFeature::commit_channel_invite() {
 // The channel's notes follow only what reached the server.
 void ChatFeature::invite_to_own_channel(std::string_view name) {
     if (!core.send_game_command(net::cmd::InviteToChannel{kemu::base::strip_control(name)})) {
-        return core.feature<walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+        return core.show_walk_failure(app::not_sent_text);
     }
     panel.note_channel_invite(name, core.clock.now());
 }
 
 void ChatFeature::exclude_from_own_channel(std::string_view name) {
     if (!core.send_game_command(net::cmd::ExcludeFromChannel{kemu::base::strip_control(name)})) {
-        return core.feature<walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+        return core.show_walk_failure(app::not_sent_text);
     }
     panel.note_channel_exclude(kemu::base::trim(name));
 }

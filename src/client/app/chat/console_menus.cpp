@@ -7,7 +7,6 @@
 #include "client/app/core.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "client/chat/names.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
@@ -54,7 +53,7 @@ bool ChatFeature::perform_console_action(const cm::ContextAction& action) {
     const auto sub = static_cast<S>(action.index);
     if (sub <= S::Unignore && name.empty()) return true;
     const auto send = [&](net::NetCommand command) {
-        if (!core.send_game_command(std::move(command))) core.feature<walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+        if (!core.send_game_command(std::move(command))) core.show_walk_failure(app::not_sent_text);
     };
     switch (sub) {
         case S::MessageTo: send(net::cmd::OpenPrivateChannel{name}); break;

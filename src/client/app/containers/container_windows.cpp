@@ -8,7 +8,6 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/containers/container_view.hpp"
 #include "game/game_state.hpp"
@@ -65,7 +64,7 @@ void app::containers::ContainersFeature::use_container_slot(std::uint8_t contain
     const std::uint8_t target =
         core.things && kemu::game::item_has_flag(*core.things, item, kemu::dat::flag::container) ? container : next_container_id();
     if (!core.send_game_command(net::cmd::UseItem{*at, item, 0, target})) {
-        core.feature<app::walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+        core.show_walk_failure(app::not_sent_text);
     }
 }
 

@@ -42,7 +42,7 @@ void toggle_target(Core& core, bool attack, std::uint32_t creature) {
     const std::uint32_t next = mine == creature ? 0 : creature;
     if (attack && next >= cm::first_unattackable_id) return;
     auto& walk = core.feature<walk::WalkFeature>();
-    if (!core.net) return walk.show_walk_failure(not_sent_text);
+    if (!core.net) return core.show_walk_failure(not_sent_text);
     mine = next == 0 ? std::nullopt : std::optional(next);
     other.reset();
     walk.state.reset_autowalk();
@@ -75,14 +75,13 @@ void ContextMenuFeature::toggle_follow(std::uint32_t creature) { toggle_target(c
 
 void ContextMenuFeature::perform_context_action(const ContextAction& a) {
     const auto* game = core.in_world ? core.game.get() : nullptr;
-    auto& walk = core.feature<walk::WalkFeature>();
     if (cm::needs_connection(a.kind) && !core.net) {
-        walk.show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return;
     }
     // Offline the player is told that nothing went out.
     const auto send = [&](net::NetCommand command) {
-        if (!core.send_game_command(std::move(command))) walk.show_walk_failure(not_sent_text);
+        if (!core.send_game_command(std::move(command))) core.show_walk_failure(not_sent_text);
     };
     auto& chat = core.feature<chat::ChatFeature>();
     auto& containers = core.feature<containers::ContainersFeature>();

@@ -89,7 +89,7 @@ bool MapPickFeature::look_at_point(float x, float y) {
         look = net::cmd::Look{*square, wire_stack(top_look_index(*tile, *core.things))};
     }
     if (!core.net) {
-        core.feature<walk::WalkFeature>().show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return false;
     }
     // A command the network thread is gone for is dropped; the Look still counts as issued.
@@ -142,7 +142,7 @@ void MapPickFeature::resolve_use_with(float x, float y) {
 
     // 3. Use-with, only while commands can go out.
     if (!core.net) {
-        walk.show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return;
     }
     auto send_to = [&](Position to, std::uint16_t to_item, std::uint8_t to_stack) {
@@ -241,7 +241,7 @@ void MapPickFeature::update_hover_cursor() {
 void MapPickFeature::request_trade_with(Position source, std::uint8_t stack, std::uint16_t item,
                                         std::uint32_t creature) {
     if (!core.send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {
-        core.feature<walk::WalkFeature>().show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
     }
 }
 

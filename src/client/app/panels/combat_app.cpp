@@ -29,7 +29,7 @@ void start_chase(Core& core) {
 
 void PanelsFeature::press_combat_button(std::uint64_t index) {
     if (index > 4) return;
-    if (!core.net) return core.feature<walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+    if (!core.net) return core.show_walk_failure(app::not_sent_text);
     auto& combat_modes = core.combat_modes;
     if (index <= 2) {
         combat_modes.fight = static_cast<std::uint8_t>(index + 1);
@@ -46,7 +46,7 @@ void PanelsFeature::press_combat_button(std::uint64_t index) {
 }
 
 void PanelsFeature::cycle_fight_mode() {
-    if (!core.net) return core.feature<walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+    if (!core.net) return core.show_walk_failure(app::not_sent_text);
     auto& combat_modes = core.combat_modes;
     // Any value out of range (0 included) cycles to 1.
     combat_modes.fight = combat_modes.fight < 3 && combat_modes.fight > 0 ? static_cast<std::uint8_t>(combat_modes.fight + 1) : 1;
@@ -54,14 +54,14 @@ void PanelsFeature::cycle_fight_mode() {
 }
 
 void PanelsFeature::toggle_chase_mode() {
-    if (!core.net) return core.feature<walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+    if (!core.net) return core.show_walk_failure(app::not_sent_text);
     core.combat_modes.chase = core.combat_modes.chase == 0 ? 1 : 0;
     tell_modes(core);
 }
 
 void PanelsFeature::stop_actions() {
     // Offline the targets stay: nothing tells the server to stop.
-    if (!core.net) return core.feature<walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+    if (!core.net) return core.show_walk_failure(app::not_sent_text);
     core.attack_target.reset();
     core.follow_target.reset();
     core.scene.predicted_step.reset();

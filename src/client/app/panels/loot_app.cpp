@@ -8,7 +8,6 @@
 #include "client/app/dialogs/loot_help_msg.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "game/game_state.hpp"
@@ -118,7 +117,7 @@ bool PanelsFeature::click_loot_pouch(bool right, float x, float y) {
     if (!right && !core.settings.left_click_use) return true;
     if (!core.game || !lp::available(*core.game)) return true;
     if (!core.send_game_command(net::cmd::OpenLootContainer{*category})) {
-        core.feature<walk::WalkFeature>().show_walk_failure(app::not_sent_text);
+        core.show_walk_failure(app::not_sent_text);
     }
     return true;
 }

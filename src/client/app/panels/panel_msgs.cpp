@@ -9,7 +9,6 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::panels {
@@ -19,7 +18,6 @@ void PanelsFeature::routes(MessageRoutes& routes) { routes.add(*this, &PanelsFea
 void PanelsFeature::apply_panel_message(const hud::dock_panel::PanelMsg& msg) {
     using Kind = hud::dock_panel::PanelMsg::Kind;
     auto& docked = core.feature<dock::DockFeature>();
-    auto& walking = core.feature<walk::WalkFeature>();
     switch (msg.kind) {
         case Kind::TogglePanelCollapsed: return docked.toggle_collapsed(dock::DockKind::panel(msg.value));
         case Kind::ClosePanel: return docked.close_dock_panel(msg.value);
@@ -36,11 +34,11 @@ void PanelsFeature::apply_panel_message(const hud::dock_panel::PanelMsg& msg) {
             core.send_game_command(net::cmd::StopWalk{});
             return stop_actions();
         case Kind::RequestOutfit:
-            if (!core.send_game_command(net::cmd::RequestOutfit{})) walking.show_walk_failure(app::not_sent_text);
+            if (!core.send_game_command(net::cmd::RequestOutfit{})) core.show_walk_failure(app::not_sent_text);
             return;
         case Kind::ToggleStore: return core.feature<store::StoreFeature>().toggle_store();
         case Kind::OpenStoreInbox:
-            if (!core.send_game_command(net::cmd::OpenStoreInbox{})) return walking.show_walk_failure(app::not_sent_text);
+            if (!core.send_game_command(net::cmd::OpenStoreInbox{})) return core.show_walk_failure(app::not_sent_text);
             core.feature<store::StoreFeature>().window.inbox_hint = false;
             return;
         case Kind::ScrollPanel: return docked.scroll_dock_panel(msg.value, msg.delta);

@@ -7,7 +7,6 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/party/party_feature.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/party/party_panel.hpp"
 #include "game/game_state.hpp"
@@ -109,7 +108,7 @@ bool PartyFeature::click_join(float x, float y) {
     for (const auto& [rect, leader] : core.feature<dock::DockFeature>().party_invite_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
         if (!core.send_game_command(net::cmd::JoinParty{leader})) {
-            core.feature<walk::WalkFeature>().show_walk_failure(not_sent_text);
+            core.show_walk_failure(not_sent_text);
         }
         return true;
     }

@@ -12,7 +12,6 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
 #include "client/hud/vip/vip_root.hpp"
@@ -185,7 +184,7 @@ void VipFeature::remove(std::uint32_t id) {
     const auto* game = core.game.get();
     // Offline nothing changes and no undo is offered: the removal never reached the server.
     if (!core.net) {
-        core.feature<walk::WalkFeature>().show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return;
     }
     if (game != nullptr) {
@@ -207,7 +206,7 @@ void VipFeature::open_vip_conversation(std::uint32_t id) {
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     if (e == game->social->vip.end()) return;
     if (!core.net) {
-        core.feature<walk::WalkFeature>().show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return;
     }
     core.send_game_command(net::cmd::OpenPrivateChannel{e->name});

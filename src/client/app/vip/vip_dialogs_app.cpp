@@ -5,7 +5,6 @@
 // feature. UI thread only.
 
 #include "client/app/core.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
 #include <algorithm>
@@ -240,7 +239,7 @@ bool VipFeature::add(std::string_view name) {
     if (clean.empty()) return false;
     // Offline the name stays where it was typed and nothing is remembered.
     if (!core.net) {
-        core.feature<walk::WalkFeature>().show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return false;
     }
     core.send_game_command(net::cmd::AddVip{std::string(clean)});

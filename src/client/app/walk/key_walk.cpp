@@ -90,7 +90,7 @@ void WalkFeature::walk_by_keys(SteadyTime now) {
     // Offline nothing moves: the player is told the step was not sent.
     if (!core.net) {
         mapper.pending.set = false;
-        show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return;
     }
     // 7.3 A key step ends a running auto-walk.

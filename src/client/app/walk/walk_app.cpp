@@ -34,7 +34,7 @@ void WalkFeature::autowalk_to(Position goal) {
     // 1. A goal nobody can stand on is refused at once.
     if (unwalkable_goal(core, goal)) {
         state.reset_autowalk();
-        show_walk_failure(not_possible_text);
+        core.show_walk_failure(not_possible_text);
         return;
     }
     // 2. Otherwise it is routed; a goal on another floor or out of sight fails in the search if it must.
@@ -68,13 +68,13 @@ void WalkFeature::route_autowalk(Position goal) {
     // 4. No way there.
     if (!steps || steps->empty()) {
         state.reset_autowalk();
-        show_walk_failure(no_way_text);
+        core.show_walk_failure(no_way_text);
         return;
     }
     // Nothing is planned or predicted that the server will not hear of.
     if (!core.net) {
         state.reset_autowalk();
-        show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return;
     }
 
@@ -92,7 +92,7 @@ void WalkFeature::route_autowalk(Position goal) {
     const std::uint8_t first = steps->front();
     if (!core.send_game_command(net::cmd::AutoWalk{std::move(*steps)})) {
         state.reset_autowalk();
-        show_walk_failure(not_sent_text);
+        core.show_walk_failure(not_sent_text);
         return;
     }
     state.route = std::move(route);
@@ -167,9 +167,6 @@ void WalkFeature::replan_autowalk(SteadyTime now) {
     state.replan_at.reset();
     if (state.goal) route_autowalk(*state.goal);
 }
-
-// A refusal shows like any status line.
-void WalkFeature::show_walk_failure(std::string_view text) { core.status_message(text); }
 
 const world::Creature* player_creature(const kemu::game::GameState& game) {
     const world::TileView* tile = game.world->tile(game.world->centre);

@@ -25,8 +25,4 @@ void WalkEntries::install_prewalk(std::uint8_t direction, bool diagonal, SteadyT
 
 void WalkEntries::lock_walk_for() { entries_core().feature<WalkFeature>().lock_walk_for(); }
 
-void WalkEntries::show_walk_failure(std::string_view text) {
-    entries_core().feature<WalkFeature>().show_walk_failure(text);
-}
-
 }  // namespace vandel::app::walk

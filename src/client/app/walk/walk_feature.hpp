@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
@@ -41,8 +40,6 @@ public:
     void lock_walk_for();
     // Each redraw in the world: a re-plan whose time has come routes the auto-walk again.
     void replan_autowalk(SteadyTime now);
-    // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
-    void show_walk_failure(std::string_view text);
 
     // The world-update merge's walk step (walk_reconcile.cpp): the update's walking against the UI-side copy
     // it follows, at the update's batch time.

@@ -85,7 +85,7 @@ void WalkFeature::reconcile_walk(const kemu::game::GameState* previous, const ke
                 const std::uint8_t container = core.feature<containers::ContainersFeature>().next_container_id();
                 state.reset_autowalk();
                 if (!core.net) {
-                    if (pick) show_walk_failure(not_sent_text);
+                    if (pick) core.show_walk_failure(not_sent_text);
                 } else {
                     if (p != action.goal) core.send_game_command(net::cmd::StopWalk{});
                     if (pick) {
@@ -140,7 +140,7 @@ void WalkFeature::reconcile_walk(const kemu::game::GameState* previous, const ke
         if (state.goal) {
             if (state.replan_count > 3) {
                 state.reset_autowalk();
-                show_walk_failure(no_way_text);
+                core.show_walk_failure(no_way_text);
             } else {
                 ++state.replan_count;
                 state.replan_at = now + 50ms;
