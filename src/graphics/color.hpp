@@ -31,6 +31,13 @@ struct Rect {
     float w = 0;
     float h = 0;
 
+    // Whether the point lies in the rectangle, all four edges included. A rectangle with neither width nor
+    // height (an empty one, nothing on screen) holds no point; one with only one of them zero holds its edge.
+    bool contains(float px, float py) const {
+        if (w <= 0 && h <= 0) return false;
+        return x <= px && px <= x + w && y <= py && py <= y + h;
+    }
+
     bool operator==(const Rect&) const = default;
 };
 

@@ -1,4 +1,5 @@
-// Colours and rectangles: the sRGB table, the two 8-bit palettes, float equality of rectangles.
+// Colours and rectangles: the sRGB table, the two 8-bit palettes, float equality of rectangles, and which
+// points a rectangle holds.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,36 @@ TEST(Rect, EqualityIsFloatEqualityPerField) {
     EXPECT_NE(nan_list, nan_list);
     const std::vector<std::pair<std::size_t, Rect>> pairs = {{0, a}};
     EXPECT_EQ(pairs, (std::vector<std::pair<std::size_t, Rect>>{{0, {1, 2, 3, 4}}}));
+}
+
+TEST(Rect, HoldsThePointsOnAllFourEdgesAndAnEmptyOneHoldsNone) {
+    struct Case {
+        Rect rect;
+        float x, y;
+        bool holds;
+    };
+    const Rect r{10, 20, 30, 40};
+    const Case cases[] = {
+        {r, 25, 40, true},
+        {r, 10, 20, true},  // top-left corner
+        {r, 40, 60, true},  // bottom-right corner
+        {r, 10, 60, true},
+        {r, 40, 20, true},
+        {r, 9.99f, 40, false},
+        {r, 40.01f, 40, false},
+        {r, 25, 19.99f, false},
+        {r, 25, 60.01f, false},
+        {{-1, -1, 0, 0}, -1, -1, false},  // no width and no height: nothing on screen
+        {{5, 5, 0, 0}, 5, 5, false},
+        {{5, 0, 0, 10}, 5, 4, true},  // no width alone: the edge line
+        {{5, 0, 0, 10}, 5.01f, 4, false},
+        {{0, 5, 10, 0}, 4, 5, true},
+        {{5, 0, -2, 10}, 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.rect.contains(c.x, c.y), c.holds)
+            << c.rect.x << "," << c.rect.y << "," << c.rect.w << "," << c.rect.h << " at " << c.x << "," << c.y;
+    }
 }
 
 }  // namespace

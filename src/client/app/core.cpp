@@ -6,7 +6,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/containers/containers.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
@@ -99,7 +98,7 @@ bool Core::run_with_ui(const std::function<void(Ui&)>& operation) {
 bool Core::ui_rect_holds(std::string_view path, float x, float y) const {
     if (ui.state != State::Ready || !ui.tree) return false;
     const auto r = ui.tree->rect(path);
-    return r && containers::contains(*r, x, y);
+    return r && r->contains(x, y);
 }
 
 bool Core::send_game_command(net::NetCommand command) {

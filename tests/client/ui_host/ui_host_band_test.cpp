@@ -11,7 +11,6 @@
 
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/containers/containers.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
@@ -330,7 +329,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
         rest_on(at);
         if (root) {
             const auto rect = app->ui.tree->rect(root);
-            ASSERT_TRUE(rect && app::containers::contains(*rect, at.first, at.second)) << name << " stands over the apple";
+            ASSERT_TRUE(rect && rect->contains(at.first, at.second)) << name << " stands over the apple";
         }
         EXPECT_FALSE(tooltip()) << name;
         open(false);

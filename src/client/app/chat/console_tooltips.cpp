@@ -8,7 +8,6 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/app/containers/containers.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "ui/layout.hpp"
 #include "ui/strings.hpp"
@@ -23,7 +22,7 @@ bool on_widget(const ::vandel::ui_host::UiSlot& slot, std::string_view path, flo
     if (slot.state != ::vandel::ui_host::UiSlot::State::Ready || !slot.tree) return false;
     const auto logical = slot.tree->logical_rect(path);
     if (!logical) return false;
-    return containers::contains(kemu::ui::layout::physical(*logical, slot.tree->scale), x, y);
+    return kemu::ui::layout::physical(*logical, slot.tree->scale).contains(x, y);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ bool ContainersFeature::right_click_quick_loot(kemu::platform::Modifiers m, floa
     const auto* game = core.in_world ? core.game.get() : nullptr;
     const auto* window = topmost_window_at(windows, x, y);
     if (window == nullptr || game == nullptr || !game->quick_loot) return false;
-    const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return contains(r, x, y); });
+    const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return r.contains(x, y); });
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
     if (cell == window->slots.end() || open == game->windows->containers.end()) return false;
     if (!kemu::game::catalog::is_corpse(open->item_id) || kemu::game::catalog::is_player_corpse(open->item_id)) return false;

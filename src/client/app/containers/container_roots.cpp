@@ -340,7 +340,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
     if (core.item_drag && core.pointer_dragging) {
         if (const auto* window = app::containers::topmost_window_at(windows, core.drag_pointer.first, core.drag_pointer.second)) {
             for (std::size_t i = 0; i < window->slots.size() && i <= 255; ++i) {
-                if (app::containers::contains(window->slots[i], core.drag_pointer.first, core.drag_pointer.second)) {
+                if (window->slots[i].contains(core.drag_pointer.first, core.drag_pointer.second)) {
                     state.drop_slot_hover = {window->container_id, static_cast<std::uint8_t>(i)};
                 }
             }

@@ -19,7 +19,7 @@ namespace app::containers {
 
 const ContainerWindowUi* topmost_window_at(const std::vector<ContainerWindowUi>& windows, float x, float y) {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (contains(it->rect, x, y)) return &*it;
+        if (it->rect.contains(x, y)) return &*it;
     }
     return nullptr;
 }
@@ -130,20 +130,20 @@ bool app::containers::ContainersFeature::container_window_click_as(float x, floa
     if (window == nullptr) return false;
     const auto record = *window;
     // 2. The cell under the point; between cells nothing is used.
-    const auto cell = std::ranges::find_if(record.slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+    const auto cell = std::ranges::find_if(record.slots, [&](const auto& r) { return r.contains(x, y); });
     if (cell == record.slots.end()) use = false;
     // 3. The window's buttons.
     const auto* open = open_container(core.game.get(), record.container_id);
-    if (app::containers::contains(record.parent, x, y)) {
+    if (record.parent.contains(x, y)) {
         open_parent_container(record.container_id);
         return true;
     }
     if (open != nullptr) {
-        if (app::containers::contains(record.previous, x, y)) {
+        if (record.previous.contains(x, y)) {
             page_container(record.container_id, -1);
             return true;
         }
-        if (app::containers::contains(record.next, x, y)) {
+        if (record.next.contains(x, y)) {
             page_container(record.container_id, 1);
             return true;
         }

@@ -33,12 +33,6 @@ struct ContainerWindowUi {
     kemu::graphics::Rect next = no_rect;
 };
 
-// Whether the point lies in the rectangle, all four edges included; an empty rectangle holds no point.
-inline bool contains(const kemu::graphics::Rect& r, float x, float y) {
-    if (r.w <= 0 && r.h <= 0) return false;
-    return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
-}
-
 // Whether any window's rectangle holds the point, edges included.
 bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float y);
 

@@ -4,7 +4,6 @@
 
 #include <variant>
 
-#include "client/app/containers/containers.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
@@ -30,7 +29,7 @@ TakerResult ContextMenuFeature::right_press_on_menu(GameEvent& game) {
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         const auto r = tree.logical_rect(cm::root_name);
         const auto [x, y] = core.routing.pointer_pos;
-        on_menu = r && containers::contains(kemu::ui::layout::physical(*r, tree.scale), x, y);
+        on_menu = r && kemu::ui::layout::physical(*r, tree.scale).contains(x, y);
     });
     if (!on_menu) return TakerResult::NotTaken;
     close_context_menu();

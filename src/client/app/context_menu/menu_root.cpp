@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "client/app/containers/containers.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
@@ -85,7 +84,7 @@ bool ContextMenuFeature::click_context_menu(float x, float y) {
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         for (std::size_t i = 0; i < menu->rows.size(); ++i) {
             const auto rect = tree.logical_rect(fmt::format("{}/{}", cm::root_name, i));
-            if (rect && containers::contains(kemu::ui::layout::physical(*rect, tree.scale), x, y)) {
+            if (rect && kemu::ui::layout::physical(*rect, tree.scale).contains(x, y)) {
                 chosen = menu->rows[i].action;
                 break;
             }

@@ -70,9 +70,9 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
     }
     // 3. A container window: a cell with an item, else only "Cancel".
     for (auto window = container_windows.rbegin(); window != container_windows.rend(); ++window) {
-        if (!containers::contains(window->rect, x, y)) continue;
+        if (!window->rect.contains(x, y)) continue;
         cm::Rows rows{cm::cancel_row()};
-        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return containers::contains(r, x, y); });
+        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return r.contains(x, y); });
         const kemu::game::ContainerState* open = nullptr;
         if (game != nullptr) {
             const auto it = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });

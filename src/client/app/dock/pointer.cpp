@@ -26,8 +26,6 @@ using kemu::graphics::Rect;
 
 constexpr float min_drag_height = 60, big_slot_reserve = 68, big_slot_lo = 120, big_slot_hi = 1400;
 
-bool contains(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h; }
-
 // The Big Slot's bottom strip: from 5 px above to 1 px below its bottom edge.
 bool on_big_slot_strip(const std::optional<Rect>& slot, float x, float y) {
     if (!slot) return false;
@@ -210,7 +208,7 @@ void DockFeature::left_up_dock_drop() {
         const auto [px, py] = core.drag_pointer;
         std::optional<bool> side;
         for (const bool left_side : {true, false}) {
-            if (const auto slot = extra_big_side_rect(left_side); slot && contains(*slot, px, py)) {
+            if (const auto slot = extra_big_side_rect(left_side); slot && slot->contains(px, py)) {
                 side = left_side;
                 break;
             }
@@ -284,7 +282,7 @@ bool DockFeature::covers_docked_panels(float x, float y) const {
         const auto panel = item.kind.number;
         if (panel != trade_panel && panel != quest_tracker_panel && panel != bestiary_tracker_panel) continue;
         if (!dock_kind_visible(item.kind)) continue;
-        if (const auto f = dock_item_frame(item.kind); f && containers::contains(f->frame, x, y)) return true;
+        if (const auto f = dock_item_frame(item.kind); f && f->frame.contains(x, y)) return true;
     }
     return false;
 }
@@ -324,7 +322,7 @@ bool DockFeature::covers_docked_panels(float x, float y) const {
     if (dock_root_key) {
         const float s = dock_ui_scale();
         for (const auto& [panel, grip] : dock_root_key->grips) {
-            if (contains({grip.x * s, grip.y * s, grip.w * s, grip.h * s}, x, y)) return TakerResult::NotTaken;
+            if (Rect{grip.x * s, grip.y * s, grip.w * s, grip.h * s}.contains(x, y)) return TakerResult::NotTaken;
         }
     }
     return dock_left_press(x, y) ? TakerResult::Taken : TakerResult::NotTaken;

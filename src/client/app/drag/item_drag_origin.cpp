@@ -30,8 +30,8 @@ std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, 
     // 1. The window on top decides alone: a cell holding an item, or nothing.
     for (auto window = feature<app::containers::ContainersFeature>().windows.rbegin();
          window != feature<app::containers::ContainersFeature>().windows.rend(); ++window) {
-        if (!app::containers::contains(window->rect, x, y)) continue;
-        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+        if (!window->rect.contains(x, y)) continue;
+        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return r.contains(x, y); });
         if (cell == window->slots.end() || state == nullptr) return std::nullopt;
         const auto open = std::ranges::find_if(state->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
         const auto j = static_cast<std::size_t>(cell - window->slots.begin());

@@ -40,10 +40,10 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     }
     const auto& container_windows = core.feature<app::containers::ContainersFeature>().windows;
     for (auto window = container_windows.rbegin(); !decided && window != container_windows.rend(); ++window) {
-        if (!app::containers::contains(window->rect, x, y)) continue;
+        if (!window->rect.contains(x, y)) continue;
         // The window on top decides alone, an empty cell included.
         decided = true;
-        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return r.contains(x, y); });
         const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
         if (cell == window->slots.end() || open == game->windows->containers.end()) break;
         const auto j = static_cast<std::size_t>(cell - window->slots.begin());

@@ -39,7 +39,7 @@ namespace {
 std::optional<std::uint32_t> panel_creature_at(const std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>>& hits,
                                                float x, float y) {
     for (const auto& [rect, id] : hits) {
-        if (app::containers::contains(rect, x, y)) return id;
+        if (rect.contains(x, y)) return id;
     }
     return std::nullopt;
 }
@@ -151,7 +151,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // A console row: its speaker's and its text's menu.
     if (feature<app::chat::ChatFeature>().chat_rows_menu(x, y)) return;
     // 9. The top bar's own menu.
-    if (settings.topbar && !modal && hud_frame.topbar_rect && app::containers::contains(*hud_frame.topbar_rect, x, y) &&
+    if (settings.topbar && !modal && hud_frame.topbar_rect && hud_frame.topbar_rect->contains(x, y) &&
         !app::containers::point_in_any(feature<app::containers::ContainersFeature>().windows, x, y)) {
         ensure_topbar_prefs();
         if (const auto& prefs = hud_frame.topbar_prefs)

@@ -57,7 +57,7 @@ void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
     if (feature<app::chat::ChatFeature>().chat_rows_press(x, y)) return;
     // 13. A container window comes to the top; its header strip starts nothing here.
     for (auto it = containers.windows.rbegin(); it != containers.windows.rend(); ++it) {
-        if (!app::containers::contains(it->rect, x, y)) continue;
+        if (!it->rect.contains(x, y)) continue;
         std::rotate(std::prev(it.base()), it.base(), containers.windows.end());
         if (y < containers.windows.back().rect.y + 18.0f) return;
         break;
@@ -133,9 +133,9 @@ void ClientApp::route_left_up() {
     // 13. Where it lands: a container window's cell, an equipment slot, or the map.
     std::optional<Position> target;
     if (const auto window = std::ranges::find_if(containers.windows.rbegin(), containers.windows.rend(),
-                                                 [&](const auto& w) { return app::containers::contains(w.rect, x, y); });
+                                                 [&](const auto& w) { return w.rect.contains(x, y); });
         window != containers.windows.rend()) {
-        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return r.contains(x, y); });
         std::optional<std::size_t> slot;
         if (cell != window->slots.end()) {
             slot = static_cast<std::size_t>(cell - window->slots.begin());

@@ -27,7 +27,6 @@
 namespace vandel::app::map_pick {
 
 namespace world = kemu::game::world;
-using containers::contains;
 
 namespace {
 
@@ -44,7 +43,7 @@ std::optional<std::uint16_t> container_item(const kemu::game::GameState& game, s
 // The slot cell of the window under the point, first in slot order.
 std::optional<std::size_t> slot_at(const app::containers::ContainerWindowUi& window, float x, float y) {
     for (std::size_t i = 0; i < window.slots.size(); ++i) {
-        if (contains(window.slots[i], x, y)) return i;
+        if (window.slots[i].contains(x, y)) return i;
     }
     return std::nullopt;
 }
@@ -53,7 +52,7 @@ std::optional<std::size_t> slot_at(const app::containers::ContainerWindowUi& win
 const app::containers::ContainerWindowUi* window_at(const std::vector<app::containers::ContainerWindowUi>& windows,
                                                     float x, float y) {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (contains(it->rect, x, y)) return &*it;
+        if (it->rect.contains(x, y)) return &*it;
     }
     return nullptr;
 }
@@ -110,7 +109,7 @@ void MapPickFeature::resolve_use_with(float x, float y) {
         if (window_at(container_windows, x, y) != nullptr) return;
         std::optional<std::uint32_t> target;
         for (const auto& [rect, id] : core.panel_hits) {
-            if (contains(rect, x, y)) {
+            if (rect.contains(x, y)) {
                 target = id;
                 break;
             }
@@ -163,7 +162,7 @@ void MapPickFeature::resolve_use_with(float x, float y) {
     }
     //   b. A HUD panel row showing a creature.
     for (const auto& [rect, id] : core.panel_hits) {
-        if (contains(rect, x, y)) return on_creature(id);
+        if (rect.contains(x, y)) return on_creature(id);
     }
     //   c. Creatures first, for items meant for them.
     const kemu::dat::ThingType* type = core.things ? kemu::game::item_type(*core.things, pending.item) : nullptr;

@@ -9,7 +9,6 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/containers/containers.hpp"
 #include "client/app/render/ambient.hpp"
 #include "client/chrome/vital_arc.hpp"
 #include "client/frame/frame_ctx.hpp"
@@ -212,7 +211,7 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
     // 3. The creature of the HUD panel row under the pointer.
     std::optional<std::uint32_t> hovered;
     for (const auto& [rect, id] : panel_hits) {
-        if (app::containers::contains(rect, pointer.first, pointer.second)) {
+        if (rect.contains(pointer.first, pointer.second)) {
             hovered = id;
             break;
         }

@@ -12,7 +12,6 @@
 #include "client/ui_host/window_root_names.hpp"
 
 #include "base/text.hpp"
-#include "client/app/containers/containers.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -234,7 +233,7 @@ void ReportsFeature::sync_report_roots(bool inert) {
         core.with_ui([&](ku::tree::Ui& tree) {
             const auto r = tree.logical_rect(bug_root_name);
             const auto [x, y] = core.routing.pointer_pos;
-            over = r && containers::contains(ku::layout::physical(*r, tree.scale), x, y);
+            over = r && ku::layout::physical(*r, tree.scale).contains(x, y);
         });
         if (!over) return TakerResult::NotTaken;
         rp::wheel(c, wheel->dy);

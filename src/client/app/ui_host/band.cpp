@@ -15,7 +15,6 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 
-#include "client/app/containers/containers.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -197,7 +196,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
         const auto view = fullmap_view();
         if (!view) return std::nullopt;
         if (ui.state == ui_host::UiSlot::State::Ready) {
-            if (const auto buttons = ui.tree->rect("fullmap"); buttons && app::containers::contains(*buttons, x, y)) return std::nullopt;
+            if (const auto buttons = ui.tree->rect("fullmap"); buttons && buttons->contains(x, y)) return std::nullopt;
         }
         const auto square = view->tile_at(x, y);
         if (const auto& pin = minimap.view.pin; pin && square && *square == pin->at) return Tip{pin->label, false};
