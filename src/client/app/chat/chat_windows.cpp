@@ -8,7 +8,7 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/app/dialogs/shown_log.hpp"
+#include "client/app/shown_log.hpp"
 #include "ui/tree.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -252,7 +252,7 @@ void ChatFeature::sync_channels_root(bool inert) {
             tree.open(channels_root(waiting, tree.metrics));
             tree.frame_root(channels_id, ku::AppRef(std::as_const(core)), core.clock.now());
             picker.key = waiting;
-            app::dialogs::log_window_shown(tree, channels_id);
+            app::log_window_shown(tree, channels_id);
         }
         if (tree.is_open(channels_id)) tree.set_inert(channels_id, inert);
     });

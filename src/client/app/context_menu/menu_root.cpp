@@ -6,8 +6,8 @@
 
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "ui/layout.hpp"
 #include "ui/tree.hpp"
@@ -98,7 +98,7 @@ bool ContextMenuFeature::click_context_menu(float x, float y) {
 void ContextMenuFeature::sync_roots(const SyncPass& pass) {
     sync_context_menu_root();
     // Keys and typed text pass the menu: the routing's own Escape closes it.
-    dialogs::set_root_inert(core, cm::root_name, pass.keyboard);
+    app::set_root_inert(core, cm::root_name, pass.keyboard);
 }
 
 bool ContextMenuFeature::covers_world(float, float) { return menu.has_value(); }

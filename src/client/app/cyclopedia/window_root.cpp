@@ -18,7 +18,7 @@
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/cyclopedia/spells/page.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -193,14 +193,14 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
             } else {
                 tree.open(cyclopedia_root(*key, art));
                 tree.frame_root(window_root_name, ku::AppRef(std::as_const(core)), core.clock.now());
-                app::dialogs::log_window_shown(tree, window_root_name);
+                app::log_window_shown(tree, window_root_name);
                 // Where its page area, its tab strip (whose shown tab widens with its label) and its Retry stand,
                 // for whoever drives the window from outside ("-" when there is none).
                 const auto page = fmt::format("tabs/{}", wc::page_name(key->tab));
                 spdlog::info("cyclopedia: window shown tab={} state={} page={} strip={} retry={}", static_cast<int>(key->tab),
-                             static_cast<int>(key->state), app::dialogs::part_rect_text(tree, window_root_name, page),
-                             app::dialogs::part_rect_text(tree, window_root_name, "tabs/strip"),
-                             app::dialogs::part_rect_text(tree, window_root_name, page + "/state/retry"));
+                             static_cast<int>(key->state), app::part_rect_text(tree, window_root_name, page),
+                             app::part_rect_text(tree, window_root_name, "tabs/strip"),
+                             app::part_rect_text(tree, window_root_name, page + "/state/retry"));
                 ac::charms::log_window_parts(tree);
                 if (key->houses) ac::houses::log_house_parts(tree);
                 if (key->bestiary && key->bestiary->creature) ac::bestiary::log_creature_parts(tree);

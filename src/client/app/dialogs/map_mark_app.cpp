@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 
 #include "ui/scale.hpp"
@@ -106,7 +106,7 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
 void app::dialogs::MapMarkFeature::sync_map_mark_root() {
     std::optional<kemu::game::world::Position> key;
     if (dialog) key = dialog->position;
-    app::dialogs::sync_keyed_root(core, map_mark_root_name, key, root_key,
+    app::sync_keyed_root(core, map_mark_root_name, key, root_key,
                                   [](app::Core& core, const auto& at) {
                                       return map_mark_root(at, core.feature<app::minimap::MinimapFeature>().mark_icons,
                                                            core.ui.tree->metrics);

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/keyed_root.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -117,7 +117,7 @@ void app::dialogs::MoveDialogFeature::apply(const MoveMsg& msg) {
 void app::dialogs::MoveDialogFeature::sync_move_root() {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> key;
     if (dialog.open()) key = std::pair{dialog.request.item, dialog.maximum()};
-    app::dialogs::sync_keyed_root(core, move_root_name, key, root_key,
+    app::sync_keyed_root(core, move_root_name, key, root_key,
                                   [](app::Core&, const auto& k) { return move_root(k.first, k.second); });
 }
 

@@ -13,8 +13,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "client/app/dialogs/shown_log.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/shown_log.hpp"
 #include "game/game_state.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -220,7 +220,7 @@ void app::dialogs::TextWindowsFeature::sync_text_roots(bool inert) {
             const float step = 24.0f * static_cast<float>(cascades[i]);
             tree.set_offset(name, {step, step});
             tree.frame_root(name, ref, core.clock.now());
-            app::dialogs::log_window_shown(tree, name);
+            app::log_window_shown(tree, name);
         }
         // 5. The active window on top: raised in order only when the stacking differs.
         std::vector<std::string> wanted, present;

@@ -7,11 +7,11 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
-#include "client/app/dialogs/shown_log.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/shown_log.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/banner.hpp"
 
@@ -124,7 +124,7 @@ void app::dialogs::UndoFeature::sync_undo_root(bool frame) {
         state.shown = key;
         tree.open(undo_root(*key, std::nullopt));
         tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
-        dlg::log_window_shown(tree, undo_root_name);
+        app::log_window_shown(tree, undo_root_name);
         // 2. A removed map mark's banner moves over the map: the full map when it is open, else the map view
         //    panel; without either it stays where it opened.
         if (!std::holds_alternative<dlg::RemovedMark>(key->removed)) return;
@@ -151,7 +151,7 @@ void app::dialogs::UndoFeature::sync_undo_root(bool frame) {
         const auto place = dlg::place_over_map(area_w, area_h, left, bottom, laid->w, laid->h);
         tree.open(undo_root(*key, place));
         tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
-        dlg::log_window_shown(tree, undo_root_name);
+        app::log_window_shown(tree, undo_root_name);
     });
 }
 

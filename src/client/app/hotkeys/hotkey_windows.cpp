@@ -9,12 +9,12 @@
 #include <cmath>
 #include <string>
 
-// The keyed-root helpers of the dialogs are templates over the whole record.
+// The window roots' keyed-root rule is a template over the core.
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "game/catalog.hpp"
 #include "ui/tree.hpp"
@@ -315,7 +315,7 @@ void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
         keep(app::hotkeys::kAssignRoot, assign, w.assign_root_key, [&] { return assign_root(*this, valid_item, inside_options); });
         if (assign_built) {
             // Where the item row's parts landed, for whoever drives the window from outside.
-            const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, app::hotkeys::kAssignRoot, part); };
+            const auto at = [&](std::string_view part) { return app::part_rect_text(tree, app::hotkeys::kAssignRoot, part); };
             spdlog::info("hotkeys: assign window item_text={} item={} picture={} choose={}", w.assign_item_text, at("item"),
                          at("item_picture"), at("choose"));
         }

@@ -4,9 +4,9 @@
 
 #include <spdlog/spdlog.h>
 
-// The keyed-root helpers of the dialogs are templates over the whole record.
+// The window roots' keyed-root rule is a template over the core.
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -477,7 +477,7 @@ void ItemSelectorFeature::sync_item_select_root(bool inert) {
             tree.frame_root(root_name, ku::AppRef(std::as_const(core)), core.clock.now());
             m_built_over_options = over_options;
             // Where its list and OK button landed, for whoever drives the window from outside.
-            const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, root_name, part); };
+            const auto at = [&](std::string_view part) { return app::part_rect_text(tree, root_name, part); };
             spdlog::info("item selector: shown list={} ok={}", at("list"), at("ok"));
         }
         tree.set_inert(root_name, inert);

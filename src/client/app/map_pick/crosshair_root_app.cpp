@@ -4,8 +4,8 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/windows/crosshair/crosshair_root.hpp"
 #include "ui/strings.hpp"
@@ -56,7 +56,7 @@ void MapPickFeature::sync_crosshair_root() {
 void MapPickFeature::sync_roots(const SyncPass& pass) {
     sync_crosshair_root();
     // Keys and typed text pass the hint: the routing's own Escape drops the crosshair.
-    dialogs::set_root_inert(core, windows::crosshair::root_name, pass.keyboard);
+    app::set_root_inert(core, windows::crosshair::root_name, pass.keyboard);
 }
 
 bool MapPickFeature::covers_world(float, float) { return crosshair.kind != crosshair_none; }

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/windows/market/market_msg.hpp"
 #include "client/windows/market/market_widgets.hpp"
@@ -667,12 +667,12 @@ void MarketFeature::sync_market_root(bool inert) {
         state.window_key = std::move(key);
         const auto& k = *state.window_key;
         // What was built and where its page tabs lie, for whoever drives the window from outside.
-        const auto tab = [&](std::string_view n) { return app::dialogs::part_rect_text(tree, root_name, n); };
+        const auto tab = [&](std::string_view n) { return app::part_rect_text(tree, root_name, n); };
         spdlog::info("market: window built view={} tab={} item={} sell={} buy={} own_buy={} own_sell={} history={} "
                      "tabs={};{};{}",
                      k.view, k.detail_tab, k.item ? static_cast<int>(*k.item) : -1, k.sell_rows.size(), k.buy_rows.size(),
                      k.own_buy.size(), k.own_sell.size(), k.history.size(), tab("tabs/0"), tab("tabs/1"), tab("tabs/2"));
-        app::dialogs::log_window_shown(tree, root_name);
+        app::log_window_shown(tree, root_name);
     });
 }
 

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/windows/outfit/outfit_msg.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
@@ -311,7 +311,7 @@ void OutfitFeature::sync_outfit_root() {
     std::optional<wo::OutfitKey> key;
     if (dialog && core.screen == Screen::InGame) key = wo::outfit_key(*dialog);
     const bool rebuilt = key && key != m_root_key;
-    dialogs::sync_keyed_root(core, outfit_root_name, key, m_root_key,
+    app::sync_keyed_root(core, outfit_root_name, key, m_root_key,
                              [](Core&, const wo::OutfitKey& k) { return outfit_root(k); });
     if (!rebuilt) return;
     // Where the window's controls stand, for whoever drives the window from outside.

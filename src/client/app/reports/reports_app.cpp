@@ -4,7 +4,7 @@
 // command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
 
 #include "client/app/chat/chat_feature.hpp"
-// The keyed-root helpers of the dialogs are templates over the whole record.
+// The window roots' keyed-root rule is a template over the core.
 #include "client/app/core.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/reports/reports_entries.hpp"
@@ -12,7 +12,7 @@
 #include "client/ui_host/window_root_names.hpp"
 
 #include "base/text.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -210,7 +210,7 @@ void ReportsFeature::sync_report_roots(bool inert) {
                 c.built_rows = visible;
                 tree.open(report_root(visible, kind));
                 tree.frame_root(name, ku::AppRef(std::as_const(core)), core.clock.now());
-                dialogs::log_window_shown(tree, name);
+                app::log_window_shown(tree, name);
             }
             // The dialogs that stand above every window leave the composer visible but out of reach.
             tree.set_inert(name, inert || core.dead || core.feature<dialogs::ModalDialogFeature>().dialog.has_value() ||

@@ -6,8 +6,8 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/windows/shop/shop_header.hpp"
@@ -92,7 +92,7 @@ void ShopFeature::sync_shop_root(bool inert) {
     const windows::shop::FaceFn face = [](kemu::ui::AppRef app) -> const windows::shop::ShopFace& {
         return app.get<ShopFeature>().state.face;
     };
-    const bool built = dialogs::sync_keyed_root(core, root_name, key, state.memo,
+    const bool built = app::sync_keyed_root(core, root_name, key, state.memo,
                                                 [&](Core& app, const windows::shop::ShopKey& k) {
         return windows::shop::shop_root(k, face, windows::shop::shop_header(app.ui.tree->metrics));
     });
@@ -100,7 +100,7 @@ void ShopFeature::sync_shop_root(bool inert) {
     if (built) {
         // Where the window's parts lie, for whoever drives the window from outside.
         core.with_ui([&](kemu::ui::tree::Ui& tree) {
-            const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, root_name, part); };
+            const auto at = [&](std::string_view part) { return app::part_rect_text(tree, root_name, part); };
             spdlog::info("shop: shown sell={} actionable={} tabs={} list={} action={} backpack={} sell_all={} "
                          "sell_all_delay={} amount={}",
                          key->sell, key->actionable, at("tabs"), at("list"), at("action"), at("backpack"), at("sell_all"),

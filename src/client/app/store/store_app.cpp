@@ -2,7 +2,7 @@
 // them, each a one-line forward to the feature. UI thread.
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/store/store_entries.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/store/store_ui.hpp"
@@ -56,8 +56,8 @@ void StoreFeature::sync_roots(const SyncPass& pass) {
     sync_store_root();
     // No key of the store's own: keys and typed text pass the window and its confirmation, so Tab still
     // cycles the console's tabs and Escape closes the chat line first.
-    dialogs::set_root_inert(core, root_name, pass.keyboard);
-    dialogs::set_root_inert(core, confirm_name, pass.keyboard);
+    app::set_root_inert(core, root_name, pass.keyboard);
+    app::set_root_inert(core, confirm_name, pass.keyboard);
 }
 
 bool StoreFeature::covers_world(float x, float y) { return window.open && core.ui_rect_holds(root_name, x, y); }

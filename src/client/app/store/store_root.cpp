@@ -12,7 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/store/store_painter.hpp"
 #include "client/app/store/store_ui.hpp"
 #include "client/app/store/store_msg.hpp"
@@ -498,13 +498,13 @@ namespace {
 void log_store_shown(const Ui& tree, std::size_t rows) {
     std::string parts;
     for (std::size_t i = 0; i < st::tab_count; ++i) {
-        parts += fmt::format(" tab{}={}", i, app::dialogs::part_rect_text(tree, st::root_name, fmt::format("tabs/{}", i)));
+        parts += fmt::format(" tab{}={}", i, app::part_rect_text(tree, st::root_name, fmt::format("tabs/{}", i)));
     }
     for (std::size_t i = 0; i < rows; ++i) {
-        parts += fmt::format(" row{}={}", i, app::dialogs::part_rect_text(tree, st::root_name, fmt::format("list/{}", i)));
+        parts += fmt::format(" row{}={}", i, app::part_rect_text(tree, st::root_name, fmt::format("list/{}", i)));
     }
     for (const std::string_view part : {"coins/value", "product/buy", "product/show_in_inbox", "site", "status", "coins_button"}) {
-        parts += fmt::format(" {}={}", part.substr(part.rfind('/') + 1), app::dialogs::part_rect_text(tree, st::root_name, part));
+        parts += fmt::format(" {}={}", part.substr(part.rfind('/') + 1), app::part_rect_text(tree, st::root_name, part));
     }
     spdlog::info("store: window shown rows={}{}", rows, parts);
 }
@@ -575,8 +575,8 @@ void app::store::StoreFeature::sync_store_root() {
             tree.open(st::confirm_root(*confirm));
             tree.frame_root(st::confirm_name, app_ref, core.clock.now());
             s.confirm_memo = std::move(confirm);
-            spdlog::info("store: confirm shown buy={} cancel={}", app::dialogs::part_rect_text(tree, st::confirm_name, "buy"),
-                         app::dialogs::part_rect_text(tree, st::confirm_name, "cancel"));
+            spdlog::info("store: confirm shown buy={} cancel={}", app::part_rect_text(tree, st::confirm_name, "buy"),
+                         app::part_rect_text(tree, st::confirm_name, "cancel"));
         }
     });
 }

@@ -5,7 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "game/game_state.hpp"
@@ -45,14 +45,14 @@ void TradeFeature::sync_trade_root(bool inert) {
     const windows::trade::ScrollFn scroll = [](kemu::ui::AppRef app, std::uint8_t side) {
         return app.get<TradeFeature>().state.scroll(side);
     };
-    const bool built = dialogs::sync_keyed_root(core, trade_root_name, key, state.memo,
+    const bool built = app::sync_keyed_root(core, trade_root_name, key, state.memo,
                                                 [&](Core&, const windows::trade::TradeKey& k) {
         return windows::trade::trade_root(k, scroll);
     });
     if (!key) state.memo.reset();
     if (built) {
         core.with_ui([&](kemu::ui::tree::Ui& tree) {
-            const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, trade_root_name, part); };
+            const auto at = [&](std::string_view part) { return app::part_rect_text(tree, trade_root_name, part); };
             spdlog::info("trade: shown own={} counter={} own_well={} counter_well={} accept={} reject={}",
                          key->own.items.size(), key->counter ? static_cast<int>(key->counter->items.size()) : -1,
                          at("own"), at("counter"), at("accept"), at("reject"));

@@ -12,7 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "game/game_state.hpp"
@@ -219,8 +219,8 @@ void VipFeature::merge_world(const kemu::game::GameState& next, MergeStage stage
 void VipFeature::sync_roots(const SyncPass& pass) {
     sync_vip_add_root();
     sync_vip_edit_root();
-    dialogs::set_root_inert(core, vip_add_root_name, pass.keyboard);
-    dialogs::set_root_inert(core, vip_edit_root_name, pass.keyboard);
+    app::set_root_inert(core, vip_add_root_name, pass.keyboard);
+    app::set_root_inert(core, vip_edit_root_name, pass.keyboard);
 }
 
 bool VipFeature::modal_open(std::uint8_t) const { return add_dialog.has_value() || edit_dialog.has_value(); }
@@ -283,14 +283,14 @@ void VipFeature::commit_vip_edit() {
 void VipFeature::sync_vip_add_root() {
     std::optional<bool> key;
     if (add_dialog) key = add_dialog->error.has_value();
-    dialogs::sync_keyed_root(core, vip_add_root_name, key, add_root_key,
+    app::sync_keyed_root(core, vip_add_root_name, key, add_root_key,
                              [](Core&, bool refused) { return vip_add_root(refused); });
 }
 
 void VipFeature::sync_vip_edit_root() {
     std::optional<std::pair<std::string, std::uint32_t>> key;
     if (edit_dialog) key = std::pair{edit_dialog->name, edit_dialog->vip_id};
-    dialogs::sync_keyed_root(core, vip_edit_root_name, key, edit_root_key,
+    app::sync_keyed_root(core, vip_edit_root_name, key, edit_root_key,
                              [](Core& app, const auto& k) { return vip_edit_root(k.first, k.second, app.vip_icons); });
 }
 

@@ -9,7 +9,7 @@
 #include "client/app/cyclopedia/bestiary/pages.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
-#include "client/app/dialogs/shown_log.hpp"
+#include "client/app/shown_log.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -191,7 +191,7 @@ float locations_scroll(const app::Core& core) {
 }
 
 void log_creature_parts(const ku::tree::Ui& tree) {
-    using app::dialogs::part_rect_text;
+    using app::part_rect_text;
     const auto part = [&](std::string_view name) { return part_rect_text(tree, "cyclopedia", fmt::format("tabs/bestiary/summary/{}", name)); };
     spdlog::debug("bestiary: creature parts summary={} tracker={} charm_minor={} charm_major={}",
                   part_rect_text(tree, "cyclopedia", "tabs/bestiary/summary"), part("tracker"), part("charm_minor"),

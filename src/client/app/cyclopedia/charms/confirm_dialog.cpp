@@ -10,7 +10,7 @@
 #include "client/app/cyclopedia/charms/page.hpp"
 #include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/format.hpp"
 #include "ui/tree.hpp"
@@ -127,8 +127,8 @@ void sync_charm_confirm(Core& app, ku::tree::Ui& tree, bool window_open) {
     std::optional<CharmConfirmKey> key;
     if (window_open) key = confirm_key(ui, app.feature<CyclopediaFeature>().cache, tree.logical_rect("cyclopedia"));
     const auto build = [](Core&, const CharmConfirmKey& k) { return charm_confirm_root(k); };
-    if (app::dialogs::sync_keyed_root(app, tree, dialog_name, key, ui.confirm_shown, build)) {
-        spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));
+    if (app::sync_keyed_root(app, tree, dialog_name, key, ui.confirm_shown, build)) {
+        spdlog::info("charms: confirm shown confirm={}", app::part_rect_text(tree, dialog_name, "confirm"));
     }
 }
 

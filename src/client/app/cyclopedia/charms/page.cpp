@@ -9,7 +9,7 @@
 
 #include "client/app/cyclopedia/charms/page.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
@@ -408,7 +408,7 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
 }
 
 void log_window_parts(const ku::tree::Ui& tree) {
-    using app::dialogs::part_rect_text;
+    using app::part_rect_text;
     spdlog::info("charms: window parts tab={} card={} purchase={} retry={} notice={}", part_rect_text(tree, "cyclopedia", "tabs/strip/3"),
                  part_rect_text(tree, "cyclopedia", "tabs/charms/cards/ember_brand"),
                  part_rect_text(tree, "cyclopedia", "tabs/charms/detail/purchase"), part_rect_text(tree, "cyclopedia", "retry"),

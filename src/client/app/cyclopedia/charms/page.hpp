@@ -29,7 +29,7 @@ void log_window_parts(const kemu::ui::tree::Ui& tree);
 
 kemu::ui::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key);
 // Opens, rebuilds or closes "cyc_charm_confirm" by its key (none while the window is closed), by the memo rule of
-// dialogs/keyed_root.hpp, which takes the whole application.
+// app/keyed_root.hpp, which takes the whole application.
 void sync_charm_confirm(Core& app, kemu::ui::tree::Ui& tree, bool window_open);
 
 }  // namespace vandel::app::cyclopedia::charms

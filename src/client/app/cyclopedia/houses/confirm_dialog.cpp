@@ -11,7 +11,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/format.hpp"
 #include "ui/widgets/button.hpp"
@@ -144,9 +144,9 @@ void sync_house_confirm(Core& app, ku::tree::Ui& tree, bool window_open) {
     if (window_open) key = house_confirm_key(app, tree.logical_rect("cyclopedia"));
     const bool opening = !shown;
     const auto build = [](Core&, const HouseConfirmKey& k) { return house_confirm_root(k); };
-    if (app::dialogs::sync_keyed_root(app, tree, dialog_name, key, shown, build) && opening) {
+    if (app::sync_keyed_root(app, tree, dialog_name, key, shown, build) && opening) {
         spdlog::info("houses: confirm shown lines={} confirm={} cancel={}", key->lines.size(),
-                     app::dialogs::part_rect_text(tree, dialog_name, "confirm"), app::dialogs::part_rect_text(tree, dialog_name, "cancel"));
+                     app::part_rect_text(tree, dialog_name, "confirm"), app::part_rect_text(tree, dialog_name, "cancel"));
     }
 }
 

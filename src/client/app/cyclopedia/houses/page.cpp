@@ -17,7 +17,7 @@
 #include "client/app/cyclopedia/houses/preview_well.hpp"
 #include "client/app/cyclopedia/houses/texts.hpp"
 #include "client/app/cyclopedia/pages.hpp"
-#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/keyed_root.hpp"
 #include "client/chrome/pixel_art.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
@@ -412,7 +412,7 @@ std::vector<Element> footer_buttons(const HousesKey& key) {
 }
 
 void log_house_parts(const ku::tree::Ui& tree) {
-    using app::dialogs::part_rect_text;
+    using app::part_rect_text;
     spdlog::debug("houses: window parts tab={} list={} bid={} show_on_map={} sort={} state_filter={} maximum={} "
                  "preview={} panel={} maximum_hint={}",
                  part_rect_text(tree, "cyclopedia", "tabs/strip/4"), part_rect_text(tree, "cyclopedia", "tabs/houses/list"),

@@ -106,7 +106,7 @@ std::optional<HouseConfirmKey> house_confirm_key(const app::Core& core, std::opt
 inline float house_confirm_height(std::size_t lines) { return 16 * static_cast<float>(lines) + 92; }
 kemu::ui::tree::RootSpec house_confirm_root(const HouseConfirmKey& key);
 // Opens, rebuilds or closes the dialog by its key (none while the window is closed), by the memo rule of
-// dialogs/keyed_root.hpp, which takes the whole application.
+// app/keyed_root.hpp, which takes the whole application.
 void sync_house_confirm(Core& app, kemu::ui::tree::Ui& tree, bool window_open);
 
 // Logs the footer notice when it changed since it was last logged.

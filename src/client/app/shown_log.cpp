@@ -1,13 +1,13 @@
 // Where a window just built lies on screen, in the log. UI thread.
 
-#include "client/app/dialogs/shown_log.hpp"
+#include "client/app/shown_log.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "ui/tree.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app {
 
 void log_window_shown(const kemu::ui::tree::Ui& tree, std::string_view name) {
     if (const auto r = tree.rect(name)) {
@@ -20,4 +20,4 @@ std::string part_rect_text(const kemu::ui::tree::Ui& tree, std::string_view root
     return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
 }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app

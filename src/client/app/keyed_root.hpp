@@ -1,7 +1,8 @@
 #pragma once
-// The memo rule of a dialog's single root: opened (bound and laid out at once) when its key appears or
-// changes, left alone while the key stays, closed when the key goes. The tree is not made for a dialog that
-// was never there. The root's build step receives the core, and its bindings read from it. UI thread.
+// The memo rule of a window's single root, the same for every feature that keeps one: opened (bound and laid
+// out at once) when its key appears or changes, left alone while the key stays, closed when the key goes. The
+// tree is not made for a window that was never there. The root's build step receives the core, and its
+// bindings read from it. UI thread.
 // Returns whether the root was (re)built in this call.
 
 #include <optional>
@@ -10,10 +11,10 @@
 #include <utility>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/shown_log.hpp"
+#include "client/app/shown_log.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app {
 
 // The same inside a pass that holds the tree already.
 template <class Key, class Build>
@@ -51,4 +52,4 @@ inline void set_root_inert(Core& app, std::string_view name, bool inert) {
     app.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(name, inert); });
 }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app
