@@ -148,7 +148,7 @@ public:
     // merchant, a trade, the market, the store).
     bool modal_open() const;
     // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
-    // quest log, 13 the full map; 255 leaves out none).
+    // quest log, 13 the full map; `no_toggle` leaves out none).
     bool modal_open_except(std::uint8_t exception) const;
     bool any_window_open() const;
 

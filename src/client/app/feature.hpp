@@ -80,6 +80,10 @@ struct SyncPass {
     bool wheel = false;     // the event turns the mouse wheel
 };
 
+// The window toggle left out of the modal test when none is (`Feature::modal_open`): no top-menu toggle has
+// this id.
+inline constexpr std::uint8_t no_toggle = 255;
+
 class Feature;
 
 // Which feature applies which UI message type: each feature names the types it applies (Feature::routes), so
@@ -143,7 +147,7 @@ public:
     // A window of it stands over the docked panels at the pointer: they take no pointer event there.
     virtual bool covers_docked_panels(float x, float y) const;
     // A modal window or dialog of it is open. `except_toggle` names the window toggle whose own window does
-    // not count (its shortcut still works while it is open); 255 names none.
+    // not count (its shortcut still works while it is open), or is `no_toggle`.
     virtual bool modal_open(std::uint8_t except_toggle) const;
     // A window, dialog or menu of it that is not modal is open.
     virtual bool window_open() const;

@@ -100,7 +100,7 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
         SCOPED_TRACE(c.name);
         options().window.open = c.options_open;
         app->feature<app::map_pick::MapPickFeature>().crosshair.kind =
-            c.crosshair ? app::map_pick::crosshair_use_with : app::map_pick::crosshair_none;
+            c.crosshair ? app::map_pick::CrosshairKind::UseWith : app::map_pick::CrosshairKind::None;
         // A press inside first, so that each case also shows the press clearing what the last one set.
         move(frame.x + 40, frame.y + 40);
         if (!c.options_open && !c.crosshair) {
@@ -118,7 +118,7 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
         cyclopedia().ui.open = false;
         app->routing.crosshair_press = false;
         options().window.open = false;
-        app->feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_none;
+        app->feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::None;
     }
 }
 

@@ -112,8 +112,8 @@ TEST_F(CyclopediaRequests, AListMissingItsDeadlineIsLoggedOnceAndRetryLoadsIt) {
     answer_texts({items_a});
     EXPECT_EQ(state(Tab::Items), State::Ready);
     // Two lists missing their deadlines in one frame: two warnings, in the cache's order.
-    app->request_cyclopedia_list(2);
-    app->request_cyclopedia_list(1);
+    app->request_cyclopedia_list(gc::Catalog::Bestiary);
+    app->request_cyclopedia_list(gc::Catalog::Spells);
     clock.advance(5s);
     band();
     EXPECT_EQ(warnings(), (std::vector<std::string>{"Items", "Spells", "Bestiary"}));
@@ -123,7 +123,7 @@ TEST_F(CyclopediaRequests, ListsMissTheirDeadlinesWhileTheWindowIsClosed) {
     LogCapture log;
     ASSERT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.open);
     // Asked with the window closed, as the tracker asks for its progress and the charm buttons for the charms.
-    app->request_cyclopedia_list(2);
+    app->request_cyclopedia_list(gc::Catalog::Bestiary);
     app->request_charms();
     clock.advance(4999ms);
     band();

@@ -142,14 +142,14 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
     };
     for (const Case& c : cases) {
         chat().state.input.clear_and_close();
-        app->feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_none;
+        app->feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::None;
         tap(c.key, c.mods);
         EXPECT_EQ(sent(), c.sends) << c.name;
         EXPECT_EQ(chat().state.input.text, c.chat_line) << c.name;
     }
     // The rune's crosshair names the carried item, not a slot.
     tap(Key::F4);
-    EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().crosshair.kind, app::map_pick::crosshair_use_with);
+    EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().crosshair.kind, app::map_pick::CrosshairKind::UseWith);
     EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().crosshair.item, kRune);
     EXPECT_EQ(app->feature<app::map_pick::MapPickFeature>().crosshair.source,
               (kemu::game::world::Position{0xFFFF, 0, 0}));

@@ -406,7 +406,7 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
          windows::context_menu::root_name, true},
         {"the use-with crosshair taken up",
          [](ClientApp& a) {
-             a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_use_with;
+             a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::UseWith;
          },
          windows::crosshair::root_name, true},
     };

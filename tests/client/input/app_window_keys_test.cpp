@@ -286,11 +286,11 @@ std::vector<RoutedWindow> routed_windows() {
                    true});
     all.push_back({"crosshair", "crosshair",
                    [](ClientApp& a) {
-                       a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_use_with;
+                       a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::UseWith;
                    },
                    false,
                    [](const ClientApp& a, const Sent&) {
-                       return a.feature<app::map_pick::MapPickFeature>().crosshair.kind == app::map_pick::crosshair_none;
+                       return a.feature<app::map_pick::MapPickFeature>().crosshair.kind == app::map_pick::CrosshairKind::None;
                    },
                    true});
     return all;

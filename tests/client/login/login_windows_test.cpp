@@ -102,19 +102,20 @@ TEST(CharListKeys, RepeatedKeysGetTheirRunningNumber) {
 }
 
 TEST(CharListStatus, PremiumTextAndToneFollowTheDays) {
+    using kemu::ui::widgets::label::Tone;
     struct Case {
         std::optional<std::uint16_t> days;
         std::string text;
-        std::uint8_t tone;
+        Tone tone;
     };
     const Case cases[] = {
-        {std::nullopt, "", 1},
-        {0, "Free Account", 1},
-        {1, "Premium Account, 1 days left", 8},
-        {7, "Premium Account, 7 days left", 8},
-        {8, "Premium Account, 8 days left", 1},
-        {65534, "Premium Account, 65534 days left", 1},
-        {65535, "Gratis Premium Account", 1},
+        {std::nullopt, "", Tone::Bright},
+        {0, "Free Account", Tone::Bright},
+        {1, "Premium Account, 1 days left", Tone::Red},
+        {7, "Premium Account, 7 days left", Tone::Red},
+        {8, "Premium Account, 8 days left", Tone::Bright},
+        {65534, "Premium Account, 65534 days left", Tone::Bright},
+        {65535, "Gratis Premium Account", Tone::Bright},
     };
     for (const auto& c : cases) {
         const auto status = app::charlist::premium_status(c.days);

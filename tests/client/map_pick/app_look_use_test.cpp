@@ -84,7 +84,7 @@ protected:
     }
     void use_with(std::uint16_t item, Position p) {
         app->feature<vandel::app::map_pick::MapPickFeature>().crosshair = {
-            {65535, 64, 2}, item, 0, vandel::app::map_pick::crosshair_use_with};
+            {65535, 64, 2}, item, 0, vandel::app::map_pick::CrosshairKind::UseWith};
         const auto [x, y] = point(p);
         app->resolve_use_with(x, y);
     }
@@ -164,7 +164,7 @@ TEST_F(LookUseApp, OfflineALookOrAUseWithSaysNothingWasSent) {
     use_with(rope, {104, 100, 7});
     EXPECT_EQ(status(), vandel::app::not_sent_text);
     EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
-              vandel::app::map_pick::crosshair_none);
+              vandel::app::map_pick::CrosshairKind::None);
     EXPECT_FALSE(app->feature<vandel::app::walk::WalkFeature>().state.goal);
     EXPECT_FALSE(app->scene.predicted_step);
 }
@@ -227,11 +227,11 @@ TEST_F(LookUseApp, UseWithFindsCreaturesFirstAndNothingOnAnEmptySlot) {
     app->feature<vandel::app::containers::ContainersFeature>().windows.push_back(
         {{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}}, 3});
     app->feature<vandel::app::map_pick::MapPickFeature>().crosshair = {
-        {65535, 64, 2}, rope, 0, vandel::app::map_pick::crosshair_use_with};
+        {65535, 64, 2}, rope, 0, vandel::app::map_pick::CrosshairKind::UseWith};
     app->resolve_use_with(x - 35, y - 35);  // a slot of a container the game state does not hold
     EXPECT_TRUE(fake_net.commands().empty());
     EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
-              vandel::app::map_pick::crosshair_none);
+              vandel::app::map_pick::CrosshairKind::None);
 }
 
 TEST_F(LookUseApp, TradeWithOnlyOtherPlayers) {
@@ -245,7 +245,7 @@ TEST_F(LookUseApp, TradeWithOnlyOtherPlayers) {
     };
     for (const auto& c : {Case{centre, false}, Case{{102, 100, 7}, false}, Case{{101, 100, 7}, true}}) {
         app->feature<vandel::app::map_pick::MapPickFeature>().crosshair = {
-            {65535, 64, 2}, rope, 1, vandel::app::map_pick::crosshair_trade_with};
+            {65535, 64, 2}, rope, 1, vandel::app::map_pick::CrosshairKind::TradeWith};
         const auto [x, y] = point(c.square);
         app->resolve_use_with(x, y);
         const auto commands = fake_net.commands();

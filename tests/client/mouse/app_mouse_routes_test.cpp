@@ -253,7 +253,7 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     // A rune starts the crosshair; a right click cancels it without a menu; the next one goes to the rat.
     click(point({99, 100, 7}), {}, Button::Right);
     EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
-              vandel::app::map_pick::crosshair_use_with);
+              vandel::app::map_pick::CrosshairKind::UseWith);
     // The crosshair stands at the pointer: the cross centred on it, the hint below right.
     std::optional<kemu::graphics::Rect> cross, hint;
     app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) {
@@ -268,7 +268,7 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     EXPECT_EQ(hint->y, py + 12);
     click(point({99, 100, 7}), {}, Button::Right);
     EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
-              vandel::app::map_pick::crosshair_none);
+              vandel::app::map_pick::CrosshairKind::None);
     EXPECT_FALSE(app->feature<vandel::app::context_menu::ContextMenuFeature>().menu);
     click(point({99, 100, 7}), {}, Button::Right);
     click(point({97, 100, 7}));
@@ -278,7 +278,7 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     EXPECT_EQ(on_rat[0].pos, (Position{99, 100, 7}));
     EXPECT_EQ(on_rat[0].item, rune);
     EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
-              vandel::app::map_pick::crosshair_none);
+              vandel::app::map_pick::CrosshairKind::None);
 
     // A door four squares away: walk there first, use on arrival.
     click(point({104, 100, 7}), {}, Button::Right);
@@ -481,7 +481,7 @@ TEST_F(MouseRoutes, PerformingActionsConnectedAndOffline) {
         // "Use with" starts the crosshair either way.
         app->perform_context_action(ContextAction::at(K::UseWith, {1, 2, 7}, 3, rune));
         EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.kind,
-                  vandel::app::map_pick::crosshair_use_with);
+                  vandel::app::map_pick::CrosshairKind::UseWith);
         EXPECT_EQ(app->feature<vandel::app::map_pick::MapPickFeature>().crosshair.source, (Position{1, 2, 7}));
     }
     // The exact payloads of the torch and the move up.

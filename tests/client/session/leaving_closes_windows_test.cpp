@@ -53,7 +53,7 @@ std::vector<testing::OpenedWindow> more_windows() {
         {"loot help", [](ClientApp& a) { a.feature<app::dialogs::LootHelpFeature>().toggle(); }},
         {"crosshair",
          [](ClientApp& a) {
-             a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_use_with;
+             a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::UseWith;
          }},
         {"context menu",
          [](ClientApp& a) {

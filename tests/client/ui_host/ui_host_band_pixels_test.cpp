@@ -132,8 +132,8 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
          [](ClientApp& a) { a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows({}, 5, 5); }},
         {"the crosshair",
          [](ClientApp& a) {
-             a.feature<app::map_pick::MapPickFeature>().start_crosshair({100, 100, 7}, 0,
-                                                                        kemu::assetgen::ids::gold_coin, 0);
+             a.feature<app::map_pick::MapPickFeature>().start_crosshair(
+                 {100, 100, 7}, 0, kemu::assetgen::ids::gold_coin, app::map_pick::CrosshairKind::UseWith);
          }},
         {"an object pick", [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().windows.select_pick = 0; }},
     };
@@ -141,7 +141,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
         raise(app);
         EXPECT_FALSE(press()) << name;
         app.feature<app::context_menu::ContextMenuFeature>().close_context_menu();
-        app.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::crosshair_none;
+        app.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::None;
         app.feature<app::hotkeys::HotkeysFeature>().windows.select_pick.reset();
         EXPECT_TRUE(press()) << name;
     }

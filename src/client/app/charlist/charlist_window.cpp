@@ -113,7 +113,7 @@ Element status_row(std::optional<std::uint16_t> premium_days, float top) {
         .justify(ku::layout::Justify::Center)
         .child(Label::of(status_caption).tone(Tone::Muted).text_size(12).keyed("caption"))
         .child(Label::of(Text::literal(status.text))
-                   .tone(static_cast<Tone>(status.tone))
+                   .tone(status.tone)
                    .text_size(12)
                    .keyed("value"));
 }
@@ -177,11 +177,11 @@ std::vector<std::string> world_group_keys(const std::vector<std::string>& world_
 }
 
 PremiumStatus premium_status(std::optional<std::uint16_t> days) {
-    if (!days) return {"", 1};
-    if (*days == 0) return {std::string(ku::strings::en(free_text)), 1};
-    if (*days == gratis_days) return {std::string(ku::strings::en(gratis_text)), 1};
+    if (!days) return {"", Tone::Bright};
+    if (*days == 0) return {std::string(ku::strings::en(free_text)), Tone::Bright};
+    if (*days == gratis_days) return {std::string(ku::strings::en(gratis_text)), Tone::Bright};
     const std::string text = Text::fmt(premium_days_text, {{"days", std::to_string(*days)}}).resolve().str();
-    return {text, static_cast<std::uint8_t>(*days <= 7 ? 8 : 1)};
+    return {text, *days <= 7 ? Tone::Red : Tone::Bright};
 }
 
 std::uint8_t CharWell::bind(ku::AppRef app) { return m_shown.eval(app) ? ku::bind::REPAINT : ku::bind::UNCHANGED; }

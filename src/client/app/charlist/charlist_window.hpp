@@ -14,6 +14,7 @@
 #include "protocol/login.hpp"
 #include "ui/bind.hpp"
 #include "ui/tree.hpp"
+#include "ui/widgets/label.hpp"
 
 namespace vandel::app::charlist {
 
@@ -47,7 +48,7 @@ std::vector<std::string> world_group_keys(const std::vector<std::string>& world_
 // The account status: the text and its label tone for the premium days (none: nothing known).
 struct PremiumStatus {
     std::string text;
-    std::uint8_t tone = 1;
+    kemu::ui::widgets::label::Tone tone = kemu::ui::widgets::label::Tone::Bright;
     bool operator==(const PremiumStatus&) const = default;
 };
 PremiumStatus premium_status(std::optional<std::uint16_t> premium_days);

@@ -22,7 +22,7 @@ bool ChatFeature::chat_rows_menu(float x, float y) {
         const auto& b = r.second;
         return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
     });
-    if (row == rows.end() || core.modal_open_except(255)) return false;
+    if (row == rows.end() || core.modal_open()) return false;
     const auto& meta = lines.meta.at(static_cast<std::size_t>(row - rows.begin()));
     auto selected = chat_char_selection_text();
     if (!selected && selection.rows) selected = chat_selection_text();

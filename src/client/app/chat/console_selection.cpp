@@ -116,7 +116,7 @@ bool ChatFeature::chat_rows_click(float x, float y, bool shift) {
 bool ChatFeature::chat_wheel(float x, float y, float amount) {
     // Only over the rows of the active tab, with no modal window in the way.
     const auto& r = lines.clip;
-    if (!lines.present || lines.tab != panel.active || core.modal_open_except(255)) return false;
+    if (!lines.present || lines.tab != panel.active || core.modal_open()) return false;
     if (!(x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) return false;
     const std::size_t offset = ::vandel::chat::console::chat_wheel_offset(lines, amount);
     panel.scroll_history(lines.tab, offset, lines.pushed_at_layout);

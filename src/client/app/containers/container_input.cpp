@@ -30,14 +30,14 @@ bool ContainersFeature::covers_docked_panels(float x, float y) const {
 
 TakerResult ContainersFeature::container_wheel(GameEvent& game) {
     const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
-    if (!wheel || core.modal_open_except(255) || !wheel_container_window(core.pointer.first, core.pointer.second, wheel->dy)) {
+    if (!wheel || core.modal_open() || !wheel_container_window(core.pointer.first, core.pointer.second, wheel->dy)) {
         return TakerResult::NotTaken;
     }
     return TakerResult::Taken;
 }
 
 void ContainersFeature::mouse_back_container_window(float x, float y) {
-    if (core.modal_open_except(255)) return;
+    if (core.modal_open()) return;
     const auto* window = topmost_window_at(windows, x, y);
     const auto* game = core.game.get();
     if (window == nullptr || game == nullptr) return;
@@ -48,7 +48,7 @@ void ContainersFeature::mouse_back_container_window(float x, float y) {
 }
 
 void ContainersFeature::mouse_forward_container_window(float x, float y) {
-    if (core.modal_open_except(255)) return;
+    if (core.modal_open()) return;
     const auto* window = topmost_window_at(windows, x, y);
     const auto* game = core.game.get();
     if (window == nullptr || game == nullptr || !core.things) return;
@@ -62,7 +62,7 @@ void ContainersFeature::mouse_forward_container_window(float x, float y) {
 }
 
 bool ContainersFeature::right_click_quick_loot(kemu::platform::Modifiers m, float x, float y) {
-    if (m.ctrl || m.shift || m.alt || core.modal_open_except(255)) return false;
+    if (m.ctrl || m.shift || m.alt || core.modal_open()) return false;
     const auto* game = core.in_world ? core.game.get() : nullptr;
     const auto* window = topmost_window_at(windows, x, y);
     if (window == nullptr || game == nullptr || !game->quick_loot) return false;

@@ -58,7 +58,7 @@ void app::containers::ContainersFeature::use_container_slot(std::uint8_t contain
     const std::uint16_t item = open->items[slot].first;
     if (core.things && kemu::game::item_has_flag(*core.things, item, kemu::dat::flag::multi_use)) {
         auto& map_pick = core.feature<app::map_pick::MapPickFeature>();
-        return map_pick.start_crosshair(*at, 0, item, app::map_pick::crosshair_use_with);
+        return map_pick.start_crosshair(*at, 0, item, app::map_pick::CrosshairKind::UseWith);
     }
     // A container inside opens in this window; anything else into a new one.
     const std::uint8_t target =

@@ -99,7 +99,7 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
             core.send_game_command(net::cmd::UseItem{a.pos, a.item, a.stack, containers.next_container_id()});
             break;
         case ContextKind::UseWith:
-            map_pick.start_crosshair(a.pos, a.stack, a.item, map_pick::crosshair_use_with);
+            map_pick.start_crosshair(a.pos, a.stack, a.item, map_pick::CrosshairKind::UseWith);
             break;
         case ContextKind::Rotate: core.send_game_command(net::cmd::RotateItem{a.pos, a.item, a.stack}); break;
         case ContextKind::Attack: toggle_attack(a.id); break;
@@ -139,7 +139,7 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
             break;
         }
         case ContextKind::TradeWith:
-            map_pick.start_crosshair(a.pos, a.stack, a.item, map_pick::crosshair_trade_with);
+            map_pick.start_crosshair(a.pos, a.stack, a.item, map_pick::CrosshairKind::TradeWith);
             break;
         case ContextKind::MoveUp: {
             // Slot 254 of the same container is its parent.

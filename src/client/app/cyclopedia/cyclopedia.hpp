@@ -110,7 +110,4 @@ struct CyclopediaUi {
 // in any case) and all the white space after it; the whole name when nothing would remain.
 std::string item_list_name(std::string_view name);
 
-// The list a request kind names: 0 items, 1 spells, 2 bestiary.
-std::optional<kemu::game::cyclopedia::Catalog> catalog_of(std::uint8_t kind);
-
 }  // namespace vandel::app::cyclopedia

@@ -40,8 +40,8 @@ void CyclopediaEntries::select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab
 
 void CyclopediaEntries::retry_cyclopedia() { entries_core().feature<CyclopediaFeature>().retry_cyclopedia(); }
 
-void CyclopediaEntries::request_cyclopedia_list(std::uint8_t kind) {
-    entries_core().feature<CyclopediaFeature>().request_cyclopedia_list(kind);
+void CyclopediaEntries::request_cyclopedia_list(kemu::game::cyclopedia::Catalog list) {
+    entries_core().feature<CyclopediaFeature>().request_cyclopedia_list(list);
 }
 
 void CyclopediaEntries::request_charms() { entries_core().feature<CyclopediaFeature>().request_charms(); }

@@ -17,6 +17,7 @@
 
 namespace kemu::game::cyclopedia {
 struct CyclopediaMsg;
+enum class Catalog : std::uint8_t;
 }
 namespace kemu::game::cyclopedia::charms {
 struct CharmAction;
@@ -40,7 +41,7 @@ public:
 
     void select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab);
     void retry_cyclopedia();
-    void request_cyclopedia_list(std::uint8_t kind);
+    void request_cyclopedia_list(kemu::game::cyclopedia::Catalog list);
     void request_charms();
     void open_bestiary_creature(std::uint16_t id);
     void refresh_cyclopedia_menus();

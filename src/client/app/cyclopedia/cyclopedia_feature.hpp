@@ -70,9 +70,9 @@ public:
     void select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab);
     // Asks again for the current tab's data (Retry).
     void retry_cyclopedia();
-    // Asks for a list (0 items, 1 spells, 2 bestiary) with the held version, its 5 s deadline armed first.
-    // Offline it cannot be asked: the list is marked unavailable, so its tab offers Retry.
-    void request_cyclopedia_list(std::uint8_t kind);
+    // Asks for a list with the held version, its 5 s deadline armed first. Offline it cannot be asked: the
+    // list is marked unavailable, so its tab offers Retry.
+    void request_cyclopedia_list(kemu::game::cyclopedia::Catalog list);
     // The same for the charm list.
     void request_charms();
     // Shows a creature's page and asks for its detail once (again only after 5 s without an answer).

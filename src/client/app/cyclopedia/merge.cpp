@@ -86,7 +86,7 @@ void app::cyclopedia::CyclopediaFeature::merge_cyclopedia_results(const kemu::ga
             // A stage reached shows more of the creature: its detail is asked anew.
             bestiary.details.erase(kill->id);
             if (showing(kill->id)) open_bestiary_creature(kill->id);
-            if (stage == 3) request_cyclopedia_list(2);
+            if (stage == 3) request_cyclopedia_list(kemu::game::cyclopedia::Catalog::Bestiary);
         } else if (const auto* creature = std::get_if<CreatureDetail>(&message.value)) {
             const auto* row = bestiary_row(cache, creature->id);
             if (row && creature->stage < cache.thresholds.stage(*row, kills_of(creature->id))) {

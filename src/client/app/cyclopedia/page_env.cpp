@@ -13,7 +13,7 @@ app::cyclopedia::PageEnv app::cyclopedia::CyclopediaFeature::page_env(kemu::base
         env.send = [this](net::CyclopediaRequest request) { return core.send_game_command(net::cmd::Cyclopedia{std::move(request)}); };
         env.say = [this](std::string words) { return core.send_game_command(net::cmd::Say{std::move(words)}); };
     }
-    env.ask_list = [this](std::uint8_t kind) { request_cyclopedia_list(kind); };
+    env.ask_list = [this](kemu::game::cyclopedia::Catalog list) { request_cyclopedia_list(list); };
     env.status = [this](std::string_view text, ::vandel::chat::StatusTone tone) { core.status_message(text, tone); };
     return env;
 }

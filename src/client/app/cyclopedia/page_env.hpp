@@ -25,8 +25,8 @@ struct PageEnv {
     // Hand a request, or words to say, to the network thread: empty while offline.
     std::function<bool(net::CyclopediaRequest)> send;
     std::function<bool(std::string)> say;
-    // Asks for a list (0 items, 1 spells, 2 bestiary) with its deadline armed; offline it marks it unavailable.
-    std::function<void(std::uint8_t)> ask_list;
+    // Asks for a list with its deadline armed; offline it marks it unavailable.
+    std::function<void(kemu::game::cyclopedia::Catalog)> ask_list;
     // Replaces the status line.
     std::function<void(std::string_view, vandel::chat::StatusTone)> status;
 };

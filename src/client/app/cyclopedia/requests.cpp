@@ -16,14 +16,12 @@ using windows::cyclopedia::CyclopediaTab;
 using kemu::game::cyclopedia::Catalog;
 using Request = net::CyclopediaRequest;
 
-constexpr std::uint8_t items_request = 0, spells_request = 1, bestiary_request = 2;
-
 // Asks for what the tab shows: its list, the charms, or the houses' journal, listing and selected house.
 void ask_tab_data(app::cyclopedia::CyclopediaFeature& cyclopedia, CyclopediaTab tab) {
     switch (tab) {
-        case CyclopediaTab::Items: return cyclopedia.request_cyclopedia_list(items_request);
-        case CyclopediaTab::Bestiary: return cyclopedia.request_cyclopedia_list(bestiary_request);
-        case CyclopediaTab::Archive: return cyclopedia.request_cyclopedia_list(spells_request);
+        case CyclopediaTab::Items: return cyclopedia.request_cyclopedia_list(Catalog::Items);
+        case CyclopediaTab::Bestiary: return cyclopedia.request_cyclopedia_list(Catalog::Bestiary);
+        case CyclopediaTab::Archive: return cyclopedia.request_cyclopedia_list(Catalog::Spells);
         case CyclopediaTab::Charms: return cyclopedia.request_charms();
         case CyclopediaTab::Houses: return cyclopedia.enter_houses();
     }
@@ -42,24 +40,22 @@ void app::cyclopedia::CyclopediaFeature::retry_cyclopedia() {
     ask_tab_data(*this, ui.tab);
 }
 
-void app::cyclopedia::CyclopediaFeature::request_cyclopedia_list(std::uint8_t kind) {
-    const auto catalog = app::cyclopedia::catalog_of(kind);
-    if (!catalog) return;
+void app::cyclopedia::CyclopediaFeature::request_cyclopedia_list(Catalog list) {
     // Offline the list cannot be asked: its tab shows that it could not be loaded, with Retry, rather than
     // "Loading…" for an answer that cannot come.
     if (!core.net) {
-        cache.unavailable(*catalog) = true;
+        cache.unavailable(list) = true;
         return;
     }
-    cache.unavailable(*catalog) = false;
-    std::string version = cache.version(*catalog).value_or(std::string());
+    cache.unavailable(list) = false;
+    std::string version = cache.version(list).value_or(std::string());
     Request request;
-    switch (*catalog) {
+    switch (list) {
         case Catalog::Items: request.value = Request::Items{std::move(version)}; break;
         case Catalog::Spells: request.value = Request::Spells{std::move(version)}; break;
         case Catalog::Bestiary: request.value = Request::Bestiary{std::move(version)}; break;
     }
-    cache.expect(*catalog, core.clock.now());
+    cache.expect(list, core.clock.now());
     // A send the network thread can no longer take runs into the deadline like an answer that never came.
     core.send_game_command(net::cmd::Cyclopedia{std::move(request)});
 }
@@ -82,7 +78,7 @@ void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia(bool magic_list) {
         }
         ui.open = true;
         ui.tab = CyclopediaTab::Archive;
-        request_cyclopedia_list(spells_request);
+        request_cyclopedia_list(Catalog::Spells);
         return;
     }
     if (ui.open) {
@@ -99,7 +95,7 @@ void app::cyclopedia::CyclopediaFeature::open_cyclopedia_bestiary() {
     // The tracker's own requests normally hold the list; when they have not, it is asked here, so the tab never
     // waits for a list nobody asked for.
     if (!cache.bestiary_list && !cache.bestiary_pending && !cache.bestiary_unavailable) {
-        request_cyclopedia_list(bestiary_request);
+        request_cyclopedia_list(Catalog::Bestiary);
     }
 }
 

@@ -39,9 +39,4 @@ void CyclopediaUi::drop_search_focus() {
     houses.editing_field.reset();
 }
 
-std::optional<kemu::game::cyclopedia::Catalog> catalog_of(std::uint8_t kind) {
-    if (kind > 2) return std::nullopt;
-    return static_cast<kemu::game::cyclopedia::Catalog>(kind);
-}
-
 }  // namespace vandel::app::cyclopedia

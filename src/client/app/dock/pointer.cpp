@@ -294,7 +294,7 @@ bool DockFeature::covers_docked_panels(float x, float y) const {
 
 ::vandel::input::TakerResult DockFeature::docked_panel_wheel(::vandel::input::GameEvent& game) {
     const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
-    if (!wheel || core.modal_open_except(255)) return ::vandel::input::TakerResult::NotTaken;
+    if (!wheel || core.modal_open()) return ::vandel::input::TakerResult::NotTaken;
     const auto panel = docked_panel_body_at(core.routing.pointer_pos.x, core.routing.pointer_pos.y);
     if (!panel) return ::vandel::input::TakerResult::NotTaken;
     scroll_dock_panel(*panel, wheel->dy);

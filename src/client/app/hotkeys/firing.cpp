@@ -197,7 +197,7 @@ void app::hotkeys::HotkeysFeature::use_item_by_id(std::uint16_t id, std::uint8_t
         subtype = ::vandel::hotkeys::carried_item_subtype(*core.game, id, count).value_or(count);
     }
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::multi_use)) {
-        core.feature<app::map_pick::MapPickFeature>().start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with);
+        core.feature<app::map_pick::MapPickFeature>().start_crosshair(kCarried, subtype, id, app::map_pick::CrosshairKind::UseWith);
         return;
     }
     if (!core.net) return;
@@ -223,7 +223,7 @@ void app::hotkeys::HotkeysFeature::use_item_in_mode(std::uint16_t id, std::uint8
             if (core.attack_target && core.net) core.net->send(net::cmd::UseOnCreature{kCarried, id, subtype, *core.attack_target});
             break;
         case ItemUseMode::WithCrosshair:
-            core.feature<app::map_pick::MapPickFeature>().start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with);
+            core.feature<app::map_pick::MapPickFeature>().start_crosshair(kCarried, subtype, id, app::map_pick::CrosshairKind::UseWith);
             break;
         case ItemUseMode::Use: break;
     }

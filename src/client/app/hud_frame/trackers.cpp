@@ -148,7 +148,7 @@ void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
     auto& bestiary = cyclopedia.ui.bestiary;
     if (!bestiary.tracked.empty() && !bestiary.progress_seen && !bestiary.progress_asked && core.net) {
         bestiary.progress_asked = true;
-        cyclopedia.request_cyclopedia_list(2);
+        cyclopedia.request_cyclopedia_list(kemu::game::cyclopedia::Catalog::Bestiary);
     }
     const auto& frame = shown->second;
     auto& item = docking.dock.items[shown->first];

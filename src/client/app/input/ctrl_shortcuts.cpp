@@ -32,7 +32,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent&
     const auto shortcut = vandel::input::shortcuts::shortcut_for(app.settings.shortcut_overrides, key.code, key.modifiers);
     if (!shortcut) return TakerResult::NotTaken;
     // The full map's own shortcut still works while the full map is the open window.
-    const std::uint8_t exempt = *shortcut == CtrlShortcut::FullMap ? 13 : 255;
+    const std::uint8_t exempt = *shortcut == CtrlShortcut::FullMap ? 13 : app::no_toggle;
     if (app.modal_open_except(exempt) || app.chat_line_open()) return TakerResult::NotTaken;
     // Logging out, the character list and the zoom act on every press, the platform's repeats included.
     const bool repeats = *shortcut == CtrlShortcut::Logout || *shortcut == CtrlShortcut::CharacterList ||

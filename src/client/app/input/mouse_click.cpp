@@ -58,12 +58,12 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     // 1. Every gesture ends with the click.
     cancel_drags();
     // 2.-4. A pending crosshair takes the click.
-    if (feature<app::map_pick::MapPickFeature>().crosshair.kind != app::map_pick::crosshair_none)
+    if (feature<app::map_pick::MapPickFeature>().crosshair.kind != app::map_pick::CrosshairKind::None)
         return resolve_use_with(x, y);
     // The assign window's pick takes the item under the click (app/hotkeys/select_pick.cpp).
     if (feature<app::hotkeys::HotkeysFeature>().windows.select_pick) return resolve_select_object(x, y);
     // 5.-6. Behind a modal nothing; an open menu performs the row under the point.
-    if (modal_open_except(255)) return;
+    if (modal_open()) return;
     if (click_context_menu(x, y)) return;
     if (feature<app::chat::ChatFeature>().channel_picker.open) return;
     if (feature<app::cyclopedia::CyclopediaFeature>().bestiary_tracker_click(x, y)) return;
@@ -136,14 +136,14 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // 3. Behind the cyclopedia nothing.
     if (feature<app::cyclopedia::CyclopediaFeature>().ui.open) return;
     // 5. A pending crosshair is cancelled.
-    if (map_pick.crosshair.kind != app::map_pick::crosshair_none) {
-        map_pick.crosshair.kind = app::map_pick::crosshair_none;
+    if (map_pick.crosshair.kind != app::map_pick::CrosshairKind::None) {
+        map_pick.crosshair.kind = app::map_pick::CrosshairKind::None;
         return;
     }
     // 6. A loot pouch, docked or floating, opens its container.
     if (feature<app::panels::PanelsFeature>().click_loot_pouch(true, x, y)) return;
     const auto* game = in_world ? this->game.get() : nullptr;
-    const bool modal = modal_open_except(255);
+    const bool modal = modal_open();
     // 7. The bestiary tracker takes its own right clicks, with no effect.
     if (right_click_bestiary_tracker(x, y)) return;
     // 8. A VIP row or the VIP panel beside the rows.
@@ -204,7 +204,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
         if (held == game->belongings->inventory.end()) return;
         const Position at{65535, *slot, 0};
         if (things && kemu::game::item_has_flag(*things, held->item->id, kemu::dat::flag::multi_use)) {
-            return map_pick.start_crosshair(at, 0, held->item->id, app::map_pick::crosshair_use_with);
+            return map_pick.start_crosshair(at, 0, held->item->id, app::map_pick::CrosshairKind::UseWith);
         }
         if (!send_game_command(net::cmd::UseItem{at, held->item->id, 0, next_container_id()})) {
             show_walk_failure(app::not_sent_text);
@@ -239,7 +239,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // 22. Use it: a multi-use thing starts the crosshair; a distant one is walked to first.
     const std::uint8_t stack = app::map_pick::wire_stack(use->index);
     if (has(flag::multi_use))
-        return map_pick.start_crosshair(*square, stack, use->id, app::map_pick::crosshair_use_with);
+        return map_pick.start_crosshair(*square, stack, use->id, app::map_pick::CrosshairKind::UseWith);
     const Position centre = game->world->centre;
     const bool far = square->z == centre.z &&
                      (std::abs(int{square->x} - int{centre.x}) > 1 || std::abs(int{square->y} - int{centre.y}) > 1);
@@ -251,7 +251,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
 }
 
 void ClientApp::route_both_buttons(float x, float y) {
-    if (modal_open_except(255)) return;
+    if (modal_open()) return;
     if (right_click_bestiary_tracker(x, y)) return;
     if (const auto creature = panel_creature_at(panel_hits, x, y)) {
         if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::not_sent_text);

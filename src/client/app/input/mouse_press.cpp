@@ -34,9 +34,9 @@ void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
     // 1. No press lands on the bestiary tracker until its own test says so.
     feature<app::cyclopedia::CyclopediaFeature>().ui.bestiary.tracker_pressed = false;
     // 2. An open menu takes the click at the release; behind a modal nothing starts.
-    if (feature<app::context_menu::ContextMenuFeature>().menu || modal_open_except(255)) return;
+    if (feature<app::context_menu::ContextMenuFeature>().menu || modal_open()) return;
     // 3. With a crosshair up the release picks the target, over the tracker as anywhere else.
-    if (feature<app::map_pick::MapPickFeature>().crosshair.kind != app::map_pick::crosshair_none) {
+    if (feature<app::map_pick::MapPickFeature>().crosshair.kind != app::map_pick::CrosshairKind::None) {
         routing.crosshair_press = true;
         drag_pointer = {x, y};
         return;

@@ -36,7 +36,7 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
             return true;
         }
     }
-    return app.modal_open_except(255) || app.features.covers_docked_panels(x, y);
+    return app.modal_open() || app.features.covers_docked_panels(x, y);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The crosshair of a use-with or trade-with: started by an item, a cell or a menu row, its root follows the
 // pending pick and the pointer.
 
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "client/app/core.hpp"
@@ -13,9 +15,9 @@
 
 namespace vandel::app::map_pick {
 
-void MapPickFeature::start_crosshair(Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind) {
+void MapPickFeature::start_crosshair(Position source, std::uint8_t stack, std::uint16_t item, CrosshairKind kind) {
     crosshair = {source, item, stack, kind};
-    spdlog::info("crosshair: started item={} kind={}", item, kind);
+    spdlog::info("crosshair: started item={} kind={}", item, std::to_underlying(kind));
 }
 
 void MapPickFeature::sync_crosshair_root() {
@@ -26,9 +28,9 @@ void MapPickFeature::sync_crosshair_root() {
         if (core.feature<hotkeys::HotkeysFeature>().windows.select_pick) {
             // The hotkey editor waits for the object its line will use.
             hint = std::string(kemu::ui::strings::en(285));
-        } else if (crosshair.kind == crosshair_use_with) {
+        } else if (crosshair.kind == CrosshairKind::UseWith) {
             hint = "Use with";
-        } else if (crosshair.kind == crosshair_trade_with) {
+        } else if (crosshair.kind == CrosshairKind::TradeWith) {
             hint = "Trade with";
         }
     }
@@ -59,6 +61,6 @@ void MapPickFeature::sync_roots(const SyncPass& pass) {
     app::set_root_inert(core, windows::crosshair::root_name, pass.keyboard);
 }
 
-bool MapPickFeature::covers_world(float, float) { return crosshair.kind != crosshair_none; }
+bool MapPickFeature::covers_world(float, float) { return crosshair.kind != CrosshairKind::None; }
 
 }  // namespace vandel::app::map_pick

@@ -99,13 +99,13 @@ bool MapPickFeature::look_at_point(float x, float y) {
 void MapPickFeature::resolve_use_with(float x, float y) {
     // 1. One click consumes the crosshair, whatever follows.
     const Crosshair pending = crosshair;
-    crosshair.kind = crosshair_none;
+    crosshair.kind = CrosshairKind::None;
     const kemu::game::GameState* game = core.in_world ? core.game.get() : nullptr;
     const auto& container_windows = core.feature<containers::ContainersFeature>().windows;
     auto& walk = core.feature<walk::WalkFeature>();
 
     // 2. Trade-with: a player under the point gets the trade request.
-    if (pending.kind == crosshair_trade_with) {
+    if (pending.kind == CrosshairKind::TradeWith) {
         if (window_at(container_windows, x, y) != nullptr) return;
         std::optional<std::uint32_t> target;
         for (const auto& [rect, id] : core.panel_hits) {
@@ -137,7 +137,7 @@ void MapPickFeature::resolve_use_with(float x, float y) {
         }
         return;
     }
-    if (pending.kind != crosshair_use_with) return;
+    if (pending.kind != CrosshairKind::UseWith) return;
 
     // 3. Use-with, only while commands can go out.
     if (!core.net) {

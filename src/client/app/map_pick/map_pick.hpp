@@ -114,10 +114,9 @@ std::optional<std::uint32_t> creature_hit_at(std::span<const frame::CreatureHit>
                                              std::optional<std::uint32_t> skip_id,
                                              const kemu::game::world::WorldMap* shown_as_nothing_in);
 
-// The use-with or trade-with the player started and finishes with the next click on a target.
-inline constexpr std::uint8_t crosshair_use_with = 0;
-inline constexpr std::uint8_t crosshair_trade_with = 1;
-inline constexpr std::uint8_t crosshair_none = 2;
+// The use-with or trade-with the player started and finishes with the next click on a target; None while
+// no crosshair is up. The log line "crosshair: started" gives the number.
+enum class CrosshairKind : std::uint8_t { UseWith = 0, TradeWith = 1, None = 2 };
 // The tooltip of the chat console's stay-on toggle.
 inline constexpr std::string_view chat_toggle_tooltip = "Allow chat to stay on while checked.";
 
@@ -125,7 +124,7 @@ struct Crosshair {
     Position source;  // a map square, or x 65535 with a container or equipment slot
     std::uint16_t item = 0;
     std::uint8_t stack = 0;
-    std::uint8_t kind = crosshair_none;
+    CrosshairKind kind = CrosshairKind::None;
 };
 
 // The first creature of a tile (creature turns are not creatures).

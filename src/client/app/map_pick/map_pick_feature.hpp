@@ -36,7 +36,7 @@ public:
     std::optional<std::uint32_t> use_with_creature_at_screen(float x, float y) const;
 
     // The use-with or trade-with crosshair from this source; nothing is sent (crosshair_root_app.cpp).
-    void start_crosshair(Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind);
+    void start_crosshair(Position source, std::uint8_t stack, std::uint16_t item, CrosshairKind kind);
     // The root "crosshair" follows the pointer and the pending use-with, trade-with or object selection.
     void sync_crosshair_root();
 

@@ -13,14 +13,14 @@ namespace in = kemu::platform::input;
 using ::vandel::input::GameEvent;
 using ::vandel::input::TakerResult;
 
-bool MapPickFeature::covers_docked_panels(float, float) const { return crosshair.kind != crosshair_none; }
+bool MapPickFeature::covers_docked_panels(float, float) const { return crosshair.kind != CrosshairKind::None; }
 
 TakerResult MapPickFeature::escape_drops_crosshair(GameEvent& game) {
     const auto* key = std::get_if<in::Key>(&game.event);
-    if (!key || !key->pressed || key->code != kemu::platform::Key::Escape || crosshair.kind == crosshair_none) {
+    if (!key || !key->pressed || key->code != kemu::platform::Key::Escape || crosshair.kind == CrosshairKind::None) {
         return TakerResult::NotTaken;
     }
-    crosshair.kind = crosshair_none;
+    crosshair.kind = CrosshairKind::None;
     core.feature<context_menu::ContextMenuFeature>().close_context_menu();
     return TakerResult::Taken;
 }

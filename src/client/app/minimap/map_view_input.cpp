@@ -16,7 +16,7 @@ using kemu::platform::Key;
 
 TakerResult MinimapFeature::map_view_wheel(vandel::input::GameEvent& game) {
     const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
-    if (!wheel || core.modal_open_except(255)) return TakerResult::NotTaken;
+    if (!wheel || core.modal_open()) return TakerResult::NotTaken;
     if (wheel->dy == 0 || !map_view_at(core.pointer.first, core.pointer.second)) return TakerResult::NotTaken;
     const auto& m = wheel->modifiers;
     if (m.shift || m.alt) return TakerResult::Taken;
@@ -28,7 +28,7 @@ TakerResult MinimapFeature::map_view_wheel(vandel::input::GameEvent& game) {
 
 TakerResult MinimapFeature::alt_arrow_pan(vandel::input::GameEvent& game) {
     const auto* key = std::get_if<kemu::platform::input::Key>(&game.event);
-    if (!key || core.modal_open_except(255)) return TakerResult::NotTaken;
+    if (!key || core.modal_open()) return TakerResult::NotTaken;
     const auto& m = key->modifiers;
     if (!key->pressed || !m.alt || m.ctrl || m.shift) return TakerResult::NotTaken;
     std::int32_t dx = 0, dy = 0;

@@ -16,7 +16,7 @@ using kemu::platform::Key;
 using kemu::ui::widgets::field::cursor::KeyOutcome;
 
 TakerResult ShopFeature::search_keys(const kemu::platform::InputEvent& event) {
-    if (!on_screen() || !state.search_focused || core.feature<chat::ChatFeature>().state.input.open || core.modal_open_except(255)) {
+    if (!on_screen() || !state.search_focused || core.feature<chat::ChatFeature>().state.input.open || core.modal_open()) {
         return TakerResult::NotTaken;
     }
     if (const auto* typed = std::get_if<in::Text>(&event)) {

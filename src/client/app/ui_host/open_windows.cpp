@@ -6,7 +6,7 @@
 
 namespace vandel::app {
 
-bool Core::modal_open() const { return modal_open_except(255); }
+bool Core::modal_open() const { return modal_open_except(no_toggle); }
 
 bool Core::modal_open_except(std::uint8_t exception) const { return features.modal_open(exception); }
 

@@ -59,7 +59,7 @@ void WalkFeature::key_turn(const kemu::input::Action& action) {
 
 void WalkFeature::walk_by_keys(SteadyTime now) {
     // 3. With a modal window open held keys do not walk; a tapped key's step waits for the window to close.
-    if (core.modal_open_except(255)) return;
+    if (core.modal_open()) return;
     // The key-walk lock and the pace are the input mapper's.
     auto& mapper = core.mapper;
     auto& walk_pacing = core.walk_pacing;

@@ -55,7 +55,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_press(float x, float y
     b.tracker_pressed = false;
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
     const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
-    if (core.modal_open_except(255) || !dock_feature.dock_kind_visible(kind)) return false;
+    if (core.modal_open() || !dock_feature.dock_kind_visible(kind)) return false;
     const auto frame = dock_feature.dock_item_frame(kind);
     if (!frame || !inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y)) return false;
     if (under_window(core, x, y) || core.feature<app::hud_frame::HudFrameFeature>().over_topmenu(x, y)) return false;
@@ -68,7 +68,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_press(float x, float y
 bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_click(float x, float y) {
     auto& b = ui.bestiary;
     const bool pressed = std::exchange(b.tracker_pressed, false);
-    if (core.modal_open_except(255)) return false;
+    if (core.modal_open()) return false;
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
     const auto& hud_frame = core.feature<app::hud_frame::HudFrameFeature>();
     const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
@@ -105,7 +105,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_resize_grip_at(float x
 }
 
 bool app::cyclopedia::CyclopediaFeature::right_click_bestiary_tracker(float x, float y) {
-    if (core.modal_open_except(255)) return false;
+    if (core.modal_open()) return false;
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
     const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
     const auto frame = dock_feature.dock_kind_visible(kind) ? dock_feature.dock_item_frame(kind) : std::nullopt;

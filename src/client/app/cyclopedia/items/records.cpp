@@ -16,7 +16,6 @@ namespace vandel::app::cyclopedia::items {
 namespace {
 
 constexpr std::string_view values_record = "cyclopedia_values", tracked_record = "cyclopedia_tracked";
-constexpr std::uint8_t items_list = 0;
 
 }  // namespace
 
@@ -38,7 +37,7 @@ void ensure_item_tracked(ItemsUi& items, const PageEnv& env) {
     items.tracked_owner = std::move(identity);
     // The names of the tracked items come with the items list.
     const auto& cache = env.cache;
-    if (!items.tracked.empty() && !cache.items_list && !cache.items_pending) env.ask_list(items_list);
+    if (!items.tracked.empty() && !cache.items_list && !cache.items_pending) env.ask_list(kemu::game::cyclopedia::Catalog::Items);
 }
 
 void toggle_item_tracked(ItemsUi& items, const PageEnv& env) {
