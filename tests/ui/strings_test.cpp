@@ -1,4 +1,5 @@
-// The English table and texts: every key resolves, sample texts are exact, placeholders fill in one pass.
+// The English table and texts: every key resolves, sample texts are exact, the names made from the table carry
+// their texts' keys, placeholders fill in one pass.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "ui/string_names.hpp"
 #include "ui/strings.hpp"
 
 namespace kemu::ui::strings {
@@ -76,6 +78,35 @@ TEST(StringTable, SampleTextsAreExact) {
     };
     for (const Case& c : cases) EXPECT_EQ(en(c.key), c.text) << c.key;
     EXPECT_EQ(std::count(en(451).begin(), en(451).end(), '\n'), 2);
+}
+
+// A name is the words of its text: again under a lower key, or a C++ keyword, it takes its own key; placeholders,
+// signs, arrows and leading digits are words too.
+TEST(StringNames, EachNameIsTheKeyOfTheTextItSays) {
+    struct Case {
+        Str name;
+        Str key;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {str::accept, 0, "Accept"},
+        {str::accept_61, 61, "Accept"},
+        {str::new_1, 1, "New"},
+        {str::close_121, 121, "Close"},
+        {str::action_slot_n, 83, "Action Slot {n}"},
+        {str::whats_new, 75, "WHAT'S NEW"},
+        {str::percent_to_next_level, 499, "{percent}% to the next level"},
+        {str::category_loot_bag_right, 510, "{category} loot\n{bag}\nRight-click to open"},
+        {str::n1_bed, 846, "1 bed"},
+        {str::question_mark, 344, "?"},
+        {str::dash, 685, "-"},
+        {str::down, 811, "\u2193"},
+        {str::opening_password_reset, 934, "Opening password reset\u2026"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.name, c.key) << c.text;
+        EXPECT_EQ(en(c.name), c.text) << c.key;
+    }
 }
 
 TEST(Text, FmtFillsPlaceholdersInOnePass) {

@@ -9,6 +9,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/shown_log.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -34,6 +35,7 @@ using ::vandel::input::TakerResult;
 using kemu::platform::Key;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using PickerMsg = ChannelPickerMsg;
 using IgnoreMsg = IgnoreListMsg;
@@ -58,7 +60,7 @@ ku::tree::Element at(ku::tree::Element e, float x, float y) {
 
 ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metrics) {
     ku::tree::Element list =
-        waiting ? ku::tree::Element(kw::state_view::StateView::empty(Str{323}).named("loading"))
+        waiting ? ku::tree::Element(kw::state_view::StateView::empty(str::loading).named("loading"))
                 : ku::tree::Element(
                       kw::list::List::keyed([](const ChatFeature& chat) { return chat.panel.picker_rows(); },
                                             [](const Row& row) { return row.first; },
@@ -77,7 +79,7 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     list.common.layout.height = Size::fixed(112);
     auto name = kw::field::Field{}
                     .text(kw::bound<std::string>([](const ChatFeature& chat) { return chat.channel_picker.name; }))
-                    .placeholder(Str{628})
+                    .placeholder(str::character_name)
                     .on_edit([](const std::string& text) -> std::optional<ku::Msg> {
                         return picker_msg(PickerMsg::Kind::EditName, 0, text);
                     })
@@ -87,12 +89,12 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     auto body = kw::flex::Column{}
                     .gap(4)
                     .child(std::move(list))
-                    .child(kw::label::Label::of(Str{611}).text_size(10).tone(kw::label::Tone::Muted).named("hint"))
+                    .child(kw::label::Label::of(str::choose_channel_to_open).text_size(10).tone(kw::label::Tone::Muted).named("hint"))
                     .child(kw::flex::Row{}
                                .gap(6)
-                               .child(kw::label::Label::of(Str{612}).text_size(10).named("private_label"))
+                               .child(kw::label::Label::of(str::private_chat_with).text_size(10).named("private_label"))
                                .child(std::move(name)));
-    auto open = kw::button::Button::label(Str{624}, picker_msg(PickerMsg::Kind::Commit))
+    auto open = kw::button::Button::label(str::open_624, picker_msg(PickerMsg::Kind::Commit))
                     .keyed("open")
                     .style(kw::button::ButtonStyle::Primary);
     if (waiting) open = std::move(open).disabled([](const ChatFeature&) { return true; });
@@ -101,15 +103,15 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     const float line = metrics.line_height(ku::scale::TextSize{10}.px());
     const float content = 112 + 4 + line + 4 + std::max(line, 20.0f);
     // As wide as the name row needs, its label growing with the text zoom, and at least as wide as the list.
-    const float row = metrics.measure(Text(Str{612}).resolve().view(), ku::scale::TextSize{10}.px()) + 6 + 120;
+    const float row = metrics.measure(Text(str::private_chat_with).resolve().view(), ku::scale::TextSize{10}.px()) + 6 + 120;
     const float width = std::max(240.0f, std::ceil(row) + 2 * kw::window::INSET);
     auto window = kw::window::Window::make(channels_id)
-                      .titled(Str{622})
+                      .titled(str::channels)
                       .with_close()
                       .on_close(picker_msg(PickerMsg::Kind::Close))
                       .at_least(width, kw::window::height_for_body(content, true, true))
                       .with_body(ku::tree::Element(std::move(body)))
-                      .button(kw::button::Button::label(Str{16}, picker_msg(PickerMsg::Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(str::cancel, picker_msg(PickerMsg::Kind::Close)).keyed("cancel"))
                       .button(std::move(open));
     return kw::window::Window::root(std::move(window));
 }
@@ -151,10 +153,10 @@ struct Column {
 ku::tree::Element comm_column(std::uint8_t list, float x) {
     const Column c = list == ::vandel::chat::comm_window::kIgnoredList
                          ? Column{"use_ignore", "ignored_label", "ignored", "ignore_name", "ignore_add", "ignore_remove",
-                                  "ignore_global", Str{613}, Str{614}, Str{615}, 0,
-                                  {{"ignore_private", Str{616}, 2}, {"ignore_yelling", Str{617}, 3}}}
+                                  "ignore_global", str::activate_ignore_list, str::ignored_players, str::global_ignore_settings, 0,
+                                  {{"ignore_private", str::ignore_private_messages, 2}, {"ignore_yelling", str::ignore_yelling, 3}}}
                          : Column{"use_white", "allowed_label", "allowed", "white_name", "white_add", "white_remove",
-                                  "white_global", Str{618}, Str{619}, Str{620}, 1, {{"allow_vips", Str{621}, 4}}};
+                                  "white_global", str::activate_whitelist, str::allowed_players, str::global_whitelist_settings, 1, {{"allow_vips", str::allow_vips_to_message, 4}}};
     auto column = kw::placed(ku::tree::Element(kw::flex::Column{}.named(list == 0 ? "ignore_column" : "white_column")), x, 0, 208, 250);
     auto& children = column.common.children;
     children.push_back(at(flag_box(c.use, c.use_label, c.use_flag), 0, 0));
@@ -186,7 +188,7 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                          const auto* w = comm(chat);
                          return w ? w->text(list) : std::string();
                      }))
-                     .placeholder(Str{628})
+                     .placeholder(str::character_name)
                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([list](const ChatFeature& chat) {
                                         std::optional<kw::field::Selection> caret;
                                         const auto* w = comm(chat);
@@ -199,9 +201,9 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                                     ignore_msg(IgnoreMsg::Kind::FocusName, list))
                      .named(c.field);
     children.push_back(kw::placed(std::move(field), 0, 120, 104, 20));
-    children.push_back(at(list_button(c.add, Str{625}, IgnoreMsg::Kind::Add, list, &::vandel::chat::comm_window::CommunicationWindow::can_add), 108, 122));
+    children.push_back(at(list_button(c.add, str::add_625, IgnoreMsg::Kind::Add, list, &::vandel::chat::comm_window::CommunicationWindow::can_add), 108, 122));
     children.push_back(
-        at(list_button(c.remove, Str{626}, IgnoreMsg::Kind::Remove, list, &::vandel::chat::comm_window::CommunicationWindow::can_remove), 160, 122));
+        at(list_button(c.remove, str::remove_626, IgnoreMsg::Kind::Remove, list, &::vandel::chat::comm_window::CommunicationWindow::can_remove), 160, 122));
     children.push_back(at(kw::label::Label::of(c.global_label).text_size(10).tone(kw::label::Tone::Muted).named(c.global), 0, 152));
     for (std::size_t i = 0; i < c.options.size(); ++i) {
         const auto& [name, label, flag] = c.options[i];
@@ -216,15 +218,15 @@ ku::tree::RootSpec ignore_list_root() {
     body.common.children.push_back(comm_column(::vandel::chat::comm_window::kIgnoredList, 0));
     body.common.children.push_back(comm_column(::vandel::chat::comm_window::kAllowedList, 220));
     auto window = kw::window::Window::make(ignore_list_id)
-                      .titled(Str{623})
+                      .titled(str::ignore_list_623)
                       .with_close()
                       .on_close(ignore_msg(IgnoreMsg::Kind::Close))
                       // The window is sized for its body: a body alone does not size its window.
                       .width(Size::fixed(body_w + 2 * kw::window::INSET))
                       .height(Size::fixed(kw::window::TITLED_BODY_TOP + body_h + kw::window::INSET))
                       .with_body(ku::tree::Element(std::move(body)))
-                      .button(kw::button::Button::label(Str{16}, ignore_msg(IgnoreMsg::Kind::Close)).keyed("cancel"))
-                      .button(kw::button::Button::label(Str{627}, ignore_msg(IgnoreMsg::Kind::SaveClose))
+                      .button(kw::button::Button::label(str::cancel, ignore_msg(IgnoreMsg::Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(str::save_627, ignore_msg(IgnoreMsg::Kind::SaveClose))
                                   .keyed("save")
                                   .style(kw::button::ButtonStyle::Primary));
     return kw::window::Window::root(std::move(window));

@@ -6,6 +6,7 @@
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/chat/console/console_key.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/tabs.hpp"
 
@@ -47,8 +48,8 @@ bool tab_unread(const ::vandel::chat::tabs::ChatPanel& p, ChatTab tab) {
 std::optional<std::string> rvr_showing_label(std::uint64_t shown, std::uint32_t undelivered) {
     namespace ks = kemu::ui::strings;
     if (undelivered == 0) return std::nullopt;
-    if (undelivered == 1) return ks::Text::fmt(ks::Str{468}, {{"shown", std::to_string(shown)}}).resolve().str();
-    return ks::Text::fmt(ks::Str{469}, {{"shown", std::to_string(shown)}, {"undelivered", std::to_string(undelivered)}})
+    if (undelivered == 1) return ks::Text::fmt(ks::str::showing_shown_report_s, {{"shown", std::to_string(shown)}}).resolve().str();
+    return ks::Text::fmt(ks::str::showing_shown_report_s_469, {{"shown", std::to_string(shown)}, {"undelivered", std::to_string(undelivered)}})
         .resolve()
         .str();
 }

@@ -21,6 +21,7 @@
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -166,7 +167,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
         return docked.dock.resize == kind || docked.dock_resize_at(pointer.first, pointer.second) == kind;
     };
     if (key.has_parent) {
-        panel.title_button = kw::title_button::TitleButton::make("up", kw::title_button::TitleGlyph::Up, ku::strings::Str{125})
+        panel.title_button = kw::title_button::TitleButton::make("up", kw::title_button::TitleGlyph::Up, ku::strings::str::open_parent_container)
                                  .on_click(container_msg(ContainerMsg::Kind::Up, id));
     }
 

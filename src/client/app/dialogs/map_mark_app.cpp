@@ -12,6 +12,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -94,8 +95,8 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
                       .width(Size::fixed(230))
                       .height(Size::fixed(kw::window::height_for_body(content, true, true)))
                       .with_body(ku::tree::Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), mark_msg(MarkMsg::Kind::Close)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{64}), mark_msg(MarkMsg::Kind::Commit))
+                      .button(kw::button::Button::label(Text(ku::strings::str::cancel), mark_msg(MarkMsg::Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(ku::strings::str::save_64), mark_msg(MarkMsg::Kind::Commit))
                                   .keyed("save")
                                   .style(kw::button::ButtonStyle::Primary));
     return kw::window::Window::root(std::move(window));

@@ -8,6 +8,7 @@
 #include "client/app/core.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/keyed_root.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -68,7 +69,7 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
     field.common.layout.width = Size::fixed(34);
     field.common.layout.left = kw::to_parent(kw::Edge::Left, 144);
     field.common.layout.top = kw::to_parent(kw::Edge::Top, 40);
-    auto max_label = kw::label::Label::of(Text::fmt(ku::strings::Str{273}, {{"max", std::to_string(m)}}))
+    auto max_label = kw::label::Label::of(Text::fmt(ku::strings::str::max_273, {{"max", std::to_string(m)}}))
                          .text_size(10)
                          .tone(kw::label::Tone::Muted)
                          .keyed("max")
@@ -78,14 +79,14 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
     body = std::move(body).child(std::move(picture)).child(std::move(slider)).child(std::move(field)).child(std::move(max_label));
 
     auto window = kw::window::Window::make(move_root_name)
-                      .titled(Text(ku::strings::Str{113}))
+                      .titled(Text(ku::strings::str::move_items))
                       .with_close()
                       .on_close(move_msg(MoveMsg::Kind::Close))
                       .width(Size::fixed(220))
                       .height(Size::fixed(110))
                       .with_body(ku::tree::Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), move_msg(MoveMsg::Kind::Close)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{63}), move_msg(MoveMsg::Kind::Confirm))
+                      .button(kw::button::Button::label(Text(ku::strings::str::cancel), move_msg(MoveMsg::Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(ku::strings::str::move), move_msg(MoveMsg::Kind::Confirm))
                                   .keyed("move")
                                   .style(kw::button::ButtonStyle::Primary));
     auto root = kw::window::Window::root(std::move(window));

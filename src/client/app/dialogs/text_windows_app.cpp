@@ -17,6 +17,7 @@
 #include "client/app/shown_log.hpp"
 #include "game/game_state.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -145,8 +146,8 @@ ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
                       .with_body(ku::tree::Element(std::move(body)));
     if (key.editable) {
         window = std::move(window)
-                     .button(kw::button::Button::label(Text(ku::strings::Str{16}), text_msg(TextMsg::Kind::Close, slot)).keyed("cancel"))
-                     .button(kw::button::Button::label(Text(ku::strings::Str{64}), text_msg(TextMsg::Kind::Send, slot))
+                     .button(kw::button::Button::label(Text(ku::strings::str::cancel), text_msg(TextMsg::Kind::Close, slot)).keyed("cancel"))
+                     .button(kw::button::Button::label(Text(ku::strings::str::save_64), text_msg(TextMsg::Kind::Send, slot))
                                  .keyed("ok")
                                  .style(kw::button::ButtonStyle::Primary));
     }

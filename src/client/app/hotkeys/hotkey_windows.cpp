@@ -17,6 +17,7 @@
 #include "client/app/keyed_root.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "game/catalog.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
@@ -155,7 +156,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
     } else {
         // A check box: its tick says which way the toggle stands, and the note below says what "off" does.
         column = std::move(column).child(kw::placed(
-            kw::check::Check::make<HotkeysFeature>("send_immediately", ku::strings::Str{314},
+            kw::check::Check::make<HotkeysFeature>("send_immediately", ku::strings::str::send_immediately,
                                               [](const HotkeysFeature& a) { return windows_of(a).assign_send; })
                 .on_click(assign_msg(Kind::ToggleSendImmediately)),
             0, below, 140, 16));

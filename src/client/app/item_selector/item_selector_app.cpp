@@ -20,6 +20,7 @@
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "client/windows/item_selector/list_well.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -100,8 +101,8 @@ ListView list_view(const ItemSelectorFeature& selector) {
 Element list_rows(const ItemSelectorFeature& selector) {
     const ListView v = list_view(selector);
     if (v.empty_query) {
-        const Text message = v.empty_query->empty() ? Text(ku::strings::Str{277})
-                                                    : Text::fmt(ku::strings::Str{276}, {{"query", *v.empty_query}});
+        const Text message = v.empty_query->empty() ? Text(ku::strings::str::no_items)
+                                                    : Text::fmt(ku::strings::str::no_items_match_query, {{"query", *v.empty_query}});
         return kw::placed(Element(kw::state_view::StateView::empty(message)), 0, 0, 240, wis::viewport_height);
     }
     const auto* s = state_of(selector);
@@ -136,7 +137,7 @@ PreviewView preview_view(const ItemSelectorFeature& selector) {
 
 std::vector<Element> id_row() {
     std::vector<Element> out;
-    out.push_back(kw::placed(kw::label::Label::of(Text(ku::strings::Str{274})).keyed("id_label"), 0, 69, 80, 14));
+    out.push_back(kw::placed(kw::label::Label::of(Text(ku::strings::str::id)).keyed("id_label"), 0, 69, 80, 14));
     auto field = kw::field::Field{}
                      .text(kw::bound<std::string>([](const ItemSelectorFeature& selector) { return state_of(selector) ? state_of(selector)->id_text : std::string(); }))
                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ItemSelectorFeature& selector) -> std::optional<kw::field::Selection> {
@@ -158,7 +159,7 @@ Element preview(const ItemSelectorFeature& selector) {
     auto column = kw::flex::Column{};
     switch (preview_view(selector)) {
         case PreviewView::Empty:
-            return kw::placed(Element(kw::state_view::StateView::empty(Text(ku::strings::Str{278}))), 0, 0, 160, 120);
+            return kw::placed(Element(kw::state_view::StateView::empty(Text(ku::strings::str::no_item_selected))), 0, 0, 160, 120);
         case PreviewView::IdEntry:
             for (auto& e : id_row()) column = std::move(column).child(std::move(e));
             return kw::placed(Element(std::move(column)), 0, 0, 160, 120);
@@ -177,9 +178,9 @@ Element preview(const ItemSelectorFeature& selector) {
                                                 }).keyed("name"),
                                                 0, 40, 160, 14));
     for (auto& e : id_row()) column = std::move(column).child(std::move(e));
-    column = std::move(column).child(kw::placed(kw::label::Label::of(Text(ku::strings::Str{275})).keyed("count_label"), 0, 95, 80, 14));
+    column = std::move(column).child(kw::placed(kw::label::Label::of(Text(ku::strings::str::count)).keyed("count_label"), 0, 95, 80, 14));
     column = std::move(column).child(kw::placed(kw::button::Button::label(Text::literal("\u2212"), selector_msg(Kind::CountDown))
-                                                    .keyed("minus").tooltip_key(Text(ku::strings::Str{117})),
+                                                    .keyed("minus").tooltip_key(Text(ku::strings::str::fewer)),
                                                 88, 92, 16, 16));
     auto count = kw::field::Field{}
                      .text(kw::bound<std::string>([](const ItemSelectorFeature& a) { return state_of(a) ? std::to_string(state_of(a)->count) : std::string(); }))
@@ -192,7 +193,7 @@ Element preview(const ItemSelectorFeature& selector) {
     c.common.layout.width = Size::fixed(32);
     column = std::move(column).child(std::move(c));
     column = std::move(column).child(kw::placed(kw::button::Button::label(Text::literal("+"), selector_msg(Kind::CountUp))
-                                                    .keyed("plus").tooltip_key(Text(ku::strings::Str{118})),
+                                                    .keyed("plus").tooltip_key(Text(ku::strings::str::more)),
                                                 144, 92, 16, 16));
     return kw::placed(Element(std::move(column)), 0, 0, 160, 120);
 }
@@ -257,16 +258,16 @@ ku::tree::RootSpec item_select_root(bool over_options) {
                     .child(kw::placed(std::move(list), 0, 26, 240, wis::viewport_height))
                     .child(kw::placed(std::move(preview_switch), 248, 26, 160, 120));
     auto window = kw::window::Window::make(root_name)
-                      .titled(Text(ku::strings::Str{116}))
+                      .titled(Text(ku::strings::str::select_item))
                       .with_close()
                       .on_close(selector_msg(Kind::Close))
                       .width(Size::fixed(420))
                       .height(Size::fixed(kw::window::TITLED_BODY_TOP + body_height + button_row))
                       .with_body(Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{8}), selector_msg(Kind::ClearItem)).keyed("clear"))
+                      .button(kw::button::Button::label(Text(ku::strings::str::clear), selector_msg(Kind::ClearItem)).keyed("clear"))
                       .button(kw::flex::Row{}.width(Size::fill(1)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), selector_msg(Kind::Close)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{15}), selector_msg(Kind::Confirm))
+                      .button(kw::button::Button::label(Text(ku::strings::str::cancel), selector_msg(Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(ku::strings::str::ok), selector_msg(Kind::Confirm))
                                   .keyed("ok")
                                   .style(kw::button::ButtonStyle::Primary)
                                   .disabled([](const ItemSelectorFeature& a) { return !state_of(a) || !state_of(a)->selected_id(); }));

@@ -17,6 +17,7 @@
 #include "game/game_state.hpp"
 #include "ui/format.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -44,6 +45,7 @@ using wm::MarketMsg;
 using Kind = MarketMsg::Kind;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kw::Element;
 using kw::label::Tone;
@@ -153,7 +155,7 @@ kw::label::Label text(Text t, std::int8_t size, std::uint8_t tone) {
     return kw::label::Label::of(std::move(t)).text_size(size).tone(static_cast<Tone>(tone));
 }
 
-Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amount(n)}}); }
+Text gold(std::uint64_t n) { return Text::fmt(str::n_gold, {{"n", ku::format::amount(n)}}); }
 
 // The caret, and what is selected, while that field has the focus.
 kw::field::Field app_field(std::string (*read)(const wm::MarketUi&), std::uint8_t focus) {
@@ -208,7 +210,7 @@ void browse_pane(kw::flex::Column& body) {
                         .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::Category, i)); });
     body = std::move(body).child(kw::placed(std::move(category), 0, 26, wm::browse_width, 20));
 
-    auto hands = kw::select::Select::make("slot", {Text(Str{383}), Text(Str{384}), Text(Str{385})}, std::nullopt,
+    auto hands = kw::select::Select::make("slot", {Text(str::any_hand), Text(str::one_handed), Text(str::two_handed)}, std::nullopt,
                                           false, {})
                      .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).hands; })
                      .disabled<Core>([](const Core& a) {
@@ -221,10 +223,10 @@ void browse_pane(kw::flex::Column& body) {
     // The browser has no level or vocation filter: these stay unticked and disabled.
     const auto never = [](const Core&) { return false; };
     const auto always = [](const Core&) { return true; };
-    body = std::move(body).child(pin(kw::check::Check::make<Core>("level", Str{380}, never).disabled<Core>(always), 0, 78));
+    body = std::move(body).child(pin(kw::check::Check::make<Core>("level", str::level, never).disabled<Core>(always), 0, 78));
     body = std::move(body).child(
-        pin(kw::check::Check::make<Core>("vocation", Str{381}, never).disabled<Core>(always), 56, 78));
-    auto requirement = kw::select::Select::make("requirement", {Text(Str{382})}, std::nullopt, false, {})
+        pin(kw::check::Check::make<Core>("vocation", str::vocation, never).disabled<Core>(always), 56, 78));
+    auto requirement = kw::select::Select::make("requirement", {Text(str::any)}, std::nullopt, false, {})
                            .selected<Core>([](const Core&) -> std::optional<std::size_t> { return 0; })
                            .disabled<Core>(always);
     // At 126 and 80 wide, or after a wider "Vocation" and narrower, its right edge kept at the column's.
@@ -234,7 +236,7 @@ void browse_pane(kw::flex::Column& body) {
     requirement_el.common.layout.not_before_x = ku::layout::Anchor{"vocation", 4, kw::Edge::Right};
     body = std::move(body).child(std::move(requirement_el));
 
-    auto depot = kw::button::Button::toggle("depot_only", Text(Str{49}), [](const Core& a) { return ui_of(a).depot_only; })
+    auto depot = kw::button::Button::toggle("depot_only", Text(str::show_depot_only), [](const Core& a) { return ui_of(a).depot_only; })
                      .on_click(send(Kind::DepotOnly));
     body = std::move(body).child(kw::placed(std::move(depot), 0, 98, wm::browse_width, 16));
 
@@ -256,7 +258,7 @@ void browse_pane(kw::flex::Column& body) {
                       .search(send(Kind::ClearSearch))
                       .named("search");
     body = std::move(body).child(kw::placed(std::move(search), 0, 454, 154, 20));
-    auto all = kw::button::Button::toggle("all", Text(Str{50}), [](const Core&) { return false; })
+    auto all = kw::button::Button::toggle("all", Text(str::all), [](const Core&) { return false; })
                    .on_click(send(Kind::ClearSearchAndFocus))
                    .button_height(20);
     body = std::move(body).child(kw::placed(std::move(all), 158, 454, 48, 20));
@@ -319,7 +321,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
                                 .width(Size::fixed(width))
                                 .named(name);
                         };
-                        auto player = r.name ? text(Text::literal(*r.name), 10, 0) : text(Text(Str{373}), 10, 2);
+                        auto player = r.name ? text(Text::literal(*r.name), 10, 0) : text(Text(str::anonymous), 10, 2);
                         return kw::list::ListRow::make()
                             .gap(6)
                             .width(Size::fill(1))
@@ -355,7 +357,7 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
                       .height(Size::fixed(cols.header))
                       .padding(1, 3, 6, 0)
                       .gap(6)
-                      .child(text(Text(Str{368}), 10, 0).width(Size::fill(1)).named("item"));
+                      .child(text(Text(str::item_368), 10, 0).width(Size::fill(1)).named("item"));
     if (history) header = std::move(header).child(heading("type", 369, 44, false));
     header = std::move(header)
                  .child(heading("amount", 364, cols.own_amount, true))
@@ -363,7 +365,7 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
                  .child(heading("total", 365, cols.own_total, true));
     if (history) {
         header = std::move(header).child(
-            kw::flex::Row{}.named("state").width(Size::fixed(82)).padding(12, 0, 0, 0).child(text(Text(Str{370}), 10, 0)));
+            kw::flex::Row{}.named("state").width(Size::fixed(82)).padding(12, 0, 0, 0).child(text(Text(str::state), 10, 0)));
     }
 
     struct Entry {
@@ -428,11 +430,11 @@ void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Measures&
     const float sell_caption = buy_top + cols.header + own_row * buy_rows + 12;
     const float sell_top = sell_caption + cols.form_caption;
     body = std::move(body)
-               .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 0, 28))
+               .child(pin(text(Text(str::buy_offers), 12, 1).named("buy_caption"), 0, 28))
                .child(pin(own_table("own_buy", key.own_buy, split.buy, false, cols), 0, buy_top))
-               .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 0, sell_caption))
+               .child(pin(text(Text(str::sell_offers), 12, 1).named("sell_caption"), 0, sell_caption))
                .child(pin(own_table("own_sell", key.own_sell, split.sell, false, cols), 0, sell_top));
-    auto cancel = kw::button::Button::label(Text(Str{54}), send(Kind::CancelSelected))
+    auto cancel = kw::button::Button::label(Text(str::cancel_offer), send(Kind::CancelSelected))
                       .named("cancel")
                       .style(kw::button::ButtonStyle::Danger)
                       .disabled([](const Core& a) {
@@ -453,9 +455,9 @@ void history_page(kw::flex::Column& body, const wm::MarketKey& key, const Measur
     const bool empty = key.history.empty();
     const float top = 28 + cols.form_caption + 2;
     body = std::move(body)
-               .child(pin(text(Text(Str{388}), 12, 1).named("caption"), 0, 28))
+               .child(pin(text(Text(str::completed_offers), 12, 1).named("caption"), 0, 28))
                .child(pin(own_table("history", key.history, visible, true, cols), 0, top));
-    if (empty) body = std::move(body).child(pin(text(Text(Str{389}), 10, 2).named("empty"), 6, top + cols.header + 11));
+    if (empty) body = std::move(body).child(pin(text(Text(str::no_completed_offers), 10, 2).named("empty"), 6, top + cols.header + 11));
 }
 
 // ---- Offers area and the offer form (view 0)
@@ -478,10 +480,10 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
                          .named("name");
         body = std::move(body).child(before_tabs(std::move(label)));
     } else {
-        body = std::move(body).child(before_tabs(text(Text(Str{394}), 10, 2).named("name")));
+        body = std::move(body).child(before_tabs(text(Text(str::select_item_to_browse), 10, 2).named("name")));
     }
     Element subtabs = kw::tabs::Tabs::make(
-        "subtabs", {kw::tabs::Page::of(Str{355}), kw::tabs::Page::of(Str{356}), kw::tabs::Page::of(Str{357})},
+        "subtabs", {kw::tabs::Page::of(str::offers), kw::tabs::Page::of(str::details), kw::tabs::Page::of(str::statistics)},
         [](const Core& a) { return ui_of(a).detail_tab; },
         [](std::size_t i) { return send(MarketMsg::page(Kind::DetailTab, i)); });
     subtabs.common.layout.right = kw::to_parent(kw::Edge::Right, 0);
@@ -495,14 +497,14 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
     } else {
         const std::uint8_t side = key.selection_side;
         body = std::move(body)
-                   .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 214, 70))
-                   .child(beside_book(spend_button(Str{51}, Kind::BuySelected, Spend::Buy, side == 1,
+                   .child(pin(text(Text(str::sell_offers), 12, 1).named("sell_caption"), 214, 70))
+                   .child(beside_book(spend_button(str::buy_now, Kind::BuySelected, Spend::Buy, side == 1,
                                                    wm::select_sell_offer_text)
                                           .named("buy_now"),
                                       "sell_offers", 68))
                    .child(pin(book("sell_offers", 1, key.sell_rows, key.sort[0] != 0, key.sort[1], cols), 214, 88))
-                   .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 214, 226))
-                   .child(beside_book(spend_button(Str{52}, Kind::SellSelected, Spend::Sell, side == 0,
+                   .child(pin(text(Text(str::buy_offers), 12, 1).named("buy_caption"), 214, 226))
+                   .child(beside_book(spend_button(str::sell_now, Kind::SellSelected, Spend::Sell, side == 0,
                                                    wm::select_buy_offer_text)
                                           .named("sell_now"),
                                       "buy_offers", 224))
@@ -514,12 +516,12 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
     const float captions = form_top + cols.form_caption, fields = captions + cols.field_caption;
     body = std::move(body)
                .child(kw::placed(kw::rule::Rule{}, 214, form_rule, book_width, 1))
-               .child(pin(text(Text(Str{374}), 12, 1).named("create_caption"), 214, form_top))
-               .child(pin(text(Text(Str{375}), 10, 2).named("type_caption"), 214, captions))
-               .child(pin(text(Text(Str{376}), 10, 2).named("piece_caption"), 286, captions))
-               .child(pin(text(Text(Str{377}), 10, 2).named("amount_caption"), 390, captions))
-               .child(pin(text(Text(Str{378}), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, captions));
-    auto kind = kw::select::Select::make("type", {Text(Str{386}), Text(Str{387})}, std::nullopt, false, {})
+               .child(pin(text(Text(str::create_offer_374), 12, 1).named("create_caption"), 214, form_top))
+               .child(pin(text(Text(str::type_375), 10, 2).named("type_caption"), 214, captions))
+               .child(pin(text(Text(str::piece_price), 10, 2).named("piece_caption"), 286, captions))
+               .child(pin(text(Text(str::amount_377), 10, 2).named("amount_caption"), 390, captions))
+               .child(pin(text(Text(str::total_price), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, captions));
+    auto kind = kw::select::Select::make("type", {Text(str::buy_386), Text(str::sell_387)}, std::nullopt, false, {})
                     .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
                     .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::OfferKind, i)); });
     auto price = app_field([](const wm::MarketUi& u) { return u.price_text; }, 1)
@@ -534,12 +536,12 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                      .right_aligned()
                      .min_w(100)
                      .named("total");
-    auto anonymous = kw::check::Check::make<Core>("anonymous", Str{373}, [](const Core& a) { return ui_of(a).anonymous; })
+    auto anonymous = kw::check::Check::make<Core>("anonymous", str::anonymous, [](const Core& a) { return ui_of(a).anonymous; })
                          .on_click(send(Kind::Anonymous));
     auto fee = kw::flex::Row{}
                    .named("fee")
                    .gap(2)
-                   .child(text(Text(Str{379}), 10, 2).named("caption"))
+                   .child(text(Text(str::fee), 10, 2).named("caption"))
                    .child(kw::label::Label::bound([](const Core& a) { return gold(wm::market_fee(ui_of(a))); })
                               .text_size(10)
                               .tone(Tone::Bright)
@@ -547,7 +549,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
     const auto create_blocked = [](const Core& a) {
         return a.feature<MarketFeature>().state.create_blocked(market_of(a), a.clock.now());
     };
-    auto create = kw::button::Button::label(Text(Str{53}), send(Kind::Create))
+    auto create = kw::button::Button::label(Text(str::create_offer), send(Kind::Create))
                       .named("create")
                       .disabled([create_blocked](const Core& a) { return create_blocked(a).has_value(); })
                       .busy([](const Core& a) { return requests_of(a).waiting(Spend::Create, a.clock.now()); })
@@ -569,7 +571,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
 
 void top_row(kw::flex::Column& body) {
     Element tabs = kw::tabs::Tabs::make(
-        "tabs", {kw::tabs::Page::of(Str{352}), kw::tabs::Page::of(Str{353}), kw::tabs::Page::of(Str{354})},
+        "tabs", {kw::tabs::Page::of(str::market_offers), kw::tabs::Page::of(str::my_offers), kw::tabs::Page::of(str::history)},
         [](const Core& a) { return ui_of(a).view; },
         [](std::size_t i) { return send(MarketMsg::page(Kind::View, i)); });
     auto balance = kw::flex::Row{}
@@ -577,7 +579,7 @@ void top_row(kw::flex::Column& body) {
                        .gap(2)
                        .right(kw::to_parent(kw::Edge::Right, 0))
                        .top(kw::to_parent(kw::Edge::Top, 4))
-                       .child(text(Text(Str{358}), 10, 0).named("caption"))
+                       .child(text(Text(str::balance), 10, 0).named("caption"))
                        .child(kw::label::Label::bound([](const Core& a) {
                                   const auto* m = market_of(a);
                                   return gold(m ? m->balance : 0);
@@ -611,15 +613,15 @@ ku::tree::RootSpec market_root(const wm::MarketKey& key, const Measures& cols) {
                      .move_handle()
                      .hit(ku::input::Solid);
     auto window = kw::window::Window::make(root_name)
-                      .titled(Text(Str{87}))
+                      .titled(Text(str::market))
                       .with_close()
                       .on_close(send(Kind::Leave))
                       .at_least(window_width, window_height + cols.growth())
                       .child(std::move(title))
                       .with_body(Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(Str{47}), send(Kind::Reset)).named("reset").button_height(20))
+                      .button(kw::button::Button::label(Text(str::reset_market), send(Kind::Reset)).named("reset").button_height(20))
                       .button(kw::flex::Column{}.width(Size::fill(1)).height(Size::fixed(1)))
-                      .button(kw::button::Button::label(Text(Str{48}), send(Kind::Refresh)).named("refresh").button_height(20));
+                      .button(kw::button::Button::label(Text(str::refresh_offers), send(Kind::Refresh)).named("refresh").button_height(20));
     auto root = kw::window::Window::root(std::move(window));
     root.host_painted = true;
     return root;

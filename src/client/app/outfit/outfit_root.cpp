@@ -19,6 +19,7 @@
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
@@ -98,11 +99,11 @@ Element left_column() {
     auto rotate = kw::flex::Row{}
                       .child(kw::button::Button::label(Text::literal("\u2039"), outfit_msg(OutfitKind::RotatePreview, 1))
                                  .keyed("left")
-                                 .tooltip_key(Text(ku::strings::Str{119})))
+                                 .tooltip_key(Text(ku::strings::str::turn_left)))
                       .child(sized(picture("preview", wo::preview_picture, std::nullopt), 66, 66))
                       .child(kw::button::Button::label(Text::literal("\u203A"), outfit_msg(OutfitKind::RotatePreview, 255))
                                  .keyed("right")
-                                 .tooltip_key(Text(ku::strings::Str{120})))
+                                 .tooltip_key(Text(ku::strings::str::turn_right)))
                       .named("rotate");
     auto facing = kw::label::Label::bound([](const OutfitFeature& outfit) {
                       const auto* d = dialog_of(outfit);
@@ -167,7 +168,7 @@ Element app_field(std::string_view name, float x, float width, bool rename) {
                                     }),
                                     outfit_msg(OutfitKind::OutfitTextEdited))
                      .named(name);
-    if (!rename) field = std::move(field).placeholder(Text(ku::strings::Str{188}));
+    if (!rename) field = std::move(field).placeholder(Text(ku::strings::str::search));
     Element e = std::move(field);
     return at(std::move(e), x, 24, width);
 }
@@ -223,7 +224,7 @@ Element outfits_list(const wo::OutfitKey& key) {
 }
 
 std::vector<Element> right_column(const wo::OutfitKey& key) {
-    std::vector<kw::tabs::Page> pages{kw::tabs::Page::of(Text(ku::strings::Str{295})), kw::tabs::Page::of(Text(ku::strings::Str{296}))};
+    std::vector<kw::tabs::Page> pages{kw::tabs::Page::of(Text(ku::strings::str::outfits)), kw::tabs::Page::of(Text(ku::strings::str::presets))};
     auto pane = kw::tabs::Tabs::make(
         "pane", std::move(pages), [](const OutfitFeature& outfit) { return dialog_of(outfit) && dialog_of(outfit)->presets_page ? 1 : 0; },
         [](std::size_t page) { return outfit_msg(OutfitKind::ShowPresets, static_cast<std::uint8_t>(page)); });
@@ -240,7 +241,7 @@ std::vector<Element> right_column(const wo::OutfitKey& key) {
         }
     } else {
         children.push_back(app_field("rename_field", 259, 205, true));
-        Element ok = kw::button::Button::label(Text(ku::strings::Str{15}), outfit_msg(OutfitKind::CommitPresetRename)).keyed("rename_ok");
+        Element ok = kw::button::Button::label(Text(ku::strings::str::ok), outfit_msg(OutfitKind::CommitPresetRename)).keyed("rename_ok");
         children.push_back(at(std::move(ok), 468, 24, 40));
     }
     wo::OutfitWell well(outfit_msg(OutfitKind::ScrollOutfitList, 1), outfit_msg(OutfitKind::ScrollOutfitList, 0));
@@ -270,14 +271,14 @@ ku::tree::RootSpec outfit_root(const wo::OutfitKey& key) {
     auto body = kw::flex::Column{}.height(Size::fixed(244)).child(left_column());
     for (auto& child : right_column(key)) body = std::move(body).child(std::move(child));
     auto window = kw::window::Window::make(outfit_root_name)
-                      .titled(Text(ku::strings::Str{80}))
+                      .titled(Text(ku::strings::str::customise_character))
                       .with_close()
                       .on_close(outfit_msg(OutfitKind::CloseOutfit))
                       .width(Size::fixed(520))
                       .height(Size::fixed(300))
                       .with_body(Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), outfit_msg(OutfitKind::CloseOutfit)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{0}), outfit_msg(OutfitKind::ApplyOutfit))
+                      .button(kw::button::Button::label(Text(ku::strings::str::cancel), outfit_msg(OutfitKind::CloseOutfit)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(ku::strings::str::accept), outfit_msg(OutfitKind::ApplyOutfit))
                                   .keyed("accept")
                                   .style(kw::button::ButtonStyle::Primary));
     auto root = kw::window::Window::root(std::move(window));

@@ -14,6 +14,7 @@
 #include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
@@ -78,7 +79,7 @@ qt::MissionId mission_id(std::uint16_t quest, std::size_t index) {
 ku::tree::RootSpec quest_log_root(const std::vector<wl::QuestRow>& rows) {
     auto body = kw::flex::Column{}.height(Size::fixed(224));
     if (rows.empty()) {
-        body = std::move(body).child(kw::state_view::StateView::empty(Text(ku::strings::Str{638})));
+        body = std::move(body).child(kw::state_view::StateView::empty(Text(ku::strings::str::you_have_not_started)));
     } else {
         auto list = kw::flex::Column{}.named("list");
         list.common.clip = true;
@@ -90,7 +91,7 @@ ku::tree::RootSpec quest_log_root(const std::vector<wl::QuestRow>& rows) {
                            .child(kw::placed(kw::label::Label::of(Text::literal(rows[i].name)).keyed("name"), 4, 1, 200, 14))
                            .keyed(std::uint64_t{id});
             if (rows[i].completed) {
-                row = std::move(row).child(kw::placed(kw::label::Label::of(Text(ku::strings::Str{637}))
+                row = std::move(row).child(kw::placed(kw::label::Label::of(Text(ku::strings::str::completed))
                                                           .tone(kw::label::Tone::Green)
                                                           .keyed("completed"),
                                                       210, 1, 74, 14));
@@ -101,15 +102,15 @@ ku::tree::RootSpec quest_log_root(const std::vector<wl::QuestRow>& rows) {
     }
     const bool empty = rows.empty();
     auto window = kw::window::Window::make(log_root)
-                      .titled(Text(ku::strings::Str{630}))
+                      .titled(Text(ku::strings::str::quest_log_630))
                       .with_close()
                       .on_close(quest_msg(Kind::CloseLog))
                       .width(Size::fixed(300))
                       .height(Size::fixed(274))
                       .with_body(Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{634}), quest_msg(Kind::ToggleTracker)).keyed("tracker"))
+                      .button(kw::button::Button::label(Text(ku::strings::str::open_tracker), quest_msg(Kind::ToggleTracker)).keyed("tracker"))
                       .button(kw::flex::Row{}.width(Size::fill(1)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{635}), quest_msg(Kind::OpenQuest))
+                      .button(kw::button::Button::label(Text(ku::strings::str::show), quest_msg(Kind::OpenQuest))
                                   .keyed("show")
                                   .disabled([empty](const QuestsFeature&) { return empty; }));
     return kw::window::Window::root(std::move(window));
@@ -163,7 +164,7 @@ ku::tree::RootSpec quest_line_root(const wl::QuestLineKey& names) {
                                                 222, 41 + 16 * static_cast<float>(i), description_width, 14));
     }
     auto window = kw::window::Window::make(line_root)
-                      .titled(Text(ku::strings::Str{631}))
+                      .titled(Text(ku::strings::str::quest_line))
                       .with_close()
                       .on_close(quest_msg(Kind::BackToLog))
                       .width(Size::fixed(480))

@@ -13,6 +13,7 @@
 
 #include "base/text.hpp"
 #include "client/app/keyed_root.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -30,6 +31,7 @@ namespace in = kemu::platform::input;
 namespace rp = app::reports;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kemu::platform::Key;
 using rp::ReportMsg;
@@ -67,7 +69,7 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
     area.common.layout.height = Size::fixed(16.0f * static_cast<float>(rows) + 6.0f);
     auto body = kw::flex::Column{}.gap(4);
     body = std::move(body).child(std::move(prompt)).child(std::move(area));
-    auto send = kw::button::Button::label(Text(Str{636}), report_msg(ReportMsg::Verb::Send, kind))
+    auto send = kw::button::Button::label(Text(str::send), report_msg(ReportMsg::Verb::Send, kind))
                     .keyed("send")
                     .style(kw::button::ButtonStyle::Primary);
     if (!bug) {
@@ -82,7 +84,7 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
                       .width(Size::fixed(300))
                       .height(Size::fixed(16.0f * static_cast<float>(rows) + 78.0f))
                       .with_body(ku::tree::Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(Str{16}), report_msg(ReportMsg::Verb::Close, kind)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(str::cancel), report_msg(ReportMsg::Verb::Close, kind)).keyed("cancel"))
                       .button(std::move(send));
     return kw::window::Window::root(std::move(window));
 }

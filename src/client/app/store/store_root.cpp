@@ -24,6 +24,7 @@
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/tokens.hpp"
 #include "ui/tree.hpp"
@@ -100,7 +101,7 @@ std::int64_t wall_seconds(const Core& core) {
 Element coin_line() {
     auto caption = kw::label::Label::bound([](const StoreFeature& store) {
                        const auto& s = store.window;
-                       return Text(s.coins || s.credentials ? ku::strings::Str{332} : ku::strings::Str{333});
+                       return Text(s.coins || s.credentials ? ku::strings::str::your_coins : ku::strings::str::log_in_to_buy);
                    })
                        .text_size(12)
                        .tone(Tone::Normal)
@@ -129,7 +130,7 @@ Element account_label(std::string_view name, bool vip) {
 
 // The note between the coins and the account's line, cut short where a larger text leaves it too little room.
 Element purchase_note() {
-    Element e = label(Text(ku::strings::Str{337}), 10, Tone::Muted).keyed("note");
+    Element e = label(Text(ku::strings::str::purchases_arrive_in_game), 10, Tone::Muted).keyed("note");
     e.common.layout.top = kw::to_parent(kw::Edge::Top, 27);
     e.common.layout.left = ku::layout::Anchor{"coins", 8, kw::Edge::Right};
     e.common.layout.right = ku::layout::Anchor{"account", 8, kw::Edge::Left};
@@ -219,7 +220,7 @@ std::string status_text(const StoreWindow& store) {
 }
 
 Text coins(std::uint32_t n, bool from) {
-    return Text::fmt(from ? ku::strings::Str{340} : ku::strings::Str{339}, {{"n", std::to_string(n)}});
+    return Text::fmt(from ? ku::strings::str::from_n_coins : ku::strings::str::n_coins, {{"n", std::to_string(n)}});
 }
 
 Text account_text(std::optional<std::int64_t> vip_until, std::int64_t now, bool vip) {
@@ -231,10 +232,10 @@ Text account_text(std::optional<std::int64_t> vip_until, std::int64_t now, bool 
     if (left > day) {
         if (!vip) return Text::literal("");
         const std::int64_t days = left / day + (left % day != 0 ? 1 : 0);
-        return Text::fmt(ku::strings::Str{334}, {{"days", std::to_string(days)}});
+        return Text::fmt(ku::strings::str::vip_account_days_left, {{"days", std::to_string(days)}});
     }
-    if (left > 0) return vip ? Text(ku::strings::Str{335}) : Text::literal("");
-    return vip ? Text::literal("") : Text(ku::strings::Str{336});
+    if (left > 0) return vip ? Text(ku::strings::str::vip_account_1_day) : Text::literal("");
+    return vip ? Text::literal("") : Text(ku::strings::str::free_account);
 }
 
 ConfirmLayout confirm_layout(const StoreOffer& offer, std::optional<std::uint32_t> coins) {
@@ -339,7 +340,7 @@ Element store_panel(const StorePanel& panel) {
     // 3. The variants to choose from.
     if (!panel.choices.empty()) {
         const float choices_top = std::round(y0 + b + 8 + choose_step * z);
-        column = std::move(column).child(at(label(Text(ku::strings::Str{338}), 10, Tone::Muted).keyed("choose"), 8, std::round(y0 + b + 8)));
+        column = std::move(column).child(at(label(Text(ku::strings::str::choose_338), 10, Tone::Muted).keyed("choose"), 8, std::round(y0 + b + 8)));
         auto choices = kw::flex::Column{}.named("choices");
         for (std::size_t j = 0; j < panel.choices.size(); ++j) {
             Element card = kw::card::Card::choice_toned(Text::literal(panel.choices[j].first), coins(panel.choices[j].second, false),
@@ -357,13 +358,13 @@ Element store_panel(const StorePanel& panel) {
     column = std::move(column).child(at(label(coins(panel.price, false), 12, Tone::Amber).bold().keyed("price"), 8, 293));
     if (panel.owned) {
         column = std::move(column).child(
-            at(label(Text(ku::strings::Str{341}), 10, Tone::Muted).right_aligned().keyed("owned"), 96, 295, 60));
+            at(label(Text(ku::strings::str::owned), 10, Tone::Muted).right_aligned().keyed("owned"), 96, 295, 60));
         column = std::move(column).child(
-            at(kw::button::Button::label(Text(ku::strings::Str{46}), store_msg(Kind::ShowStoreInbox)).keyed("show_in_inbox"), 164,
+            at(kw::button::Button::label(Text(ku::strings::str::show_in_inbox), store_msg(Kind::ShowStoreInbox)).keyed("show_in_inbox"), 164,
                290, 84));
     } else {
         column = std::move(column).child(
-            at(kw::button::Button::label(Text(ku::strings::Str{45}), store_msg(Kind::ClickBuy, panel.shown_index)).keyed("buy"),
+            at(kw::button::Button::label(Text(ku::strings::str::buy), store_msg(Kind::ClickBuy, panel.shown_index)).keyed("buy"),
                188, 290, 60));
     }
     return column;
@@ -386,9 +387,9 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
         body = std::move(body).child(product_list(*rows, key.list_width)).child(product_box(key.list_width));
     } else if (std::holds_alternative<StoreKey::Loading>(key.list)) {
         body = std::move(body).child(
-            list_notice(kw::state_view::StateView::with(Text(ku::strings::Str{323}), Tone::Muted, std::nullopt), key.list_width));
+            list_notice(kw::state_view::StateView::with(Text(ku::strings::str::loading), Tone::Muted, std::nullopt), key.list_width));
     } else {
-        body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342})), key.list_width));
+        body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::str::coming_soon)), key.list_width));
     }
 
     // A refusal of what the player asked stands out in red from the news around it.
@@ -402,15 +403,15 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
                       .width(Size::fill(1))
                       .keyed("status");
     auto window = kw::window::Window::make(root_name)
-                      .titled(Text(ku::strings::Str{85}))
+                      .titled(Text(ku::strings::str::store_85))
                       .with_close()
                       .on_close(store_msg(Kind::CloseStore))
                       .at_least(window_width, window_height)
                       .child(kw::window::title_grip(0))
                       .with_body(Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{43}), store_msg(Kind::OpenShopSite)).named("site"))
+                      .button(kw::button::Button::label(Text(ku::strings::str::open_shop_on_site), store_msg(Kind::OpenShopSite)).named("site"))
                       .button(std::move(status))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{44}), store_msg(Kind::OpenCheckoutSite))
+                      .button(kw::button::Button::label(Text(ku::strings::str::buy_coins), store_msg(Kind::OpenCheckoutSite))
                                   .named("coins_button"));
     auto root = kw::window::Window::root(std::move(window));
     // The modal band paints it, with the painter that draws the store's pictures.
@@ -427,9 +428,9 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     auto question = kw::flex::Row{}
                         .gap(2)
                         .keyed("question")
-                        .child(label(Text(ku::strings::Str{343}), 10, Tone::Normal))
+                        .child(label(Text(ku::strings::str::buy_343), 10, Tone::Normal))
                         .child(label(Text::literal(title), 10, Tone::White).bold().keyed("offer"))
-                        .child(label(Text(ku::strings::Str{344}), 10, Tone::Normal));
+                        .child(label(Text(ku::strings::str::question_mark), 10, Tone::Normal));
     const auto line = [](std::string_view name, ku::strings::Str key_text, std::string value, bool bold) {
         auto kv = kw::key_value::KeyValue::of(Text(key_text), std::move(value)).tone(Tone::Amber);
         if (bold) kv = std::move(kv).style(kemu::graphics::FontStyle::Bold);
@@ -452,18 +453,18 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     }
 
     auto window = kw::window::Window::make(confirm_name)
-                      .titled(Text(ku::strings::Str{86}))
+                      .titled(Text(ku::strings::str::confirm_purchase))
                       .with_close()
                       .on_close(store_msg(Kind::CancelPurchase))
                       .width(Size::fixed(key.width))
                       .height(Size::fixed(c.height))
                       .with_body(Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), store_msg(Kind::CancelPurchase)).named("cancel"));
+                      .button(kw::button::Button::label(Text(ku::strings::str::cancel), store_msg(Kind::CancelPurchase)).named("cancel"));
     if (c.state == State::ShortOfCoins) {
         window = std::move(window).button(
-            kw::button::Button::label(Text(ku::strings::Str{44}), store_msg(Kind::ConfirmPurchase)).named("buy"));
+            kw::button::Button::label(Text(ku::strings::str::buy_coins), store_msg(Kind::ConfirmPurchase)).named("buy"));
     } else if (c.state == State::Ready) {
-        window = std::move(window).button(kw::button::Button::label(Text(ku::strings::Str{45}), store_msg(Kind::ConfirmPurchase))
+        window = std::move(window).button(kw::button::Button::label(Text(ku::strings::str::buy), store_msg(Kind::ConfirmPurchase))
                                               .named("buy")
                                               .style(kw::button::ButtonStyle::Primary));
     }

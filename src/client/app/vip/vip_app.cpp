@@ -17,6 +17,7 @@
 #include "client/hud/vip/vip_root.hpp"
 #include "base/text.hpp"
 #include "game/game_state.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -135,7 +136,7 @@ void VipFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
     };
     frame.count_tone = 2;
     frame.title_button =
-        ku::widgets::title_button::TitleButton::make("add", ku::widgets::title_button::TitleGlyph::Extra, ku::strings::Str{185})
+        ku::widgets::title_button::TitleButton::make("add", ku::widgets::title_button::TitleGlyph::Extra, ku::strings::str::add_to_vip_list)
             .on_click(::vandel::ui_host::UiMsg{hv::OpenVipAdd{}})
             .icon(hv::add_person_mark());
 }

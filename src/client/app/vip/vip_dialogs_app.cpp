@@ -16,6 +16,7 @@
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "game/game_state.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -33,6 +34,7 @@ namespace kw = kemu::ui::widgets;
 namespace in = kemu::platform::input;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kemu::platform::Key;
 using AddMsg = app::vip::VipAddMsg;
@@ -78,14 +80,14 @@ ku::tree::RootSpec vip_add_root(bool refused) {
     auto body = kw::flex::Column{}.gap(4);
     body = std::move(body).child(std::move(field));
     auto window = kw::window::Window::make(vip_add_root_name)
-                      .titled(Text(Str{595}))
+                      .titled(Text(str::add_vip_595))
                       .with_close()
                       .on_close(add_msg(AddMsg::Kind::Cancel))
                       .width(Size::fixed(240))
                       .height(Size::fixed(refused ? 86 : 70))
                       .with_body(ku::tree::Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(Str{16}), add_msg(AddMsg::Kind::Cancel)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(Str{598}), add_msg(AddMsg::Kind::Commit))
+                      .button(kw::button::Button::label(Text(str::cancel), add_msg(AddMsg::Kind::Cancel)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(str::add_598), add_msg(AddMsg::Kind::Commit))
                                   .keyed("add")
                                   .style(kw::button::ButtonStyle::Primary));
     return kw::window::Window::root(std::move(window));
@@ -138,7 +140,7 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
                            .named("description");
     description.common.layout.width = Size::fixed(185);
     auto description_row = kw::flex::Row{}.gap(6).height(Size::fixed(20));
-    description_row = std::move(description_row).child(muted(Text(Str{601}), "description_label")).child(std::move(description));
+    description_row = std::move(description_row).child(muted(Text(str::description), "description_label")).child(std::move(description));
     std::vector<kw::grid::CellFace> faces;
     for (const auto& icon : icons) {
         faces.push_back(icon ? kw::picture::Pic{std::make_shared<const ku::art::PixelArt>(*icon)} : kw::picture::Pic{});
@@ -155,17 +157,17 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
     body = std::move(body)
                .child(std::move(title_row))
                .child(std::move(description_row))
-               .child(muted(Text(Str{602}), "marker_label"))
+               .child(muted(Text(str::marker), "marker_label"))
                .child(std::move(grid));
     auto window = kw::window::Window::make(vip_edit_root_name)
-                      .titled(Text(Str{596}))
+                      .titled(Text(str::edit_vip))
                       .with_close()
                       .on_close(edit_msg(EditMsg::Kind::Close))
                       .width(Size::fixed(252))
                       .height(Size::fixed(130))
                       .with_body(ku::tree::Element(std::move(body)))
-                      .button(kw::button::Button::label(Text(Str{16}), edit_msg(EditMsg::Kind::Close)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(Str{599}), edit_msg(EditMsg::Kind::Commit))
+                      .button(kw::button::Button::label(Text(str::cancel), edit_msg(EditMsg::Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(str::save_599), edit_msg(EditMsg::Kind::Commit))
                                   .keyed("save")
                                   .style(kw::button::ButtonStyle::Primary));
     return kw::window::Window::root(std::move(window));

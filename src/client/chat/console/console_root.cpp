@@ -10,6 +10,7 @@
 #include "client/hud/topmenu/topmenu.hpp"
 #include "client/chat/console/console_msg.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -25,6 +26,7 @@ namespace {
 
 namespace kw = kemu::ui::widgets;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using ku::tree::Element;
 using H = ConsoleMsg;
@@ -52,7 +54,7 @@ Element tab_element(const TabView& view, const ConsoleBindings& b) {
     auto tab = kw::tabs::Tab::base(std::move(page), chat_msg(H::SelectTab{view.tab})).alt(chat_msg(H::TabMenu{view.tab}));
     tab.widget.selected = ku::bind::Prop<bool>::from(
         [active = b.active, shown = view.tab](ku::AppRef app) { return active(app) == shown; });
-    if (view.closable) tab = std::move(tab).close(chat_msg(H::CloseTab{view.tab}), Str{150});
+    if (view.closable) tab = std::move(tab).close(chat_msg(H::CloseTab{view.tab}), str::close_channel);
     Element e = kw::placed(std::move(tab), view.x - 24.0f, 0, view.width, 18);
     e.common.key = ku::id::Segment::key(tab_widget_key(view.tab));
     if (view.attention) {
@@ -81,15 +83,15 @@ kw::field::Field edited_field(std::function<std::string(ku::AppRef)> text, std::
 // The owner strip of the own private channel, from y 30 to 66.
 void add_owner_strip(Element& root, const StripView& strip, float w, const ConsoleBindings& b) {
     const float px = text_px();
-    root.common.children.push_back(at(small_label(Str{459}, Tone::Muted), 6, std::floor((20 - px) / 2) + 30));
+    root.common.children.push_back(at(small_label(str::invite_459, Tone::Muted), 6, std::floor((20 - px) / 2) + 30));
     auto field = edited_field(b.invite_text, b.invite_caret, chat_msg(H::FocusInput{})).named("invite_field");
     root.common.children.push_back(kw::placed(std::move(field), 58, 30, strip.invite_width, 20));
     root.common.children.push_back(kw::placed(
-        kw::button::Button::label(Str{25}, chat_msg(H::InviteToOwnChannel{})).named("invite"), w - 122, 32, 56, 16));
+        kw::button::Button::label(str::invite, chat_msg(H::InviteToOwnChannel{})).named("invite"), w - 122, 32, 56, 16));
     root.common.children.push_back(kw::placed(
-        kw::button::Button::label(Str{26}, chat_msg(H::ExcludeFromOwnChannel{})).named("exclude"), w - 62, 32, 56, 16));
+        kw::button::Button::label(str::exclude, chat_msg(H::ExcludeFromOwnChannel{})).named("exclude"), w - 62, 32, 56, 16));
     const float label_y = std::floor((16 - px) / 2) + 50;
-    root.common.children.push_back(at(small_label(Str{460}, Tone::Muted), 6, label_y));
+    root.common.children.push_back(at(small_label(str::members, Tone::Muted), 6, label_y));
     Element members = Element::make(ConsoleGroup{}).named("members");
     members = kw::placed(std::move(members), 0, 0, w, 66);
     for (std::size_t i = 0; i < strip.members.size(); ++i) {
@@ -104,11 +106,11 @@ void add_owner_strip(Element& root, const StripView& strip, float w, const Conso
     }
     root.common.children.push_back(std::move(members));
     if (strip.members.empty() && !strip.overflow) {
-        root.common.children.push_back(at(small_label(Str{461}, Tone::Muted), 58, label_y));
+        root.common.children.push_back(at(small_label(str::none_yet, Tone::Muted), 58, label_y));
     }
     if (strip.overflow) {
         root.common.children.push_back(
-            at(small_label(Text::fmt(Str{463}, {{"count", std::to_string(strip.more_count)}}), Tone::Muted), strip.more_x,
+            at(small_label(Text::fmt(str::count_463, {{"count", std::to_string(strip.more_count)}}), Tone::Muted), strip.more_x,
                label_y));
     }
 }
@@ -122,7 +124,7 @@ void add_rvr_pane(Element& root, const RvrView& rvr, float w, float h, const Con
     const float detail_x = 6 + name_col + 8, detail_w = std::max(0.0f, width - name_col - 8);
     if (rvr.note) root.common.children.push_back(at(small_label(Text::literal(*rvr.note), Tone::Amber), 6, 30));
     if (rvr.empty) {
-        root.common.children.push_back(at(small_label(Str{466}, Tone::Muted), 6, top));
+        root.common.children.push_back(at(small_label(str::no_pending_rule_violation, Tone::Muted), 6, top));
         return;
     }
     Element list = kw::placed(Element::make(ConsoleGroup{}).named("rvr"), 6, top, width, area);
@@ -150,7 +152,7 @@ void add_rvr_pane(Element& root, const RvrView& rvr, float w, float h, const Con
     }
     root.common.children.push_back(std::move(list));
     if (!rvr.selected) {
-        root.common.children.push_back(at(small_label(Str{467}, Tone::Muted), detail_x, top + 2));
+        root.common.children.push_back(at(small_label(str::select_report, Tone::Muted), detail_x, top + 2));
         return;
     }
     const auto& [reporter, lines] = *rvr.selected;
@@ -166,10 +168,10 @@ void add_rvr_pane(Element& root, const RvrView& rvr, float w, float h, const Con
     if (rvr.buttons) {
         const float bw = std::max(0.0f, (detail_w - 4) / 2);
         root.common.children.push_back(kw::placed(
-            kw::button::Button::label(Str{27}, chat_msg(H::ProcessReport{})).named("rvr_process"), detail_x,
+            kw::button::Button::label(str::process, chat_msg(H::ProcessReport{})).named("rvr_process"), detail_x,
             top + area - 16, bw, 16));
         root.common.children.push_back(kw::placed(
-            kw::button::Button::label(Str{28}, chat_msg(H::CloseReport{})).named("rvr_remove"), detail_x + bw + 4,
+            kw::button::Button::label(str::remove_28, chat_msg(H::CloseReport{})).named("rvr_remove"), detail_x + bw + 4,
             top + area - 16, bw, 16));
     }
 }
@@ -207,13 +209,13 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
     children.push_back(std::move(tabs));
     Element plus = kw::tabs::Tab::base(kw::tabs::Page::of(Text::literal("+")), chat_msg(H::OpenChannelList{}))
                        .named("plus")
-                       .tooltip_key(Str{149});
+                       .tooltip_key(str::open_channel);
     children.push_back(at(std::move(plus), key.plus_x, 6));
     const auto icon_button = [](std::string_view name, std::uint8_t icon, Str tip, ku::Msg msg) {
         return kw::button::Button::art(hud::topmenu::icon_art_px(icon, 10), std::move(msg)).icon().named(name).tooltip_key(tip);
     };
-    children.push_back(at(icon_button("clear", 17, Str{147}, chat_msg(H::ClearActiveTab{})), w - 42, 7));
-    children.push_back(at(icon_button("ignore", 18, Str{148}, chat_msg(H::OpenIgnoreList{})), w - 22, 7));
+    children.push_back(at(icon_button("clear", 17, str::clear_messages, chat_msg(H::ClearActiveTab{})), w - 42, 7));
+    children.push_back(at(icon_button("ignore", 18, str::ignore_list, chat_msg(H::OpenIgnoreList{})), w - 22, 7));
 
     // The band under the tabs: the owner strip, then the rows or the rule-violation pane.
     if (key.strip) add_owner_strip(root, *key.strip, w, b);
@@ -254,7 +256,7 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
     ChatGrip grip;
     grip.resizing = ku::bind::Prop<bool>::from(b.resizing);
     children.push_back(
-        kw::placed(Element::make(std::move(grip)).named("grip").tooltip_key(Str{151}), 2, -3, std::max(0.0f, w - 4), 6));
+        kw::placed(Element::make(std::move(grip)).named("grip").tooltip_key(str::resize_chat), 2, -3, std::max(0.0f, w - 4), 6));
 
     return ku::tree::RootSpec{.element = std::move(root),
                               .backdrop = std::nullopt,

@@ -9,6 +9,7 @@
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
 #include "ui/paint.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/picture.hpp"
@@ -73,7 +74,7 @@ Element battle_root(const BattleBody& body) {
             box.common.children.push_back(std::move(toggle));
         }
         Element hide = kw::title_button::TitleButton::make("filters", kw::title_button::TitleGlyph::Up,
-                                                           ku::strings::Str{183})
+                                                           ku::strings::str::hide_filters)
                            .on_click(filter_msg(strip_toggle))
                            .right(kw::to_parent(Edge::Right, 5))
                            .top(kw::to_parent(Edge::Top, 1));
@@ -84,7 +85,7 @@ Element battle_root(const BattleBody& body) {
         const float left = std::floor((body_width(body.width) - 16) / 2);
         Element show = kw::button::Button::mask("filters", triangle)
                            .on_click(filter_msg(strip_toggle))
-                           .tooltip_key(ku::strings::Str{184})
+                           .tooltip_key(ku::strings::str::show_filters)
                            .size(Size::fixed(16), Size::fixed(10))
                            .left(kw::to_parent(Edge::Left, left))
                            .top(kw::to_parent(Edge::Top, 0));
@@ -103,7 +104,7 @@ Element battle_root(const BattleBody& body) {
     rows.common.layout.top = kw::to_parent(Edge::Top, strip_height(body.hide_filters));
     rows.common.layout.bottom = kw::to_parent(Edge::Bottom, 0);
     if (body.count == 0) {
-        rows.common.children.push_back(kw::state_view::StateView::empty(ku::strings::Str{470}));
+        rows.common.children.push_back(kw::state_view::StateView::empty(ku::strings::str::no_creatures_in_view));
     } else {
         const float view = viewport_height(body.height, body.hide_filters);
         for (std::size_t i = 0; i < body.count; ++i) {

@@ -8,6 +8,7 @@
 #include "client/hud/minimap/map_view_msg.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
@@ -38,7 +39,7 @@ ku::Msg view_msg(MapViewMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = 
 float well_height(float frame_height) { return frame_height - frame_top - frame_bottom - well_bottom; }
 
 Element center_button() {
-    return kw::button::Button::label(ku::strings::Str{33}, view_msg(MapViewMsg::Kind::Reset))
+    return kw::button::Button::label(ku::strings::str::center, view_msg(MapViewMsg::Kind::Reset))
         .named("center")
         .left(kw::to_parent(Edge::Left, well_side))
         .bottom(kw::to_parent(Edge::Bottom, 0));
@@ -118,7 +119,7 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
     Element label = std::move(zoom_label)
                         .text_size(9)
                         .named("zoom")
-                        .tooltip_key(ku::strings::Str{176})
+                        .tooltip_key(ku::strings::str::zoom)
                         .left(kw::to_parent(Edge::Left, well_side + 4))
                         .bottom(kw::to_parent(Edge::Bottom, well_bottom + 3));
     children.push_back(std::move(label));

@@ -8,6 +8,7 @@
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
 #include "ui/paint.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/marks.hpp"
@@ -103,7 +104,7 @@ Element party_root(const PartyBody& body) {
         Element row = dock_panel::list_row(Element::make(std::move(widget)), i, width, r.h, r.y);
         if (r.kind == RowKind::Invitation) {
             // The Join button takes no message: the routing finds its rectangle and joins that leader.
-            Element join = kw::button::Button::label(ku::strings::Str{40})
+            Element join = kw::button::Button::label(ku::strings::str::join)
                                .named("join")
                                .size(Size::fixed(48), Size::fixed(16))
                                .left(kw::to_parent(Edge::Left, width - 54))
@@ -203,11 +204,11 @@ void PartyItemWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
         }
         case RowKind::InvitedHeader:
             cx.fill({r.x + 6, r.y + 3, r.w - 6, 1}, cx.theme[rule_token]);
-            cx.text(ku::strings::Str{482}, small, false, cx.theme[muted_token], r.x + 6, r.y + 8);
+            cx.text(ku::strings::str::invited, small, false, cx.theme[muted_token], r.x + 6, r.y + 8);
             return;
         case RowKind::InvitedName: cx.text_str(d.name, normal, false, cx.theme[muted_token], r.x + 6, r.y); return;
         case RowKind::Invitation: {
-            const std::string suffix = fmt::format(" {}", ku::strings::Text(ku::strings::Str{483}).resolve().view());
+            const std::string suffix = fmt::format(" {}", ku::strings::Text(ku::strings::str::invites_you).resolve().view());
             const float suffix_w = cx.metrics.measure(suffix, normal.px());
             const auto name = cx.metrics.truncate(d.name, normal, std::max(std::max(r.w - 66, 0.0f) - suffix_w, 0.0f));
             cx.text_str(name.text, normal, false, cx.theme[name_token], r.x + 6, r.y + 3);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "ui/string_names.hpp"
 #include "ui/strings.hpp"
 #include "ui/widgets/panel.hpp"
 
@@ -119,16 +120,16 @@ std::vector<std::pair<std::size_t, float>> vip_rows_in_view(std::size_t count, f
 std::string vip_status_line(bool online, std::optional<std::chrono::nanoseconds> since) {
     namespace ks = kemu::ui::strings;
     const auto text = [](ks::Text t) { return std::string(t.resolve().view()); };
-    if (online) return text(ks::Str{473});
-    if (!since) return text(ks::Str{474});
+    if (online) return text(ks::str::online_473);
+    if (!since) return text(ks::str::offline);
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(*since).count();
     const auto n = [](long long v) { return fmt::format("{}", v); };
-    if (s < 60) return text(ks::Str{475});
-    if (s < 120) return text(ks::Str{476});
+    if (s < 60) return text(ks::str::last_seen_just_now);
+    if (s < 120) return text(ks::str::last_seen_minute_ago);
     if (s < 3600) return text(ks::Text::fmt(477, {{"n", n(s / 60)}}));
-    if (s < 7200) return text(ks::Str{478});
+    if (s < 7200) return text(ks::str::last_seen_hour_ago);
     if (s < 86400) return text(ks::Text::fmt(479, {{"n", n(s / 3600)}}));
-    if (s < 172800) return text(ks::Str{480});
+    if (s < 172800) return text(ks::str::last_seen_yesterday);
     return text(ks::Text::fmt(481, {{"n", n(s / 86400)}}));
 }
 

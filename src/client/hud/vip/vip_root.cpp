@@ -7,6 +7,7 @@
 #include "client/hud/dock_panel/list_rows.hpp"
 #include "client/hud/vip/vip_msg.hpp"
 #include "ui/paint.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/marks.hpp"
@@ -43,7 +44,7 @@ Element vip_root(const VipBody& body) {
     rows.common.layout.height = Size::fill();
     if (body.count == 0) {
         rows.common.children.push_back(kw::state_view::StateView::empty(
-            ku::strings::Str{472}, kw::button::Button::label(ku::strings::Str{39}, ui_host::UiMsg{OpenVipAdd{}}).named("add_vip")));
+            ku::strings::str::no_vips_yet, kw::button::Button::label(ku::strings::str::add_vip, ui_host::UiMsg{OpenVipAdd{}}).named("add_vip")));
     } else {
         const float width = std::max(body.width - 4, 0.0f) - 9;
         for (const auto& [index, top] : vip_rows_in_view(body.count, body.scroll, view_height(body.height))) {

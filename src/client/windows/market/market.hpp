@@ -176,7 +176,7 @@ struct MarketKey {
     std::vector<OwnRow> own_buy;
     std::vector<OwnRow> own_sell;
     std::vector<OwnRow> history;  // bought, then sold
-    kemu::ui::strings::Text pane_text = kemu::ui::strings::Str{0};
+    kemu::ui::strings::Text pane_text = kemu::ui::strings::Text::literal("");  // filled by market_key
     std::optional<std::uint16_t> item;
     std::array<std::uint8_t, 4> sort{};  // sell descending, sell column, buy descending, buy column
     std::uint8_t view = 0;

@@ -9,6 +9,7 @@
 #include "client/windows/title_strip.hpp"
 #include "ui/format.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
@@ -85,7 +86,7 @@ Element shop_button(Text label, Kind kind, std::string_view name) {
 
 std::vector<Element> amount_controls(const FaceFn& face, float shift) {
     std::vector<Element> out;
-    out.push_back(pinned(kw::label::Label::of(Text(ku::strings::Str{404})).named("amount_caption"), 0, std::nullopt, 335));
+    out.push_back(pinned(kw::label::Label::of(Text(ku::strings::str::amount_404)).named("amount_caption"), 0, std::nullopt, 335));
     out.push_back(kw::placed(shop_button(Text::literal("\u2212"), Kind::AmountDown, "amount_dec"), 48 + shift, 330, 20, 20));
     auto amount = kw::field::Field{}
                       .text(from_face<std::string>(face, [](const ShopFace& f) { return std::to_string(f.amount); }))
@@ -95,13 +96,13 @@ std::vector<Element> amount_controls(const FaceFn& face, float shift) {
                       .named("amount");
     out.push_back(kw::placed(std::move(amount), 70 + shift, 330, 48, control_height));
     out.push_back(kw::placed(shop_button(Text::literal("+"), Kind::AmountUp, "amount_inc"), 120 + shift, 330, 20, 20));
-    auto max = kw::button::Button::label(Text(ku::strings::Str{58}), shop_msg(Kind::AmountMax)).button_height(20).named("max");
+    auto max = kw::button::Button::label(Text(ku::strings::str::max), shop_msg(Kind::AmountMax)).button_height(20).named("max");
     max.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.max_offerable; });
     out.push_back(kw::placed(std::move(max), 144 + shift, 330, 40, 20));
     // The total: caption and gold, and under them the weight; empty while no listed row is selected.
     out.push_back(pinned(caption_value(
                              face, "total",
-                             [](const ShopFace& f) { return f.total ? Text(ku::strings::Str{405}) : Text::literal(""); },
+                             [](const ShopFace& f) { return f.total ? Text(ku::strings::str::total) : Text::literal(""); },
                              [](const ShopFace& f) { return f.total ? gold_text(f.total->gold) : Text::literal(""); }),
                          std::nullopt, 0, 330));
     out.push_back(pinned(bound_label(face,
@@ -119,8 +120,8 @@ std::vector<Element> mode_controls(const ShopKey& key, const FaceFn& face) {
     if (key.sell) {
         // Side by side at their measured widths, 3 px apart.
         auto buttons = kw::flex::Row{}.gap(3);
-        for (const auto& [name, label, kind] : {std::tuple{"sell_all", ku::strings::Str{59}, Kind::SellAll},
-                                                std::tuple{"sell_all_delay", ku::strings::Str{60}, Kind::SellAllPaced}}) {
+        for (const auto& [name, label, kind] : {std::tuple{"sell_all", ku::strings::str::sell_all, Kind::SellAll},
+                                                std::tuple{"sell_all_delay", ku::strings::str::sell_all_with_delay, Kind::SellAllPaced}}) {
             auto b = kw::button::Button::label(Text(label), shop_msg(kind)).named(name);
             b.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.sell_all_tooltip; });
             b.widget.hint = from_face<std::optional<std::string>>(face, [](const ShopFace& f) { return f.sell_all_tooltip; });
@@ -129,7 +130,7 @@ std::vector<Element> mode_controls(const ShopKey& key, const FaceFn& face) {
         out.push_back(pinned(std::move(buttons), 0, std::nullopt, 358));
         return out;
     }
-    auto backpack = kw::check::Check{kw::check::CheckWidget(Text(ku::strings::Str{407}))}
+    auto backpack = kw::check::Check{kw::check::CheckWidget(Text(ku::strings::str::buy_with_backpack))}
                         .named("backpack")
                         .on_click(shop_msg(Kind::ToggleBuyBackpack));
     backpack.widget.checked = from_face<bool>(face, [](const ShopFace& f) { return f.with_backpack; });
@@ -291,11 +292,11 @@ ShopHeader shop_header(const ku::text::TextMetrics& metrics) {
     ShopHeader header;
     header.capacity_left = std::max(header.capacity_left, std::ceil(tabs + header_gap));
     // The widest capacity a player can carry and a rich player's money, each after its caption.
-    const float capacity = width(Text(ku::strings::Str{400})) + 4 + width(oz_text(std::uint32_t{65535} * 100));
-    const float money = width(Text(ku::strings::Str{401})) + 4 + width(gold_text(99'999'999));
+    const float capacity = width(Text(ku::strings::str::capacity)) + 4 + width(oz_text(std::uint32_t{65535} * 100));
+    const float money = width(Text(ku::strings::str::money)) + 4 + width(gold_text(99'999'999));
     const float body = std::ceil(header.capacity_left + capacity + money_gap + money);
     header.window_width = std::max(header.window_width, body + 2 * kw::window::INSET);
-    header.amount_shift = std::max(0.0f, std::ceil(width(Text(ku::strings::Str{404})) + 4) - 48);
+    header.amount_shift = std::max(0.0f, std::ceil(width(Text(ku::strings::str::amount_404)) + 4) - 48);
     return header;
 }
 
@@ -303,7 +304,7 @@ ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face) { return shop_root
 
 ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& header) {
     auto tabs = kw::tabs::Tabs::build(
-        "tabs", {kw::tabs::Page::of(Text(ku::strings::Str{398})), kw::tabs::Page::of(Text(ku::strings::Str{399}))},
+        "tabs", {kw::tabs::Page::of(Text(ku::strings::str::buy_398)), kw::tabs::Page::of(Text(ku::strings::str::sell_399))},
         std::make_shared<const std::function<std::int64_t(ku::AppRef)>>(
             [face](ku::AppRef app) { return static_cast<std::int64_t>(face(app).mode); }),
         [](std::size_t page) { return shop_msg(Kind::SelectShopTab, static_cast<std::uint8_t>(page)); });
@@ -311,20 +312,20 @@ ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& 
     auto body = kw::flex::Column{}
                     .child(pinned(std::move(tabs), 0, std::nullopt, 0))
                     .child(pinned(caption_value(
-                                      face, "capacity", [](const ShopFace&) { return Text(ku::strings::Str{400}); },
+                                      face, "capacity", [](const ShopFace&) { return Text(ku::strings::str::capacity); },
                                       [](const ShopFace& f) {
                                           return oz_text(f.capacity ? std::optional<std::uint32_t>(std::uint32_t{*f.capacity} * 100)
                                                                     : std::nullopt);
                                       }),
                                   header.capacity_left, std::nullopt, 4))
                     .child(pinned(caption_value(
-                                      face, "money", [](const ShopFace&) { return Text(ku::strings::Str{401}); },
+                                      face, "money", [](const ShopFace&) { return Text(ku::strings::str::money); },
                                       [](const ShopFace& f) { return gold_text(f.money); }),
                                   std::nullopt, 0, 4))
                     .child(search_field(key, face))
                     .child(list_well(face));
     if (key.sell) {
-        auto show_all = kw::check::Check{kw::check::CheckWidget(Text(ku::strings::Str{406}))}
+        auto show_all = kw::check::Check{kw::check::CheckWidget(Text(ku::strings::str::show_all_items))}
                             .named("show_all")
                             .on_click(shop_msg(Kind::ToggleAllSellable));
         show_all.widget.checked = from_face<bool>(face, [](const ShopFace& f) { return f.show_all; });
@@ -334,9 +335,9 @@ ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& 
     for (auto& e : mode_controls(key, face)) body = std::move(body).child(std::move(e));
 
 
-    auto look = kw::button::Button::label(Text(ku::strings::Str{57}), shop_msg(Kind::LookAtShopItem)).button_height(20).named("look");
+    auto look = kw::button::Button::label(Text(ku::strings::str::look), shop_msg(Kind::LookAtShopItem)).button_height(20).named("look");
     look.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.listed; });
-    auto window = server_window(root_name, Text(ku::strings::Str{88}), shop_msg(Kind::CloseShop), header.window_width, window_height,
+    auto window = server_window(root_name, Text(ku::strings::str::npc_trade), shop_msg(Kind::CloseShop), header.window_width, window_height,
                                 Element(std::move(body)))
                       .button(std::move(look))
                       .button(kw::flex::Row{}.width(Size::fill(1)))

@@ -6,6 +6,7 @@
 #include "client/windows/containers/container_view.hpp"
 #include "game/catalog.hpp"
 #include "ui/format.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/text_area.hpp"
 
 namespace vandel::windows::text {
@@ -56,7 +57,7 @@ std::string header_text(const TextWindowFacts& f) {
     std::string header;
     if (!f.writer.empty()) {
         header = str(279) + " \n" + std::string(f.writer) + "\n";
-        if (dated) header += std::string(Text::fmt(kemu::ui::strings::Str{281}, {{"date", date_text(f.date)}}).resolve().view()) + "\n";
+        if (dated) header += std::string(Text::fmt(kemu::ui::strings::str::on_date, {{"date", date_text(f.date)}}).resolve().view()) + "\n";
     } else if (dated) {
         header = str(280) + " \n" + date_text(f.date) + ".\n";
     }
@@ -87,9 +88,9 @@ std::vector<std::pair<std::string, std::uint8_t>> header_rows(const TextWindowFa
 }
 
 Text text_title(bool list, std::uint16_t item) {
-    if (list) return Text(kemu::ui::strings::Str{114});
+    if (list) return Text(kemu::ui::strings::str::house_list);
     const auto name = kemu::game::catalog::name(item);
-    if (!name) return Text(kemu::ui::strings::Str{115});
+    if (!name) return Text(kemu::ui::strings::str::text);
     std::string_view rest = *name;
     for (const std::string_view article : {"a ", "an ", "the "}) {
         if (rest.starts_with(article)) {

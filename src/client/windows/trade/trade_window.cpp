@@ -9,6 +9,7 @@
 #include "client/windows/title_strip.hpp"
 #include "dat/things.hpp"
 #include "game/item_types.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
@@ -129,7 +130,7 @@ Element heading(Element parent, const std::optional<TradeSideKey>& side_key, std
     parent = std::move(parent).child(std::move(name_el));
     if (!side_key) return parent;
     const std::size_t n = side_key->items.size();
-    const Text count = n == 1 ? Text(ku::strings::Str{414}) : Text::fmt(415, {{"n", std::to_string(n)}});
+    const Text count = n == 1 ? Text(ku::strings::str::n1_item) : Text::fmt(415, {{"n", std::to_string(n)}});
     auto label = kw::label::Label::of(count).text_size(9).tone(Tone::Muted).right_aligned().named(own ? "own_count" : "counter_count");
     Element count_el = at_least(kw::placed(std::move(label), left + 92, 0, 60, 14));
     count_el.common.layout.not_before_x = ku::layout::Anchor{own ? "own_name" : "counter_name", 0, ku::layout::Edge::Right};
@@ -154,7 +155,7 @@ Element well(Element parent, std::string_view key, const std::optional<TradeSide
         e.common.children.push_back(Element::make(std::move(grid)));
     } else {
         e.common.children.push_back(
-            kw::placed(Element(kw::state_view::StateView::empty(Text(ku::strings::Str{416}))).keyed("waiting"), 0, 0, well_width, well_height));
+            kw::placed(Element(kw::state_view::StateView::empty(Text(ku::strings::str::waiting_for_counter_offer))).keyed("waiting"), 0, 0, well_width, well_height));
     }
     Element placed_well = kw::placed(std::move(e), side == 0 ? 0 : side_gap, well_top, well_width, well_height);
     // Under its heading, wherever a longer heading of the player's side put it.
@@ -170,13 +171,13 @@ ku::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll) {
     body = well(std::move(body), "counter", key.counter, 1, scroll);
 
 
-    auto accept = kw::button::Button::label(Text(ku::strings::Str{61}), trade_msg(Kind::AcceptTrade))
+    auto accept = kw::button::Button::label(Text(ku::strings::str::accept_61), trade_msg(Kind::AcceptTrade))
                       .style(kw::button::ButtonStyle::Primary)
                       .named("accept");
     accept.widget.disabled = ku::bind::Prop<bool>(!key.counter.has_value());
-    auto window = server_window(root_name, Text(ku::strings::Str{89}), trade_msg(Kind::RejectTrade), window_width,
+    auto window = server_window(root_name, Text(ku::strings::str::trade), trade_msg(Kind::RejectTrade), window_width,
                                 window_height, std::move(body))
-                      .button(kw::button::Button::label(Text(ku::strings::Str{62}), trade_msg(Kind::RejectTrade)).named("reject"))
+                      .button(kw::button::Button::label(Text(ku::strings::str::reject), trade_msg(Kind::RejectTrade)).named("reject"))
                       .button(std::move(accept));
     auto root = kw::window::Window::root(std::move(window));
     // Accept gives the player's goods away: the window takes no press before it has been on screen a while.

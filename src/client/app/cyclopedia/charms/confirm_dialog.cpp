@@ -13,6 +13,7 @@
 #include "client/app/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/format.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -28,6 +29,7 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kw::label::Label;
 using kw::label::Tone;
@@ -60,7 +62,7 @@ struct Wording {
 
 Wording wording(const kc::CharmAction& action) {
     struct Visit {
-        Wording operator()(const kc::CharmAction::Purchase& p) const { return {p.next_grade <= 1 ? Str{777} : Str{778}, p.next_grade <= 1 ? Str{784} : Str{785}, false}; }
+        Wording operator()(const kc::CharmAction::Purchase& p) const { return {p.next_grade <= 1 ? str::charm_unlock : str::charm_upgrade, p.next_grade <= 1 ? str::unlock : str::upgrade, false}; }
         Wording operator()(const kc::CharmAction::Assign&) const { return {779, 786, false}; }
         Wording operator()(const kc::CharmAction::Clear&) const { return {780, 787, true}; }
         Wording operator()(const kc::CharmAction::Reset&) const { return {781, 789, true}; }

@@ -14,6 +14,7 @@
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "ui/format.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/card.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -34,6 +35,7 @@ namespace wc = windows::cyclopedia;
 namespace art_ = windows::cyclopedia_art;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using ku::tree::Element;
 using kw::label::Label;
@@ -253,7 +255,7 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
                  .child(kw::placed(std::move(grades), 8, 80, 324, 98))
                  .child(kw::pinned(pair(761, Text::fmt(762, {{"grade", std::to_string(owned)}}), Tone::Bright, "owned"), 8, 186));
     if (std::ranges::any_of(row.grades, [&](const auto& g) { return g.grade == key.grade; })) {
-        Element purchase = kw::button::Button::label(Text(owned == 0 ? Str{784} : Str{785}), msg(Tag::PurchaseCharm))
+        Element purchase = kw::button::Button::label(Text(owned == 0 ? str::unlock : str::upgrade), msg(Tag::PurchaseCharm))
                                .named("purchase")
                                .on_refused_click(msg(Tag::Refused, static_cast<std::uint64_t>(Tag::PurchaseCharm)))
                                .style(kw::button::ButtonStyle::Primary)

@@ -23,6 +23,7 @@
 #include "client/windows/cyclopedia/well.hpp"
 #include "ui/format.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -45,6 +46,7 @@ namespace h = houses;
 using windows::cyclopedia::HousesKey;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using ku::tree::Element;
 using kw::label::Label;
@@ -92,7 +94,7 @@ ListView list_view(const app::Core& core) {
     view.rows = h::house_rows(ui_of(core), cache, character_of(core));
     view.layout = h::house_row_layout(view.rows, metrics_of(core));
     view.offset = std::get<0>(wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core)));
-    if (view.rows.empty()) view.empty = cache.catalog_error || cache.listing_error ? Str{857} : !cache.catalog ? Str{856} : Str{858};
+    if (view.rows.empty()) view.empty = cache.catalog_error || cache.listing_error ? str::house_list_unavailable_refresh : !cache.catalog ? str::loading_houses : str::no_houses_match_these;
     return view;
 }
 
@@ -280,7 +282,7 @@ Element panel_group(const HousesKey& key) {
     }
     if (key.show_transfer) {
         column = std::move(column)
-                     .child(kw::pinned(field("recipient", h::HouseFormField::Recipient, Text(key.new_recipient ? Str{890} : Str{889}), 829, 160), 6, y))
+                     .child(kw::pinned(field("recipient", h::HouseFormField::Recipient, Text(key.new_recipient ? str::new_recipient : str::transfer_recipient), 829, 160), 6, y))
                      .child(kw::pinned(field("price", h::HouseFormField::Price, Text(678), 830, 110), 172, y));
     }
     if (key.show_transfer || key.show_date) {

@@ -16,6 +16,7 @@
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/format.hpp"
 #include "ui/scale.hpp"
+#include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/text_area.hpp"
 
@@ -25,6 +26,7 @@ namespace {
 
 namespace ku = kemu::ui;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using Row = windows::cyclopedia::HousePanelRow;
 using Status = wire::HouseOwnOperationStatus;
@@ -94,7 +96,7 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
         } else {
             key.panel_title = 863;
             const std::string name = op->recipient ? op->recipient->name : std::string();
-            key.rows.push_back(pair(op->status == Status::Accepted ? Str{872} : Str{871}, Text::fmt(877, {{"name", name}})));
+            key.rows.push_back(pair(op->status == Status::Accepted ? str::accepted_872 : str::offer, Text::fmt(877, {{"name", name}})));
             key.rows.push_back(pair(873, Text::literal(house_gold(op->price.value_or(0)))));
         }
         key.rows.push_back(pair(870, op->effective_at ? Text::fmt(881, {{"when", house_time(*op->effective_at)}}) : Text(882)));
@@ -111,7 +113,7 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
         const auto& auction = *state.auction;
         key.panel_title = 865;
         const std::string standing = house_gold(auction.standing_price);
-        key.rows.push_back(pair(867, Text::fmt(is_me(auction.leader) ? Str{885} : Str{884},
+        key.rows.push_back(pair(867, Text::fmt(is_me(auction.leader) ? str::gold_leader_name_you : str::gold_leader_name,
                                                {{"gold", standing}, {"name", auction.leader.name}})));
         const wire::HouseNumber minimum = state.own.leading_maximum ? std::max<wire::HouseNumber>(auction.standing_price, 1)
                                           : auction.standing_price == INT64_MAX ? auction.standing_price
@@ -142,8 +144,8 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
     for (const std::uint8_t a : actions) {
         windows::cyclopedia::HouseActionView view{0, 0, a};
         switch (a) {
-            case 0: view = {state.own.leading_maximum ? Str{814} : Str{813}, 0, a}; break;
-            case 1: view = {transfer ? Str{816} : Str{815}, 1, a}; break;
+            case 0: view = {state.own.leading_maximum ? str::edit_maximum : str::bid, 0, a}; break;
+            case 1: view = {transfer ? str::new_transfer : str::transfer, 1, a}; break;
             case 2: view = {817, 0, a}; break;
             case 3: view = {818, 1, a}; break;
             case 4: view = {819, 2, a}; break;
@@ -229,14 +231,14 @@ HousesKey houses_key(const app::Core& core) {
         key.preview_note = 848;
         if (ui.selected) {
             if (const auto error = cache.preview_errors.find(*ui.selected); error != cache.preview_errors.end()) {
-                key.preview_note = error->second == wire::HouseCacheError::TimedOut ? Str{849} : Str{850};
+                key.preview_note = error->second == wire::HouseCacheError::TimedOut ? str::preview_timed_out_refresh : str::preview_unavailable_refresh_to;
             }
         }
     }
     key.retry_shown = ui.pending.has_value();
     if (!state) {
         key.panel_title = 862;
-        const Str line = ui.state_requested_at ? Str{887} : Str{888};
+        const Str line = ui.state_requested_at ? str::loading_selected_house : str::select_house_to_see_888;
         key.rows.push_back(Row{Row::Kind::Plain, line, Text(line)});
         return key;
     }

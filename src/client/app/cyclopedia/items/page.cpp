@@ -15,6 +15,7 @@
 #include "client/windows/cyclopedia/items/items.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "ui/format.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -38,6 +39,7 @@ namespace wc = windows::cyclopedia;
 namespace wi = windows::cyclopedia::items;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kw::label::Tone;
 using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
@@ -52,9 +54,9 @@ using wc::page_label;
 using wc::at;
 using wc::one_item;
 
-Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amount(n)}}); }
+Text gold(std::uint64_t n) { return Text::fmt(str::n_gold, {{"n", ku::format::amount(n)}}); }
 
-Text value_or_dash(std::optional<std::uint64_t> n) { return n ? gold(*n) : Text(Str{685}); }
+Text value_or_dash(std::optional<std::uint64_t> n) { return n ? gold(*n) : Text(str::dash); }
 
 const ItemDetail* selected_detail(const app::Core& core) {
     const auto& ui = core.feature<CyclopediaFeature>().ui;
@@ -145,9 +147,9 @@ Element item_rows(const app::Core& core) {
 
 Element offer_table(std::string_view key, const std::vector<Offer>* offers, Str empty_text, float height) {
     Element header_element = kw::list::ListHeader::make().named("header");
-    header_element.common.children.push_back(kw::placed(page_label(Text(Str{677})).named("npc"), 4, 2, 150, 12));
+    header_element.common.children.push_back(kw::placed(page_label(Text(str::npc)).named("npc"), 4, 2, 150, 12));
     header_element.common.children.push_back(
-        kw::placed(kw::label::Label::of(Text(Str{678})).text_size(10).right_aligned().named("price"), 0, 2, table_width - 12, 12));
+        kw::placed(kw::label::Label::of(Text(str::price_gold)).text_size(10).right_aligned().named("price"), 0, 2, table_width - 12, 12));
     auto column = kw::flex::Column{}.named(key).size(Size::fixed(table_width), Size::fixed(height));
     column = std::move(column).child(kw::placed(std::move(header_element), 0, 0, table_width, 16));
     if (!offers) return column;
@@ -164,7 +166,7 @@ Element offer_table(std::string_view key, const std::vector<Offer>* offers, Str 
         row.common.children.push_back(kw::placed(kw::label::Label::of(Text::literal(ku::format::amount(offer.price)))
                                                      .text_size(10).tone(Tone::Bright).right_aligned().named("price"),
                                                  0, 3, 225, 12));
-        Text town = offer.quest ? Text::fmt(Str{681}, {{"town", offer.town}}) : Text::literal(offer.town);
+        Text town = offer.quest ? Text::fmt(str::town_requires_quest, {{"town", offer.town}}) : Text::literal(offer.town);
         row.common.children.push_back(kw::placed(page_label(std::move(town), Tone::Muted).named("town"), 4, 19, 225, 12));
         rows = std::move(rows).child(kw::placed(std::move(row), 0, y, table_width, 34));
     }
@@ -176,7 +178,7 @@ Element items_page(const wc::ItemsKey& key) {
     auto page = kw::flex::Column{}.named("items").size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
     std::vector<Element> parts;
     // 1. The left column: categories, filters, the list, its search and the loot value source.
-    parts.push_back(at(page_label(Text(Str{669}), Tone::Muted).named("categories_caption"), 0, 0));
+    parts.push_back(at(page_label(Text(str::categories), Tone::Muted).named("categories_caption"), 0, 0));
     parts.push_back(kw::placed(
         wc::well("categories", [](float d) { return wc::cyc_msg(Tag::CategoryScroll, d); },
                  [](float o) { return wc::cyc_msg(Tag::CategoryScrollTo, o); },
@@ -199,11 +201,11 @@ Element items_page(const wc::ItemsKey& key) {
     ku::layout::Layout select_size;
     select_size.width = Size::fixed(left_width);
     select_size.height = Size::fixed(20);
-    Element vocation = kw::select::Select::make("cyc_vocation", {Text(Str{661})}, std::nullopt, false, select_size)
+    Element vocation = kw::select::Select::make("cyc_vocation", {Text(str::all_vocations)}, std::nullopt, false, select_size)
                            .selected<app::Core>([](Items) { return std::optional<std::size_t>(0); })
                            .on_pick([](std::size_t) { return wc::cyc_msg(Tag::ClearItemFilters); });
     parts.push_back(kw::placed(std::move(vocation), 0, 138, left_width, 20));
-    parts.push_back(at(page_label(Text(Str{670}), Tone::Muted).named("items_caption"), 0, 164));
+    parts.push_back(at(page_label(Text(str::items_670), Tone::Muted).named("items_caption"), 0, 164));
     parts.push_back(kw::placed(
         wc::well("list", [](float d) { return wc::cyc_msg(Tag::ItemsScroll, d); },
                  [](float o) { return wc::cyc_msg(Tag::ItemsScrollTo, o); },
@@ -217,7 +219,7 @@ Element items_page(const wc::ItemsKey& key) {
                          .search(wc::cyc_msg(Tag::ClearItemSearch))
                          .named("search");
     parts.push_back(kw::placed(std::move(search), 0, 356, left_width, 20));
-    parts.push_back(at(page_label(Text(Str{671}), Tone::Muted).named("source_caption"), 0, 382));
+    parts.push_back(at(page_label(Text(str::loot_value_source), Tone::Muted).named("source_caption"), 0, 382));
     parts.push_back(at(kw::check::Check::make<app::Core>("source_npc", 672, [](Items a) { return !a.settings.cyclopedia_loot_source_market; })
                            .as_radio()
                            .on_click(wc::cyc_msg(Tag::SetLootSourceMarket, false)),
@@ -229,7 +231,7 @@ Element items_page(const wc::ItemsKey& key) {
     // 2. The detail header: picture, name and the attribute lines in two columns.
     const auto lines = key.detail ? wi::attribute_lines(key.detail->attrs) : decltype(wi::attribute_lines({})){};
     const float h = wi::header_height(lines.size());
-    parts.push_back(at(page_label(Text(Str{674}), Tone::Muted).named("details_caption"), right_x, 0));
+    parts.push_back(at(page_label(Text(str::item_details), Tone::Muted).named("details_caption"), right_x, 0));
     Element details = kw::group::Group{}.named("details");
     if (key.selected) {
         details.common.children.push_back(kw::placed(kw::picture::Picture::item(one_item(*key.selected)).named("picture"), 6,
@@ -244,22 +246,22 @@ Element items_page(const wc::ItemsKey& key) {
     }
     parts.push_back(kw::placed(std::move(details), right_x, 14, right_width, h));
     // 3. The merchants.
-    parts.push_back(at(page_label(Text(Str{675}), Tone::Muted).named("sell_caption"), sell_x, h + 20));
-    parts.push_back(at(page_label(Text(Str{676}), Tone::Muted).named("buy_caption"), buy_x, h + 20));
+    parts.push_back(at(page_label(Text(str::sell_to), Tone::Muted).named("sell_caption"), sell_x, h + 20));
+    parts.push_back(at(page_label(Text(str::buy_from), Tone::Muted).named("buy_caption"), buy_x, h + 20));
     parts.push_back(kw::placed(offer_table("sell_to", key.detail ? &key.detail->sell_to : nullptr, 679, 304 - h), sell_x, h + 34,
                                table_width, 304 - h));
     parts.push_back(kw::placed(offer_table("buy_from", key.detail ? &key.detail->buy_from : nullptr, 680, 304 - h), buy_x, h + 34,
                                table_width, 304 - h));
     // 4. The values: the market average, the own value and the value that results.
-    parts.push_back(at(page_label(Text(Str{682})).named("average_caption"), right_x, 349));
+    parts.push_back(at(page_label(Text(str::average_market_price)).named("average_caption"), right_x, 349));
     parts.push_back(value_box("average", value_x, 344, [](Items a) {
         const auto* detail = selected_detail(a);
         return value_or_dash(detail ? detail->market.sell : std::nullopt);
     }));
-    parts.push_back(at(page_label(Text(Str{683})).named("own_caption"), right_x, 373));
-    Element own = app_field(own_value_text, ItemTextFocus::OwnValue, Tag::FocusOwnValue).placeholder(Text(Str{660})).named("own_value");
+    parts.push_back(at(page_label(Text(str::prefer_own_loot_value)).named("own_caption"), right_x, 373));
+    Element own = app_field(own_value_text, ItemTextFocus::OwnValue, Tag::FocusOwnValue).placeholder(Text(str::not_set)).named("own_value");
     parts.push_back(kw::placed(std::move(own), value_x, 368, 120, 20));
-    parts.push_back(at(page_label(Text(Str{684})).named("resulting_caption"), right_x, 397));
+    parts.push_back(at(page_label(Text(str::resulting_value)).named("resulting_caption"), right_x, 397));
     parts.push_back(value_box("resulting", value_x, 392, [](Items a) { return value_or_dash(a.feature<CyclopediaFeature>().cyclopedia_resulting()); }));
     // 5. The two check boxes of a selected item.
     if (key.selected) {
@@ -281,7 +283,7 @@ Element items_page(const wc::ItemsKey& key) {
 
 std::vector<Element> items_footer() {
     std::vector<Element> out;
-    out.push_back(kw::button::Button::label(Text(Str{649}), wc::cyc_msg(Tag::ManageContainers)).named("manage"));
+    out.push_back(kw::button::Button::label(Text(str::manage_containers), wc::cyc_msg(Tag::ManageContainers)).named("manage"));
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/page_parts.hpp"
 #include "ui/dnd.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -37,6 +38,7 @@ namespace wc = windows::cyclopedia;
 namespace wa = windows::cyclopedia::archive;
 using ku::layout::Size;
 using ku::strings::Str;
+namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kw::label::Tone;
 using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
@@ -74,7 +76,7 @@ Element header(const wc::ArchiveKey& key) {
     }
     children.push_back(at(kw::label::Label::of(Text::literal(row.name)).text_size(12).bold().tone(Tone::White).named("name"), 46, 8));
     children.push_back(at(page_label(Text::literal(row.words)).named("words"), 46, 25));
-    children.push_back(kw::placed(kw::key_value::KeyValue::of(Text(Str{701}), std::to_string(row.level)).named("level"), 374, 22, 100, 16));
+    children.push_back(kw::placed(kw::key_value::KeyValue::of(Text(str::level_701), std::to_string(row.level)).named("level"), 374, 22, 100, 16));
     return kw::placed(std::move(group), right_x, 14, right_width, 44);
 }
 
@@ -90,16 +92,16 @@ Element stats(const wc::ArchiveKey& key) {
         }
         const float v = 6 + 16 * std::ceil(static_cast<float>(lines.size()) / 2);
         children.push_back(kw::placed(
-            kw::key_value::KeyValue::of(Text(Str{690}), wa::spell_vocations_text(key.row->vocations)).named("vocations"), 6, v, 468, 16));
+            kw::key_value::KeyValue::of(Text(str::vocations), wa::spell_vocations_text(key.row->vocations)).named("vocations"), 6, v, 468, 16));
         children.push_back(kw::placed(kw::rule::Rule{}.named("rule"), 6, v + 19, 468, 1));
         if (key.detail && key.detail->rune) {
-            children.push_back(at(page_label(Text(Str{713})).named("rune_caption"), 6, v + 37));
+            children.push_back(at(page_label(Text(str::rune_item)).named("rune_caption"), 6, v + 37));
             children.push_back(kw::placed(kw::picture::Picture::item(one_item(key.detail->rune->item)).named("rune_item"), 200,
                                           v + 25, 34, 34));
         }
     } else if (key.row && key.detail) {
         if (key.detail->teachers.empty()) {
-            children.push_back(at(page_label(Text(Str{714})).named("not_taught"), 6, 9));
+            children.push_back(at(page_label(Text(str::not_taught_by_any)).named("not_taught"), 6, 9));
         } else {
             float y = 9;
             const auto lines = wa::teacher_lines(key.detail->teachers);
@@ -149,9 +151,9 @@ Element archive_page(const wc::ArchiveKey& key) {
     auto page = kw::flex::Column{}.named("archive").size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
     std::vector<Element> parts;
     // 1. The left column: the filter menu, the list and its search.
-    parts.push_back(at(page_label(Text(Str{699}), Tone::Muted).named("spells_caption"), 0, 0));
+    parts.push_back(at(page_label(Text(str::spells), Tone::Muted).named("spells_caption"), 0, 0));
     std::vector<Text> filters;
-    for (const Str s : {Str{662}, Str{663}, Str{664}, Str{665}, Str{666}, Str{667}, Str{668}}) filters.emplace_back(s);
+    for (const Str s : {str::all_groups, str::warrior, str::ranger, str::mage, str::shaman, str::instant, str::rune}) filters.emplace_back(s);
     ku::layout::Layout select_size;
     select_size.width = Size::fixed(left_width);
     select_size.height = Size::fixed(20);
@@ -180,9 +182,9 @@ Element archive_page(const wc::ArchiveKey& key) {
                          .named("search");
     parts.push_back(kw::placed(std::move(search), 0, 414, left_width, 20));
     // 2. The selected spell: its header, the sub-tabs and what the current one shows.
-    parts.push_back(at(page_label(Text(Str{700}), Tone::Muted).named("info_caption"), right_x, 0));
+    parts.push_back(at(page_label(Text(str::spell_information), Tone::Muted).named("info_caption"), right_x, 0));
     parts.push_back(header(key));
-    Element subtabs = kw::tabs::Tabs::make("subtabs", {kw::tabs::Page::of(Text(Str{702})), kw::tabs::Page::of(Text(Str{703}))},
+    Element subtabs = kw::tabs::Tabs::make("subtabs", {kw::tabs::Page::of(Text(str::combat_stats)), kw::tabs::Page::of(Text(str::additional))},
                                            [](App a) { return a.ui.archive.second_sub_tab ? 1 : 0; },
                                            [](std::size_t i) { return wc::cyc_msg(Tag::SpellSubTab, std::uint64_t{i}); });
     parts.push_back(at(std::move(subtabs), right_x, 64));
@@ -193,7 +195,7 @@ Element archive_page(const wc::ArchiveKey& key) {
 
 std::vector<Element> archive_footer() {
     std::vector<Element> out;
-    out.push_back(kw::button::Button::label(Text(Str{650}), wc::cyc_msg(Tag::AssignSpell))
+    out.push_back(kw::button::Button::label(Text(str::assign_spell_to_action), wc::cyc_msg(Tag::AssignSpell))
                       .named("assign")
                       .on_refused_click(wc::cyc_msg(Tag::Refused, static_cast<std::uint64_t>(Tag::AssignSpell)))
                       .disabled([](App a) { return assign_refusal(a.ui.archive, a.cache).has_value(); }));

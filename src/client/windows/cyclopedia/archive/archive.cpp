@@ -6,12 +6,14 @@
 #include "client/spell_icons/spell_icons.hpp"
 #include "client/spells/table.hpp"
 #include "ui/paint.hpp"
+#include "ui/string_names.hpp"
 
 namespace vandel::windows::cyclopedia::archive {
 
 namespace {
 
 using kemu::ui::strings::Str;
+namespace str = kemu::ui::strings::str;
 using kemu::ui::strings::Text;
 using kemu::ui::widgets::label::Tone;
 
@@ -92,15 +94,15 @@ std::vector<StatLine> combat_stats(const kemu::game::cyclopedia::SpellRow& row, 
     const bool rune_spell = row.kind == "rune";
     const auto* rune = detail && detail->rune ? &*detail->rune : nullptr;
     std::vector<StatLine> out;
-    out.push_back({Text(Str{704}), std::to_string(row.mana)});
-    out.push_back({Text(Str{705}), detail && detail->cooldown_ms ? cooldown_text(*detail->cooldown_ms) : "-"});
-    out.push_back({Text(Str{706}), std::to_string(row.magic_level)});
-    if (rune_spell) out.push_back({Text(Str{707}), rune ? std::to_string(rune->maglv) : "-"});
+    out.push_back({Text(str::mana_704), std::to_string(row.mana)});
+    out.push_back({Text(str::cooldown), detail && detail->cooldown_ms ? cooldown_text(*detail->cooldown_ms) : "-"});
+    out.push_back({Text(str::magic_level_706), std::to_string(row.magic_level)});
+    if (rune_spell) out.push_back({Text(str::use_magic_level), rune ? std::to_string(rune->maglv) : "-"});
     const Tone group_tone = row.group == "Healing" ? Tone::Green : row.group == "Attack" ? Tone::Red : Tone::Blue;
-    out.push_back({Text(Str{708}), row.group, group_tone});
-    out.push_back({Text(Str{709}), dash_or(detail && detail->range ? std::optional(std::to_string(*detail->range)) : std::nullopt)});
-    if (rune_spell) out.push_back({Text(Str{694}), rune ? std::to_string(rune->charges) : "-"});
-    out.push_back({Text(Str{710}), std::string(kemu::ui::strings::en(row.premium ? Str{711} : Str{712}))});
+    out.push_back({Text(str::spell_group), row.group, group_tone});
+    out.push_back({Text(str::range), dash_or(detail && detail->range ? std::optional(std::to_string(*detail->range)) : std::nullopt)});
+    if (rune_spell) out.push_back({Text(str::charges), rune ? std::to_string(rune->charges) : "-"});
+    out.push_back({Text(str::premium), std::string(kemu::ui::strings::en(row.premium ? str::yes : str::no))});
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "client/windows/cyclopedia/items/items.hpp"
+#include "ui/string_names.hpp"
 
 #include <algorithm>
 
@@ -7,6 +8,7 @@ namespace vandel::windows::cyclopedia::items {
 namespace {
 
 using kemu::ui::strings::Str;
+namespace str = kemu::ui::strings::str;
 using kemu::ui::strings::Text;
 
 // The four vocations (string table), then their promoted forms.
@@ -43,15 +45,15 @@ std::string duration_text(std::uint32_t seconds) {
 
 std::vector<std::pair<Text, std::string>> attribute_lines(const kemu::game::cyclopedia::ItemAttrs& a) {
     std::vector<std::pair<Text, std::string>> out;
-    if (a.weight) out.emplace_back(Text(Str{688}), weight_text(*a.weight));
-    if (a.level) out.emplace_back(Text(Str{689}), std::to_string(*a.level));
-    if (a.vocations) out.emplace_back(Text(Str{690}), vocations_text(*a.vocations));
-    if (a.attack) out.emplace_back(Text(Str{691}), std::to_string(*a.attack));
-    if (a.defense) out.emplace_back(Text(Str{692}), std::to_string(*a.defense));
-    if (a.armor) out.emplace_back(Text(Str{693}), std::to_string(*a.armor));
-    if (a.charges) out.emplace_back(Text(Str{694}), std::to_string(*a.charges));
-    if (a.duration) out.emplace_back(Text(Str{695}), duration_text(*a.duration));
-    if (a.hands) out.emplace_back(Text(Str{696}), std::string(kemu::ui::strings::en(*a.hands == 2 ? Str{698} : Str{697})));
+    if (a.weight) out.emplace_back(Text(str::weight), weight_text(*a.weight));
+    if (a.level) out.emplace_back(Text(str::required_level), std::to_string(*a.level));
+    if (a.vocations) out.emplace_back(Text(str::vocations), vocations_text(*a.vocations));
+    if (a.attack) out.emplace_back(Text(str::attack_691), std::to_string(*a.attack));
+    if (a.defense) out.emplace_back(Text(str::defense), std::to_string(*a.defense));
+    if (a.armor) out.emplace_back(Text(str::armor), std::to_string(*a.armor));
+    if (a.charges) out.emplace_back(Text(str::charges), std::to_string(*a.charges));
+    if (a.duration) out.emplace_back(Text(str::duration), duration_text(*a.duration));
+    if (a.hands) out.emplace_back(Text(str::hands), std::string(kemu::ui::strings::en(*a.hands == 2 ? str::two_handed_698 : str::one_handed_697)));
     return out;
 }
 
