@@ -32,6 +32,7 @@
 #include "client/app/outfit/outfit_entries.hpp"
 #include "client/app/panels/panels_entries.hpp"
 #include "client/app/quests/quests_entries.hpp"
+#include "client/app/reconnect/reconnect_entries.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/session/quit.hpp"
 #include "client/app/shop/shop_entries.hpp"
@@ -47,9 +48,6 @@
 
 namespace kemu::graphics {
 class DevicePreparation;
-}
-namespace kemu::protocol::login {
-struct CharacterList;
 }
 namespace kemu::ui::input {
 struct BandRange;
@@ -87,6 +85,7 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::outfit::OutfitEntries,
                         public app::panels::PanelsEntries,
                         public app::quests::QuestsEntries,
+                        public app::reconnect::ReconnectEntries,
                         public app::reports::ReportsEntries,
                         public app::shop::ShopEntries,
                         public app::store::StoreEntries,
@@ -150,30 +149,12 @@ public:
     // from the redraw's poll. Never asks to end the run.
     input::TakerResult map_key_action(const kemu::input::Action& action);
 
-    // ---- Screens and session (app/session/session.cpp)
-    // Returns what belonged to the character that left to its initial state; called by leave_game.
-    void reset_session_state();
-    // The character is in the world: its identity is adopted and its files and records are loaded, in a
-    // fixed order; a re-entry after a reconnect only re-opens its channels and sends its modes
-    // (app/session/world_entry.cpp).
+    // ---- Entering the world (app/session/world_entry.cpp); the screen, leaving and the session reset are the
+    //      core's (core.hpp)
+    // The character is in the world: its identity is adopted and its files and records are loaded, in the
+    // declared order (`world_entry_steps`); a re-entry after a reconnect only re-opens its channels and sends
+    // its modes.
     void on_entered_world(std::uint32_t id, bool can_report_bugs, bool is_gm);
-    // Drops the connection, saves what belongs to the character and resets the session.
-    void leave_game();
-    // The saves of leaving, without the reset: the dock at once, the minimap to its saver, the open
-    // channels and the interface record. Leaving and the quit dialog's exit both run them.
-    void save_leaving_records();
-    // The connection ended while a logout was pending: back to login, on to another character, or to the list.
-    void finish_pending_logout();
-    void logout();
-    void back_to_char_list();
-    // The character list over a live session (leaving it again is `char_list_escape`).
-    void open_char_window();
-    // The hotkeys, bar 0 with its migrations and bars 1 to 8 of the character entering; lines left in
-    // the hotkeys file move into free cells of shown bars.
-    void load_hotkeys_and_bars();
-    // The open channel tabs (ids up to 99, never the own private channel) and "loot_closed".
-    void save_open_channels();
-    void reopen_saved_channels();
 
     // ---- World update merge (app/world_merge/world_merge.cpp)
     // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state. The
@@ -181,9 +162,7 @@ public:
     // by `save_combat_modes`.
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
 
-    // ---- Quit dialog (app/session/quit.cpp)
-    // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
-    void answer_quit(app::session::QuitAnswer answer);
+    // ---- Quit dialog (app/session/quit.cpp; its answers are the quit feature's, app/quit)
     // The server's information text: shown in the quit dialog at once, or after the question it asks now.
     void show_information(const std::string& text);
 
@@ -195,11 +174,10 @@ public:
     std::optional<std::string> charlist_memo_key() const;
 
     // ---- Network events (app/session/net_events.cpp)
-    // Applies every event queued now, in arrival order; never blocks.
+    // Applies every event queued now, in arrival order, then the steps declared to follow a batch
+    // (`net_batch_end_steps`); never blocks. What the login side makes of the login server's answers is the
+    // features' (Feature::character_list, login_failed, waiting_list).
     void drain_net_events();
-    // Returns the name of the character awaiting entry when the list holds it.
-    std::optional<std::string> on_char_list_with(kemu::protocol::login::CharacterList list);
-    void on_login_wait(const std::string& message, std::uint8_t seconds);
     void on_reconnecting(std::uint32_t attempt);
     void on_reconnect_failed(const std::string& reason);
     void on_session_end(const std::string& reason);
@@ -230,9 +208,6 @@ public:
     // The in-game roots: the dock's panel roots and its own root, kept in step with their keys (closed outside
     // the game world).
     void sync_hud_roots();
-    // Giving up a reconnect under way (app/session/session.cpp): the reconnect banner's Cancel
-    // (app/session/session_features.cpp).
-    void cancel_reconnect();
 
     // ---- World scene: the frame build (app/render/frame_build.cpp, housekeeping.cpp, world_pass.cpp,
     // overlay.cpp). One frame of the game view at `now`, drawn into the renderer's queues (or into
@@ -279,8 +254,6 @@ public:
     std::unique_ptr<kemu::graphics::DevicePreparation> device_preparation;
     app::MarkerCountdown marker_countdown;
 
-    // Closing the window in the game world needs the quit dialog's exit choice, which sets it.
-    bool quit_confirmed = false;
     app::world_merge::MilestoneLog milestones;
     // The memo of the frame build's housekeeping: the minimum width applied.
     std::optional<std::uint32_t> min_width_applied;

@@ -136,11 +136,20 @@ public:
     void enter_character_interface();
     void leave_character_interface();
 
-    // The only writer of `screen`: logs the change with the caller's place and forgets every held key
-    // (app/session/session.cpp).
+    // ---- The session's life (app/session/session.cpp)
+    // The only writer of `screen`: logs the change with the caller's place and forgets every held key.
     void set_screen(Screen to, std::source_location at = std::source_location::current());
-    // Asks the server to log out; the session ends when the connection does (app/session/session.cpp).
+    // Asks the server to log out; the session ends when the connection does.
     void safe_logout();
+    // Drops the connection, then leaves the world in the declared order (`leaving_steps`): what belongs to the
+    // character is saved and the session reset.
+    void leave_game();
+    // Returns what belonged to the character that left to its initial state, in the declared order
+    // (`session_reset_steps`); called by leave_game.
+    void reset_session_state();
+    // The saves of leaving, without the reset (`leaving_save_steps`): the quit dialog's exit and a termination
+    // signal save what leaving would before the run ends.
+    void save_leaving_records();
 
     // ---- Open windows (app/ui_host/open_windows.cpp): whether a modal window or dialog is open
     // (`modal_open_except` with no exception), and whether any window, dialog or menu that the modal test
@@ -230,6 +239,8 @@ public:
     std::optional<persist::CharacterKey> pending_identity;
     // The current input event ends the run (the quit dialog's exit, a started launcher).
     bool quit_requested = false;
+    // Closing the window in the game world needs the quit dialog's exit choice, which sets it.
+    bool quit_confirmed = false;
     // The quit dialog: the question open (none when closed), a text to show once it is answered, and
     // whether the player chose to end the program without logging out (app/session/quit.cpp answers it).
     windows::quit_confirm::QuitDialog quit_dialog;
@@ -264,6 +275,15 @@ public:
     // The features the core calls through its loops, in their declared order (app/features.cpp). Last, so that
     // they go before the tree and the services they use.
     FeatureHost features;
+    // The session's chains, each in the order app/features.cpp declares: a character's first entry into the
+    // world (ClientApp::on_entered_world), leaving it, the saves of leaving alone, the session reset, and what
+    // follows each batch of network events (ClientApp::drain_net_events). Their steps belong to the features
+    // above, so they go first.
+    Steps<void()> world_entry_steps{features};
+    Steps<void()> leaving_steps{features};
+    Steps<void()> leaving_save_steps{features};
+    Steps<void()> session_reset_steps{features};
+    Steps<void(const NetBatch&)> net_batch_end_steps{features};
 };
 
 }  // namespace vandel::app

@@ -24,8 +24,15 @@ bool Feature::covers_world(float, float) { return false; }
 bool Feature::covers_docked_panels(float, float) const { return false; }
 bool Feature::modal_open(std::uint8_t) const { return false; }
 bool Feature::window_open() const { return false; }
+void Feature::character_list(const kemu::protocol::login::CharacterList&) {}
+void Feature::login_failed(const std::string&) {}
+void Feature::waiting_list(const std::string&, std::uint8_t) {}
+void Feature::login_settled(const std::optional<std::string>&) {}
+void Feature::connection_ended() {}
+void Feature::rejoined_world() {}
 void Feature::leave_game() {}
 void Feature::logged_out() {}
+void Feature::closing() {}
 
 void MessageRoutes::put(std::size_t type, const char* name, const std::type_info& owner,
                         std::function<void(const ui_host::UiMsg&)> apply) {
@@ -153,12 +160,46 @@ bool FeatureHost::window_open() const {
     return std::ranges::any_of(m_features, [](const auto& feature) { return feature->window_open(); });
 }
 
+void FeatureHost::character_list(const kemu::protocol::login::CharacterList& list) {
+    for (auto& feature : m_features) feature->character_list(list);
+}
+
+void FeatureHost::login_failed(const std::string& reason) {
+    for (auto& feature : m_features) feature->login_failed(reason);
+}
+
+void FeatureHost::waiting_list(const std::string& message, std::uint8_t seconds) {
+    for (auto& feature : m_features) feature->waiting_list(message, seconds);
+}
+
+void FeatureHost::login_settled(const std::optional<std::string>& error) {
+    for (auto& feature : m_features) feature->login_settled(error);
+}
+
+void FeatureHost::connection_ended() {
+    for (auto& feature : m_features) feature->connection_ended();
+}
+
+void FeatureHost::rejoined_world() {
+    for (auto& feature : m_features) feature->rejoined_world();
+}
+
 void FeatureHost::leave_game() {
     for (auto& feature : m_features) feature->leave_game();
 }
 
 void FeatureHost::logged_out() {
     for (auto& feature : m_features) feature->logged_out();
+}
+
+void FeatureHost::closing() {
+    for (auto& feature : m_features) feature->closing();
+}
+
+void step_without_application(std::string_view name) {
+    std::fprintf(stderr, "features: the core step %.*s reads the application, which its chain was not given\n",
+                 static_cast<int>(name.size()), name.data());
+    std::abort();
 }
 
 }  // namespace vandel::app

@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -27,6 +29,9 @@
 namespace kemu::game {
 struct GameState;
 struct VipEntry;
+}
+namespace kemu::protocol::login {
+struct CharacterList;
 }
 namespace kemu::ui::text {
 class TextMetrics;
@@ -152,10 +157,29 @@ public:
     // A window, dialog or menu of it that is not modal is open.
     virtual bool window_open() const;
 
+    // ---- The session: what the login server and the game server answer, and the character's way into the
+    //      world and out of it
+    // A character list arrived, answering the login under way.
+    virtual void character_list(const kemu::protocol::login::CharacterList& list);
+    // The login or the world entry under way was refused, or the server ended the session, for this reason,
+    // which the player is shown.
+    virtual void login_failed(const std::string& reason);
+    // The login server put the account on its waiting list: the entry is tried again after `seconds`.
+    virtual void waiting_list(const std::string& message, std::uint8_t seconds);
+    // No login or world entry is under way any more (the character entered the world, or a reconnect was
+    // given up): what waited for one stops waiting, and shows `error` when there is one.
+    virtual void login_settled(const std::optional<std::string>& error);
+    // The connection to the game server ended: it closed, or failed with an error.
+    virtual void connection_ended();
+    // The character is in the world again after a reconnect: what the old connection had asked of the server
+    // is asked for again.
+    virtual void rejoined_world();
     // The player leaves the game world: what belonged to that session goes.
     virtual void leave_game();
     // Back at the login form: the account is logged out.
     virtual void logged_out();
+    // The program is about to end: what a thread of its own still has to write is handed over and waited for.
+    virtual void closing();
 };
 
 // A feature that reaches the rest of the application through the record (the core and the other features' entries).
@@ -244,8 +268,15 @@ public:
     bool modal_open(std::uint8_t except_toggle) const;
     bool window_open() const;
 
+    void character_list(const kemu::protocol::login::CharacterList& list);
+    void login_failed(const std::string& reason);
+    void waiting_list(const std::string& message, std::uint8_t seconds);
+    void login_settled(const std::optional<std::string>& error);
+    void connection_ended();
+    void rejoined_world();
     void leave_game();
     void logged_out();
+    void closing();
 
 private:
     struct Part {
@@ -275,17 +306,22 @@ struct StepAnswer<bool> {
 };
 
 // A chain of steps tried in one declared order, through several features with steps of the core's between
-// them: the order a chain of the input routing follows (the keys of open windows, the mouse routes, ...) is
-// its behaviour, and it is not the host's order (a feature may have steps at several places), so it is data,
-// declared once beside the features' list (app/features.cpp). Each step belongs to the feature that owns what
-// it reads and writes, or to the core, and is named by what it serves.
+// them: the order of such a chain (the keys of open windows, the mouse routes, entering and leaving the world,
+// ...) is its behaviour, and it is not the host's order (a feature may have steps at several places), so it is
+// data, declared once beside the features' list (app/features.cpp). Each step belongs to the feature that owns
+// what it reads and writes, or to the core, and is named by what it serves.
 template <class Signature>
 class Steps;
+
+[[noreturn]] void step_without_application(std::string_view name);
 
 template <class R, class... Args>
 class Steps<R(Args...)> {
 public:
-    Steps(FeatureHost& host, ClientApp& app) : m_host(host), m_app(app) {}
+    // A chain whose core steps are bound by whoever declares it.
+    explicit Steps(FeatureHost& host) : m_host(host) {}
+    // A chain whose core steps may read the application.
+    Steps(FeatureHost& host, ClientApp& app) : m_host(host), m_app(&app) {}
 
     // A step of the feature of type F, found in the host now: a type that was not declared ends the program
     // with its name, at start.
@@ -299,10 +335,14 @@ public:
         const F& feature = m_host.get<F>();
         m_steps.push_back({name, [&feature, member](Args... args) -> R { return (feature.*member)(args...); }});
     }
-    // A step of the core's own.
+    // A step of the core's own that reads the application; a chain made without it ends the program with the
+    // step's name, at start.
     void step(std::string_view name, R (*core)(ClientApp& app, Args... args)) {
-        m_steps.push_back({name, [&app = m_app, core](Args... args) -> R { return core(app, args...); }});
+        if (!m_app) step_without_application(name);
+        m_steps.push_back({name, [app = m_app, core](Args... args) -> R { return core(*app, args...); }});
     }
+    // A step of the core's own, bound by the declaration.
+    void step(std::string_view name, std::function<R(Args...)> core) { m_steps.push_back({name, std::move(core)}); }
 
     // The steps in their order until one's answer ends the walk: that answer, or the one that ends none when
     // no step gives it.
@@ -329,7 +369,7 @@ private:
         std::function<R(Args...)> run;
     };
     FeatureHost& m_host;
-    ClientApp& m_app;
+    ClientApp* m_app = nullptr;
     std::vector<Named> m_steps;
 };
 
@@ -343,6 +383,12 @@ using WorldTakers = Steps<::vandel::input::TakerResult(::vandel::input::GameEven
 // The ends of every mouse gesture at once (ClientApp::cancel_drags): every step runs, in order.
 using DragEnds = Steps<void()>;
 
+// A batch of network events the drain applied, as the steps after it see it.
+struct NetBatch {
+    // At least one world update was merged.
+    bool world_updated = false;
+};
+
 // The one list of the application's features, in their order, added to the application's host
 // (app/features.cpp). Called once, when the application is made.
 void declare_features(ClientApp& app);
@@ -353,5 +399,13 @@ void declare_modal_keys(KeySteps& keys);
 void declare_world_takers(WorldTakers& takers);
 // The one list of the mouse gestures' ends, in their order (app/features.cpp).
 void declare_drag_ends(DragEnds& ends);
+// The session's chains, each in its order (app/features.cpp), declared once after the features: what a
+// character's first entry into the world loads; what leaving the world does around the session reset; the
+// saves of leaving without the reset; the session reset; what follows a batch of network events.
+void declare_world_entry(Steps<void()>& steps, ClientApp& app);
+void declare_leaving(Steps<void()>& steps, ClientApp& app);
+void declare_leaving_saves(Steps<void()>& steps, ClientApp& app);
+void declare_session_reset(Steps<void()>& steps, ClientApp& app);
+void declare_net_batch_end(Steps<void(const NetBatch&)>& steps, ClientApp& app);
 
 }  // namespace vandel::app

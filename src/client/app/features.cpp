@@ -11,6 +11,8 @@
 // windows open together: it decides what Escape closes first. So do the game world's takers after the window
 // roots, whose order decides which of the windows, the docked panels, the console, the hotkeys and the wheel's
 // targets gets an event first, and the ends of the mouse gestures, which save what each one held.
+// The session's chains (a character's entry into the world, leaving it, the session reset, the end of a batch of
+// network events) follow orders of their own (below): what a step saves or loads is what the steps after it find.
 // A new feature is a line here, its entries base in the record's list where the record has names for it, and a
 // folder of its own: its messages, keys and world updates reach it through the host, and everything else calls
 // its feature type, its one face.
@@ -22,6 +24,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/death/death_feature.hpp"
 #include "client/app/dialogs/loot_help_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
@@ -44,8 +47,10 @@
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
+#include "client/app/quit/quit_feature.hpp"
+#include "client/app/reconnect/reconnect_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
-#include "client/app/session/session_features.hpp"
+#include "client/app/session/session_steps.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/trade/trade_feature.hpp"
@@ -78,9 +83,9 @@ void declare_features(ClientApp& app) {
     auto& context_menus = host.add(std::make_unique<context_menu::ContextMenuFeature>(app));
     auto& map_pick = host.add(std::make_unique<map_pick::MapPickFeature>(app));
     auto& chat = host.add(std::make_unique<chat::ChatFeature>(app));
-    host.add(session::make_death_feature(app));
-    host.add(session::make_quit_feature(app));
-    host.add(session::make_reconnect_feature(app));
+    host.add(std::make_unique<death::DeathFeature>(app));
+    host.add(std::make_unique<quit::QuitFeature>(app));
+    host.add(std::make_unique<reconnect::ReconnectFeature>(app));
     host.add(std::make_unique<dialogs::LootHelpFeature>(app));
     host.add(std::make_unique<hud_frame::HudFrameFeature>(app));
     host.add(std::make_unique<battle::BattleFeature>(app));
@@ -199,6 +204,82 @@ void declare_drag_ends(DragEnds& ends) {
     ends.step("console drags", &chat::ChatFeature::end_console_drags);
     // What the dock looks like now is kept; the cursor follows.
     ends.step("dock kept, cursor", &core::keep_dock_and_cursor);
+}
+
+// A character's first entry into the world loads what belongs to it in this order. The interface layout comes
+// first, so that the panels the dock restores and the chat height are the character's; bar 0 before bars 1 to 8,
+// and the migrations only once all nine are read, since a key may move into a cell only when no bar holds it;
+// the dock after the bars, the map marks after the minimap; the records last, the combat modes before the chat
+// switch, and the entered character is remembered for the list once everything is in.
+void declare_world_entry(Steps<void()>& steps, ClientApp& app) {
+    steps.step("interface record", [&app] { app.enter_character_interface(); });
+    steps.step("minimap", &minimap::MinimapFeature::load_minimap);
+    steps.step("hotkeys", &hotkeys::HotkeysFeature::load_hotkeys);
+    steps.step("action bar 0", &hotkeys::HotkeysFeature::load_bar0);
+    steps.step("action bars 1 to 8", &hotkeys::HotkeysFeature::load_other_bars);
+    steps.step("bar 0's migrations", &hotkeys::HotkeysFeature::migrate_bar0);
+    steps.step("hotkey lines into free cells", &hotkeys::HotkeysFeature::move_hotkey_lines_to_cells);
+    steps.step("dock", &dock::DockFeature::restore_dock);
+    steps.step("map marks", &minimap::MinimapFeature::load_map_marks);
+    steps.step("bar 0's cooldowns", &hotkeys::HotkeysFeature::clear_bar0_cooldowns);
+    steps.step("ignore list", &chat::ChatFeature::load_ignore_list);
+    steps.step("open channels", &chat::ChatFeature::reopen_saved_channels);
+    steps.step("combat modes", [&app] { session::load_combat_modes(app); });
+    steps.step("chat switch", &chat::ChatFeature::load_chat_switch);
+    steps.step("remembered character", [&app] { session::remember_character(app); });
+}
+
+// Leaving the world, once the connection is dropped. Every gesture under way ends first, before anything is
+// saved: a panel being dragged is saved where it came from, and nothing carried is dropped into the next session.
+// The dock is saved before the reset empties the container windows it lists, and the minimap handed to its
+// saver while its file is still known; the interface record is saved after the reset and before the client-wide
+// layout returns; the identity goes last, since every record above is saved under it.
+void declare_leaving(Steps<void()>& steps, ClientApp& app) {
+    steps.step("drags under way", [&app] { app.cancel_drags(); });
+    steps.step("dock", &dock::DockFeature::leave_dock);
+    steps.step("minimap", &minimap::MinimapFeature::hand_off_minimap_now);
+    steps.step("session reset", [&app] { app.reset_session_state(); });
+    steps.step("interface record", [&app] { app.leave_character_interface(); });
+    steps.step("identity", [&app] { app.character.reset(); });
+}
+
+// What leaving the world saves, in the same order, when the run ends in the world without leaving it (the quit
+// dialog's exit, a termination signal).
+void declare_leaving_saves(Steps<void()>& steps, ClientApp& app) {
+    steps.step("dock", &dock::DockFeature::persist_dock_now);
+    steps.step("minimap", &minimap::MinimapFeature::hand_off_minimap_now);
+    steps.step("open channels record", &chat::ChatFeature::save_open_channels);
+    steps.step("interface record", [&app] { app.save_interface_blob(); });
+}
+
+// The session reset returns what belonged to the character that left to its initial state. The open channels
+// are saved before the console forgets them. Then the game state copy and what is drawn over it, client-side
+// walking and a pending use-with; the texts over the map and on the game view; every in-game window, dialog and
+// menu, each feature forgetting what belonged to the session (the server that asked their questions is gone);
+// the connection's state; the console; targets and the map's animations; the default combat modes until the
+// next character's record is read; last the map marks and the minimap views of the character that left.
+void declare_session_reset(Steps<void()>& steps, ClientApp& app) {
+    steps.step("open channels record", &chat::ChatFeature::save_open_channels);
+    steps.step("game state copy", [&app] { session::drop_game_copy(app); });
+    steps.step("walking", &walk::WalkFeature::forget_walking);
+    steps.step("crosshair", &map_pick::MapPickFeature::forget_crosshair);
+    steps.step("map texts", [&app] { session::clear_view_texts(app); });
+    steps.step("emerging messages", &chat::ChatFeature::clear_emerging);
+    steps.step("windows and dialogs", [&app] { app.features.leave_game(); });
+    steps.step("connection state", [&app] { session::forget_connection_state(app); });
+    steps.step("console", &chat::ChatFeature::forget_console);
+    steps.step("targets and map animations", [&app] { session::forget_targets_and_animations(app); });
+    steps.step("combat modes", [&app] { session::default_combat_modes(app); });
+    steps.step("map marks and views", &minimap::MinimapFeature::forget_character_maps);
+}
+
+// After every batch of network events: the dock's container windows follow the open containers of the newest
+// world copy at the batch's time, so the batch time ends after them; a character picked out of a fresh list is
+// entered last, once every event of the batch is applied.
+void declare_net_batch_end(Steps<void(const NetBatch&)>& steps, ClientApp& app) {
+    steps.step("container panels", &containers::ContainersFeature::follow_net_batch);
+    steps.step("batch time", [&app](const NetBatch&) { session::end_batch_time(app); });
+    steps.step("character awaiting entry", &charlist::CharListFeature::enter_after_batch);
 }
 
 }  // namespace vandel::app

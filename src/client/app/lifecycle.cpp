@@ -93,6 +93,11 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     app::declare_modal_keys(modal_key_steps);
     app::declare_world_takers(world_takers);
     app::declare_drag_ends(drag_ends);
+    app::declare_world_entry(world_entry_steps, *this);
+    app::declare_leaving(leaving_steps, *this);
+    app::declare_leaving_saves(leaving_save_steps, *this);
+    app::declare_session_reset(session_reset_steps, *this);
+    app::declare_net_batch_end(net_batch_end_steps, *this);
 }
 
 // Out of line: the renderer is only forward-declared in the header.

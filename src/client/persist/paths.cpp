@@ -98,6 +98,11 @@ fs::path minimap_path_for(std::string_view world, std::string_view character) {
 
 fs::path credentials_path() { return config_dir() / "credentials.cfg"; }
 
+fs::path legacy_assets_copy(std::string_view folder, std::string_view world, std::string_view character,
+                            std::string_view extension) {
+    return kemu::base::assets_dir() / folder / sanitize_path_segment(world) / sanitize_path_segment(character, extension);
+}
+
 void migrate_from_assets(const fs::path& legacy, const fs::path& target) {
     std::error_code ec;
     if (fs::exists(target, ec) || ec) return;

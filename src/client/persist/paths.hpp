@@ -40,6 +40,11 @@ fs::path map_marks_path_for(std::string_view world, std::string_view character);
 fs::path minimap_path_for(std::string_view world, std::string_view character);
 fs::path credentials_path();
 
+// A per-character file's copy in the assets directory of an older installation: `folder`, then the world's and
+// the character's segments, the latter followed by `extension` (".bin").
+fs::path legacy_assets_copy(std::string_view folder, std::string_view world, std::string_view character,
+                            std::string_view extension);
+
 // Copies a file from an older installation once: only when `target` is missing and `legacy` exists. The
 // copy is an atomic replacement of `target`. Failures are silent; the reader then finds no file and uses
 // its defaults.

@@ -270,5 +270,11 @@ TEST(FeatureHostDeathTest, AFeatureAskedForAndNotDeclaredEndsTheProgramWithItsNa
     EXPECT_DEATH(host.get<Labelled>(), "is missing: vandel::app::.*Labelled");
 }
 
+TEST(FeatureHostDeathTest, ACoreStepThatReadsTheApplicationEndsTheProgramWithItsNameInAChainNotGivenIt) {
+    FeatureHost host;
+    Steps<void()> chain{host};
+    EXPECT_DEATH(chain.step("batch time", +[](ClientApp&) {}), "the core step batch time reads the application");
+}
+
 }  // namespace
 }  // namespace vandel::app

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/quit/quit_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/context_menu/context_action.hpp"
 #include "game/game_state.hpp"
@@ -272,7 +273,7 @@ TEST_F(DockSession, TheQuitDialogsExitSavesTheDockFirst) {
     app->settings.container_panel = 1;
     update({container(2, 1)});
     EXPECT_FALSE(app->close_requested());
-    app->answer_quit(app::session::QuitAnswer::ForceExit);
+    app->feature<app::quit::QuitFeature>().answer_quit(app::session::QuitAnswer::ForceExit);
     EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n2 0 2 160 0 0 - -\n");
 }
 

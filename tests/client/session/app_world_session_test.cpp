@@ -7,6 +7,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/quit/quit_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/support/app_fixture.hpp"
@@ -276,7 +277,7 @@ TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
     EXPECT_FALSE(fs::exists(blobs() / "open_channels.txt"));
 
     // Cancel keeps playing; the exit saves what leaving saves, then the run may end.
-    app->answer_quit(app::session::QuitAnswer::Cancel);
+    app->feature<app::quit::QuitFeature>().answer_quit(app::session::QuitAnswer::Cancel);
     EXPECT_EQ(app->quit_dialog.mode, std::nullopt);
     EXPECT_FALSE(app->quit_requested);
     EXPECT_FALSE(app->close_requested());
@@ -295,7 +296,7 @@ TEST_F(WorldSession, TheQuitDialogsLogOutAsksTheServerAndALogoutQuestionFollowsT
     (void)fake_net.commands();
     app->set_screen(Screen::CharSelect);
     app->quit_dialog.mode = app::session::QuitKind::CloseWindow;
-    app->answer_quit(app::session::QuitAnswer::LogOut);
+    app->feature<app::quit::QuitFeature>().answer_quit(app::session::QuitAnswer::LogOut);
     EXPECT_EQ(app->screen, Screen::InGame);
     EXPECT_TRUE(app->logout_pending);
     EXPECT_EQ(commands_of_kind<net::cmd::Logout>(fake_net.commands()).size(), 1u);

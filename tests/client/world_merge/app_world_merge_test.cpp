@@ -5,6 +5,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/quit/quit_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -83,9 +84,9 @@ TEST_F(WorldMerge, AnInformationTextWaitsBehindTheQuestionTheQuitDialogAsks) {
     // The question stays; the text is held and shows once the question is cancelled.
     EXPECT_EQ(app->quit_dialog.mode, QuitKind::CloseWindow);
     EXPECT_EQ(app->quit_dialog.info, "Server restarts soon.");
-    app->answer_quit(app::session::QuitAnswer::Cancel);
+    app->feature<app::quit::QuitFeature>().answer_quit(app::session::QuitAnswer::Cancel);
     EXPECT_EQ(app->quit_dialog.mode, QuitKind::Info);
-    app->answer_quit(app::session::QuitAnswer::InfoOk);
+    app->feature<app::quit::QuitFeature>().answer_quit(app::session::QuitAnswer::InfoOk);
     EXPECT_FALSE(app->quit_dialog.mode);
     EXPECT_FALSE(app->quit_dialog.info);
 }

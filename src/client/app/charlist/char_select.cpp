@@ -174,12 +174,8 @@ void CharListFeature::char_list_escape() {
     }
     core.set_screen(Screen::Login);
     auto& login_feature = core.feature<login::LoginFeature>();
-    auto& form = login_feature.form;
-    login::forget_unremembered(form, login_feature.state.editors);
-    form.connecting = false;
-    characters.clear();
-    selected = 0;
-    premium_days.reset();
+    login::forget_unremembered(login_feature.form, login_feature.state.editors);
+    forget_character_list();
 }
 
 void CharListFeature::char_list_keys(const kemu::platform::InputEvent& event) {

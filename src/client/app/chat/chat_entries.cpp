@@ -46,6 +46,8 @@ void ChatEntries::set_player_ignored(std::string_view name, bool on) {
     entries_core().feature<ChatFeature>().set_player_ignored(name, on);
 }
 
+void ChatEntries::reopen_saved_channels() { entries_core().feature<ChatFeature>().reopen_saved_channels(); }
+
 void ChatEntries::save_chat_tab(::vandel::chat::tabs::ChatTab tab) {
     entries_core().feature<ChatFeature>().save_chat_tab(tab);
 }

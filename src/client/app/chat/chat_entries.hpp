@@ -34,6 +34,7 @@ public:
     void invite_to_own_channel(std::string_view name);
     void exclude_from_own_channel(std::string_view name);
     void set_player_ignored(std::string_view name, bool on);
+    void reopen_saved_channels();
 
     void save_chat_tab(::vandel::chat::tabs::ChatTab tab);
 };

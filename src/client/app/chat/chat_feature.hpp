@@ -59,6 +59,25 @@ public:
     // world, with the console hidden or on the Rule Violations tab); the mouse selections follow their texts.
     void lay_out(const FrameLayout& frame) override;
 
+    // ---- The console's share of the character's session (session_records.cpp): the steps of entering the
+    //      world, of the session reset and of the saves of leaving that app/features.cpp declares, and the
+    //      channels asked for again after a reconnect.
+    // The ignore list from the record "ignore" (the defaults without one).
+    void load_ignore_list();
+    // The record "open_channels": a closed loot tab closes again, and the channels are asked for again.
+    void reopen_saved_channels();
+    // The chat switch from the record "chat_on"; with chat off the input line is emptied and closed.
+    void load_chat_switch();
+    // The channels whose tabs are open are asked for again quietly; the own private channel's tab closes.
+    void rejoined_world() override;
+    // The record "open_channels": the open channel tabs (ids up to 99, never the own private channel), then
+    // "loot_closed" while the loot tab is closed.
+    void save_open_channels();
+    // The queue of emerging messages empties.
+    void clear_emerging();
+    // The console's options, its input line and its tabs forget the session that ended.
+    void forget_console();
+
     // ---- The console's share of each world update, its keys and input line in the input routing, and the
     //      sending of a finished line (chat_app.cpp).
     // The console takes the update's talk and texts; the announcements of something emerging go to the overlay

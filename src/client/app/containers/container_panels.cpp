@@ -38,6 +38,10 @@ std::vector<OpenContainer> open_containers(const kemu::game::GameState* game) {
 
 }  // namespace
 
+void app::containers::ContainersFeature::follow_net_batch(const NetBatch& batch) {
+    if (batch.world_updated) sync_container_panels();
+}
+
 void app::containers::ContainersFeature::sync_container_panels() {
     const auto now = core.batch_time.value_or(core.clock.now());
     auto& docked = core.feature<app::dock::DockFeature>();

@@ -29,6 +29,8 @@ public:
     // newest world copy, new ones at a saved, source-adjacent or configured place; then the dock is saved
     // (container_panels.cpp).
     void sync_container_panels();
+    // The same after each batch of network events that held a world update.
+    void follow_net_batch(const NetBatch& batch);
     // The docked container roots, drawn by the HUD pass; rebuilds the container hit list (container_roots.cpp).
     void draw_container_windows(kemu::base::SteadyTime now);
     // The smallest container id (0-15) no open container uses; 0 when all are used or there is no world.

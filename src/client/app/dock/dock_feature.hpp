@@ -54,10 +54,10 @@ public:
     // pointer from the docked panels beneath it (pointer.cpp).
     bool covers_docked_panels(float x, float y) const override;
     // ---- Restore, container windows and saving (world_stay.cpp, dock_state.cpp)
-    // Entering the world: the character's dock file gives the column counts, the fixed panels' places and
-    // the container windows' places waiting for their containers; nothing is fitted or saved until the
-    // first world update's grace time is over.
-    void restore_dock(const persist::CharacterKey& who);
+    // Entering the world: the dock file of the character in play gives the column counts, the fixed panels'
+    // places and the container windows' places waiting for their containers; nothing is fitted or saved until
+    // the first world update's grace time is over.
+    void restore_dock();
     // Leaving the world: saved at once, then the container windows go.
     void leave_dock();
     // Writes the dock file when its saved form changed; never while the dock waits (entry restore or its

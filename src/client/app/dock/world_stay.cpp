@@ -24,7 +24,8 @@ std::uint32_t add_saturating(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-void DockFeature::restore_dock(const persist::CharacterKey& who) {
+void DockFeature::restore_dock() {
+    const auto& who = *core.character;
     // 1. The file.
     const auto path = persist::dock_path_for(who.world, who.character);
     auto loaded = persist::load_dock_from(path);

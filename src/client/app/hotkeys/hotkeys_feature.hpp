@@ -43,6 +43,20 @@ public:
     // The hotkey windows and the Options page's captures go; the page itself stays as it was.
     void leave_game() override;
 
+    // ---- A character entering the world (entering.cpp): each a step app/features.cpp declares, in that order
+    // The hotkey-manager lines, from the file (or its copy of an older installation).
+    void load_hotkeys();
+    // Bar 0, from its file; an unreadable one leaves an empty bar that is never saved over.
+    void load_bar0();
+    // Bars 1 to 8, when bar 0 could be read.
+    void load_other_bars();
+    // Bar 0's one-time migrations (manager F-keys into cells, the default cell keys), when it could be read.
+    void migrate_bar0();
+    // The hotkey-manager lines left over move into free cells of shown bars, when bar 0 could be read.
+    void move_hotkey_lines_to_cells();
+    // Bar 0's cells start without cooldowns.
+    void clear_bar0_cooldowns();
+
     // ---- Hotkeys and action bars (hotkeys.cpp)
     // Loads bars 1 to 8 of the character in play once per identity.
     void ensure_action_bars();

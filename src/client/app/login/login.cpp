@@ -463,6 +463,32 @@ void LoginFeature::on_login_failed(const std::string& reason) {
     }
 }
 
+void LoginFeature::login_failed(const std::string& reason) { on_login_failed(reason); }
+
+void LoginFeature::on_login_wait(const std::string& message, std::uint8_t seconds) {
+    const auto now = core.clock.now();
+    spdlog::info("net: waiting list message={} seconds={}", kemu::base::escape_control(message), seconds);
+    form.connecting = false;
+    core.reconnect_attempt.reset();
+    if (!core.feature<charlist::CharListFeature>().characters.empty()) core.set_screen(Screen::CharSelect);
+    state.waiting = WaitingList{message, now, now + std::chrono::seconds(seconds)};
+}
+
+void LoginFeature::waiting_list(const std::string& message, std::uint8_t seconds) { on_login_wait(message, seconds); }
+
+void LoginFeature::login_settled(const std::optional<std::string>& error) {
+    form.connecting = false;
+    form.error = error;
+}
+
+void LoginFeature::logout() {
+    core.leave_game();
+    form.connecting = false;
+    form.error.reset();
+    forget_unremembered(form, state.editors);
+    core.set_screen(Screen::Login);
+}
+
 void LoginFeature::toggle_remember(std::uint8_t box) {
     toggle_remember_at(persist::credentials_path(), form.remember, box);
 }

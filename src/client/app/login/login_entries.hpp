@@ -2,6 +2,7 @@
 // ClientApp's names for the entries of the login form. The record inherits them; each forwards to the feature
 // method of the same name (login_feature.hpp), which the feature host owns. UI thread only.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ public:
     void on_login_failed(const std::string& reason);
     // The login screen's keys and typing that no window took.
     void login_keys(const kemu::platform::InputEvent& event);
+    void on_login_wait(const std::string& message, std::uint8_t seconds);
+    void logout();
     void open_site_page_with(std::string_view path);
 };
 

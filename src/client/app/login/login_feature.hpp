@@ -1,9 +1,9 @@
 #pragma once
 // The login form as a feature of the application: the form's record for the whole run and the login screens'
 // state beside it (login.hpp), the submission to the network thread, the fields' keys and typing, what a login
-// failure clears, the remember boxes, cancelling an attempt, the site's pages handed to the browser with the
-// form's line saying how that went, and the login screens' messages. ClientApp's login entries forward here
-// (login_entries.hpp). UI thread only.
+// failure clears, the waiting list, the remember boxes, cancelling an attempt, logging out to the form, the
+// site's pages handed to the browser with the form's line saying how that went, and the login screens'
+// messages. ClientApp's login entries forward here (login_entries.hpp). UI thread only.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +40,15 @@ public:
     // selection), any other key edits the focused field, and what it copies goes to the clipboard.
     void login_keys(const kemu::platform::InputEvent& event);
     void on_login_failed(const std::string& reason);
+    void login_failed(const std::string& reason) override;
+    // The waiting list's place: the form stops waiting and the list shows (when one is held) with the countdown
+    // to the next try.
+    void on_login_wait(const std::string& message, std::uint8_t seconds);
+    void waiting_list(const std::string& message, std::uint8_t seconds) override;
+    // The form stops waiting and shows the error, or none.
+    void login_settled(const std::optional<std::string>& error) override;
+    // Leaves the game and goes to the login form at once, forgetting what the player did not ask to remember.
+    void logout();
     // A remember box (0 account, 1 password) was clicked.
     void toggle_remember(std::uint8_t box);
     // Cancels the attempt under way, or dismisses the error when none is.

@@ -43,4 +43,6 @@ std::optional<std::uint32_t> MapPickFeature::use_with_creature_at_screen(float x
     return creature_hit_at(core.scene.creature_hits, *core.sprites, x, y, std::nullopt, nullptr);
 }
 
+void MapPickFeature::forget_crosshair() { crosshair = {}; }
+
 }  // namespace vandel::app::map_pick

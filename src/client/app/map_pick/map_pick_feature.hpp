@@ -39,6 +39,8 @@ public:
     void start_crosshair(Position source, std::uint8_t stack, std::uint16_t item, CrosshairKind kind);
     // The root "crosshair" follows the pointer and the pending use-with, trade-with or object selection.
     void sync_crosshair_root();
+    // The use-with waiting for its target goes with the session that started it (map_pick_app.cpp).
+    void forget_crosshair();
 
     // A Look at the equipment slot, container slot or map square under the point; true when one was sent
     // (look_use.cpp).

@@ -71,6 +71,33 @@ void MinimapFeature::hand_off_minimap(bool closing) {
     last = now;
 }
 
+void MinimapFeature::hand_off_minimap_now() { hand_off_minimap(true); }
+
+void MinimapFeature::closing() {
+    // The last hand-off, then a fresh saver takes the old one's place (a later redraw may still hand over a
+    // minimap) while the old one finishes every queued file.
+    hand_off_minimap(true);
+    auto finished = std::exchange(saver, std::make_unique<persist::MinimapSaver>());
+    finished->shutdown();
+}
+
+void MinimapFeature::load_minimap() {
+    const auto& who = *core.character;
+    const auto map_path = persist::minimap_path_for(who.world, who.character);
+    persist::migrate_from_assets(persist::legacy_assets_copy("minimap", who.world, who.character, ".bin"), map_path);
+    map = persist::load_minimap_from(map_path);
+    path = map_path;
+    changed = false;
+    // The next hand-off is at least a minute away.
+    core.frame_loop.last_minimap_handoff = core.clock.now();
+}
+
+void MinimapFeature::forget_character_maps() {
+    marks = {};
+    marks_path.reset();
+    view = {};
+}
+
 void MinimapFeature::ensure_minimap_prefs() {
     if (!core.character || view.loaded_for == core.character) return;
     view.loaded_for = core.character;

@@ -66,6 +66,16 @@ public:
     // Hands the minimap to the saver when it changed and its file is known; unless `closing`, at most once
     // per minute (frame_loop.hpp's minimap_handoff_due).
     void hand_off_minimap(bool closing);
+    // The same at once, whenever it changed: leaving the world, or saving what leaving saves.
+    void hand_off_minimap_now();
+    // The run ends: the last hand-off, and the saver writes every file it was handed before it stops.
+    void closing() override;
+
+    // ---- The character's minimap and marks (minimap_app.cpp)
+    // The minimap of the character entering the world, from its file (or its copy of an older installation).
+    void load_minimap();
+    // The marks and the views of the character that left.
+    void forget_character_maps();
 
     // ---- Panel zoom and views (minimap_app.cpp)
     // Loads the panel zoom of the character in play once.

@@ -1,13 +1,12 @@
-// The quit dialog's answers. Its exit choice saves what leaving the world saves before the run ends,
-// so nothing the player changed in the session is lost by closing the window.
+// The quit dialog's questions, and the end of the run: closing the window in the world asks first, a
+// termination signal saves what leaving the world saves and ends the run without asking. The dialog's answers
+// are the quit feature's (app/quit).
 
 #include "client/app/session/quit.hpp"
 
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/minimap/minimap_feature.hpp"
-#include "client/persist/minimap_saver.hpp"
 
 namespace vandel::app::session {
 
@@ -39,7 +38,6 @@ Shown shown_question(QuitKind asked, bool connection_failing, const std::optiona
 
 namespace vandel {
 
-using app::session::QuitAnswer;
 using app::session::QuitKind;
 
 bool ClientApp::close_requested() {
@@ -49,12 +47,7 @@ bool ClientApp::close_requested() {
         spdlog::info("quit: question shown");
         return false;
     }
-    // The last hand-off, then a fresh saver takes the old one's place (a later redraw may still hand over a
-    // minimap) while the old one finishes every queued file.
-    feature<app::minimap::MinimapFeature>().hand_off_minimap(true);
-    auto finished =
-        std::exchange(feature<app::minimap::MinimapFeature>().saver, std::make_unique<persist::MinimapSaver>());
-    finished->shutdown();
+    features.closing();
     return true;
 }
 
@@ -73,41 +66,6 @@ void ClientApp::show_information(const std::string& text) {
     // A question the dialog asks now is answered first; the text shows after it (Cancel and Log Out turn to it).
     quit_dialog.info = text;
     if (!quit_dialog.mode) quit_dialog.mode = QuitKind::Info;
-}
-
-void ClientApp::answer_quit(QuitAnswer answer) {
-    switch (answer) {
-        case QuitAnswer::ForceExit:
-            // The character may stay in the game, but what belongs to it on disk is saved first.
-            spdlog::info("quit: exit chosen in_world={}", in_world);
-            if (in_world) save_leaving_records();
-            quit_dialog.mode.reset();
-            quit_dialog.force_exit = true;
-            quit_confirmed = true;
-            quit_requested = true;
-            if (net) net->stale_results = true;
-            return;
-        case QuitAnswer::LogOut:
-            quit_dialog.mode.reset();
-            if (screen == Screen::CharSelect) set_screen(Screen::InGame);
-            safe_logout();
-            if (!quit_dialog.mode && quit_dialog.info) quit_dialog.mode = QuitKind::Info;
-            return;
-        case QuitAnswer::Cancel:
-            quit_dialog.mode = quit_dialog.info ? std::optional(QuitKind::Info) : std::nullopt;
-            return;
-        case QuitAnswer::ForceLogout:
-            quit_dialog.mode.reset();
-            logout_pending = false;
-            switch_target.reset();
-            if (net) net->send(net::cmd::Logout{});
-            back_to_char_list();
-            return;
-        case QuitAnswer::InfoOk:
-            quit_dialog.mode.reset();
-            quit_dialog.info.reset();
-            return;
-    }
 }
 
 }  // namespace vandel

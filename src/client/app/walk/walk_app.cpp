@@ -30,6 +30,8 @@ bool unwalkable_goal(const Core& core, Position goal) {
 
 }  // namespace
 
+void WalkFeature::forget_walking() { state = {}; }
+
 void WalkFeature::autowalk_to(Position goal) {
     // 1. A goal nobody can stand on is refused at once.
     if (unwalkable_goal(core, goal)) {

@@ -40,6 +40,8 @@ public:
     void lock_walk_for();
     // Each redraw in the world: a re-plan whose time has come routes the auto-walk again.
     void replan_autowalk(SteadyTime now);
+    // The auto-walk, the pending action and the walk lock go with the session that started them.
+    void forget_walking();
 
     // The world-update merge's walk step (walk_reconcile.cpp): the update's walking against the UI-side copy
     // it follows, at the update's batch time.

@@ -1,0 +1,32 @@
+#pragma once
+// The death dialog as a feature of the application: while the player is dead (`dead`, noted by the world merge
+// with its notice) it stands over the map, is modal and applies what its buttons send; it does not outlive the
+// session. UI thread only.
+
+#include <cstdint>
+
+#include "client/app/feature.hpp"
+
+namespace vandel::windows::death {
+struct DeathMsg;
+}
+
+namespace vandel::app::death {
+
+// The notice the dialog shows is the record's (ClientApp::death_notice), which the world merge writes.
+class DeathFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // The dialog's buttons (windows/death_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
+    bool covers_world(float x, float y) override;
+    bool modal_open(std::uint8_t except_toggle) const override;
+    void leave_game() override;
+
+    // OK enters the world again with the same character (logs out when the list has none); Log Out tells the
+    // server and goes to the login form.
+    void apply(const windows::death::DeathMsg& msg);
+};
+
+}  // namespace vandel::app::death

@@ -1,0 +1,29 @@
+#pragma once
+// The quit dialog as a feature of the application: what its buttons answer (ending the run, logging out, going
+// on, a forced logout over a failing connection, the information text read). The question it asks and its text
+// are the core's (`quit_dialog`, app/session/quit.hpp): closing the window and the server's information texts
+// open it. While it is open it stands over the map and is modal; it does not outlive the session. UI thread only.
+
+#include <cstdint>
+
+#include "client/app/feature.hpp"
+#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
+
+namespace vandel::app::quit {
+
+class QuitFeature final : public CoreFeature {
+public:
+    using CoreFeature::CoreFeature;
+
+    // The dialog's buttons (windows/quit_confirm/quit_confirm_msg.hpp) come here.
+    void routes(MessageRoutes& routes) override;
+    bool covers_world(float x, float y) override;
+    bool modal_open(std::uint8_t except_toggle) const override;
+    void leave_game() override;
+
+    void apply(const windows::quit_confirm::QuitConfirmMsg& msg);
+    // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
+    void answer_quit(windows::quit_confirm::QuitAction answer);
+};
+
+}  // namespace vandel::app::quit
