@@ -195,7 +195,7 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name, std::sh
         WireSquare things;
         std::vector<std::shared_ptr<Contents>> held;
         for (const Item& i : items) {
-            things.push_back(wire_item(i));
+            things.emplace_back(std::in_place_type<WireItem>, wire_item(i));
             if (i.contents) held.push_back(i.contents);
         }
         m_squares[at] = std::move(things);

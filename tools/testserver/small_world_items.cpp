@@ -488,6 +488,12 @@ void SmallWorld::put(const Target& target, Item item, std::vector<Bytes>& out) {
     }
 }
 
+// GCC 12 at -O3 reports the creature alternative of the thing inserted into a square as maybe used
+// uninitialised once the variant's move is inlined; the thing inserted is always an item. Clang has no such warning.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void SmallWorld::add_to_square(WirePosition p, Item item, std::vector<Bytes>& out) {
     WireSquare& things = m_squares[{p.x, p.y, p.z}];
     const auto index = static_cast<std::size_t>(std::ranges::count_if(things, [](const WireThing& t) {
@@ -514,6 +520,9 @@ void SmallWorld::add_to_square(WirePosition p, Item item, std::vector<Bytes>& ou
     }
     keep_square(p);
 }
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 Item SmallWorld::take_from_square(WirePosition p, std::uint8_t stack, std::uint8_t count, std::vector<Bytes>& out) {
     WireSquare& things = *square(p);
