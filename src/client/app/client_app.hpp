@@ -169,9 +169,8 @@ public:
     // ---- Login roots: which login-side windows and entry dialogs are open (app/ui_host/login_roots.cpp)
     // The entry dialogs wanted now, as (root name, memo key) pairs in their fixed opening order.
     std::vector<std::pair<std::string, std::string>> entry_modals_wanted() const;
-    // The character list's memo key on the CharSelect screen (none on the other screens): it changes whenever
-    // what the list shows apart from the selection and the scroll changes.
-    std::optional<std::string> charlist_memo_key() const;
+    // The same with the way each dialog's root is built (`entry_dialog_steps`).
+    std::vector<app::EntryDialog> entry_dialogs_wanted() const;
 
     // ---- Network events (app/session/net_events.cpp)
     // Applies every event queued now, in arrival order, then the steps declared to follow a batch
@@ -220,6 +219,19 @@ public:
     void render_world(frame::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target);
     void hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
 
+    // ---- The frame's and the UI host's declared lists (app/features.cpp), filled once the features are.
+    app::HousekeepingSteps housekeeping_steps{features, *this};
+    app::DrawSteps ui_hand_over{features, *this};
+    app::HudRootSteps hud_root_steps{features, *this};
+    app::AfterUiInput after_ui_input{features, *this};
+    app::TooltipSources tooltip_sources{features, *this};
+    // The login-side lists of sync_login_roots.
+    app::Steps<void()> login_side_state{features};
+    app::EntryDialogs entry_dialog_steps{features, *this};
+    app::LoginSideRoots login_side_roots{features, *this};
+    // What the death dialog's arrival ends: every gesture and key capture under way.
+    app::Steps<void()> death_arrival_steps{features};
+
     // ---- Modal band: what lies above every window (ui_host/band.cpp)
     // The last application step of a world frame, after the HUD pass and before render_ui: the store's
     // replies, the roots that need a painter of their own, the full map, the application tooltip, the ghost
@@ -255,8 +267,6 @@ public:
     app::MarkerCountdown marker_countdown;
 
     app::world_merge::MilestoneLog milestones;
-    // The memo of the frame build's housekeeping: the minimum width applied.
-    std::optional<std::uint32_t> min_width_applied;
     // What the first world update after entering does with the server's combat modes.
     app::world_merge::CombatReconcile combat_reconcile = app::world_merge::CombatReconcile::Settled;
     // Shields that blink flash on this clock, started by the first overhead pass.

@@ -163,6 +163,8 @@ public:
 
     // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
     std::pair<float, float> window_size() const;
+    // The flame of recolourable torches at `now`, from the colour the server named (ui_host/host.cpp).
+    std::uint32_t torch_value(kemu::base::SteadyTime now) const;
     // When the input being handled happened: a mouse button's stamp from the window system, otherwise now.
     // Double clicks are timed by it, so a slow frame between a double click's two clicks does not split them.
     kemu::base::SteadyTime input_time() const;

@@ -8,6 +8,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/chat/screen_messages.hpp"
+
 namespace vandel::app {
 
 void Feature::routes(MessageRoutes&) {}
@@ -22,6 +24,13 @@ void Feature::key_released(kemu::platform::Key) {}
 std::optional<::vandel::input::FocusedField> Feature::focused_field() { return std::nullopt; }
 bool Feature::covers_world(float, float) { return false; }
 bool Feature::covers_docked_panels(float, float) const { return false; }
+bool Feature::hides_map_marks(float, float) const { return false; }
+bool Feature::slow_tooltip_at(float, float) const { return false; }
+std::optional<DragGhost> Feature::drag_ghost(const kemu::ui::dnd::Payload&) const { return std::nullopt; }
+std::vector<::vandel::chat::ScreenMessage> Feature::cascade_messages(kemu::base::SteadyTime) const { return {}; }
+std::optional<std::uint8_t> Feature::player_facing(std::uint8_t) const { return std::nullopt; }
+std::optional<::vandel::frame::HoverMark> Feature::hover_mark_at(float, float) const { return std::nullopt; }
+void Feature::map_texts_cleared() {}
 bool Feature::modal_open(std::uint8_t) const { return false; }
 bool Feature::window_open() const { return false; }
 void Feature::character_list(const kemu::protocol::login::CharacterList&) {}
@@ -150,6 +159,48 @@ bool FeatureHost::covers_world(float x, float y) {
 
 bool FeatureHost::covers_docked_panels(float x, float y) const {
     return std::ranges::any_of(m_features, [&](const auto& feature) { return feature->covers_docked_panels(x, y); });
+}
+
+bool FeatureHost::hides_map_marks(float x, float y) const {
+    return std::ranges::any_of(m_features, [&](const auto& feature) { return feature->hides_map_marks(x, y); });
+}
+
+bool FeatureHost::slow_tooltip_at(float x, float y) const {
+    return std::ranges::any_of(m_features, [&](const auto& feature) { return feature->slow_tooltip_at(x, y); });
+}
+
+std::optional<DragGhost> FeatureHost::drag_ghost(const kemu::ui::dnd::Payload& payload) const {
+    for (const auto& feature : m_features) {
+        if (auto ghost = feature->drag_ghost(payload)) return ghost;
+    }
+    return std::nullopt;
+}
+
+std::vector<::vandel::chat::ScreenMessage> FeatureHost::cascade_messages(kemu::base::SteadyTime now) const {
+    std::vector<::vandel::chat::ScreenMessage> out;
+    for (const auto& feature : m_features) {
+        auto messages = feature->cascade_messages(now);
+        out.insert(out.end(), std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end()));
+    }
+    return out;
+}
+
+std::uint8_t FeatureHost::player_facing(std::uint8_t shown) const {
+    for (const auto& feature : m_features) {
+        if (const auto facing = feature->player_facing(shown)) return *facing;
+    }
+    return shown;
+}
+
+std::optional<::vandel::frame::HoverMark> FeatureHost::hover_mark_at(float x, float y) const {
+    for (const auto& feature : m_features) {
+        if (auto mark = feature->hover_mark_at(x, y)) return mark;
+    }
+    return std::nullopt;
+}
+
+void FeatureHost::map_texts_cleared() {
+    for (auto& feature : m_features) feature->map_texts_cleared();
 }
 
 bool FeatureHost::modal_open(std::uint8_t except_toggle) const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/frame/map_marks.hpp"
 #include "client/input/focused_field.hpp"
 #include "client/input/routing.hpp"
 #include "client/ui_host/ui_msg.hpp"
@@ -36,9 +37,22 @@ struct CharacterList;
 namespace kemu::ui::text {
 class TextMetrics;
 }
+namespace kemu::ui::tree {
+class Ui;
+struct RootSpec;
+}
+namespace kemu::ui::dnd {
+struct Payload;
+}
+namespace vandel::chat {
+struct ScreenMessage;
+}
 
 namespace vandel {
 class ClientApp;
+}
+namespace vandel::frame {
+struct FrameCtx;
 }
 
 namespace vandel::app {
@@ -88,6 +102,13 @@ struct SyncPass {
 // The window toggle left out of the modal test when none is (`Feature::modal_open`): no top-menu toggle has
 // this id.
 inline constexpr std::uint8_t no_toggle = 255;
+// What the ghost of a payload the toolkit carries shows under the pointer: an item's picture (an id other than
+// 0), else its label in a dark box.
+struct DragGhost {
+    std::uint16_t item_id = 0;
+    std::uint8_t count = 0;
+    std::string label;
+};
 
 class Feature;
 
@@ -151,6 +172,22 @@ public:
     virtual bool covers_world(float x, float y);
     // A window of it stands over the docked panels at the pointer: they take no pointer event there.
     virtual bool covers_docked_panels(float x, float y) const;
+    // A window of it stands over the map at the pointer: neither the hover mark nor the crosshair marks the
+    // square under it.
+    virtual bool hides_map_marks(float x, float y) const;
+    // Its tooltip at the point waits the longer rest before it shows.
+    virtual bool slow_tooltip_at(float x, float y) const;
+    // The ghost of a payload of its own the toolkit carries; none for a payload not its own.
+    virtual std::optional<DragGhost> drag_ghost(const kemu::ui::dnd::Payload& payload) const;
+    // Its messages in the overlay's cascade below the centre places, in the order they stand, at `now`.
+    virtual std::vector<::vandel::chat::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const;
+    // The direction the player's creature is drawn facing while its outfit shows `shown`, where it knows
+    // better than the map (a turn or a refused step not yet answered); none where it does not.
+    virtual std::optional<std::uint8_t> player_facing(std::uint8_t shown) const;
+    // The thing its picking highlights under the pointer at the point; none where it marks nothing.
+    virtual std::optional<::vandel::frame::HoverMark> hover_mark_at(float x, float y) const;
+    // The player cleared the texts on the map: what of it stands there as a map text goes.
+    virtual void map_texts_cleared();
     // A modal window or dialog of it is open. `except_toggle` names the window toggle whose own window does
     // not count (its shortcut still works while it is open), or is `no_toggle`.
     virtual bool modal_open(std::uint8_t except_toggle) const;
@@ -265,6 +302,17 @@ public:
 
     bool covers_world(float x, float y);
     bool covers_docked_panels(float x, float y) const;
+    bool hides_map_marks(float x, float y) const;
+    bool slow_tooltip_at(float x, float y) const;
+    // The first feature's ghost of the payload.
+    std::optional<DragGhost> drag_ghost(const kemu::ui::dnd::Payload& payload) const;
+    // Every feature's cascade messages, feature after feature.
+    std::vector<::vandel::chat::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const;
+    // The first feature's facing, or `shown` itself.
+    std::uint8_t player_facing(std::uint8_t shown) const;
+    // The first feature's hover mark at the point.
+    std::optional<::vandel::frame::HoverMark> hover_mark_at(float x, float y) const;
+    void map_texts_cleared();
     bool modal_open(std::uint8_t except_toggle) const;
     bool window_open() const;
 
@@ -389,6 +437,41 @@ struct NetBatch {
     bool world_updated = false;
 };
 
+// ---- The frame's lists: the game view's frame composes the steps of several features between its own, in an
+//      order that is what the player sees (what a step reads, another wrote earlier in the frame).
+// The frame's housekeeping (ClientApp::frame_housekeeping): every step, on every frame, drawn or not.
+using HousekeepingSteps = Steps<void(kemu::base::SteadyTime)>;
+// The frame's hand-over to the UI (ClientApp::hand_over_to_ui): every step, in the order that queues the HUD,
+// the windows and the band over one another.
+using DrawSteps = Steps<void(::vandel::frame::FrameCtx&, kemu::base::SteadyTime)>;
+// The in-game HUD's own roots (ClientApp::sync_hud_roots, before the window roots): every step, in the order
+// they open and rise over one another.
+using HudRootSteps = Steps<void(kemu::ui::tree::Ui& tree)>;
+// What follows the interface's answer to an input event (ClientApp::ui_input): the steps in their order, until
+// one ends the event's handling (a quit chosen during it).
+using AfterUiInput = Steps<bool(const kemu::platform::InputEvent& event)>;
+// The application tooltip (ClientApp::band_tooltip): what the pointer rests on, the sources tried in their
+// order; the first that answers for the point decides, by the text it puts (or by none, when what stands there
+// has no tooltip), with whether the text's first line is a lead line.
+using TooltipSources = Steps<bool(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip)>;
+
+// ---- The login-side roots (ClientApp::sync_login_roots): the login window, the character list, the reconnect
+//      banner and the entry dialogs stacked over them.
+// An entry dialog wanted now: its root's name, the memo key whose change rebuilds it, its root as the state
+// stands when it opens, and what its arrival ends when it was not open before (none: nothing).
+struct EntryDialog {
+    std::string name;
+    std::string key;
+    std::function<kemu::ui::tree::RootSpec(const kemu::ui::text::TextMetrics& metrics)> build;
+    std::function<void()> arrives;
+};
+// The entry dialogs wanted now (ClientApp::entry_modals_wanted): every step adds the dialogs it wants, and the
+// order is the order they open in, each later one over the earlier.
+using EntryDialogs = Steps<void(std::vector<EntryDialog>& wanted)>;
+// The login-side roots brought in line with the state, the entry dialogs wanted now last: every step, in the
+// order they open and rise over one another.
+using LoginSideRoots = Steps<void(kemu::ui::tree::Ui& tree, const std::vector<EntryDialog>& wanted)>;
+
 // The one list of the application's features, in their order, added to the application's host
 // (app/features.cpp). Called once, when the application is made.
 void declare_features(ClientApp& app);
@@ -407,5 +490,18 @@ void declare_leaving(Steps<void()>& steps, ClientApp& app);
 void declare_leaving_saves(Steps<void()>& steps, ClientApp& app);
 void declare_session_reset(Steps<void()>& steps, ClientApp& app);
 void declare_net_batch_end(Steps<void(const NetBatch&)>& steps, ClientApp& app);
+// The frame's lists, each in its order (app/features.cpp). Called once, after the features are declared.
+void declare_housekeeping(HousekeepingSteps& steps);
+void declare_ui_hand_over(DrawSteps& steps);
+void declare_tooltip_sources(TooltipSources& sources);
+void declare_hud_roots(HudRootSteps& steps);
+void declare_after_ui_input(AfterUiInput& steps);
+// The login-side lists, each in its order (app/features.cpp): what their roots show is brought up to date
+// before the tree is taken (the character list's selection in view); the entry dialogs; the roots; what the
+// death dialog's arrival ends.
+void declare_login_side_state(Steps<void()>& steps);
+void declare_entry_dialogs(EntryDialogs& dialogs);
+void declare_login_side_roots(LoginSideRoots& roots);
+void declare_death_arrival(Steps<void()>& steps, ClientApp& app);
 
 }  // namespace vandel::app

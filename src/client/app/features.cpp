@@ -13,6 +13,10 @@
 // targets gets an event first, and the ends of the mouse gestures, which save what each one held.
 // The session's chains (a character's entry into the world, leaving it, the session reset, the end of a batch of
 // network events) follow orders of their own (below): what a step saves or loads is what the steps after it find.
+// The frame's housekeeping, its hand-over to the UI, the HUD's own roots, what follows an input event the
+// interface was offered, the application tooltip's sources and the login side's entry dialogs and roots follow
+// orders of their own too (below): what a step reads, an earlier one wrote, and what opens or draws later
+// stands over the earlier.
 // A new feature is a line here, its entries base in the record's list where the record has names for it, and a
 // folder of its own: its messages, keys and world updates reach it through the host, and everything else calls
 // its feature type, its one face.
@@ -49,14 +53,17 @@
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/quit/quit_feature.hpp"
 #include "client/app/reconnect/reconnect_feature.hpp"
+#include "client/app/render/frame_steps.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/session/session_steps.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/trade/trade_feature.hpp"
+#include "client/app/ui_host/host_steps.hpp"
 #include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
+#include "client/frame/frame_ctx.hpp"
 
 namespace vandel::app {
 
@@ -280,6 +287,102 @@ void declare_net_batch_end(Steps<void(const NetBatch&)>& steps, ClientApp& app) 
     steps.step("container panels", &containers::ContainersFeature::follow_net_batch);
     steps.step("batch time", [&app](const NetBatch&) { session::end_batch_time(app); });
     steps.step("character awaiting entry", &charlist::CharListFeature::enter_after_batch);
+}
+
+// ---- The frame and the UI host
+void declare_housekeeping(HousekeepingSteps& steps) {
+    // The per-frame values the HUD and window cells read when they are drawn.
+    steps.step("item clock", &render::item_clock);
+    steps.step("progress-bar art", &minimap::MinimapFeature::lend_progressbar_art);
+    // A container item dragged from a slot can be dropped on a loot category row.
+    steps.step("loot drop rows", &panels::PanelsFeature::offer_loot_drop);
+    steps.step("console text zoom", &render::console_zoom);
+    steps.step("no creatures to pick", &render::forget_creature_hits);
+    // The dock keeps to the window before the window's minimum width is taken from the HUD it holds.
+    steps.step("dock fitted to the window", &dock::DockFeature::fit_to_window);
+    steps.step("window's minimum width", &hud_frame::HudFrameFeature::keep_window_min_width);
+    steps.step("console's pending members and expired overlay texts", &chat::ChatFeature::sweep_expired);
+    // The skills panel's rows of this frame, and its scroll inside the dock's frame just fitted.
+    steps.step("skills panel rows", &panels::PanelsFeature::fit_skill_rows);
+    steps.step("minimap view on the player", &minimap::MinimapFeature::follow_player);
+}
+
+void declare_ui_hand_over(DrawSteps& steps) {
+    // What the HUD pass and the bars' root read of this frame.
+    steps.step("top bar", &hud_frame::HudFrameFeature::place_topbar);
+    steps.step("experience rate and Space chase", &panels::PanelsFeature::sample_experience);
+    steps.step("action bars", &hotkeys::HotkeysFeature::hand_over_bars);
+    // The HUD pass and the modal band see a tree reconciled and laid out for this frame; each draws over what
+    // came before it.
+    steps.step("UI pass", &render::ui_pass);
+    steps.step("HUD pass", &hud_frame::HudFrameFeature::hud_pass);
+    steps.step("modal band", &render::modal_band);
+    steps.step("UI painted", &render::paint_ui);
+}
+
+void declare_hud_roots(HudRootSteps& steps) {
+    // The dock's root is raised over the panel roots it docks.
+    steps.step("top menu", &hud_frame::HudFrameFeature::sync_topmenu_root);
+    steps.step("side panels", &dock::DockFeature::sync_panel_roots);
+    steps.step("dock", &dock::DockFeature::sync_dock_root);
+    steps.step("console", &chat::ChatFeature::sync_chat_root);
+    steps.step("no tooltip off the game screen", &ui_host_steps::drop_tooltip_off_game);
+}
+
+void declare_after_ui_input(AfterUiInput& steps) {
+    // What the event moved follows it at once, not at the next frame: a release that comes before any frame
+    // drops on the cell the pointer is over now.
+    steps.step("action-bar drop cell", &hotkeys::HotkeysFeature::follow_drop_cell);
+    steps.step("carried docked panel", &dock::DockFeature::follow_carried_panel);
+    steps.step("top menu's overflow menu", &hud_frame::HudFrameFeature::note_more_menu);
+    // A quit chosen during the event ends the run, whatever the tree did with it: nothing after it is saved.
+    steps.step("quit chosen", &ui_host_steps::quit_chosen);
+    // A release ends slider and window drags: their settings are saved now, once.
+    steps.step("slider saved", &options::OptionsFeature::save_after_slider);
+    steps.step("window places saved", &ui_host_steps::save_moved_windows);
+}
+
+void declare_tooltip_sources(TooltipSources& sources) {
+    // The full map, while it is open, answers alone.
+    sources.step("full map", &minimap::MinimapFeature::fullmap_tooltip);
+    sources.step("Map View marks", &minimap::MinimapFeature::map_view_tooltip);
+    sources.step("say-mode button", &chat::ChatFeature::say_mode_tooltip);
+    sources.step("stay-on toggle", &chat::ChatFeature::chat_toggle_tooltip);
+    sources.step("skills, condition, vitals and loot panels", &panels::PanelsFeature::panel_tooltip);
+    // Items in the equipment slots, then the top thing of the map square under the pointer.
+    sources.step("equipment slots", &panels::PanelsFeature::equipment_tooltip);
+    sources.step("map square", &map_pick::MapPickFeature::map_square_tooltip);
+}
+
+// ---- The login side
+void declare_login_side_state(Steps<void()>& steps) {
+    steps.step("character list's selection in view", &charlist::CharListFeature::keep_selection_visible);
+}
+
+// The entry dialogs open in this order, each over the ones before: the connect window, the login server's
+// rejection, the waiting list and the asset error, the update gate, then death and the quit question.
+void declare_entry_dialogs(EntryDialogs& dialogs) {
+    dialogs.step("connect window", &login::LoginFeature::connect_dialog);
+    dialogs.step("login rejected", &login::LoginFeature::rejection_dialog);
+    dialogs.step("waiting list", &login::LoginFeature::waiting_dialog);
+    dialogs.step("asset error", &login::LoginFeature::asset_error_dialog);
+    dialogs.step("update gate", &update_gate::UpdateGateFeature::update_gate_dialog);
+    dialogs.step("death", &ui_host_steps::death_dialog);
+    dialogs.step("quit question", &ui_host_steps::quit_question);
+}
+
+// The reconnect banner, the login window and the character list open under the entry dialogs, which open last.
+void declare_login_side_roots(LoginSideRoots& roots) {
+    roots.step("reconnect banner", &login::LoginFeature::sync_reconnect_banner);
+    roots.step("login window", &login::LoginFeature::sync_login_window);
+    roots.step("character list", &charlist::CharListFeature::sync_charlist_root);
+    roots.step("entry dialogs", &login::LoginFeature::sync_entry_dialogs);
+}
+
+// The death dialog's arrival ends the action-slot key capture, if one is open, then every drag under way.
+void declare_death_arrival(Steps<void()>& steps, ClientApp& app) {
+    steps.step("action-slot key capture", &hotkeys::HotkeysFeature::abandon_action_key_capture);
+    steps.step("drags under way", [&app] { app.cancel_drags(); });
 }
 
 }  // namespace vandel::app

@@ -98,6 +98,15 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     app::declare_leaving_saves(leaving_save_steps, *this);
     app::declare_session_reset(session_reset_steps, *this);
     app::declare_net_batch_end(net_batch_end_steps, *this);
+    app::declare_housekeeping(housekeeping_steps);
+    app::declare_ui_hand_over(ui_hand_over);
+    app::declare_hud_roots(hud_root_steps);
+    app::declare_after_ui_input(after_ui_input);
+    app::declare_tooltip_sources(tooltip_sources);
+    app::declare_login_side_state(login_side_state);
+    app::declare_entry_dialogs(entry_dialog_steps);
+    app::declare_login_side_roots(login_side_roots);
+    app::declare_death_arrival(death_arrival_steps, *this);
 }
 
 // Out of line: the renderer is only forward-declared in the header.

@@ -22,6 +22,10 @@
 namespace {
 
 using namespace vandel::app::map_pick;
+using vandel::frame::crosshair_draw_after;
+using vandel::frame::crosshair_rgba;
+using vandel::frame::CrosshairPlace;
+using vandel::frame::marked_draw_index;
 using kemu::game::world::Creature;
 using kemu::game::world::Item;
 using kemu::game::world::Thing;

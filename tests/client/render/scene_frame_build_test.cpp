@@ -413,14 +413,14 @@ TEST_F(FrameBuild, TheHoverMarkIsRefreshedAtMostEvery100Ms) {
     const auto start = clock.now();
     app->build_frame(start);
     ASSERT_TRUE(app->scene.hover_mark);
-    EXPECT_EQ(*app->scene.hover_mark, (app::map_pick::HoverMark{app::map_pick::CreatureMark{monster}}));
+    EXPECT_EQ(*app->scene.hover_mark, (frame::HoverMark{frame::CreatureMark{monster}}));
 
     // Moved over the invisible creature: the old mark stays until 100 ms have passed.
     app->pointer = screen_point({99, 100, 7});
     app->build_frame(start + std::chrono::milliseconds(99));
-    EXPECT_EQ(*app->scene.hover_mark, (app::map_pick::HoverMark{app::map_pick::CreatureMark{monster}}));
+    EXPECT_EQ(*app->scene.hover_mark, (frame::HoverMark{frame::CreatureMark{monster}}));
     app->build_frame(start + std::chrono::milliseconds(100));
-    EXPECT_EQ(*app->scene.hover_mark, (app::map_pick::HoverMark{app::map_pick::CreatureMark{ghost}}));
+    EXPECT_EQ(*app->scene.hover_mark, (frame::HoverMark{frame::CreatureMark{ghost}}));
 
     // Over a container window there is no mark and no crosshair, whatever lies beneath.
     app->feature<app::containers::ContainersFeature>().windows.push_back(

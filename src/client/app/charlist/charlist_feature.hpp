@@ -62,6 +62,12 @@ public:
     void scroll(std::int32_t delta);
     // Before the login screens' roots are built: a moved selection scrolls into view once.
     void keep_selection_visible();
+    // The list's memo key on the CharSelect screen (none on the other screens): it changes whenever what the
+    // list shows apart from the selection and the scroll changes.
+    std::optional<std::string> charlist_memo_key() const;
+    // The root "charlist" follows its memo key: rebuilt over the old list when the key changes (a press held
+    // across the rebuild still clicks), closed when there is none (charlist_window.cpp).
+    void sync_charlist_root(kemu::ui::tree::Ui& tree, const std::vector<EntryDialog>& wanted);
     // Each redraw on the login screens: a waiting list whose time has come is retried.
     void tick_waiting_list();
 

@@ -6,10 +6,13 @@
 
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/charlist/charlist_msg.hpp"
+#include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
 #include "client/windows/rule_violations.hpp"
 #include "ui/paint.hpp"
+#include "ui/scale.hpp"
+#include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
@@ -275,6 +278,27 @@ ku::tree::RootSpec charlist_root(std::vector<CharRowCells> rows, std::optional<s
     root.common.children.push_back(std::move(heading));
     root.common.children.push_back(std::move(panel));
     return login::screen_root(std::move(root));
+}
+
+std::optional<std::string> CharListFeature::charlist_memo_key() const {
+    if (core.screen != Screen::CharSelect) return std::nullopt;
+    std::string key = fmt::format("{}|{}|{}", core.in_world, core.feature<login::LoginFeature>().form.account,
+                                  premium_days ? std::to_string(*premium_days) : std::string("-"));
+    for (const auto& entry : characters) key += fmt::format("|{}\n{}", entry.world, entry.name);
+    return key;
+}
+
+void CharListFeature::sync_charlist_root(ku::tree::Ui& tree, const std::vector<EntryDialog>&) {
+    auto& shown = core.feature<login::LoginFeature>().state.charlist_key;
+    const auto key = charlist_memo_key();
+    if (key == shown) return;
+    if (!key) tree.close("charlist");
+    if (key) {
+        const float px = ku::scale::TextSize{10}.px();
+        const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
+        tree.open(charlist_root(char_rows(characters, measure), premium_days, core.in_world));
+    }
+    shown = key;
 }
 
 }  // namespace vandel::app::charlist

@@ -91,6 +91,11 @@ public:
                     const std::vector<kemu::game::VipEntry>& vip) const override;
     // The overlay cascade's messages on screen at `now`, oldest first, at most three.
     std::vector<::vandel::chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
+    std::vector<::vandel::chat::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const override {
+        return visible_overlays(now);
+    }
+    // The emerging overlays are map texts too: none may stay on screen after the player cleared them.
+    void map_texts_cleared() override { state.emerging.clear(); }
     // Its steps among the game world's takers (app/features.cpp), in their order: the console's own keys (Tab
     // through the tabs, Ctrl+C copying the line's selection, else the console's, Ctrl+E closing a channel
     // tab); the own-channel invite field while it has the keyboard (typing and its editing keys, Enter
@@ -124,12 +129,18 @@ public:
                                                              float vh) const;
     // The console root "hud/chat" follows its key; the HUD pass paints the selection highlight over its rows.
     void sync_chat_root(kemu::ui::tree::Ui& tree);
+    // The frame's housekeeping: the pending channel members and the overlay texts whose time is up go.
+    void sweep_expired(kemu::base::SteadyTime now);
     void draw_chat_selection();
     void apply_chat_message(const ::vandel::chat::console::ConsoleMsg& msg);
     void apply_ignore_window_message(const ::vandel::chat::comm_window::IgnoreWindowMsg& msg);
     // The tooltips of the say-mode button and the stay-on toggle, when the point lies on them.
     std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
+    // The same as the application tooltip's sources, and both wait the longer rest.
+    bool say_mode_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
+    bool chat_toggle_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
+    bool slow_tooltip_at(float x, float y) const override;
 
     // ---- Channels (channels.cpp): the picker, the own private channel's invitations and the ignore list.
     // Opens the picker and, while connected, asks the server for its channel list.

@@ -170,4 +170,9 @@ std::optional<cc::ChatKey> ChatFeature::chat_key(const kemu::ui::text::TextMetri
     return key;
 }
 
+void ChatFeature::sweep_expired(kemu::base::SteadyTime now) {
+    panel.sweep_pending_members(now);
+    state.emerging.expire(now);
+}
+
 }  // namespace vandel::app::chat

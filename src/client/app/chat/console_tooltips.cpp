@@ -9,6 +9,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/map_pick/map_pick.hpp"
+#include "client/app/tooltip_source.hpp"
 #include "ui/layout.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
@@ -37,6 +38,18 @@ std::optional<std::string> ChatFeature::say_mode_tooltip_at(float x, float y) co
 std::optional<std::string> ChatFeature::chat_toggle_tooltip_at(float x, float y) const {
     if (!on_widget(core.ui, "hud/chat/toggle", x, y)) return std::nullopt;
     return std::string(map_pick::chat_toggle_tooltip);
+}
+
+bool ChatFeature::say_mode_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    return answer_tooltip(say_mode_tooltip_at(x, y), tooltip);
+}
+
+bool ChatFeature::chat_toggle_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    return answer_tooltip(chat_toggle_tooltip_at(x, y), tooltip);
+}
+
+bool ChatFeature::slow_tooltip_at(float x, float y) const {
+    return say_mode_tooltip_at(x, y) || chat_toggle_tooltip_at(x, y);
 }
 
 }  // namespace vandel::app::chat

@@ -314,7 +314,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
         }
         // Each window is painted clipped to the part of its column it stands in.
         if (!core.renderer) return;
-        windows::ItemPainter painter(core.things.get(), core.sprites.get(), torch_value(now));
+        windows::ItemPainter painter(core.things.get(), core.sprites.get(), core.torch_value(now));
         ku::paint::RendererCanvas canvas(*core.renderer);
         // The windows take their band's layer; what the pass draws after them keeps the layer it had.
         const auto layer = canvas.layer();
@@ -347,12 +347,6 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
             }
         }
     }
-}
-
-std::uint32_t app::containers::ContainersFeature::torch_value(kemu::base::SteadyTime now) const {
-    const auto* game = core.game.get();
-    if (game == nullptr || !game->belongings->torch_color) return cv::torch_none;
-    return cv::torch_flame(*game->belongings->torch_color, std::chrono::duration<double>(now.time_since_epoch()).count());
 }
 
 void app::containers::ContainersFeature::tree_container_windows() {

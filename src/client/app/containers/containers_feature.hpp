@@ -66,8 +66,8 @@ public:
     void apply_container_msg(const ContainerMsg& msg);
     // The hit geometry of the container roots as laid out this frame.
     void tree_container_windows();
-    // The flame of recolourable torches this frame, from the colour the server named.
-    std::uint32_t torch_value(kemu::base::SteadyTime now) const;
+    // Over a container window the map's hover mark and crosshair give way.
+    bool hides_map_marks(float x, float y) const override { return point_in_any(windows, x, y); }
 
     State state;
     // The windows as laid out this frame, in painting order.

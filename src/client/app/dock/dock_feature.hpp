@@ -111,6 +111,8 @@ public:
     void give_room_back();
     // The frame build's dock step: the column counts follow the window, and a changed signature refits.
     void dock_frame_step();
+    // The same, as the frame's housekeeping takes it.
+    void fit_to_window(kemu::base::SteadyTime) { dock_frame_step(); }
     // Whether the HUD with these column counts fits the window (true without a renderer).
     bool cols_fit(std::uint64_t left, std::uint64_t right) const;
     // Adds or removes one column at the inner edge of a side; an added column takes back its items.
@@ -140,6 +142,9 @@ public:
     // the loss of the pointer. The first three answer whether the dock took the event.
     bool dock_left_press(float x, float y);
     bool dock_left_move(float x, float y);
+    // After the interface took a move: a docked panel the tree carries follows the pointer, its floating
+    // place the pointer less where it was taken. Never ends the steps that follow the interface.
+    bool follow_carried_panel(const kemu::platform::InputEvent& event);
     bool dock_left_release(float x, float y);
     void cancel_dock_drags();
     // The input path's one call for pointer events, before the panels' roots see them: a grip of the dock

@@ -16,6 +16,7 @@
 #include "client/dock/dock_msg.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/dnd.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::dock {
@@ -377,6 +378,17 @@ void DockFeature::apply_dock_message(const DockMsg& msg) {
             }
         },
         msg.value);
+}
+
+bool DockFeature::follow_carried_panel(const kemu::platform::InputEvent& event) {
+    const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event);
+    if (!moved || !dock.drag || core.ui.state != ui_host::UiSlot::State::Ready) return false;
+    const auto& drag = core.ui.tree->input_state.drag;
+    const auto* carry = drag ? std::get_if<kemu::ui::dnd::Drag::Carry>(&drag->value) : nullptr;
+    if (carry && std::holds_alternative<kemu::ui::dnd::Payload::DockPanel>(carry->payload.value)) {
+        dock_left_move(moved->x, moved->y);
+    }
+    return false;
 }
 
 }  // namespace vandel::app::dock

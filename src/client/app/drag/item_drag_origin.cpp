@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 

@@ -19,6 +19,7 @@
 #include "client/item_selector/item_rules.hpp"
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/dnd.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -32,6 +33,19 @@ constexpr std::string_view kRoot = hb::kActionBarsRoot;
 Rect scaled(const Rect& r, float s) { return {r.x / s, r.y / s, r.w / s, r.h / s}; }
 
 bool within(const Rect& r, float x, float y) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; }
+
+// The bar and cell a dragged action-bar payload names: a cell of the bars directly, or a hotkey-bar cell by
+// its widget path. Not range-checked.
+std::optional<std::pair<std::size_t, std::size_t>> dragged_cell(const kemu::ui::dnd::Payload& payload) {
+    if (const auto* cell = std::get_if<kemu::ui::dnd::Payload::BarCell>(&payload.value)) {
+        return std::pair<std::size_t, std::size_t>{cell->bar, cell->cell};
+    }
+    const auto* named = std::get_if<kemu::ui::dnd::Payload::Named>(&payload.value);
+    if (!named) return std::nullopt;
+    const auto cell = hb::parse_action_cell(named->text);
+    if (!cell) return std::nullopt;
+    return std::pair<std::size_t, std::size_t>{cell->first, cell->second};
+}
 
 }  // namespace
 
@@ -221,6 +235,21 @@ void app::hotkeys::HotkeysFeature::drop_spell_on_cell(std::size_t bar, std::size
         return;
     }
     edit_bar(bar, cell, app::hotkeys::AssignSpell{row});
+}
+
+void app::hotkeys::HotkeysFeature::hand_over_bars(frame::FrameCtx&, kemu::base::SteadyTime) {
+    ensure_action_bars();
+    refresh_action_drop();
+    sync_action_bars_root();
+}
+
+std::optional<app::DragGhost> app::hotkeys::HotkeysFeature::drag_ghost(const kemu::ui::dnd::Payload& payload) const {
+    const auto cell = dragged_cell(payload);
+    if (!cell || cell->first >= kBars || cell->second >= actionbar::kCells) return std::nullopt;
+    const auto& binding = state.bar(cell->first).cells[cell->second];
+    if (!binding) return std::nullopt;
+    if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) return DragGhost{item->id, item->count, {}};
+    return DragGhost{0, 0, actionbar::slot_label(binding->slot)};
 }
 
 }  // namespace vandel

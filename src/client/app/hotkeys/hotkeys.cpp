@@ -270,4 +270,9 @@ std::vector<hud::settings::MineLine> app::hotkeys::HotkeysFeature::my_hotkey_lin
     return rows;
 }
 
+bool app::hotkeys::HotkeysFeature::follow_drop_cell(const kemu::platform::InputEvent&) {
+    refresh_action_drop();
+    return false;
+}
+
 }  // namespace vandel

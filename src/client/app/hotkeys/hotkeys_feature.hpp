@@ -98,6 +98,9 @@ public:
     // (held_keys.cpp).
     ::vandel::input::TakerResult held_key_press(::vandel::input::GameEvent& game);
 
+    // The same after the interface took an event: a release that comes before any frame drops on the cell the
+    // pointer is over now. Never ends the steps that follow the interface.
+    bool follow_drop_cell(const kemu::platform::InputEvent& event);
     // The cell of the shown bars under a window point (px) that nothing stands over: neither an open container
     // window nor a window of the interface.
     std::optional<CellRef> cell_under(float x, float y);
@@ -137,6 +140,12 @@ public:
     std::optional<hud::hotkey_bar::BarsKey> action_bars_key() const;
     // Opens, rebuilds or closes "hud/actionbars" by its key.
     void sync_action_bars_root();
+    // The ghost of an action-bar cell the toolkit carries (a cell of the bars, or a hotkey-bar cell by its
+    // widget path): its item, or its binding's label.
+    std::optional<DragGhost> drag_ghost(const kemu::ui::dnd::Payload& payload) const override;
+    // The frame's hand-over to the UI: the action bars of the character in play, the cell a drag would land
+    // on, and the root that follows the shown bars (the UI pass binds and paints it).
+    void hand_over_bars(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
     // What cell `cell` of bar `bar` shows now.
     hud::hotkey_bar::CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
     // A drop at this point (UI units) may land on a cell: nothing drawn over the bars covers it.

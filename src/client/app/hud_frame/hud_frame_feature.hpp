@@ -46,10 +46,18 @@ public:
     kemu::graphics::HudLayout hud(float width, float height) const;
     // The strip settings of the HUD (action bars, top bar, top menu), shared by `hud` and the minimum width.
     kemu::graphics::HudStrips hud_strips() const;
+    // The frame's housekeeping: the window never gets narrower than the HUD with one column on each side,
+    // nor than 800 x 640.
+    void keep_window_min_width(kemu::base::SteadyTime now);
 
     // ---- The HUD pass (render_hud.cpp)
     // The whole pass, once per in-game frame between the action bars and the modal band.
     void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
+    // The same, as the frame's hand-over to the UI takes it: with the panel style of the client's theme.
+    void hud_pass(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
+    // The frame's hand-over to the UI: the top bar's rectangle of this frame, when it is on and the character
+    // has its preferences.
+    void place_topbar(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
     // The side's Big Slot rectangle while no shown item sits in it.
     std::optional<kemu::graphics::Rect> empty_big_slot(bool left_side) const;
     // The eight side-panel roots, floating ones in their own band at their opacity.
@@ -77,6 +85,9 @@ public:
     //      roots kept in step; a toggle's "on" state and its effect (ids 0-15).
     std::optional<hud::topmenu::TopMenuKey> topmenu_key() const;
     void sync_topmenu_root(kemu::ui::tree::Ui& tree);
+    // After the interface took an event: whether the overflow menu is open now. Never ends the steps that
+    // follow the interface.
+    bool note_more_menu(const kemu::platform::InputEvent& event);
     bool topmenu_toggle_on(std::uint32_t id) const;
     bool market_open_for_topmenu() const;
     void apply_topmenu_toggle(std::uint32_t id);
@@ -107,6 +118,8 @@ public:
     void toggle_top_menu() { top_menu_hidden = !top_menu_hidden; }
     // The top menu's overflow menu is open.
     bool more_menu_open = false;
+    // The window's minimum width last applied.
+    std::optional<std::uint32_t> min_width_applied;
 };
 
 }  // namespace vandel::app::hud_frame

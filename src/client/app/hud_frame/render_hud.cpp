@@ -28,6 +28,7 @@
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
+#include "ui/tokens.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::hud_frame {
@@ -169,6 +170,10 @@ void HudFrameFeature::draw_resize_grips() {
         if (f.w - 6 > 0) r.queue_fill({f.x + 3, f.y + f.h - 3, f.w - 6, 3}, {1, 1, 1, hot ? 0.53f : 0.16f});
         r.pop_clip();
     }
+}
+
+void HudFrameFeature::hud_pass(frame::FrameCtx& ctx, kemu::base::SteadyTime now) {
+    render_hud(ctx, kemu::ui::tokens::client_theme().panel_style(), now);
 }
 
 }  // namespace vandel::app::hud_frame

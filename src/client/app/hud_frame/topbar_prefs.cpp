@@ -5,6 +5,7 @@
 
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/frame/frame_ctx.hpp"
 
 namespace vandel::app::hud_frame {
 
@@ -53,6 +54,12 @@ void HudFrameFeature::save_topbar_prefs() {
         spdlog::error("top bar: saving the rows failed e={}", saved.error().message());
         topbar_save_failed_logged = true;
     }
+}
+
+void HudFrameFeature::place_topbar(frame::FrameCtx& ctx, kemu::base::SteadyTime) {
+    ensure_topbar_prefs();
+    topbar_rect.reset();
+    if (core.settings.topbar && current_topbar_prefs()) topbar_rect = ctx.hud.top_bar;
 }
 
 }  // namespace vandel::app::hud_frame

@@ -174,4 +174,9 @@ bool HudFrameFeature::over_topmenu(float x, float y) const {
     return false;
 }
 
+bool HudFrameFeature::note_more_menu(const kemu::platform::InputEvent&) {
+    more_menu_open = core.ui.state == ui_host::UiSlot::State::Ready && core.ui.tree->is_open("hud/topmenu/more_menu");
+    return false;
+}
+
 }  // namespace vandel::app::hud_frame

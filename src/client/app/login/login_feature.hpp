@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/app/feature.hpp"
 #include "client/app/login/login.hpp"
@@ -55,6 +56,23 @@ public:
     void cancel();
     // Opens a page of the site (the root for an empty path) and records the hand-off for the form's line.
     void open_site_page_with(std::string_view path);
+
+    // ---- Its login-side roots and entry dialogs (side_roots.cpp)
+    // The entry dialogs it wants, in their order: the connect window (its waiting form or its error form), the
+    // login server's rejection, the waiting list and the asset error.
+    void connect_dialog(std::vector<EntryDialog>& wanted) const;
+    void rejection_dialog(std::vector<EntryDialog>& wanted) const;
+    void waiting_dialog(std::vector<EntryDialog>& wanted) const;
+    void asset_error_dialog(std::vector<EntryDialog>& wanted) const;
+    // The reconnect banner shows the attempt under way: the next attempt's banner replaces the last one in
+    // place, so a press on Cancel as the number changes still cancels.
+    void sync_reconnect_banner(kemu::ui::tree::Ui& tree, const std::vector<EntryDialog>& wanted);
+    // The login window lives while the screen is Login.
+    void sync_login_window(kemu::ui::tree::Ui& tree, const std::vector<EntryDialog>& wanted);
+    // The entry dialogs follow the wanted ones: from the first difference on, the open ones close and the
+    // wanted ones open in order, so a later dialog always stands above an earlier one; then what the arrival
+    // of a dialog that was not open before ends.
+    void sync_entry_dialogs(kemu::ui::tree::Ui& tree, const std::vector<EntryDialog>& wanted);
 
     // The login form and the state of the login screens.
     LoginScreen form;

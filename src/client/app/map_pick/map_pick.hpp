@@ -1,9 +1,9 @@
 #pragma once
 // Map picking: the one place where a window point becomes a map square, a creature as drawn, or the thing of
-// a square that a Look, a Use, a use-with or a drag acts on; also the hover highlight's entry in the draw
-// list and the crosshair square. Everything here only reads. The feature's methods (map_pick_feature.hpp:
-// tile_at_screen, creature_drawn_at_screen, use_with_creature_at_screen) gather the application's state and
-// call the free functions below.
+// a square that a Look, a Use, a use-with or a drag acts on; also the thing the hover highlight marks (its
+// entry in the draw list and the crosshair's are the frame's, client/frame/map_marks.hpp). Everything here
+// only reads. The feature's methods (map_pick_feature.hpp: tile_at_screen, creature_drawn_at_screen,
+// use_with_creature_at_screen) gather the application's state and call the free functions below.
 
 #include <array>
 #include <cstddef>
@@ -17,6 +17,7 @@
 
 #include "client/frame/floor_fade.hpp"
 #include "client/frame/creature_hit.hpp"
+#include "client/frame/map_marks.hpp"
 #include "game/view.hpp"
 #include "game/world.hpp"
 #include "graphics/color.hpp"
@@ -32,6 +33,9 @@ namespace vandel::app::map_pick {
 
 using kemu::game::world::Position;
 using kemu::game::world::Tile;
+using frame::CreatureMark;
+using frame::HoverMark;
+using frame::ItemMark;
 
 // A stack index as commands carry it: the byte holds any index up to 255, so only a larger one is cut.
 inline std::uint8_t wire_stack(std::size_t index) { return static_cast<std::uint8_t>(index < 255 ? index : 255); }
@@ -52,45 +56,19 @@ struct MovePick {
     bool operator==(const MovePick&) const = default;
 };
 
-struct ItemMark {
-    Position square;
-    std::uint16_t item_id = 0;
-    std::size_t index = 0;
-    bool operator==(const ItemMark&) const = default;
-};
-struct CreatureMark {
-    std::uint32_t id = 0;
-    bool operator==(const CreatureMark&) const = default;
-};
-// The thing highlighted under the pointer; no highlight is an absent value.
-using HoverMark = std::variant<ItemMark, CreatureMark>;
-
 // ---- What of a square an action acts on
 std::optional<UsePick> top_use_thing(const Tile& tile, const kemu::dat::Things& types);
 std::size_t top_look_index(const Tile& tile, const kemu::dat::Things& types);
 std::optional<MovePick> top_move_thing(const Tile& tile, const kemu::dat::Things& types);
 std::optional<UsePick> use_with_item_target(const kemu::dat::Things& types, std::uint16_t used, const Tile& tile);
 
-// ---- Hover mark and crosshair
+// ---- Hover mark
 // The two steps of the hover mark: the use pick's item (choice), else the look index's item (fallback).
 std::optional<HoverMark> hover_mark_choice(Position square, const Tile& tile, const kemu::dat::Things& types,
                                            std::size_t use_index);
 std::optional<HoverMark> hover_mark_fallback(Position square, const Tile& tile, const kemu::dat::Things& types);
 // The choice when the tile has a use pick, the fallback otherwise or when the choice gives none.
 std::optional<HoverMark> hover_mark_at(Position square, const Tile& tile, const kemu::dat::Things& types);
-std::optional<std::size_t> marked_draw_index(std::span<const kemu::game::view::VisibleThing> draw_list,
-                                             const std::optional<HoverMark>& mark,
-                                             const kemu::game::world::WorldMap& map, const kemu::dat::Things& types);
-struct CrosshairPlace {
-    std::size_t after = 0;
-    std::int64_t column = 0;
-    std::int64_t row = 0;
-    bool operator==(const CrosshairPlace&) const = default;
-};
-std::optional<CrosshairPlace> crosshair_draw_after(std::span<const kemu::game::view::VisibleThing> draw_list,
-                                                   Position square, const kemu::dat::Things& types);
-// The 32 x 32 RGBA image of crosshair style 2 or 3; none for other styles.
-std::optional<std::array<std::uint8_t, 4096>> crosshair_rgba(std::uint8_t style);
 
 // ---- From a window point to a square
 // What the square search needs of the application, gathered by MapPickFeature::tile_at_screen.

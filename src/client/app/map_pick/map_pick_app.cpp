@@ -1,9 +1,12 @@
 // The application's side of map picking: it gathers the window, the view and the last frame's creatures and
 // hands them to the free functions of map_pick.
+#include <fmt/format.h>
+
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/hud/equipment/item_tooltip.hpp"
 #include "game/game_state.hpp"
 #include "platform/window.hpp"
 
@@ -44,5 +47,30 @@ std::optional<std::uint32_t> MapPickFeature::use_with_creature_at_screen(float x
 }
 
 void MapPickFeature::forget_crosshair() { crosshair = {}; }
+
+std::optional<frame::HoverMark> MapPickFeature::hover_mark_at(float x, float y) const {
+    if (const auto creature = use_with_creature_at_screen(x, y)) return CreatureMark{*creature};
+    const auto square = tile_at_screen(x, y);
+    if (!square || !core.game || !core.game->world || !core.things) return std::nullopt;
+    const auto* tile = core.game->world->tile(*square);
+    if (!tile) return std::nullopt;
+    return map_pick::hover_mark_at(*square, *tile, *core.things);
+}
+
+bool MapPickFeature::map_square_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    const auto& game = core.game;
+    if (!game || !game->world) return true;
+    const auto square = tile_at_screen(x, y);
+    if (!square) return true;
+    const auto* tile = game->world->tile(*square);
+    if (!tile || tile->empty()) return true;
+    const auto& thing = (*tile)[top_look_index(*tile, *core.things)];
+    if (const auto* item = std::get_if<kemu::game::world::Item>(&thing)) {
+        tooltip.emplace(hud::equipment::item_tooltip_text(*core.things, item->id, item->count), true);
+    } else if (const auto* creature = std::get_if<kemu::game::world::Creature>(&thing)) {
+        tooltip.emplace(fmt::format("{}\ncreature", creature->name), true);
+    }
+    return true;
+}
 
 }  // namespace vandel::app::map_pick

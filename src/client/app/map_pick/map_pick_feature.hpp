@@ -30,10 +30,16 @@ public:
     // The map square under a window point (physical pixels), through the floors that are drawn; the window, the
     // view and the last frame's creatures are gathered for the free functions of map_pick.hpp (map_pick_app.cpp).
     std::optional<Position> tile_at_screen(float x, float y) const;
+    // The application tooltip's last source: the top thing of the map square under the point, an item's text
+    // or a creature's name.
+    bool map_square_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
     // The creature the last frame drew under the point, the player and creatures shown as nothing excepted.
     std::optional<std::uint32_t> creature_drawn_at_screen(float x, float y) const;
     // The creature a use-with at the point aims at: the first on the square, else one drawn there.
     std::optional<std::uint32_t> use_with_creature_at_screen(float x, float y) const;
+    // The hover highlight at the point: the creature a use-with there aims at, else the thing of the square
+    // under it that a use, or else a look, acts on.
+    std::optional<frame::HoverMark> hover_mark_at(float x, float y) const override;
 
     // The use-with or trade-with crosshair from this source; nothing is sent (crosshair_root_app.cpp).
     void start_crosshair(Position source, std::uint8_t stack, std::uint16_t item, CrosshairKind kind);

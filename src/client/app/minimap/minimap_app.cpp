@@ -16,6 +16,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/chrome/chrome.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/minimap_saver.hpp"
@@ -233,6 +234,50 @@ void MinimapFeature::save_map_marks() {
     }
     (void)persist::save_list_file(persist::ListFile::MapMarks, *marks_path, mapmarks::encode_map_marks(marks),
                                   marks.marks.size());
+}
+
+void MinimapFeature::lend_progressbar_art(kemu::base::SteadyTime) {
+    chrome::set_progressbar_art(mark_icons.progressbar);
+}
+
+void MinimapFeature::follow_player(kemu::base::SteadyTime) {
+    ensure_minimap_prefs();
+    // A drag of the map ends with the view it moves (the press point serves the panel's well and the full map).
+    if (!view.fullmap_open && !core.live_panels.minimap) view.fullmap_drag.reset();
+    std::optional<kemu::game::world::Position> player;
+    if (core.game && core.game->player_id != 0 && core.game->world) player = core.game->world->centre;
+    if (player != view.last_player) {
+        view.last_player = player;
+        view.pan_x = view.pan_y = 0;
+        if (!view.fullmap_open) view.floor_offset = 0;
+    }
+}
+
+bool MinimapFeature::fullmap_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    if (!view.fullmap_open) return false;
+    // The full map itself is the one window that may be open under its tooltip.
+    constexpr std::uint8_t full_map_toggle = 13;
+    if (core.modal_open_except(full_map_toggle) || core.any_window_open()) return true;
+    const auto shown = fullmap_view();
+    if (!shown || core.ui_rect_holds("fullmap", x, y)) return true;
+    const auto square = shown->tile_at(x, y);
+    if (const auto& pin = view.pin; pin && square && *square == pin->at) {
+        tooltip.emplace(pin->label, false);
+    } else if (const auto mark = shown->mark_at(marks, x, y); mark && !mark->description.empty()) {
+        tooltip.emplace(mark->description, false);
+    } else if (square) {
+        if (const auto town = towns::town_at(square->x, square->y)) tooltip.emplace(std::string(*town), false);
+    }
+    return true;
+}
+
+bool MinimapFeature::map_view_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    const auto shown = map_view_at(x, y);
+    if (!shown) return false;
+    const auto mark = shown->mark_at(marks, x, y);
+    if (!mark || mark->description.empty()) return false;
+    tooltip.emplace(mark->description, false);
+    return true;
 }
 
 }  // namespace vandel::app::minimap

@@ -80,6 +80,10 @@ public:
     // ---- Panel zoom and views (minimap_app.cpp)
     // Loads the panel zoom of the character in play once.
     void ensure_minimap_prefs();
+    // The frame's housekeeping: the progress-bar art of the mark icons lent to the HUD and window cells.
+    void lend_progressbar_art(kemu::base::SteadyTime now);
+    // The frame's housekeeping: the preferences, and the view back on the player when the player moves.
+    void follow_player(kemu::base::SteadyTime now);
     // Takes the zoom as given, clamped into 0.5..8, and saves it in the record "minimap".
     void set_minimap_zoom(float zoom);
     // The view of the Map View panel's well or of the full map under a screen point; none where neither shows
@@ -87,6 +91,10 @@ public:
     std::optional<hud::minimap::MinimapView> map_view_at(float x, float y) const;
     // The full map over the window, centred on its own centre or on the player.
     std::optional<hud::minimap::MinimapView> fullmap_view() const;
+    // The application tooltip's sources: while the full map is open it alone answers, and only while nothing
+    // stands over it (a pin, a mark, a town); then the Map View panel's marks.
+    bool fullmap_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
+    bool map_view_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
     // A map the houses page opened goes back to that page.
     void close_fullmap();
     // A toolbar button (or its key): floor steps fix the centre on a floor, zoom doubles or halves within

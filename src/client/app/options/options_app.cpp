@@ -231,4 +231,14 @@ void OptionsFeature::end_slider_drag() {
     if (std::exchange(pending_slider_save, std::nullopt)) core.save_settings();
 }
 
+bool OptionsFeature::save_after_slider(const kemu::platform::InputEvent& event) {
+    const auto* button = std::get_if<kemu::platform::input::MouseButton>(&event);
+    if (button && !button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left &&
+        pending_slider_save) {
+        pending_slider_save.reset();
+        core.save_settings();
+    }
+    return false;
+}
+
 }  // namespace vandel::app::options

@@ -62,6 +62,9 @@ public:
     // Among the gestures every mouse gesture's end ends (app/features.cpp): a slider held lets go, and its
     // value is saved now, as its release would (options_app.cpp).
     void end_slider_drag();
+    // After the interface took an event: a left release ends a slider's drag, and the settings are saved now,
+    // once. Never ends the steps that follow the interface.
+    bool save_after_slider(const kemu::platform::InputEvent& event);
 };
 
 }  // namespace vandel::app::options

@@ -122,4 +122,18 @@ bool PanelsFeature::click_loot_pouch(bool right, float x, float y) {
     return true;
 }
 
+void PanelsFeature::offer_loot_drop(kemu::base::SteadyTime) {
+    lp::LootView loot;
+    const auto& game = core.game;
+    loot.available = game && game->player_id != 0 && game->quick_loot.has_value();
+    const auto& drag = core.item_drag;
+    if (loot.available && drag && core.pointer_dragging && drag->kind != drag::OriginKind::MapSquare) {
+        const auto* type = core.things ? core.things->get(kemu::dat::ThingCategory::Item, drag->item_id) : nullptr;
+        if (!core.things || (type && type->has_flag(kemu::dat::flag::container))) {
+            loot.drop_category = loot_drop_category(core.drag_pointer.first, core.drag_pointer.second);
+        }
+    }
+    lp::set_loot_view(loot);
+}
+
 }  // namespace vandel::app::panels

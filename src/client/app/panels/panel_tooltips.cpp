@@ -1,11 +1,12 @@
 // What the band tooltip asks of the skills, equipment, vitals and loot panels: the text under the pointer
-// and how long the pointer must rest before it shows. UI thread only.
+// and whether the pointer rests the longer before it shows. UI thread only.
 
-#include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
+#include "client/app/tooltip_source.hpp"
 #include "client/hud/equipment/condition_strip.hpp"
+#include "client/hud/equipment/item_tooltip.hpp"
 #include "client/hud/equipment/vitals_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "client/hud/skills/skills_panel.hpp"
@@ -15,8 +16,6 @@
 namespace vandel::app::panels {
 
 namespace {
-
-constexpr auto long_dwell = std::chrono::milliseconds(500), short_dwell = std::chrono::milliseconds(400);
 
 bool inside(const kemu::graphics::Rect& r, float x, float y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
 
@@ -62,14 +61,26 @@ std::optional<std::string> PanelsFeature::panel_tooltip_at(float x, float y) con
     return std::nullopt;
 }
 
-std::chrono::milliseconds PanelsFeature::hover_dwell_at(float x, float y) const {
-    if (const auto frame = shown_panel_frame(dock::equipment_panel);
-        frame && hud::equipment::condition_text_at(*frame, condition_bits(), x, y)) {
-        return long_dwell;
+bool PanelsFeature::slow_tooltip_at(float x, float y) const {
+    const auto frame = shown_panel_frame(::vandel::dock::equipment_panel);
+    return frame && hud::equipment::condition_text_at(*frame, condition_bits(), x, y);
+}
+
+bool PanelsFeature::panel_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    return answer_tooltip(panel_tooltip_at(x, y), tooltip);
+}
+
+bool PanelsFeature::equipment_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    if (!core.things) return true;
+    const auto slot = equipment_slot_at(x, y);
+    if (!slot || !core.game) return false;
+    for (const auto& entry : core.game->belongings->inventory) {
+        if (entry.slot == *slot && entry.item) {
+            tooltip.emplace(hud::equipment::item_tooltip_text(*core.things, entry.item->id, entry.item->count), true);
+            return true;
+        }
     }
-    const auto& chat = core.feature<chat::ChatFeature>();
-    if (chat.say_mode_tooltip_at(x, y) || chat.chat_toggle_tooltip_at(x, y)) return long_dwell;
-    return short_dwell;
+    return false;
 }
 
 }  // namespace vandel::app::panels

@@ -54,6 +54,11 @@ public:
     // ---- Skills (skills_app.cpp): the body, and what rebuilds it besides the frame (the shape of the rows).
     kemu::ui::tree::Element skills_body(const hud::dock_panel::PanelKey& key) const;
     std::uint64_t skills_content_key() const;
+    // The frame's housekeeping: this frame's rows, and the panel's scroll kept inside their content.
+    void fit_skill_rows(kemu::base::SteadyTime now);
+    // The frame's hand-over to the UI: the experience rate's sample of this frame, and the chase that holding
+    // Space starts.
+    void sample_experience(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
 
     // ---- Loot (loot_app.cpp)
     kemu::ui::tree::Element loot_body(const hud::dock_panel::PanelKey& key) const;
@@ -61,6 +66,8 @@ public:
     void decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const;
     // The loot-drop category under a screen point, none off the pouches.
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
+    // The frame's housekeeping: a container item dragged from a slot can be dropped on a loot category row.
+    void offer_loot_drop(kemu::base::SteadyTime now);
     // A click on a loot pouch asks the server to open its container; true when a pouch was under the point.
     bool click_loot_pouch(bool right, float x, float y);
 
@@ -68,7 +75,12 @@ public:
     // The tooltips of the skills, condition, vitals and loot panels under a point, in that order, and how
     // long the pointer rests before one shows.
     std::optional<std::string> panel_tooltip_at(float x, float y) const;
-    std::chrono::milliseconds hover_dwell_at(float x, float y) const;
+    // The condition icons' tooltips wait the longer rest.
+    bool slow_tooltip_at(float x, float y) const override;
+    // The same as the application tooltip's sources; then the item in the equipment slot under the point,
+    // which, as every later source, needs the item types.
+    bool panel_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
+    bool equipment_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
 
     // ---- Messages (panel_msgs.cpp)
     // The side panels' messages (collapse, close, scroll, their buttons and rows).

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "client/app/core.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/hud/dock_panel/keys.hpp"
 #include "client/hud/skills/skills_panel.hpp"
+#include "game/game_state.hpp"
 
 namespace vandel::app::panels {
 
@@ -47,6 +49,29 @@ kemu::ui::tree::Element PanelsFeature::skills_body(const hud::dock_panel::PanelK
                                         return row == rows.end() ? std::nullopt : std::optional(*row);
                                     },
                                     hud::skills::RowMetrics::of(core.ui.tree.get()));
+}
+
+void PanelsFeature::fit_skill_rows(kemu::base::SteadyTime) {
+    const auto& game = core.game;
+    skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, exp_tracker)
+                                              : std::vector<hud::skills::SkillRow>{};
+    auto& dock = core.feature<dock::DockFeature>();
+    if (const auto frame = dock.dock_item_frame(::vandel::dock::skills_kind)) {
+        auto item = std::ranges::find(dock.dock.items, ::vandel::dock::skills_kind, &::vandel::dock::DockItem::kind);
+        if (item != dock.dock.items.end() && !item->collapsed) {
+            const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
+            const float content = hud::skills::content_height(skill_rows, hidden_skill_bars,
+                                                              hud::skills::RowMetrics::of(core.ui.tree.get()));
+            item->scroll = std::min(std::max(item->scroll, 0.0f), std::max(content - available, 0.0f));
+            item->content_height = content;
+        }
+    }
+}
+
+void PanelsFeature::sample_experience(frame::FrameCtx&, kemu::base::SteadyTime now) {
+    const auto& game = core.game;
+    if (game && game->player_id != 0 && game->stats) exp_tracker.sample(game->player_id, game->stats->experience, now);
+    poll_space_chase(now);
 }
 
 }  // namespace vandel::app::panels

@@ -1,23 +1,20 @@
 // The frame build: one frame of the game view, composed into the renderer's queues from the UI copy of the
 // game state. Four stages, always in this order: setup, the world pass, the overlay passes, the hand-over to
-// the UI. UI thread only.
+// the UI, whose steps (the features' and the core's) follow their declared order (app/features.cpp). UI
+// thread only.
 
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/containers/containers_feature.hpp"
-#include "client/app/hotkeys/hotkeys_feature.hpp"
-#include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/app/map_pick/map_pick.hpp"
-#include "client/app/panels/panels_feature.hpp"
+#include "client/app/render/frame_steps.hpp"
 #include "client/frame/frame_ctx.hpp"
+#include "client/frame/map_marks.hpp"
 #include "client/frame/player_view.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "game/game_state.hpp"
 #include "game/view.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
-#include "ui/tokens.hpp"
 
 namespace vandel {
 
@@ -93,57 +90,34 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
     // 8. Effects, missiles, texts and talk whose time is up go.
     scene.ambient.prune(now);
 
-    // 9. The hover mark, at most every 100 ms: it walks the container windows and the map's picking.
+    // 9. The hover mark, at most every 100 ms: it asks the windows over the map, then the map's picking.
     const auto [px, py] = pointer;
     if (!scene.hover_refreshed || now - *scene.hover_refreshed >= hover_refresh) {
         scene.hover_refreshed = now;
         scene.hover_mark.reset();
-        if (settings.highlight_under_cursor &&
-            !app::containers::point_in_any(feature<app::containers::ContainersFeature>().windows, px, py)) {
-            if (const auto creature = use_with_creature_at_screen(px, py)) {
-                scene.hover_mark = app::map_pick::CreatureMark{*creature};
-            } else if (const auto square = tile_at_screen(px, py)) {
-                if (const auto* tile = map.tile(*square)) scene.hover_mark = app::map_pick::hover_mark_at(*square, *tile, *things);
-            }
+        if (settings.highlight_under_cursor && !features.hides_map_marks(px, py)) {
+            scene.hover_mark = features.hover_mark_at(px, py);
         }
     }
 
     // 10. The crosshair square, when the setting picks a crosshair.
     scene.crosshair_square.reset();
-    if (app::map_pick::crosshair_rgba(settings.crosshair) &&
-        !app::containers::point_in_any(feature<app::containers::ContainersFeature>().windows, px, py)) {
+    if (frame::crosshair_rgba(settings.crosshair) && !features.hides_map_marks(px, py)) {
         scene.crosshair_square = tile_at_screen(px, py);
     }
     return ctx;
 }
 
-void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now) {
-    // 1. The panel style of the client's theme for the HUD pass.
-    const auto style = kemu::ui::tokens::client_theme().panel_style();
-    // 2. The top bar, when it is on and the character has its preferences.
-    ensure_topbar_prefs();
-    feature<app::hud_frame::HudFrameFeature>().topbar_rect.reset();
-    if (settings.topbar && current_topbar_prefs())
-        feature<app::hud_frame::HudFrameFeature>().topbar_rect = ctx.hud.top_bar;
-    // 3. The experience-rate tracker of the skills panel.
-    if (game && game->player_id != 0 && game->stats) {
-        feature<app::panels::PanelsFeature>().exp_tracker.sample(game->player_id, game->stats->experience, now);
-    }
-    // The chase that holding Space starts.
-    feature<app::panels::PanelsFeature>().poll_space_chase(now);
-    // 4. The action bars of the character in play, and the cell a drag would land on; 6. the root
-    //    "hud/actionbars" follows the shown bars (the UI pass binds and paints it).
-    ensure_action_bars();
-    refresh_action_drop();
-    feature<app::hotkeys::HotkeysFeature>().sync_action_bars_root();
-    // 5. The UI pass: the HUD pass and the modal band see a tree reconciled and laid out for this frame.
-    frame_ui(now);
-    // 7. The HUD pass.
-    render_hud(ctx, style, now);
-    // 8. The modal band: what lies above every window.
-    render_modal_band(now);
-    // 9. The UI again, now painted: on the game screen only (the login screens' redraw paints it otherwise).
-    if (screen == Screen::InGame) render_ui(now);
+void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now) { ui_hand_over.run(ctx, now); }
+
+void app::render::ui_pass(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) { app.frame_ui(now); }
+
+void app::render::modal_band(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) {
+    app.render_modal_band(now);
+}
+
+void app::render::paint_ui(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) {
+    if (app.screen == Screen::InGame) app.render_ui(now);
 }
 
 }  // namespace vandel

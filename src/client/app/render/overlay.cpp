@@ -7,7 +7,6 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/render/ambient.hpp"
 #include "client/chrome/vital_arc.hpp"
@@ -273,8 +272,9 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
 
 void ClientApp::clear_map_texts() {
     scene.ambient.clear_texts();
-    // The emerging overlays are map texts too: none may stay on screen after the player cleared them.
-    feature<app::chat::ChatFeature>().state.emerging.clear();
+    // What the features show as map texts goes too (the emerging overlays): none may stay on screen after the
+    // player cleared them.
+    features.map_texts_cleared();
     for (const auto zone : {chat::ScreenZone::Zone0, chat::ScreenZone::Zone1, chat::ScreenZone::Zone2,
                             chat::ScreenZone::StatusLine, chat::ScreenZone::Zone5, chat::ScreenZone::Zone6}) {
         screen_messages.clear(zone);

@@ -7,11 +7,10 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
-#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world.hpp"
-#include "client/app/walk/walk_feature.hpp"
 #include "client/frame/creature_overhead.hpp"
 #include "client/frame/frame_ctx.hpp"
+#include "client/frame/map_marks.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/overhead/overhead_colours.hpp"
 #include "dat/spr.hpp"
@@ -99,12 +98,7 @@ struct WorldPass {
 
     // The direction the player's creature is drawn facing: the way the player turned, or toward a step the
     // server refused, while the creature still shows the facing it had then.
-    std::uint8_t player_facing(std::uint8_t shown) const {
-        const auto& walk = app.feature<app::walk::WalkFeature>().state;
-        if (const auto& turn = walk.predicted_facing; turn.active && shown == turn.previous) return turn.facing;
-        const auto& hint = walk.turn_hint;
-        return hint.active && shown == hint.facing ? hint.direction : shown;
-    }
+    std::uint8_t player_facing(std::uint8_t shown) const { return app.features.player_facing(shown); }
 
     // The yellow outline that follows each cell of the hovered thing.
     void highlight_cell(const ThingType& type, frame::CellRef cell, frame::Pattern pattern, std::uint32_t phase,
@@ -393,12 +387,12 @@ struct WorldPass {
                                    y * tile + ctx.grid_origin.y + ctx.scroll.y, alpha, tile, 0);
     }
 
-    void draw_crosshair(const app::map_pick::CrosshairPlace& place, std::uint8_t floor) {
+    void draw_crosshair(const frame::CrosshairPlace& place, std::uint8_t floor) {
         const Rect rect = square_at(place.column, place.row);
         const float o = opacity(floor);
         const std::uint64_t key = crosshair_key_base + app.settings.crosshair;
         if (!target.has_sprite(key)) {
-            const auto image = app::map_pick::crosshair_rgba(app.settings.crosshair);
+            const auto image = frame::crosshair_rgba(app.settings.crosshair);
             if (!image || !target.upload_sprite(key, *image)) return;
         }
         target.show_sprite(key, rect, o);
@@ -447,9 +441,9 @@ struct WorldPass {
         update_draw_list();
         build_auras(elapsed);
 
-        marked = app::map_pick::marked_draw_index(list, scene.hover_mark, map, types);
-        std::optional<app::map_pick::CrosshairPlace> crosshair;
-        if (scene.crosshair_square) crosshair = app::map_pick::crosshair_draw_after(list, *scene.crosshair_square, types);
+        marked = frame::marked_draw_index(list, scene.hover_mark, map, types);
+        std::optional<frame::CrosshairPlace> crosshair;
+        if (scene.crosshair_square) crosshair = frame::crosshair_draw_after(list, *scene.crosshair_square, types);
         bool crosshair_drawn = false;
         std::vector<std::uint8_t> floors_seen;
 

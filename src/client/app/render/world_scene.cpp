@@ -1,5 +1,4 @@
 #include "client/app/client_app.hpp"
-#include "client/app/dock/dock_feature.hpp"
 #include "client/app/render/light.hpp"
 #include "game/game_state.hpp"
 

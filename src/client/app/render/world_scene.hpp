@@ -13,12 +13,12 @@
 
 #include "base/clock.hpp"
 #include "graphics/light_map.hpp"
-#include "client/app/map_pick/map_pick.hpp"
 #include "client/frame/floor_fade.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/render/light.hpp"
 #include "client/frame/ambient_animator.hpp"
 #include "client/frame/creature_hit.hpp"
+#include "client/frame/map_marks.hpp"
 #include "client/frame/walk_animator.hpp"
 #include "game/world.hpp"
 
@@ -109,7 +109,7 @@ struct WorldScene {
     world::FootClocks foot_clocks;
     // The thing highlighted under the pointer, refreshed at most every 100 ms, and the square the use-with
     // crosshair marks this frame.
-    std::optional<map_pick::HoverMark> hover_mark;
+    std::optional<frame::HoverMark> hover_mark;
     std::optional<kemu::base::SteadyTime> hover_refreshed;
     std::optional<kemu::game::world::Position> crosshair_square;
     // Timed creature marks from the world updates, by creature id.

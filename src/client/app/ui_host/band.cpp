@@ -9,22 +9,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include <fmt/format.h>
-
-#include "client/actionbar/action_bar.hpp"
-#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
-
-#include "client/app/hotkeys/hotkeys_feature.hpp"
-#include "client/app/map_pick/map_pick.hpp"
-#include "client/app/minimap/minimap_feature.hpp"
-#include "client/app/panels/panels_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/hud/equipment/item_tooltip.hpp"
-#include "client/hud/hotkey_bar/hotkey_bar.hpp"
-#include "client/hud/minimap/minimap_picture.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/spells/table.hpp"
 #include "client/windows/containers/torch.hpp"
@@ -46,18 +34,8 @@ using kemu::ui::tree::Ui;
 constexpr float ghost_side = 32.0f, ghost_offset = 16.0f;
 constexpr float ghost_text_size = 9.0f;
 
-// The bar and cell a dragged action-bar payload names: a cell of the bars directly, or a hotkey-bar cell by
-// its widget path. Not range-checked.
-std::optional<std::pair<std::size_t, std::size_t>> dragged_cell(const kemu::ui::dnd::Payload& payload) {
-    if (const auto* cell = std::get_if<kemu::ui::dnd::Payload::BarCell>(&payload.value)) {
-        return std::pair<std::size_t, std::size_t>{cell->bar, cell->cell};
-    }
-    const auto* named = std::get_if<kemu::ui::dnd::Payload::Named>(&payload.value);
-    if (!named) return std::nullopt;
-    const auto cell = hud::hotkey_bar::parse_action_cell(named->text);
-    if (!cell) return std::nullopt;
-    return std::pair<std::size_t, std::size_t>{cell->first, cell->second};
-}
+// How long the pointer rests before a tooltip shows: longer where a tooltip would cover what the player reads.
+constexpr auto long_dwell = std::chrono::milliseconds(500), short_dwell = std::chrono::milliseconds(400);
 
 }  // namespace
 
@@ -91,7 +69,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     });
     const bool carrying_item = item_drag && pointer_dragging;
     const bool dwell_over = routing.last_move && now - routing.last_move->first >=
-                                                     feature<app::panels::PanelsFeature>().hover_dwell_at(px, py);
+                                                     (features.slow_tooltip_at(px, py) ? long_dwell : short_dwell);
     // A window or dialog in front of the map covers it (the full map alone keeps its own tooltips), and so does
     // a window standing over the pointer; the crosshair's own hint stands where the tooltip would.
     const bool covered = features.covers_world(px, py) || modal_open_except(13);
@@ -134,17 +112,14 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     };
     // A spell carried from the cyclopedia's archive, by its row in the built-in table.
     const auto* archive_spell = carried_payload ? std::get_if<kemu::ui::dnd::Payload::Spell>(&carried_payload->value) : nullptr;
+    // A payload of a feature's own (an action-bar cell) shows what its feature says.
     if (carrying_item) {
         ghost_item(item_drag->item_id, item_drag->count);
-    } else if (const auto cell = carried_payload ? dragged_cell(*carried_payload) : std::nullopt;
-               cell && cell->first < app::hotkeys::kBars && cell->second < actionbar::kCells) {
-        const auto& bar = feature<app::hotkeys::HotkeysFeature>().state.bar(cell->first);
-        if (const auto& binding = bar.cells[cell->second]) {
-            if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
-                ghost_item(item->id, item->count);
-            } else {
-                ghost_label(actionbar::slot_label(binding->slot));
-            }
+    } else if (const auto own = carried_payload ? features.drag_ghost(*carried_payload) : std::nullopt) {
+        if (own->item_id != 0) {
+            ghost_item(own->item_id, own->count);
+        } else {
+            ghost_label(own->label);
         }
     } else if (archive_spell && archive_spell->index < spells::kSpellCount) {
         ghost_label(std::string(spells::table()[archive_spell->index].name));
@@ -175,7 +150,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         const float private_place = place(chat::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
         place(chat::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
         float top = v.y + 0.60f * v.h + std::max(centre, private_place);
-        for (const auto& message : feature<app::chat::ChatFeature>().visible_overlays(now))
+        for (const auto& message : features.cascade_messages(now))
             top += draw(message, top, 17, 360);
     }
 
@@ -184,64 +159,11 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
 }
 
 std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, float y) const {
-    auto& minimap = feature<app::minimap::MinimapFeature>();
-    using Tip = std::pair<std::string, bool>;
-    // 1. The full map, while nothing stands over it.
-    if (minimap.view.fullmap_open) {
-        // The full map itself is the one window that may be open under its tooltip.
-        constexpr std::uint8_t full_map_toggle = 13;
-        if (modal_open_except(full_map_toggle) || any_window_open()) {
-            return std::nullopt;
-        }
-        const auto view = fullmap_view();
-        if (!view) return std::nullopt;
-        if (ui.state == ui_host::UiSlot::State::Ready) {
-            if (const auto buttons = ui.tree->rect("fullmap"); buttons && buttons->contains(x, y)) return std::nullopt;
-        }
-        const auto square = view->tile_at(x, y);
-        if (const auto& pin = minimap.view.pin; pin && square && *square == pin->at) return Tip{pin->label, false};
-        if (const auto mark = view->mark_at(minimap.marks, x, y); mark && !mark->description.empty()) {
-            return Tip{mark->description, false};
-        }
-        if (square) {
-            if (const auto town = app::minimap::towns::town_at(square->x, square->y)) return Tip{std::string(*town), false};
-        }
-        return std::nullopt;
-    }
-    // 2. The minimap panel's marks.
-    if (const auto view = map_view_at(x, y)) {
-        if (const auto mark = view->mark_at(minimap.marks, x, y); mark && !mark->description.empty()) {
-            return Tip{mark->description, false};
-        }
-    }
-    // 3. The chat's say-mode button.
-    if (auto text = say_mode_tooltip_at(x, y)) return Tip{std::move(*text), false};
-    // 4. The chat's stay-on toggle.
-    if (auto text = chat_toggle_tooltip_at(x, y)) return Tip{std::move(*text), false};
-    // 5.-6. The skills, condition, vitals and loot panels.
-    if (auto text = feature<app::panels::PanelsFeature>().panel_tooltip_at(x, y)) return Tip{std::move(*text), false};
-    // 7. Items in the equipment slots and the top thing of the map square under the pointer.
-    if (!things) return std::nullopt;
-    if (const auto slot = equipment_slot_at(x, y); slot && game) {
-        for (const auto& entry : game->belongings->inventory) {
-            if (entry.slot == *slot && entry.item) {
-                return Tip{hud::equipment::item_tooltip_text(*things, entry.item->id, entry.item->count), true};
-            }
-        }
-    }
-    if (!game || !game->world) return std::nullopt;
-    const auto square = tile_at_screen(x, y);
-    if (!square) return std::nullopt;
-    const auto* tile = game->world->tile(*square);
-    if (!tile || tile->empty()) return std::nullopt;
-    const auto& thing = (*tile)[app::map_pick::top_look_index(*tile, *things)];
-    if (const auto* item = std::get_if<kemu::game::world::Item>(&thing)) {
-        return Tip{hud::equipment::item_tooltip_text(*things, item->id, item->count), true};
-    }
-    if (const auto* creature = std::get_if<kemu::game::world::Creature>(&thing)) {
-        return Tip{fmt::format("{}\ncreature", creature->name), true};
-    }
-    return std::nullopt;
+    // The sources in their order (app/features.cpp): the full map, the Map View's marks, the console's
+    // buttons, the side panels, the equipment slots and the map square under the pointer.
+    std::optional<std::pair<std::string, bool>> tooltip;
+    tooltip_sources.run(x, y, tooltip);
+    return tooltip;
 }
 
 }  // namespace vandel

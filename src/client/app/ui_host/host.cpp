@@ -1,8 +1,6 @@
 // The UI host: the tree's slot, the per-frame UI pass, input offered to the tree and painting. Everything
 // here runs on the UI thread; the slot's InUse state is the guard against re-entrance.
 
-#include "client/app/chat/chat_feature.hpp"
-#include "client/app/containers/containers_feature.hpp"
 #include "client/ui_host/host.hpp"
 
 #include <algorithm>
@@ -11,9 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/dock/dock_feature.hpp"
-#include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/app/options/options_feature.hpp"
+#include "client/app/ui_host/host_steps.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
@@ -111,40 +107,11 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
     for (auto& msg : outcome.msgs) {
         if (auto* ui_msg = std::any_cast<ui_host::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
     }
-    // The action-bar cell under a drag follows this event, not the next frame: a release that comes before
-    // any frame drops on the cell the pointer is over now.
-    refresh_action_drop();
-
-    // 4. A docked panel the tree carries follows the pointer: its floating place is the pointer less where it
-    //    was taken.
-    if (const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event);
-        moved && feature<app::dock::DockFeature>().dock.drag && ui.state == State::Ready) {
-        const auto& drag = ui.tree->input_state.drag;
-        const auto* carry = drag ? std::get_if<kemu::ui::dnd::Drag::Carry>(&drag->value) : nullptr;
-        if (carry && std::holds_alternative<kemu::ui::dnd::Payload::DockPanel>(carry->payload.value)) {
-            feature<app::dock::DockFeature>().dock_left_move(moved->x, moved->y);
-        }
-    }
-
-    // 5. The top menu's overflow menu.
-    feature<app::hud_frame::HudFrameFeature>().more_menu_open =
-        ui.state == State::Ready && ui.tree->is_open("hud/topmenu/more_menu");
-
-    // 6. A quit chosen during this event ends the run, whatever the tree did with the event.
-    if (quit_requested) {
-        quit_requested = false;
-        return UiAnswer::Quit;
-    }
-
-    // 7. A release ends slider and window drags: their settings are saved now, once.
-    if (const auto* button = std::get_if<kemu::platform::input::MouseButton>(&event); button && !button->pressed) {
-        if (button->button.kind == kemu::platform::MouseButton::Kind::Left &&
-            feature<app::options::OptionsFeature>().pending_slider_save) {
-            feature<app::options::OptionsFeature>().pending_slider_save.reset();
-            save_settings();
-        }
-        if (ui.state == State::Ready && positions_moved(*ui.tree, settings)) save_settings();
-    }
+    // 4. What follows the event in the declared order (app/features.cpp): the action-bar cell under a drag, a
+    //    docked panel the tree carries, the top menu's overflow menu; a quit chosen during this event ends the
+    //    run there, whatever the tree did with the event; else a release saves what a slider or a window drag
+    //    changed.
+    if (after_ui_input.run(event)) return UiAnswer::Quit;
     return outcome.consumed ? UiAnswer::Consumed : UiAnswer::Ignored;
 }
 
@@ -152,26 +119,43 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     frame_ui(now);
     if (!renderer) return;
     // Item pictures need both the type table and the sprite store; without either no item is drawn.
-    windows::ItemPainter painter(things.get(), sprites.get(),
-                                 feature<app::containers::ContainersFeature>().torch_value(now));
+    windows::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 
 void app::ui_host::sync_hud_own_roots(ClientApp& app) {
-    // The dock's panel roots and its own root; outside the game world their keys are absent and they close, and
-    // the tooltip the game screen's band put up goes with them.
+    // The top menu, the dock's panel roots and its own root, the console (app/features.cpp); outside the game
+    // world their keys are absent and they close.
     if (app.screen == Screen::InGame || app.ui.state == State::Ready) {
-        app.with_ui([](ClientApp& app, Ui& tree) {
-            app.feature<app::hud_frame::HudFrameFeature>().sync_topmenu_root(tree);
-            app.sync_panel_roots(tree);
-            app.feature<app::dock::DockFeature>().sync_dock_root(tree);
-            app.feature<app::chat::ChatFeature>().sync_chat_root(tree);
-            if (app.screen != Screen::InGame) {
-                tree.host_tooltip.reset();
-                tree.host_tooltip_lead = false;
-            }
-        });
+        app.with_ui([](ClientApp& app, Ui& tree) { app.hud_root_steps.run(tree); });
     }
+}
+
+void app::ui_host_steps::drop_tooltip_off_game(ClientApp& app, Ui& tree) {
+    if (app.screen != Screen::InGame) {
+        tree.host_tooltip.reset();
+        tree.host_tooltip_lead = false;
+    }
+}
+
+bool app::ui_host_steps::quit_chosen(ClientApp& app, const kemu::platform::InputEvent&) {
+    if (!app.quit_requested) return false;
+    app.quit_requested = false;
+    return true;
+}
+
+bool app::ui_host_steps::save_moved_windows(ClientApp& app, const kemu::platform::InputEvent& event) {
+    const auto* button = std::get_if<kemu::platform::input::MouseButton>(&event);
+    if (button && !button->pressed && app.ui.state == State::Ready && positions_moved(*app.ui.tree, app.settings)) {
+        app.save_settings();
+    }
+    return false;
+}
+
+std::uint32_t app::Core::torch_value(kemu::base::SteadyTime now) const {
+    if (game == nullptr || !game->belongings->torch_color) return windows::containers::torch_none;
+    return windows::containers::torch_flame(*game->belongings->torch_color,
+                                            std::chrono::duration<double>(now.time_since_epoch()).count());
 }
 
 void ClientApp::sync_hud_roots() {

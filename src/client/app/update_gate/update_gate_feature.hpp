@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
@@ -28,6 +29,9 @@ public:
     // The gate stands in front of the form (login screen only): the server refused this client as too old, or
     // the site publishes a version other than this build's.
     bool update_box_up() const;
+    // The gate's entry dialog while it is up, on any screen, keyed by the latest version and the download
+    // address the gate offers (login_side.cpp).
+    void update_gate_dialog(std::vector<EntryDialog>& wanted) const;
     // Starts a check with `fetch` on a worker thread when the site is known, none is in flight and none
     // started in the last five minutes. A thread that cannot start is a warning; the next check is due
     // five minutes later. The redraw calls it with fetch_latest on the login screen.

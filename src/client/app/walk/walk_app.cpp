@@ -193,4 +193,11 @@ void walk_away_from_targets(Core& core) {
     }
 }
 
+std::optional<std::uint8_t> WalkFeature::player_facing(std::uint8_t shown) const {
+    if (const auto& turn = state.predicted_facing; turn.active && shown == turn.previous) return turn.facing;
+    const auto& hint = state.turn_hint;
+    if (hint.active && shown == hint.facing) return hint.direction;
+    return std::nullopt;
+}
+
 }  // namespace vandel::app::walk

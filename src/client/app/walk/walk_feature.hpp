@@ -42,6 +42,9 @@ public:
     void replan_autowalk(SteadyTime now);
     // The auto-walk, the pending action and the walk lock go with the session that started them.
     void forget_walking();
+    // The way the player turned, or toward a step the server refused, while the creature still shows the
+    // facing it had then.
+    std::optional<std::uint8_t> player_facing(std::uint8_t shown) const override;
 
     // The world-update merge's walk step (walk_reconcile.cpp): the update's walking against the UI-side copy
     // it follows, at the update's batch time.

@@ -10,6 +10,7 @@
 
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 

@@ -1,0 +1,40 @@
+#pragma once
+// The UI host's own steps in the declared lists (app/features.cpp): what the core does between the features'
+// steps of the HUD's roots, of what follows an input event the interface was offered and of the entry dialogs.
+// UI thread only.
+
+#include <vector>
+
+#include "platform/keys.hpp"
+
+namespace vandel {
+class ClientApp;
+}
+namespace kemu::ui::tree {
+class Ui;
+}
+
+namespace vandel::app {
+struct EntryDialog;
+}
+
+namespace vandel::app::ui_host_steps {
+
+// ---- The HUD's own roots
+// Outside the game world the tooltip the game screen's band put up goes with the HUD's roots.
+void drop_tooltip_off_game(ClientApp& app, kemu::ui::tree::Ui& tree);
+
+// ---- After the interface took an event
+// A quit chosen during the event ends its handling.
+bool quit_chosen(ClientApp& app, const kemu::platform::InputEvent& event);
+// A release ends window drags: the settings are saved when the windows' remembered places moved.
+bool save_moved_windows(ClientApp& app, const kemu::platform::InputEvent& event);
+
+// ---- The entry dialogs (login_roots.cpp)
+// The death dialog while the player is dead, keyed by the death notice's two values; its arrival ends what
+// the death arrival's steps end.
+void death_dialog(ClientApp& app, std::vector<EntryDialog>& wanted);
+// The quit dialog while a quit question is open, keyed by the kind and the text it shows.
+void quit_question(ClientApp& app, std::vector<EntryDialog>& wanted);
+
+}  // namespace vandel::app::ui_host_steps
