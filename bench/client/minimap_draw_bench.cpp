@@ -8,7 +8,7 @@
 #include <cmath>
 #include <map>
 
-#include "client/hud/minimap/draw_minimap.hpp"
+#include "client/app/minimap/draw_minimap.hpp"
 
 namespace {
 

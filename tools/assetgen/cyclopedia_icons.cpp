@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assetgen/art_canvas.hpp"
-#include "client/windows/cyclopedia_art.hpp"
+#include "client/app/cyclopedia/cyclopedia_art.hpp"
 
 namespace kemu::assetgen::art {
 

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "assetgen/art_canvas.hpp"
-#include "client/hud/equipment/condition_icons.hpp"
+#include "client/app/panels/condition_icons.hpp"
 
 namespace kemu::assetgen::art {
 

@@ -14,42 +14,42 @@
 #include <string_view>
 #include <vector>
 
+#include "client/app/battle/battle_msg.hpp"
 #include "client/app/charlist/charlist_msg.hpp"
 #include "client/app/chat/chat_dialog_msg.hpp"
 #include "client/app/containers/container_msg.hpp"
-#include "client/app/dialogs/loot_help_msg.hpp"
-#include "client/app/dialogs/map_mark_msg.hpp"
-#include "client/app/dialogs/modal_dialog_msg.hpp"
-#include "client/app/dialogs/move_dialog_msg.hpp"
-#include "client/app/dialogs/text_window_msg.hpp"
-#include "client/app/dialogs/undo_msg.hpp"
+#include "client/app/context_menu/context_menu_msg.hpp"
+#include "client/app/cyclopedia/cyclopedia_msg.hpp"
+#include "client/app/death/death_msg.hpp"
+#include "client/app/dialogs/loot_help/loot_help_msg.hpp"
+#include "client/app/dialogs/map_mark/map_mark_msg.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_msg.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog_msg.hpp"
+#include "client/app/dialogs/text_windows/text_window_msg.hpp"
+#include "client/app/dialogs/undo/undo_msg.hpp"
+#include "client/app/hotkeys/action_bar_msg.hpp"
 #include "client/app/hotkeys/assign_msg.hpp"
+#include "client/app/hud_frame/topmenu_msg.hpp"
 #include "client/app/item_selector/item_selector_msg.hpp"
 #include "client/app/login/login_msg.hpp"
+#include "client/app/market/market_msg.hpp"
+#include "client/app/minimap/fullmap_msg.hpp"
+#include "client/app/minimap/map_view_msg.hpp"
 #include "client/app/options/options_msg.hpp"
+#include "client/app/outfit/outfit_msg.hpp"
 #include "client/app/quests/quest_log_msg.hpp"
+#include "client/app/quit/quit_confirm_msg.hpp"
 #include "client/app/reports/report_msg.hpp"
+#include "client/app/shop/shop_msg.hpp"
 #include "client/app/store/store_msg.hpp"
+#include "client/app/trade/trade_msg.hpp"
 #include "client/app/update_gate/update_gate_msg.hpp"
 #include "client/app/vip/vip_dialog_msg.hpp"
+#include "client/app/vip/vip_msg.hpp"
 #include "client/chat/console/console_msg.hpp"
+#include "client/chrome/dock_panel/panel_msg.hpp"
 #include "client/dock/dock_msg.hpp"
-#include "client/hud/battle/battle_msg.hpp"
-#include "client/hud/dock_panel/panel_msg.hpp"
-#include "client/hud/hotkey_bar/action_bar_msg.hpp"
-#include "client/hud/minimap/fullmap_msg.hpp"
-#include "client/hud/minimap/map_view_msg.hpp"
-#include "client/hud/topmenu/topmenu_msg.hpp"
-#include "client/hud/vip/vip_msg.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/windows/context_menu/context_menu_msg.hpp"
-#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
-#include "client/windows/death_msg.hpp"
-#include "client/windows/market/market_msg.hpp"
-#include "client/windows/outfit/outfit_msg.hpp"
-#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
-#include "client/windows/shop/shop_msg.hpp"
-#include "client/windows/trade/trade_msg.hpp"
 
 namespace vandel {
 namespace {
@@ -75,7 +75,7 @@ std::vector<Route> client_routes(const app::FeatureHost& host) {
                      app::update_gate::UpdateGateMsg, app::vip::VipAddMsg, app::vip::VipEditMsg,
                      chat::console::ConsoleMsg, dock::DockMsg, hud::battle::BattleMsg, hud::dock_panel::PanelMsg,
                      hud::hotkey_bar::ActionBarMsg, hud::minimap::FullMapMsg, hud::minimap::MapViewMsg,
-                     hud::topmenu::TopMenuToggle, hud::topmenu::ToggleOptions, hud::vip::OpenVipAdd,
+                     hud::topmenu::TopMenuToggle, app::options::ToggleOptions, hud::vip::OpenVipAdd,
                      windows::context_menu::ContextMenuMsg, windows::cyclopedia::CyclopediaMsg, windows::death::DeathMsg,
                      windows::market::MarketMsg, windows::outfit::OutfitMsg, windows::quit_confirm::QuitConfirmMsg,
                      windows::shop::ShopMsg, windows::trade::TradeMsg>(host);

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "client/app/containers/container_view.hpp"
+#include "client/chrome/torch.hpp"
 #include "client/support/world_scene.hpp"
-#include "client/windows/containers/container_view.hpp"
-#include "client/windows/containers/torch.hpp"
 #include "game/game_state.hpp"
 #include "game/window_records.hpp"
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/cyclopedia/bestiary/bestiary_parts.hpp"
 #include "client/app/cyclopedia/bestiary/pages.hpp"
+#include "client/app/cyclopedia/bestiary/painter.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
+#include "client/app/cyclopedia/bestiary/tracker_rows.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/settings/cyclopedia_records.hpp"
-#include "client/windows/cyclopedia/bestiary/bestiary.hpp"
-#include "client/windows/cyclopedia/bestiary/painter.hpp"
-#include "client/windows/trackers/bestiary_rows.hpp"
 #include "client/support/button_overlap.hpp"
 #include "client/support/layout_audit.hpp"
 #include "client/support/recording_canvas.hpp"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "client/app/cyclopedia/bestiary/bestiary_parts.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/support/layout_audit.hpp"
-#include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/scale.hpp"
 #include "ui/strings.hpp"

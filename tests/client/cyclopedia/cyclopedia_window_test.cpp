@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/cyclopedia/hits.hpp"
+#include "client/app/cyclopedia/well.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
-#include "client/windows/cyclopedia/hits.hpp"
-#include "client/windows/cyclopedia/well.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "client/app/cyclopedia/items/items_parts.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
-#include "client/windows/cyclopedia/items/items.hpp"
 
 namespace vandel::app::cyclopedia::items {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <chrono>
 
+#include "client/app/cyclopedia/spells/archive_parts.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/spells/table.hpp"
-#include "client/windows/cyclopedia/archive/archive.hpp"
 
 namespace vandel::app::cyclopedia::spells {
 namespace {

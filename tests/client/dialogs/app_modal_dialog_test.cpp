@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "client/app/dialogs/modal_dialog.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"

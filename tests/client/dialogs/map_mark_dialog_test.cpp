@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "client/app/dialogs/loot_help_msg.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/loot_help/loot_help_msg.hpp"
+#include "client/app/dialogs/map_mark/map_mark_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/scale.hpp"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
-#include "client/support/fixed_size_window.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/support/display_test.hpp"
+#include "client/support/fixed_size_window.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/dialogs/move_dialog.hpp"
-#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace {

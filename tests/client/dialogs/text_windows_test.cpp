@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "client/app/dialogs/text_windows.hpp"
-#include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/dialogs/text_windows/text_window.hpp"
+#include "client/app/dialogs/text_windows/text_windows.hpp"
+#include "client/app/dialogs/text_windows/text_windows_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/windows/text/text_window.hpp"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/dialogs/undo.hpp"
-#include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/dialogs/undo/undo.hpp"
+#include "client/app/dialogs/undo/undo_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "platform/keys.hpp"
 #include "game/game_state.hpp"
+#include "platform/keys.hpp"
 #include "support/world_scene.hpp"
 #include "ui/tree.hpp"
 

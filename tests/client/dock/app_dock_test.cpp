@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/context_menu/context_action.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/quit/quit_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/windows/context_menu/context_action.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/app/dock/dock_feature.hpp"
+#include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/dock/dock_app_support.hpp"
-#include "client/hud/dock_panel/dock_panel.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {

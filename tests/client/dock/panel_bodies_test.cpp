@@ -1,12 +1,12 @@
 // The side panels' bodies as the real frame mounts them: every part a body builds is in the tree (the battle
 // list's filter strip, the Map View's well and buttons), not only the last one added. The battle rows are
-// tried in the live client (hud/battle/battle_live_test.cpp).
+// tried in the live client (battle/battle_live_test.cpp).
 
 #include <gtest/gtest.h>
 
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/minimap/mapview_root.hpp"
 #include "client/dock/dock_app_support.hpp"
-#include "client/hud/minimap/mapview_root.hpp"
 #include "support/button_overlap.hpp"
 #include "ui/tree.hpp"
 

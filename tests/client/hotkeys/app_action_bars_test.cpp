@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hotkeys/cell_face.hpp"
+#include "client/app/hotkeys/hotkey_bar.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/hud/hotkey_bar/cell_face.hpp"
-#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
 

@@ -7,11 +7,11 @@
 
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/hotkeys/hotkey_bar.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
-#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"

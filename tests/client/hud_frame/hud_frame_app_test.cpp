@@ -9,7 +9,7 @@
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/hud/topmenu/topmenu_msg.hpp"
+#include "client/app/hud_frame/topmenu_msg.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/equipment/condition_strip.hpp"
-#include "client/hud/hud_frame/frag_counter.hpp"
-#include "client/hud/hud_frame/hud_frame.hpp"
-#include "client/hud/hud_frame/ring_arrows.hpp"
+#include "client/app/hud_frame/frag_counter.hpp"
+#include "client/app/hud_frame/hud_frame.hpp"
+#include "client/app/hud_frame/ring_arrows.hpp"
+#include "client/app/panels/condition_strip.hpp"
 #include "game/game_state.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/layers.hpp"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/hud_frame/frag_counter.hpp"
-#include "client/hud/hud_frame/hud_frame.hpp"
-#include "client/hud/hud_frame/invite_banner.hpp"
-#include "client/hud/hud_frame/ring_arrows.hpp"
-#include "client/hud/topbar/topbar.hpp"
-#include "client/hud/topmenu/topmenu.hpp"
+#include "client/app/hud_frame/frag_counter.hpp"
+#include "client/app/hud_frame/hud_frame.hpp"
+#include "client/app/hud_frame/invite_banner.hpp"
+#include "client/app/hud_frame/ring_arrows.hpp"
+#include "client/app/hud_frame/topbar.hpp"
+#include "client/app/hud_frame/topmenu.hpp"
 #include "client/input/shortcuts.hpp"
 #include "game/game_state.hpp"
 

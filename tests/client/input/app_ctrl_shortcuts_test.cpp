@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/minimap/minimap_feature.hpp"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
-#include "client/app/dialogs/move_dialog_feature.hpp"
-#include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/dialogs/map_mark/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows/text_windows_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"

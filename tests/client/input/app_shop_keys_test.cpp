@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "client/windows/market/market.hpp"
+#include "client/app/market/market_model.hpp"
 #include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
 #include "support/outfit_driving.hpp"

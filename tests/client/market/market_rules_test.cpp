@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "client/windows/market/market.hpp"
+#include "client/app/market/market_model.hpp"
 #include "game/catalog.hpp"
 
 namespace vandel::windows::market {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "client/app/market/market_model.hpp"
 #include "client/support/small_world_asking.hpp"
-#include "client/windows/market/market.hpp"
 #include "dat/things.hpp"
 #include "game/cyclopedia/message.hpp"
 #include "game/dispatch.hpp"

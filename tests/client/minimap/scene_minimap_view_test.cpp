@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/map_mark/map_mark_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/hud/minimap/minimap_view.hpp"
+#include "client/app/minimap/minimap_view.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/windows/context_menu/context_menu.hpp"
-#include "client/windows/context_menu/rows.hpp"
+#include "client/app/context_menu/context_menu.hpp"
+#include "client/app/context_menu/rows.hpp"
 #include "game/game_state.hpp"
 #include "support/world_scene.hpp"
 

@@ -6,7 +6,8 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
-#include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/context_menu/rows.hpp"
+#include "client/app/dialogs/undo/undo_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -14,7 +15,6 @@
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/world_scene.hpp"
-#include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {

@@ -10,9 +10,10 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/login/login_feature.hpp"
+#include "client/app/options/hotkey_lines.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/hud/settings/hotkey_lines.hpp"
-#include "client/hud/settings/rows.hpp"
+#include "client/app/options/options_msg.hpp"
+#include "client/app/options/setting_rows.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"
@@ -118,13 +119,13 @@ TEST_F(Options, VisitWebsiteHandsTheSiteToTheOpenerAsOneArgument) {
 }
 
 TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
-    app->apply_ui_message(ui_host::UiMsg{hud::topmenu::ToggleOptions{}});
+    app->apply_ui_message(ui_host::UiMsg{app::options::ToggleOptions{}});
     EXPECT_TRUE(options().window.open);
     app->redraw();
     ASSERT_TRUE(app->ui.tree->is_open("options"));
     hotkeys().windows.assign_open = true;
     options().hotkey_page.rebinding = 0;
-    app->apply_ui_message(ui_host::UiMsg{hud::topmenu::ToggleOptions{}});
+    app->apply_ui_message(ui_host::UiMsg{app::options::ToggleOptions{}});
     EXPECT_FALSE(options().window.open);
     EXPECT_FALSE(hotkeys().windows.assign_open);
     EXPECT_FALSE(options().hotkey_page.rebinding);

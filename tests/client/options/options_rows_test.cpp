@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "client/hud/settings/rows.hpp"
+#include "client/app/options/setting_rows.hpp"
 
 namespace vandel::hud::settings {
 namespace {

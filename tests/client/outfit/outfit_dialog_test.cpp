@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "client/windows/outfit/outfit_dialog.hpp"
-#include "client/windows/outfit/outfit_msg.hpp"
-#include "client/windows/outfit/outfit_painter.hpp"
-#include "client/windows/outfit/presets.hpp"
+#include "client/app/outfit/outfit_dialog.hpp"
+#include "client/app/outfit/outfit_msg.hpp"
+#include "client/app/outfit/outfit_painter.hpp"
+#include "client/app/outfit/presets.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/app/panels/panels_feature.hpp"
+#include "client/app/panels/vitals_panel.hpp"
 #include "client/dock/dock_app_support.hpp"
-#include "client/hud/equipment/vitals_panel.hpp"
 #include "client/support/recording_canvas.hpp"
 #include "game/game_state.hpp"
 #include "ui/paint.hpp"

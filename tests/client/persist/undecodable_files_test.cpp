@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "client/app/battle/battle_list.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/hud/battle/battle.hpp"
-#include "client/hud/vip/vip_list.hpp"
+#include "client/app/vip/vip_list.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/settings/settings_file.hpp"
 #include "client/support/app_fixture.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/windows/trackers/quest_tracker.hpp"
+#include "client/app/quests/quest_tracker.hpp"
 
 namespace {
 

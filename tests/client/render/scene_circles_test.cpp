@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "client/app/panels/equipment.hpp"
 #include "client/chrome/vital_arc.hpp"
 #include "client/frame/frame_ctx.hpp"
-#include "client/hud/equipment/equipment.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"
 #include "game/game_state.hpp"

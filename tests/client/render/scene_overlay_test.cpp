@@ -9,10 +9,10 @@
 #include <map>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/panels/equipment.hpp"
 #include "client/app/render/ambient.hpp"
+#include "client/app/render/overhead.hpp"
 #include "client/frame/frame_ctx.hpp"
-#include "client/hud/equipment/equipment.hpp"
-#include "client/hud/overhead/overhead.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"
 #include "dat/spr.hpp"

@@ -5,15 +5,15 @@
 
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/context_menu/rows.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/quit/quit_confirm_msg.hpp"
 #include "client/app/quit/quit_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/world_scene.hpp"
-#include "client/windows/context_menu/rows.hpp"
-#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {

@@ -14,7 +14,7 @@
 
 #include "client/app/store/store.hpp"
 #include "client/app/store/store_feature.hpp"
-#include "client/hud/dock_panel/panel_msg.hpp"
+#include "client/chrome/dock_panel/panel_msg.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/tls_peer.hpp"

@@ -2,17 +2,17 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
-#include "client/app/dialogs/move_dialog_feature.hpp"
-#include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/dialogs/map_mark/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows/text_windows_feature.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/app/options/options_feature.hpp"
+#include "client/app/options/setting_rows.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/store/store_feature.hpp"
-#include "client/hud/settings/rows.hpp"
-#include "client/hud/vip/vip_msg.hpp"
+#include "client/app/vip/vip_msg.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::testing {

@@ -14,21 +14,21 @@
 
 #include "base/text.hpp"
 #include "client/actionbar/action_bar.hpp"
+#include "client/app/battle/battle_list.hpp"
+#include "client/app/hud_frame/topbar.hpp"
 #include "client/app/minimap/minimap.hpp"
+#include "client/app/outfit/presets.hpp"
+#include "client/app/quests/quest_tracker.hpp"
+#include "client/app/vip/vip_list.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/chat/ignore.hpp"
 #include "client/chat/input.hpp"
 #include "client/dock/saved_dock.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
-#include "client/hud/battle/battle.hpp"
-#include "client/hud/topbar/topbar.hpp"
-#include "client/hud/vip/vip_list.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
 #include "client/spells/table.hpp"
-#include "client/windows/outfit/presets.hpp"
-#include "client/windows/trackers/quest_tracker.hpp"
 
 namespace vandel::testing {
 

@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "client/app/trade/trade_feature.hpp"
+#include "client/app/trade/trade_window.hpp"
 #include "client/dock/dock.hpp"
 #include "client/support/window_app_fixture.hpp"
-#include "client/windows/trade/trade_window.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"

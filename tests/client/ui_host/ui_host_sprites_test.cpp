@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "assetgen/ids.hpp"
+#include "client/app/cyclopedia/cyclopedia_msg.hpp"
+#include "client/chrome/item_sprites.hpp"
+#include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/support/generated_items.hpp"
-#include "client/windows/containers/torch.hpp"
-#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
-#include "client/windows/item_sprites.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 

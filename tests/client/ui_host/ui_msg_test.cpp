@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "client/app/shop/shop_msg.hpp"
+#include "client/app/trade/trade_msg.hpp"
 #include "client/chat/console/console_msg.hpp"
 #include "client/ui_host/ui_msg.hpp"
-#include "client/windows/shop/shop_msg.hpp"
-#include "client/windows/trade/trade_msg.hpp"
 
 namespace vandel::ui_host {
 namespace {

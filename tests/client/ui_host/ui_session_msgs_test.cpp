@@ -10,14 +10,14 @@
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/charlist/charlist_msg.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/death/death_msg.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_msg.hpp"
+#include "client/app/quit/quit_confirm_msg.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/app/update_gate/update_gate_msg.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/windows/death_msg.hpp"
-#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
 #include "graphics/support/log_capture.hpp"
 
 namespace vandel {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
-#include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows/text_windows_feature.hpp"
 #include "client/app/quit/quit_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/hud/battle/battle.hpp"
+#include "client/app/battle/battle_list.hpp"
 #include "client/persist/records.hpp"
 
 namespace kemu::game {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "client/app/battle/battle.hpp"
+#include "client/app/battle/battle_msg.hpp"
 #include "client/app/feature.hpp"
-#include "client/hud/battle/battle_msg.hpp"
 
 namespace kemu::ui::tree {
 class Ui;
@@ -29,7 +29,7 @@ class BattleFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The panel's messages (hud/battle/battle_msg.hpp) come here.
+    // The panel's messages (app/battle/battle_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     // The ages and numbers belong to the session; the record is read again on return.
     void leave_game() override;

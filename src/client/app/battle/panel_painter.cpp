@@ -1,10 +1,10 @@
 #include "client/app/battle/panel_painter.hpp"
 
+#include "client/app/render/overhead.hpp"
+#include "client/app/render/overhead_colours.hpp"
 #include "client/app/render/world.hpp"
+#include "client/chrome/pixel_icon.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/hud/minimap/draw_minimap.hpp"
-#include "client/hud/overhead/overhead.hpp"
-#include "client/hud/overhead/overhead_colours.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "dat/things.hpp"
 
@@ -95,7 +95,7 @@ void PanelPainter::draw_host(frame::SpriteTarget& target, kemu::ui::paint::Canva
             return;
         case host_vip_icon: {
             const auto* art = index < vip_icons.size() && vip_icons[index] ? &*vip_icons[index] : nullptr;
-            hud::minimap::draw_pixel_icon(canvas, art, rect);
+            chrome::draw_pixel_icon(canvas, art, rect);
             return;
         }
         default: return;

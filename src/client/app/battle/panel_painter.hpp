@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "client/hud/battle/battle.hpp"
-#include "client/hud/icon_sets.hpp"
-#include "client/hud/vip/vip_icons.hpp"
+#include "client/app/battle/battle_list.hpp"
+#include "client/app/vip/vip_icons.hpp"
+#include "client/chrome/icon_sets.hpp"
 #include "ui/paint.hpp"
 
 namespace kemu::dat {

@@ -9,7 +9,7 @@
 #include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
-#include "client/windows/rule_violations.hpp"
+#include "client/app/reports/rule_violations.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
 #include "ui/tree.hpp"

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/core.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
-#include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/context_menu/rows.hpp"
+#include "client/app/core.hpp"
+#include "client/app/dialogs/undo/undo_feature.hpp"
 #include "client/chat/names.hpp"
-#include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::chat {

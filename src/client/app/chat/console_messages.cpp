@@ -6,10 +6,10 @@
 #include <type_traits>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/core.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/context_menu/rows.hpp"
+#include "client/app/core.hpp"
 #include "client/chat/console/selection.hpp"
-#include "client/windows/context_menu/rows.hpp"
 
 namespace vandel::app::chat {
 

@@ -3,9 +3,9 @@
 // HUD pass over the rows. UI thread only.
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/containers/container_view.hpp"
 #include "client/app/core.hpp"
 #include "client/chat/console/console_root.hpp"
-#include "client/windows/containers/container_view.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <variant>
 
+#include "client/app/containers/container_location.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/windows/containers/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "client/app/containers/container_msg.hpp"
+#include "client/app/containers/container_view.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
-#include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/windows/containers/container_view.hpp"
-#include "client/windows/containers/torch.hpp"
-#include "client/windows/item_sprites.hpp"
+#include "client/chrome/dock_panel/dock_panel.hpp"
+#include "client/chrome/item_sprites.hpp"
+#include "client/chrome/torch.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"

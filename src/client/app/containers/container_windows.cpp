@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "client/app/containers/container_location.hpp"
+#include "client/app/containers/container_view.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
-#include "client/windows/containers/container_location.hpp"
-#include "client/windows/containers/container_view.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 

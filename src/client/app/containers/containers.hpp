@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/windows/containers/container_view.hpp"
+#include "client/app/containers/container_view.hpp"
 #include "game/world.hpp"
 #include "graphics/color.hpp"
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "client/app/context_menu/context_action.hpp"
 #include "client/app/entries.hpp"
-#include "client/windows/context_menu/context_action.hpp"
 
 namespace vandel::windows::context_menu {
 struct ContextRow;

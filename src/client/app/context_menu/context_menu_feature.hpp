@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "client/app/context_menu/context_menu.hpp"
+#include "client/app/context_menu/context_menu_msg.hpp"
 #include "client/app/feature.hpp"
-#include "client/windows/context_menu/context_menu.hpp"
-#include "client/windows/context_menu/context_menu_msg.hpp"
 
 namespace vandel::app::context_menu {
 
@@ -21,7 +21,7 @@ class ContextMenuFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The menu's messages (windows/context_menu/context_menu_msg.hpp) come here.
+    // The menu's messages (app/context_menu/context_menu_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // An open menu stands over the map: no world tooltip shows through it.

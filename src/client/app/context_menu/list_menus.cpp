@@ -5,10 +5,10 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/context_menu/rows.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::context_menu {

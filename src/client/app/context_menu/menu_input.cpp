@@ -5,9 +5,9 @@
 #include <variant>
 
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/context_menu/menu_window.hpp"
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/windows/context_menu/menu_window.hpp"
 #include "ui/layout.hpp"
 #include "ui/tree.hpp"
 

@@ -5,10 +5,10 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/context_menu/menu_window.hpp"
 #include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/keyed_root.hpp"
-#include "client/windows/context_menu/menu_window.hpp"
 #include "ui/layout.hpp"
 #include "ui/tree.hpp"
 

@@ -19,7 +19,7 @@
 #include "client/app/cyclopedia/bestiary/bestiary.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
 #include "client/app/cyclopedia/houses/houses.hpp"
-#include "client/windows/cyclopedia/key.hpp"
+#include "client/app/cyclopedia/key.hpp"
 #include "game/cyclopedia/cache.hpp"
 #include "game/cyclopedia/detail.hpp"
 

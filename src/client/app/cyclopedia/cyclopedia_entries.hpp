@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/cyclopedia/key.hpp"
 #include "client/app/entries.hpp"
 #include "client/settings/house_journal.hpp"
-#include "client/windows/cyclopedia/key.hpp"
 
 namespace kemu::game::cyclopedia {
 struct CyclopediaMsg;

@@ -16,13 +16,13 @@
 
 #include "base/clock.hpp"
 #include "client/app/cyclopedia/cyclopedia.hpp"
+#include "client/app/cyclopedia/cyclopedia_art.hpp"
+#include "client/app/cyclopedia/cyclopedia_msg.hpp"
+#include "client/app/cyclopedia/hits.hpp"
+#include "client/app/cyclopedia/key.hpp"
 #include "client/app/cyclopedia/page_env.hpp"
 #include "client/app/feature.hpp"
 #include "client/settings/house_journal.hpp"
-#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
-#include "client/windows/cyclopedia/hits.hpp"
-#include "client/windows/cyclopedia/key.hpp"
-#include "client/windows/cyclopedia_art.hpp"
 #include "game/cyclopedia/cache.hpp"
 
 namespace vandel::app::cyclopedia {
@@ -31,7 +31,7 @@ class CyclopediaFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The window's messages (windows/cyclopedia/cyclopedia_msg.hpp) come here.
+    // The window's messages (app/cyclopedia/cyclopedia_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     // Its results are merged before the console reads the update: a loot line names the tracked drops of an
     // items list that came with it.

@@ -6,7 +6,7 @@
 #include "client/app/cyclopedia/items/page.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/cyclopedia/spells/page.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
 
 namespace vandel::app::cyclopedia {
 

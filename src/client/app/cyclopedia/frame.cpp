@@ -9,14 +9,14 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/core.hpp"
+#include "client/app/cyclopedia/bestiary/painter.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
-#include "client/windows/cyclopedia/bestiary/painter.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
-#include "client/windows/cyclopedia/well.hpp"
-#include "client/windows/item_sprites.hpp"
+#include "client/app/cyclopedia/well.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
+#include "client/chrome/item_sprites.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"

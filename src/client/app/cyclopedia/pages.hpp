@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "client/windows/cyclopedia/key.hpp"
-#include "client/windows/cyclopedia_art.hpp"
+#include "client/app/cyclopedia/cyclopedia_art.hpp"
+#include "client/app/cyclopedia/key.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::cyclopedia {

@@ -5,8 +5,8 @@
 
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/death/death_msg.hpp"
 #include "client/app/login/login_feature.hpp"
-#include "client/windows/death_msg.hpp"
 
 namespace vandel::app::death {
 

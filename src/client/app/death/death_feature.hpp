@@ -18,7 +18,7 @@ class DeathFeature final : public AppFeature {
 public:
     using AppFeature::AppFeature;
 
-    // The dialog's buttons (windows/death_msg.hpp) come here.
+    // The dialog's buttons (app/death/death_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     bool covers_world(float x, float y) override;
     bool modal_open(std::uint8_t except_toggle) const override;

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/loot_help_feature.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
-#include "client/app/dialogs/move_dialog_feature.hpp"
-#include "client/app/dialogs/text_windows_feature.hpp"
-#include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/dialogs/loot_help/loot_help_feature.hpp"
+#include "client/app/dialogs/map_mark/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows/text_windows_feature.hpp"
+#include "client/app/dialogs/undo/undo_feature.hpp"
 
 namespace vandel::app::dialogs {
 

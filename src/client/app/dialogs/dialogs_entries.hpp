@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "client/app/dialogs/undo_msg.hpp"
+#include "client/app/dialogs/undo/undo_msg.hpp"
 #include "client/app/entries.hpp"
 
 namespace vandel::app::dialogs {

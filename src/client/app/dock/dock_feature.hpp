@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "client/app/feature.hpp"
+#include "client/chrome/dock_panel/keys.hpp"
 #include "client/dock/dock.hpp"
 #include "client/dock/dock_key.hpp"
 #include "client/dock/layout.hpp"
-#include "client/hud/dock_panel/keys.hpp"
 #include "client/input/routing.hpp"
 #include "client/persist/records.hpp"
 #include "graphics/color.hpp"

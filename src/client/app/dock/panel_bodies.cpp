@@ -5,12 +5,12 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/panels/loot_panel.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/hud/loot_panel/loot_panel.hpp"
+#include "client/chrome/dock_panel/dock_panel.hpp"
 #include "game/game_state.hpp"
-#include "client/hud/dock_panel/dock_panel.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::dock {

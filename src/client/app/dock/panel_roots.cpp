@@ -14,8 +14,8 @@
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/hud/dock_panel/panel_msg.hpp"
+#include "client/chrome/dock_panel/dock_panel.hpp"
+#include "client/chrome/dock_panel/panel_msg.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::dock {

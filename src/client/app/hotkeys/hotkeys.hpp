@@ -15,10 +15,10 @@
 
 #include "base/clock.hpp"
 #include "client/actionbar/action_bar.hpp"
+#include "client/app/hotkeys/bar_geom.hpp"
+#include "client/app/options/hotkeys_page_state.hpp"
 #include "client/hotkeys/delayed_says.hpp"
 #include "client/hotkeys/hotkey.hpp"
-#include "client/hud/hotkey_bar/bar_geom.hpp"
-#include "client/hud/settings.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 

@@ -15,13 +15,13 @@
 #include "base/clock.hpp"
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/feature.hpp"
+#include "client/app/hotkeys/action_bar_msg.hpp"
 #include "client/app/hotkeys/assign_msg.hpp"
+#include "client/app/hotkeys/bar_geom.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
+#include "client/app/options/hotkeys_page_state.hpp"
 #include "client/hotkeys/hotkey.hpp"
-#include "client/hud/hotkey_bar/action_bar_msg.hpp"
-#include "client/hud/hotkey_bar/bar_geom.hpp"
-#include "client/hud/settings.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::hotkeys {
@@ -30,7 +30,7 @@ class HotkeysFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The assignment windows' messages (assign_msg.hpp) and the action bars' (hud/hotkey_bar/action_bar_msg.hpp)
+    // The assignment windows' messages (assign_msg.hpp) and the action bars' (app/hotkeys/action_bar_msg.hpp)
     // come here.
     void routes(MessageRoutes& routes) override;
     // The cell-key capture, then the add-hotkey capture.

@@ -12,8 +12,8 @@
 
 #include "base/clock.hpp"
 #include "client/app/entries.hpp"
-#include "client/hud/topbar/topbar.hpp"
-#include "client/windows/trackers/tracker_keys.hpp"
+#include "client/app/hud_frame/topbar.hpp"
+#include "client/app/hud_frame/tracker_keys.hpp"
 #include "graphics/hud_layout.hpp"
 
 namespace kemu::ui::tokens {

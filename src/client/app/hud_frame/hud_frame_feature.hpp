@@ -13,11 +13,11 @@
 
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
-#include "client/hud/topbar/topbar.hpp"
-#include "client/hud/topmenu/topmenu_key.hpp"
-#include "client/hud/topmenu/topmenu_msg.hpp"
+#include "client/app/hud_frame/topbar.hpp"
+#include "client/app/hud_frame/topmenu_key.hpp"
+#include "client/app/hud_frame/topmenu_msg.hpp"
+#include "client/app/hud_frame/tracker_keys.hpp"
 #include "client/persist/records.hpp"
-#include "client/windows/trackers/tracker_keys.hpp"
 #include "graphics/color.hpp"
 #include "graphics/hud_layout.hpp"
 
@@ -37,7 +37,7 @@ class HudFrameFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The top menu's toggles (hud/topmenu/topmenu_msg.hpp) come here.
+    // The top menu's toggles (app/hud_frame/topmenu_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     bool window_open() const override { return more_menu_open; }
 

@@ -8,7 +8,7 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/hud/topbar/topbar.hpp"
+#include "client/app/hud_frame/topbar.hpp"
 #include "platform/window.hpp"
 
 namespace vandel::app::hud_frame {

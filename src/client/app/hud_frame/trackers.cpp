@@ -9,16 +9,16 @@
 
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
+#include "client/app/cyclopedia/bestiary/tracker_rows.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/hud_frame/quest_missions.hpp"
+#include "client/app/hud_frame/tracker_roots.hpp"
 #include "client/app/quests/quests_feature.hpp"
-#include "client/windows/trackers/quest_missions.hpp"
-#include "client/windows/trackers/bestiary_rows.hpp"
-#include "client/windows/trackers/trackers.hpp"
-#include "ui/scale.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
+#include "ui/scale.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::hud_frame {

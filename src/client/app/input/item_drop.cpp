@@ -1,6 +1,6 @@
 #include "client/app/input/item_drop.hpp"
 
-#include "client/windows/containers/container_location.hpp"
+#include "client/app/containers/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/item_types.hpp"
 

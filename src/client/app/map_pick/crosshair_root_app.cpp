@@ -8,8 +8,8 @@
 #include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/keyed_root.hpp"
+#include "client/app/map_pick/crosshair_root.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
-#include "client/windows/crosshair/crosshair_root.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
 

@@ -8,7 +8,9 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/containers/container_location.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_action.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -17,8 +19,6 @@
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
-#include "client/windows/containers/container_location.hpp"
-#include "client/windows/context_menu/context_action.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "game/motion.hpp"

@@ -6,7 +6,7 @@
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
-#include "client/hud/equipment/item_tooltip.hpp"
+#include "client/app/panels/item_tooltip.hpp"
 #include "game/game_state.hpp"
 #include "platform/window.hpp"
 

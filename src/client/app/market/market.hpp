@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "base/clock.hpp"
+#include "client/app/market/market_model.hpp"
+#include "client/app/market/market_msg.hpp"
 #include "client/input/focused_field.hpp"
 #include "client/net/command.hpp"
-#include "client/windows/market/market.hpp"
-#include "client/windows/market/market_msg.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::market {

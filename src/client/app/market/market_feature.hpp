@@ -14,7 +14,7 @@ class MarketFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The window's messages (windows/market/market_msg.hpp) come here.
+    // The window's messages (app/market/market_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     // Each frame of an open market: its first frame starts the window from the defaults, then the window is
     // kept in step and painted with the item painter.

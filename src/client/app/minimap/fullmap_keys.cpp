@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/map_mark/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 
 namespace vandel::app::minimap {

@@ -9,13 +9,13 @@
 
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/app/dialogs/map_mark_feature.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/map_mark/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/minimap/minimap_view.hpp"
 #include "client/app/walk/walk_feature.hpp"
-#include "client/hud/minimap/minimap_view.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 

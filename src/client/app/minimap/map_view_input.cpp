@@ -6,7 +6,7 @@
 
 #include "client/app/core.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/hud/minimap/minimap_view.hpp"
+#include "client/app/minimap/minimap_view.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::minimap {

@@ -1,7 +1,7 @@
 #pragma once
 // How the minimap panel and the full map look at the world: the panel's zoom (remembered per character in
 // the record "minimap"), its pan and floor offset, and the full map's centre, zoom and floor. The views made
-// from it (hud/minimap_view.hpp) turn screen points into squares and marks. UI thread.
+// from it (minimap_view.hpp) turn screen points into squares and marks. UI thread.
 
 #include <cstdint>
 #include <optional>

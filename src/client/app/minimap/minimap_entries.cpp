@@ -4,7 +4,7 @@
 
 #include "client/app/core.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/hud/minimap/minimap_view.hpp"
+#include "client/app/minimap/minimap_view.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::minimap {

@@ -14,9 +14,9 @@
 
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
+#include "client/app/minimap/fullmap_msg.hpp"
+#include "client/app/minimap/map_view_msg.hpp"
 #include "client/app/minimap/minimap.hpp"
-#include "client/hud/minimap/fullmap_msg.hpp"
-#include "client/hud/minimap/map_view_msg.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
 #include "client/persist/records.hpp"
@@ -56,7 +56,7 @@ public:
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // The full map over the whole surface, with the player, the party, the pin and the marks.
     void band_step(kemu::base::SteadyTime now) override;
-    // The full map toolbar's messages and the Map View panel's (hud/minimap/fullmap_msg.hpp, map_view_msg.hpp)
+    // The full map toolbar's messages and the Map View panel's (app/minimap/fullmap_msg.hpp, map_view_msg.hpp)
     // come here.
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;

@@ -6,9 +6,9 @@
 
 #include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/hotkey_lines.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/hud/settings/hotkey_lines.hpp"
-#include "client/hud/settings/rows.hpp"
+#include "client/app/options/setting_rows.hpp"
 #include "client/input/reserved_keys.hpp"
 #include "client/persist/hotkeys.hpp"
 

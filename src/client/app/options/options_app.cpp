@@ -12,7 +12,8 @@
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/hud/settings/rows.hpp"
+#include "client/app/options/options_msg.hpp"
+#include "client/app/options/setting_rows.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
@@ -104,7 +105,7 @@ void OptionsFeature::sync_options_root(bool key_event) {
     hotkeys.sync_hotkey_windows(key_event);
 }
 
-void OptionsFeature::apply(const hud::topmenu::ToggleOptions&) { toggle_options(); }
+void OptionsFeature::apply(const ToggleOptions&) { toggle_options(); }
 
 void OptionsFeature::toggle_options() {
     if (window.open) {

@@ -9,10 +9,9 @@
 #include <optional>
 
 #include "client/app/feature.hpp"
+#include "client/app/options/hotkeys_page_state.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/options/options_msg.hpp"
-#include "client/hud/settings.hpp"
-#include "client/hud/topmenu/topmenu_msg.hpp"
 #include "client/input/routing.hpp"
 #include "platform/keys.hpp"
 
@@ -37,7 +36,7 @@ public:
     void apply_options_msg(const OptionsMsg& msg);
     // The top menu's options button: opens the window, or closes it as its close button does.
     void toggle_options();
-    void apply(const hud::topmenu::ToggleOptions& msg);
+    void apply(const ToggleOptions& msg);
     // Closing also closes the assign window and ends the page's line and add-hotkey captures.
     void close_options();
     // After a Big Slot was switched: the items of a side whose Big Slot is off move to the other Big Slot,

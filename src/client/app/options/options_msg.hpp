@@ -1,6 +1,7 @@
 #pragma once
-// What the options window sends, its hotkeys page's included: a kind and the few values its kinds carry. The
-// window builds these (options_root.cpp); the options feature applies them, which it tells the host of features.
+// What the options window sends, its hotkeys page's included: a kind and the few values its kinds carry; and
+// the top menu's options button. The window and the menu build these (options_root.cpp, topmenu_root.cpp); the
+// options feature applies them, which it tells the host of features.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,10 @@
 #include "client/ui_host/ui_msg.hpp"
 
 namespace vandel::app::options {
+
+struct ToggleOptions {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Hud, "options_toggle"};
+};
 
 struct OptionsMsg {
     static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "options"};

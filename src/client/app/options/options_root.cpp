@@ -12,7 +12,7 @@
 #include "client/app/options/options.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/options/options_msg.hpp"
-#include "client/hud/settings/rows.hpp"
+#include "client/app/options/setting_rows.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"

@@ -10,9 +10,9 @@
 
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
+#include "client/app/outfit/outfit_dialog.hpp"
+#include "client/app/outfit/outfit_msg.hpp"
 #include "client/persist/records.hpp"
-#include "client/windows/outfit/outfit_dialog.hpp"
-#include "client/windows/outfit/outfit_msg.hpp"
 
 namespace vandel::app::outfit {
 
@@ -20,7 +20,7 @@ class OutfitFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The window's messages (windows/outfit/outfit_msg.hpp) come here.
+    // The window's messages (app/outfit/outfit_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     // The update's outfit windows open the dialog once its messages stand on screen.
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;

@@ -2,18 +2,18 @@
 // presets shown, the selection), kept in step with the dialog every frame, and painted by the modal band with
 // the painter that draws the looks. Everything else follows the dialog through bindings. UI thread only.
 
-#include "client/ui_host/window_root_names.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
+#include "client/ui_host/window_root_names.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "client/app/keyed_root.hpp"
-#include "client/windows/outfit/outfit_msg.hpp"
-#include "client/windows/containers/torch.hpp"
-#include "client/windows/item_sprites.hpp"
-#include "client/windows/outfit/outfit_painter.hpp"
-#include "client/windows/outfit/outfit_widgets.hpp"
+#include "client/app/outfit/outfit_msg.hpp"
+#include "client/app/outfit/outfit_painter.hpp"
+#include "client/app/outfit/outfit_widgets.hpp"
+#include "client/chrome/item_sprites.hpp"
+#include "client/chrome/torch.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"

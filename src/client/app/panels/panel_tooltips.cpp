@@ -3,13 +3,13 @@
 
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/panels/condition_strip.hpp"
+#include "client/app/panels/item_tooltip.hpp"
+#include "client/app/panels/loot_panel.hpp"
 #include "client/app/panels/panels_feature.hpp"
+#include "client/app/panels/skills_panel.hpp"
+#include "client/app/panels/vitals_panel.hpp"
 #include "client/app/tooltip_source.hpp"
-#include "client/hud/equipment/condition_strip.hpp"
-#include "client/hud/equipment/item_tooltip.hpp"
-#include "client/hud/equipment/vitals_panel.hpp"
-#include "client/hud/loot_panel/loot_panel.hpp"
-#include "client/hud/skills/skills_panel.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
 

@@ -14,10 +14,10 @@
 
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
-#include "client/hud/dock_panel/panel_msg.hpp"
-#include "client/hud/equipment/condition_icons.hpp"
-#include "client/hud/equipment/vitals_panel.hpp"
-#include "client/hud/skills/skills.hpp"
+#include "client/app/panels/condition_icons.hpp"
+#include "client/app/panels/skills.hpp"
+#include "client/app/panels/vitals_panel.hpp"
+#include "client/chrome/dock_panel/panel_msg.hpp"
 #include "graphics/color.hpp"
 
 namespace kemu::ui::tree {
@@ -34,7 +34,7 @@ class PanelsFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The side panels' messages (hud/dock_panel/panel_msg.hpp) come here.
+    // The side panels' messages (chrome/dock_panel/panel_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
 
     // ---- Equipment and vitals (equipment_app.cpp)

@@ -6,8 +6,8 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
-#include "client/hud/dock_panel/keys.hpp"
-#include "client/hud/skills/skills_panel.hpp"
+#include "client/app/panels/skills_panel.hpp"
+#include "client/chrome/dock_panel/keys.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::panels {

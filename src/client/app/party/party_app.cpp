@@ -7,8 +7,8 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/party/party_feature.hpp"
-#include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/hud/party/party_panel.hpp"
+#include "client/app/party/party_panel.hpp"
+#include "client/chrome/dock_panel/dock_panel.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/app/feature.hpp"
-#include "client/hud/party/party_panel.hpp"
-#include "client/hud/party/party_ui.hpp"
+#include "client/app/party/party_panel.hpp"
+#include "client/app/party/party_ui.hpp"
 
 namespace kemu::ui::tree {
 class Ui;

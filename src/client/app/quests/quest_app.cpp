@@ -8,7 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/quests/quests_feature.hpp"

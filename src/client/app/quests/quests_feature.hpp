@@ -11,8 +11,8 @@
 #include "base/clock.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/quests/quest_log_msg.hpp"
-#include "client/windows/lists/quest_windows.hpp"
-#include "client/windows/trackers/quest_tracker.hpp"
+#include "client/app/quests/quest_tracker.hpp"
+#include "client/app/quests/quest_windows.hpp"
 
 namespace vandel::app::quests {
 

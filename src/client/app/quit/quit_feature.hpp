@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "client/app/feature.hpp"
-#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
+#include "client/app/quit/quit_confirm_msg.hpp"
 
 namespace vandel::app::quit {
 
@@ -15,7 +15,7 @@ class QuitFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The dialog's buttons (windows/quit_confirm/quit_confirm_msg.hpp) come here.
+    // The dialog's buttons (app/quit/quit_confirm_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     bool covers_world(float x, float y) override;
     bool modal_open(std::uint8_t except_toggle) const override;

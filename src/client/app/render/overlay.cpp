@@ -8,12 +8,12 @@
 #include <unordered_map>
 
 #include "client/app/client_app.hpp"
+#include "client/app/panels/equipment.hpp"
 #include "client/app/render/ambient.hpp"
+#include "client/app/render/overhead.hpp"
 #include "client/chrome/vital_arc.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/frame/overlay_target.hpp"
-#include "client/hud/equipment/equipment.hpp"
-#include "client/hud/overhead/overhead.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"

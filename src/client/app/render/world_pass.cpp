@@ -7,12 +7,12 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/render/overhead_colours.hpp"
 #include "client/app/render/world.hpp"
 #include "client/frame/creature_overhead.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/frame/map_marks.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/hud/overhead/overhead_colours.hpp"
 #include "dat/spr.hpp"
 #include "game/ambient_timing.hpp"
 #include "game/game_state.hpp"

@@ -6,7 +6,7 @@
 #include "client/app/chat/chat_feature.hpp"
 // The window roots' keyed-root rule is a template over the core.
 #include "client/app/core.hpp"
-#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/ui_host/window_root_names.hpp"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/windows/quit_confirm/quit_confirm.hpp"
-#include "client/windows/quit_confirm/quit_confirm_msg.hpp"
+#include "client/app/quit/quit_confirm.hpp"
+#include "client/app/quit/quit_confirm_msg.hpp"
 
 namespace vandel::app::session {
 

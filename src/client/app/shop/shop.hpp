@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/shop/shop_msg.hpp"
+#include "client/app/shop/shop_rules.hpp"
+#include "client/app/shop/shop_window.hpp"
 #include "client/input/focused_field.hpp"
 #include "client/net/command.hpp"
-#include "client/windows/shop/shop_msg.hpp"
-#include "client/windows/shop/shop_rules.hpp"
-#include "client/windows/shop/shop_window.hpp"
 #include "platform/keys.hpp"
 #include "ui/widgets/field/cursor.hpp"
 

@@ -10,7 +10,7 @@
 #include "client/app/keyed_root.hpp"
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/shop/shop_feature.hpp"
-#include "client/windows/shop/shop_header.hpp"
+#include "client/app/shop/shop_header.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 

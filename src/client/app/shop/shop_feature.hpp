@@ -15,7 +15,7 @@ class ShopFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The window's messages (windows/shop/shop_msg.hpp) come here.
+    // The window's messages (app/shop/shop_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // Its window stands over the map: no world tooltip shows through it.

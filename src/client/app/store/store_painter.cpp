@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/chrome/pouch_art.hpp"
+#include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/frame/walk_animator.hpp"
-#include "client/hud/pouch_art.hpp"
 #include "client/outfit/stack_sprite.hpp"
-#include "client/windows/containers/torch.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "ui/layout.hpp"

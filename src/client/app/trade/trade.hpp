@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "client/app/trade/trade_msg.hpp"
+#include "client/app/trade/trade_window.hpp"
 #include "client/net/command.hpp"
-#include "client/windows/trade/trade_msg.hpp"
-#include "client/windows/trade/trade_window.hpp"
 
 namespace kemu::game {
 struct GameState;

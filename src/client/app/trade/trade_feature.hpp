@@ -14,7 +14,7 @@ class TradeFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The window's messages (windows/trade/trade_msg.hpp) come here.
+    // The window's messages (app/trade/trade_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // Its window stands over the map: no world tooltip shows through it.

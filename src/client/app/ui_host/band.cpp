@@ -10,14 +10,14 @@
 #include <string_view>
 
 #include "client/app/client_app.hpp"
+#include "client/app/ui_host/overlay_message.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/chrome/item_sprites.hpp"
+#include "client/chrome/torch.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/spells/table.hpp"
-#include "client/windows/containers/torch.hpp"
-#include "client/windows/item_sprites.hpp"
-#include "client/windows/text/overlay_message.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"

@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/death/death.hpp"
+#include "client/app/quit/quit_confirm_root.hpp"
 #include "client/app/ui_host/host_steps.hpp"
-#include "client/windows/death.hpp"
-#include "client/windows/quit_confirm/quit_confirm_root.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/hud/vip/vip_list.hpp"
+#include "client/app/vip/vip_list.hpp"
 #include "client/persist/records.hpp"
 #include "graphics/color.hpp"
 #include "ui/widgets/field/cursor.hpp"

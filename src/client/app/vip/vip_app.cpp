@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "client/app/core.hpp"
-#include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/dialogs/undo/undo_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/hud/dock_panel/list_rows.hpp"
-#include "client/hud/vip/vip_root.hpp"
-#include "base/text.hpp"
+#include "client/app/vip/vip_root.hpp"
+#include "client/chrome/dock_panel/dock_panel.hpp"
+#include "client/chrome/dock_panel/list_rows.hpp"
 #include "game/game_state.hpp"
 #include "ui/string_names.hpp"
 #include "ui/tree.hpp"

@@ -16,7 +16,7 @@
 #include "client/app/feature.hpp"
 #include "client/app/vip/vip.hpp"
 #include "client/app/vip/vip_dialog_msg.hpp"
-#include "client/hud/vip/vip_msg.hpp"
+#include "client/app/vip/vip_msg.hpp"
 
 namespace kemu::ui::tree {
 class Ui;
@@ -33,7 +33,7 @@ class VipFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
-    // The add and edit dialogs's messages (vip_dialog_msg.hpp) and the list's add button (hud/vip/vip_msg.hpp)
+    // The add and edit dialogs's messages (vip_dialog_msg.hpp) and the list's add button (app/vip/vip_msg.hpp)
     // come here.
     void routes(MessageRoutes& routes) override;
     // A refused addition reopens the add dialog with the server's reason, within 3 s of sending it.

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "client/hud/topmenu/topmenu.hpp"
+#include "client/app/hud_frame/topmenu.hpp"
 #include "client/chat/console/console_msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"

@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "client/app/cyclopedia/bestiary/bestiary_parts.hpp"
 #include "client/app/cyclopedia/bestiary/pages.hpp"
+#include "client/app/cyclopedia/cyclopedia_art.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/pages.hpp"
-#include "client/windows/cyclopedia/bestiary/bestiary.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
-#include "client/windows/cyclopedia_art.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
 #include "ui/format.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"

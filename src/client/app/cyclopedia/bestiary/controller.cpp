@@ -7,11 +7,11 @@
 #include <spdlog/spdlog.h>
 
 #include "base/numeric.hpp"
+#include "client/app/cyclopedia/bestiary/bestiary_parts.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
+#include "client/app/cyclopedia/cyclopedia_msg.hpp"
 #include "client/settings/cyclopedia_records.hpp"
-#include "client/windows/cyclopedia/bestiary/bestiary.hpp"
-#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 #include "ui/case_mapping.hpp"
 
 namespace vandel::app::cyclopedia::bestiary {

@@ -12,8 +12,8 @@
 
 #include "client/app/cyclopedia/bestiary/bestiary.hpp"
 #include "client/app/cyclopedia/page_env.hpp"
-#include "client/windows/cyclopedia/page_keys.hpp"
-#include "client/windows/trackers/tracker_keys.hpp"
+#include "client/app/cyclopedia/page_keys.hpp"
+#include "client/app/hud_frame/tracker_keys.hpp"
 
 namespace vandel::windows::cyclopedia {
 struct CyclopediaMsg;

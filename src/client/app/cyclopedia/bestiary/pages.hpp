@@ -2,7 +2,7 @@
 // The bestiary tab's element trees: the creature page that takes the card grid's place, built from its key and
 // the art, and the reads its bound parts make of the application every frame. UI thread.
 
-#include "client/windows/cyclopedia/page_keys.hpp"
+#include "client/app/cyclopedia/page_keys.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/flex.hpp"
 

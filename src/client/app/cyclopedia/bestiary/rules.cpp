@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "client/app/cyclopedia/bestiary/bestiary_parts.hpp"
+#include "client/app/cyclopedia/cyclopedia_art.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
 #include "client/settings/cyclopedia_records.hpp"
-#include "client/windows/cyclopedia/bestiary/bestiary.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
-#include "client/windows/cyclopedia_art.hpp"
 #include "ui/case_mapping.hpp"
 #include "ui/strings.hpp"
 

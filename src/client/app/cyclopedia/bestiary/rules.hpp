@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "client/app/cyclopedia/bestiary/bestiary.hpp"
-#include "client/windows/cyclopedia/page_keys.hpp"
-#include "client/windows/trackers/tracker_keys.hpp"
+#include "client/app/cyclopedia/page_keys.hpp"
+#include "client/app/hud_frame/tracker_keys.hpp"
 #include "game/cyclopedia/cache.hpp"
 
 namespace vandel::app::cyclopedia::bestiary {

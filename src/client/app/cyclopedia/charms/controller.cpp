@@ -12,9 +12,9 @@
 
 #include "base/numeric.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
+#include "client/app/cyclopedia/cyclopedia_msg.hpp"
 #include "client/persist/paths.hpp"
 #include "client/settings/charm_pending.hpp"
-#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 
 namespace vandel::app::cyclopedia::charms {
 

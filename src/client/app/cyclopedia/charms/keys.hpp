@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/app/cyclopedia/charms/charms.hpp"
-#include "client/windows/cyclopedia/page_keys.hpp"
+#include "client/app/cyclopedia/page_keys.hpp"
 
 namespace kemu::ui::text {
 class TextMetrics;

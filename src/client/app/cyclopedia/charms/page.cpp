@@ -7,12 +7,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/bestiary/bestiary_parts.hpp"
 #include "client/app/cyclopedia/charms/page.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/cyclopedia/well.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
 #include "client/app/keyed_root.hpp"
-#include "client/windows/cyclopedia/bestiary/bestiary.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
-#include "client/windows/cyclopedia/well.hpp"
 #include "ui/format.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"

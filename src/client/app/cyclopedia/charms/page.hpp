@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/app/cyclopedia/charms/keys.hpp"
-#include "client/windows/cyclopedia_art.hpp"
+#include "client/app/cyclopedia/cyclopedia_art.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app {

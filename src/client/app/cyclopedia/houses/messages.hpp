@@ -2,7 +2,7 @@
 // The houses' messages of the cyclopedia window (select, filter, scroll, terms, confirm, retry, dismiss,
 // refresh), applied by the window's dispatcher. UI thread.
 
-#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
+#include "client/app/cyclopedia/cyclopedia_msg.hpp"
 
 namespace vandel::app {
 class Core;

@@ -13,7 +13,7 @@
 
 #include "client/app/cyclopedia/houses/houses.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
-#include "client/windows/cyclopedia/page_keys.hpp"
+#include "client/app/cyclopedia/page_keys.hpp"
 #include "graphics/color.hpp"
 #include "ui/tree.hpp"
 

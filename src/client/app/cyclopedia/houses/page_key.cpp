@@ -13,7 +13,7 @@
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/texts.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
 #include "ui/format.hpp"
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"

@@ -9,8 +9,8 @@
 
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 

@@ -6,9 +6,9 @@
 #include <spdlog/spdlog.h>
 
 #include "base/numeric.hpp"
+#include "client/app/cyclopedia/cyclopedia_msg.hpp"
 #include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
-#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 
 namespace vandel::app::cyclopedia::items {
 

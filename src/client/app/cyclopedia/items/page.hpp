@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "client/windows/cyclopedia/page_keys.hpp"
-#include "client/windows/cyclopedia/well.hpp"
+#include "client/app/cyclopedia/page_keys.hpp"
+#include "client/app/cyclopedia/well.hpp"
 #include "game/cyclopedia/detail.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"

@@ -7,7 +7,7 @@
 
 #include "base/numeric.hpp"
 #include "base/unicode_space.hpp"
-#include "client/windows/cyclopedia/well.hpp"
+#include "client/app/cyclopedia/well.hpp"
 #include "ui/case_mapping.hpp"
 
 namespace vandel::app::cyclopedia {

@@ -5,11 +5,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/cyclopedia_msg.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/spells/table.hpp"
-#include "client/windows/cyclopedia/cyclopedia_msg.hpp"
 
 namespace vandel::app::cyclopedia::spells {
 

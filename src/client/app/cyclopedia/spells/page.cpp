@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/cyclopedia/page_parts.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
+#include "client/app/cyclopedia/spells/archive_parts.hpp"
 #include "client/app/cyclopedia/spells/page.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
-#include "client/windows/cyclopedia/archive/archive.hpp"
-#include "client/windows/cyclopedia/cyclopedia.hpp"
-#include "client/windows/cyclopedia/page_parts.hpp"
+#include "client/app/cyclopedia/window_parts.hpp"
 #include "ui/dnd.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"

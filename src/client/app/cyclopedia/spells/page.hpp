@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "client/windows/cyclopedia/key.hpp"
-#include "client/windows/cyclopedia/well.hpp"
+#include "client/app/cyclopedia/key.hpp"
+#include "client/app/cyclopedia/well.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::cyclopedia {

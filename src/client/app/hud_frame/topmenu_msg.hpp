@@ -1,0 +1,18 @@
+#pragma once
+// What the top menu sends: a toggle's id; its options button sends the options window's ToggleOptions
+// (app/options/options_msg.hpp). The menu builds these (topmenu_root.cpp); the HUD frame applies the toggles,
+// which it tells the host of features.
+
+#include <cstdint>
+
+#include "client/ui_host/ui_msg.hpp"
+
+namespace vandel::hud::topmenu {
+
+struct TopMenuToggle {
+    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Hud, "top_menu"};
+
+    std::uint32_t id = 0;
+};
+
+}  // namespace vandel::hud::topmenu
