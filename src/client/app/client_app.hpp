@@ -137,8 +137,6 @@ public:
     void route_click(kemu::platform::Modifiers modifiers, float x, float y);
     void route_right_click(kemu::platform::Modifiers modifiers, float x, float y);
     void route_both_buttons(float x, float y);
-    // Alt: attack the creature on the square under the point; never walks.
-    bool click_alt_attack(kemu::platform::Modifiers modifiers, float x, float y);
     // The item a drag from the point would carry, and where from (app/drag/item_drag_origin.cpp).
     std::optional<app::drag::ItemDragOrigin> item_drag_origin(bool ctrl, float x, float y) const;
 
@@ -289,6 +287,14 @@ private:
     app::WorldTakers world_takers{features, *this};
     // The steps of cancel_drags.
     app::DragEnds drag_ends{features, *this};
+    // The steps of the mapper's finished mouse gestures: a click, a right click, both buttons, and a left press,
+    // the drag after it and its release.
+    app::MouseRoute click_route{features, *this};
+    app::MouseRoute right_click_route{features, *this};
+    app::BothButtonsRoute both_buttons_route{features, *this};
+    app::MouseRoute left_down_route{features, *this};
+    app::LeftDragRoute left_drag_route{features, *this};
+    app::LeftUpRoute left_up_route{features, *this};
 };
 
 }  // namespace vandel

@@ -111,6 +111,8 @@ struct DragGhost {
 };
 
 class Feature;
+// What a left release carries to where it lands (app/input/left_release.hpp).
+struct LeftRelease;
 
 // Which feature applies which UI message type: each feature names the types it applies (Feature::routes), so
 // the dispatcher hands a message on by its type's number, with no branch naming a feature.
@@ -430,6 +432,16 @@ using KeySteps = Steps<::vandel::input::TakerResult(const kemu::platform::InputE
 using WorldTakers = Steps<::vandel::input::TakerResult(::vandel::input::GameEvent&)>;
 // The ends of every mouse gesture at once (ClientApp::cancel_drags): every step runs, in order.
 using DragEnds = Steps<void()>;
+// The mapper's finished mouse gestures on what the client draws itself (ClientApp::route_click and the routes
+// beside it): the first step that takes the gesture ends its route. A left click, a right click and a left
+// press, with the gesture's modifiers and point:
+using MouseRoute = Steps<bool(kemu::platform::Modifiers, float x, float y)>;
+// both buttons at once, at a point;
+using BothButtonsRoute = Steps<bool(float x, float y)>;
+// a left drag, to a point and by a vertical movement;
+using LeftDragRoute = Steps<bool(float x, float y, float dy)>;
+// and the release after a left drag, what it carried landing where the steps find room for it.
+using LeftUpRoute = Steps<bool(LeftRelease&)>;
 
 // A batch of network events the drain applied, as the steps after it see it.
 struct NetBatch {
@@ -503,5 +515,13 @@ void declare_login_side_state(Steps<void()>& steps);
 void declare_entry_dialogs(EntryDialogs& dialogs);
 void declare_login_side_roots(LoginSideRoots& roots);
 void declare_death_arrival(Steps<void()>& steps, ClientApp& app);
+// The mapper's finished mouse gestures' lists, each in its order (app/features.cpp): a click, a right click,
+// both buttons, a left press, the drag after it and its release.
+void declare_click_route(MouseRoute& route);
+void declare_right_click_route(MouseRoute& route);
+void declare_both_buttons_route(BothButtonsRoute& route);
+void declare_left_down_route(MouseRoute& route);
+void declare_left_drag_route(LeftDragRoute& route);
+void declare_left_up_route(LeftUpRoute& route);
 
 }  // namespace vandel::app

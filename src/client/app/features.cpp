@@ -10,7 +10,9 @@
 // The keys of open windows and dialogs follow an order of their own (below), which is the priority between
 // windows open together: it decides what Escape closes first. So do the game world's takers after the window
 // roots, whose order decides which of the windows, the docked panels, the console, the hotkeys and the wheel's
-// targets gets an event first, and the ends of the mouse gestures, which save what each one held.
+// targets gets an event first, the ends of the mouse gestures, which save what each one held, and the mapper's
+// finished mouse gestures (a click, a right click, both buttons, a left press, its drag and its release), whose
+// order decides which of the menus, picks, panels, lists and the world a gesture acts on.
 // The session's chains (a character's entry into the world, leaving it, the session reset, the end of a batch of
 // network events) follow orders of their own (below): what a step saves or loads is what the steps after it find.
 // The frame's housekeeping, its hand-over to the UI, the HUD's own roots, what follows an input event the
@@ -40,6 +42,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
+#include "client/app/input/left_release.hpp"
 #include "client/app/input/world_steps.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -383,6 +386,125 @@ void declare_login_side_roots(LoginSideRoots& roots) {
 void declare_death_arrival(Steps<void()>& steps, ClientApp& app) {
     steps.step("action-slot key capture", &hotkeys::HotkeysFeature::abandon_action_key_capture);
     steps.step("drags under way", [&app] { app.cancel_drags(); });
+}
+
+void declare_click_route(MouseRoute& route) {
+    namespace core = input;
+    // Every gesture ends with the click; a pending crosshair or object pick takes it, and behind a modal nothing
+    // acts.
+    route.step("gestures end", &core::click_ends_gestures);
+    route.step("crosshair", &map_pick::MapPickFeature::click_resolves_crosshair);
+    route.step("select-object pick", &hotkeys::HotkeysFeature::click_picks_object);
+    route.step("behind a modal", &core::behind_a_modal);
+    // An open menu performs the row under the point; behind the channel picker nothing.
+    route.step("context menu", &context_menu::ContextMenuFeature::click_on_menu);
+    route.step("behind the channel picker", &chat::ChatFeature::click_behind_channel_picker);
+    // What the client draws itself, the panels before the lists' rows: a row of the console is selected, and
+    // a click elsewhere drops the console's selections.
+    route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::click_on_tracker);
+    route.step("console rows", &chat::ChatFeature::click_on_rows);
+    route.step("loot pouch", &panels::PanelsFeature::click_on_loot_pouch);
+    route.step("container window", &containers::ContainersFeature::click_on_window);
+    route.step("battle-list row", &battle::BattleFeature::click_on_row);
+    route.step("party invitation", &party::PartyFeature::click_on_invitation);
+    route.step("VIP row", &vip::VipFeature::click_on_row);
+    route.step("Map View", &minimap::MinimapFeature::click_on_map_view);
+    // The world: Shift looks, Ctrl opens the menu, Alt attacks; a Shift-click on nothing does nothing, and any
+    // other click walks.
+    route.step("Shift looks", &map_pick::MapPickFeature::shift_click_looks);
+    route.step("Ctrl opens the menu", &context_menu::ContextMenuFeature::ctrl_click_opens_menu);
+    route.step("Alt attacks", &context_menu::ContextMenuFeature::click_alt_attack);
+    route.step("Shift on nothing", &core::shift_on_nothing);
+    route.step("walk", &walk::WalkFeature::click_walks);
+}
+
+void declare_right_click_route(MouseRoute& route) {
+    namespace core = input;
+    // An open menu closes and a pending pick is cancelled, and that is all; behind the cyclopedia nothing; a
+    // pending crosshair is dropped.
+    route.step("context menu closes", &context_menu::ContextMenuFeature::right_click_closes_menu);
+    route.step("select-object pick cancelled", &hotkeys::HotkeysFeature::right_click_cancels_pick);
+    route.step("behind the cyclopedia", &cyclopedia::CyclopediaFeature::right_click_behind);
+    route.step("crosshair dropped", &map_pick::MapPickFeature::right_click_drops_crosshair);
+    // The panels' and the lists' own right clicks and menus.
+    route.step("loot pouch", &panels::PanelsFeature::right_click_on_loot_pouch);
+    route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::right_click_on_tracker);
+    route.step("VIP menu", &context_menu::ContextMenuFeature::right_click_vip_menu);
+    route.step("console row menu", &chat::ChatFeature::right_click_on_rows);
+    route.step("top bar menu", &hud_frame::HudFrameFeature::right_click_topbar_menu);
+    route.step("battle-list row menu", &battle::BattleFeature::right_click_on_row);
+    // Ctrl opens the menu and Shift looks before a container window's cell is looted or used.
+    route.step("Ctrl opens the menu", &context_menu::ContextMenuFeature::ctrl_right_click_opens_menu);
+    route.step("Shift looks", &map_pick::MapPickFeature::shift_right_click_looks);
+    route.step("quick loot", &containers::ContainersFeature::right_click_quick_loot);
+    route.step("container window", &containers::ContainersFeature::right_click_on_window);
+    // Behind a modal nothing else; then an equipment slot, the minimap's marks, Alt's attack and the map.
+    route.step("behind a modal", &core::behind_a_modal);
+    route.step("equipment slot", &panels::PanelsFeature::right_click_uses_equipment);
+    route.step("map-mark menu", &minimap::MinimapFeature::right_click_mark_menu);
+    route.step("Alt attacks", &context_menu::ContextMenuFeature::click_alt_attack);
+    route.step("map", &map_pick::MapPickFeature::right_click_on_map);
+}
+
+void declare_both_buttons_route(BothButtonsRoute& route) {
+    namespace core = input;
+    // Behind a modal nothing; the bestiary tracker and a battle-list row before the world is looked at.
+    route.step("behind a modal", &core::behind_a_modal);
+    route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::right_click_bestiary_tracker);
+    route.step("battle-list row", &battle::BattleFeature::both_buttons_on_row);
+    route.step("look", &map_pick::MapPickFeature::look_at_point);
+}
+
+void declare_left_down_route(MouseRoute& route) {
+    namespace core = input;
+    // No press lands on the bestiary tracker until its own test says so. An open menu takes the click at the
+    // release; behind a modal nothing starts; with a crosshair up the release picks the target, over the
+    // tracker as anywhere else.
+    route.step("bestiary tracker released", &cyclopedia::CyclopediaFeature::press_clears_tracker);
+    route.step("context menu open", &context_menu::ContextMenuFeature::press_waits_for_menu);
+    route.step("behind a modal", &core::behind_a_modal);
+    route.step("crosshair", &map_pick::MapPickFeature::press_under_crosshair);
+    // The tracker's panel, the console's top edge and its rows; a container window comes to the top, and its
+    // header strip starts nothing here.
+    route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::press_on_tracker);
+    route.step("console top edge", &chat::ChatFeature::press_on_console_edge);
+    route.step("console rows", &chat::ChatFeature::press_on_rows);
+    route.step("container window", &containers::ContainersFeature::press_raises_window);
+    // The Map View's well: a drag pans the minimap, a click without one walks. Anywhere else, what a drag from
+    // here would carry.
+    route.step("Map View", &minimap::MinimapFeature::press_on_map_view);
+    route.step("item drag", &core::press_starts_item_drag);
+}
+
+void declare_left_drag_route(LeftDragRoute& route) {
+    namespace core = input;
+    // The pointer moves; a Map View pan takes the drag; else a carried item is lifted, the console's selection
+    // follows and the console's height follows the pointer.
+    route.step("pointer", &core::drag_moves_pointer);
+    route.step("Map View pan", &minimap::MinimapFeature::drag_map_view);
+    route.step("carried item lifted", &core::drag_lifts_item);
+    route.step("console selection", &chat::ChatFeature::drag_selects_rows);
+    route.step("console height", &chat::ChatFeature::drag_console_edge);
+}
+
+void declare_left_up_route(LeftUpRoute& route) {
+    namespace core = input;
+    // The crosshair's press picks its target. Else the menu closes, the console's edge is saved where it was
+    // left, the Map View's pan and the console's selection end (panel drags and resizes end in the dock's own
+    // pointer route, a spell carried from the cyclopedia after the UI).
+    route.step("crosshair press", &map_pick::MapPickFeature::release_resolves_crosshair);
+    route.step("context menu closes", &context_menu::ContextMenuFeature::release_closes_menu);
+    route.step("console edge saved", &chat::ChatFeature::release_console_edge);
+    route.step("Map View pan ends", &minimap::MinimapFeature::release_ends_pan);
+    route.step("console selection", &chat::ChatFeature::release_rows);
+    // The dragged item: an action-bar cell takes it as an item use, a quick-loot category as a loot container;
+    // else it moves, or asks its amount first, to a container window's cell, an equipment slot or the map.
+    route.step("carried item", &core::release_takes_carried_item);
+    route.step("action-bar cell", &hotkeys::HotkeysFeature::drop_on_cell);
+    route.step("quick-loot category", &panels::PanelsFeature::drop_on_loot_category);
+    route.step("container window", &containers::ContainersFeature::drop_on_window);
+    route.step("equipment slot", &panels::PanelsFeature::drop_on_equipment);
+    route.step("map", &map_pick::MapPickFeature::drop_on_map);
 }
 
 }  // namespace vandel::app

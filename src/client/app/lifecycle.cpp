@@ -93,6 +93,12 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     app::declare_modal_keys(modal_key_steps);
     app::declare_world_takers(world_takers);
     app::declare_drag_ends(drag_ends);
+    app::declare_click_route(click_route);
+    app::declare_right_click_route(right_click_route);
+    app::declare_both_buttons_route(both_buttons_route);
+    app::declare_left_down_route(left_down_route);
+    app::declare_left_drag_route(left_drag_route);
+    app::declare_left_up_route(left_up_route);
     app::declare_world_entry(world_entry_steps, *this);
     app::declare_leaving(leaving_steps, *this);
     app::declare_leaving_saves(leaving_save_steps, *this);

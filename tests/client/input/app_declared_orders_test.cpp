@@ -1,7 +1,7 @@
 // The orders the input routing follows, read from the application's own declarations: the keys of open
 // windows tried in the order of the windows' key table, the game world's takers after the window roots in the
-// routing's order, the ends of every mouse gesture at once, and the window roots brought up to date before each
-// event in the order the routing lists them. A line moved in any list moves the priority between windows,
+// routing's order, the ends of every mouse gesture at once, the steps of each finished mouse gesture, and the
+// window roots brought up to date before each event in the order the routing lists them. A line moved in any list moves the priority between windows,
 // panels and lines open together, which no test of one of them at a time sees.
 
 #include <gtest/gtest.h>
@@ -127,6 +127,61 @@ TEST_F(DeclaredOrders, EveryMouseGestureEndsInTheOrderOfTheGesturesTable) {
         "crosshair press", "dock drags",     "console drags", "dock kept, cursor",
     };
     EXPECT_EQ(declared.names(), table);
+}
+
+// The mapper's finished mouse gestures try their steps in the order of the gestures' table. A click ends every
+// gesture first and lets the crosshair and the object pick take it before anything stands behind a modal; the
+// open menu comes before the panels, the panels before the lists' rows, the lists before the world, and in the
+// world Shift, Ctrl and Alt before the walk. A right click closes the menu and drops the picks before the panels'
+// and lists' menus, and a container window's cells come before the modal test that the equipment and the map wait
+// behind. A press waits for an open menu and the crosshair before the tracker, the console and the container
+// windows, and starts the item drag last; a drag pans the Map View before it lifts the item; a release picks the
+// crosshair's target before anything else, ends the other drags, and places the carried item on a bar, a loot
+// category, a container window, an equipment slot or the map, in that order.
+TEST_F(DeclaredOrders, TheMouseGesturesTryTheirStepsInTheOrderOfTheGesturesTable) {
+    make_app();
+    app::MouseRoute click{app->features, *app}, right_click{app->features, *app}, left_down{app->features, *app};
+    app::BothButtonsRoute both_buttons{app->features, *app};
+    app::LeftDragRoute left_drag{app->features, *app};
+    app::LeftUpRoute left_up{app->features, *app};
+    app::declare_click_route(click);
+    app::declare_right_click_route(right_click);
+    app::declare_both_buttons_route(both_buttons);
+    app::declare_left_down_route(left_down);
+    app::declare_left_drag_route(left_drag);
+    app::declare_left_up_route(left_up);
+    struct Gesture {
+        const char* name;
+        std::vector<std::string_view> declared;
+        std::vector<std::string_view> table;
+    };
+    const Gesture gestures[] = {
+        {"click",
+         click.names(),
+         {"gestures end", "crosshair", "select-object pick", "behind a modal", "context menu",
+          "behind the channel picker", "bestiary tracker", "console rows", "loot pouch", "container window",
+          "battle-list row", "party invitation", "VIP row", "Map View", "Shift looks", "Ctrl opens the menu",
+          "Alt attacks", "Shift on nothing", "walk"}},
+        {"right click",
+         right_click.names(),
+         {"context menu closes", "select-object pick cancelled", "behind the cyclopedia", "crosshair dropped",
+          "loot pouch", "bestiary tracker", "VIP menu", "console row menu", "top bar menu", "battle-list row menu",
+          "Ctrl opens the menu", "Shift looks", "quick loot", "container window", "behind a modal", "equipment slot",
+          "map-mark menu", "Alt attacks", "map"}},
+        {"both buttons", both_buttons.names(), {"behind a modal", "bestiary tracker", "battle-list row", "look"}},
+        {"left press",
+         left_down.names(),
+         {"bestiary tracker released", "context menu open", "behind a modal", "crosshair", "bestiary tracker",
+          "console top edge", "console rows", "container window", "Map View", "item drag"}},
+        {"left drag",
+         left_drag.names(),
+         {"pointer", "Map View pan", "carried item lifted", "console selection", "console height"}},
+        {"left release",
+         left_up.names(),
+         {"crosshair press", "context menu closes", "console edge saved", "Map View pan ends", "console selection",
+          "carried item", "action-bar cell", "quick-loot category", "container window", "equipment slot", "map"}},
+    };
+    for (const auto& gesture : gestures) EXPECT_EQ(gesture.declared, gesture.table) << gesture.name;
 }
 
 // The features follow the routing's list, and the rest of the features come after them; a feature with two

@@ -19,6 +19,7 @@
 #include "client/app/context_menu/rows.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/list_rows.hpp"
 #include "game/game_state.hpp"
@@ -257,6 +258,73 @@ void BattleFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
         spdlog::info("battle list: rows laid out count={} first={},{},{},{} creatures={}", hits.size(), r.x,
                      r.y, r.w, r.h, ids);
     }
+}
+
+std::optional<std::uint32_t> BattleFeature::row_creature_at(float x, float y) const {
+    for (const auto& [rect, id] : core.panel_hits) {
+        if (rect.contains(x, y)) return id;
+    }
+    return std::nullopt;
+}
+
+bool BattleFeature::click_on_row(kemu::platform::Modifiers modifiers, float x, float y) {
+    const auto creature = row_creature_at(x, y);
+    if (!creature) return false;
+    if (modifiers.shift) {
+        if (!core.send_game_command(net::cmd::LookInBattleList{*creature})) {
+            core.show_walk_failure(app::not_sent_text);
+        }
+    } else if (modifiers.ctrl) {
+        core.feature<context_menu::ContextMenuFeature>().toggle_follow(*creature);
+    } else {
+        core.feature<context_menu::ContextMenuFeature>().toggle_attack(*creature);
+    }
+    return true;
+}
+
+bool BattleFeature::right_click_on_row(kemu::platform::Modifiers modifiers, float x, float y) {
+    namespace cm = windows::context_menu;
+    namespace world = kemu::game::world;
+    const auto creature = row_creature_at(x, y);
+    if (!creature || modifiers.ctrl || modifiers.shift) return false;
+    // An NPC is greeted (when near) instead of getting a menu.
+    if (greet_npc(*creature)) return true;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
+    if (game == nullptr || !game->world) return true;
+    std::optional<std::pair<world::Position, std::size_t>> found;
+    const world::Creature* seen = nullptr;
+    game->world->find_tile([&](world::Position p, const world::TileView& tile) {
+        for (std::size_t i = 0; i < tile.size(); ++i) {
+            if (const auto* c = std::get_if<world::Creature>(&tile[i]); c && c->id == *creature) {
+                found = std::pair{p, i};
+                seen = c;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!found) return true;
+    auto& context_menu = core.feature<context_menu::ContextMenuFeature>();
+    cm::Rows rows{{cm::label(211), cm::ContextAction::at(cm::ContextKind::Look, found->first, map_pick::wire_stack(found->second))}};
+    const auto targets = cm::target_rows(*creature, found->first.z, game->world->centre.z, core.attack_target,
+                                         core.follow_target, *creature < cm::first_unattackable_id);
+    rows.insert(rows.end(), targets.begin(), targets.end());
+    if (cm::is_player_id(*creature) && *creature != game->player_id) {
+        const auto more = context_menu.player_target_rows(*creature, seen->shield, seen->name, cm::own_party_shield(*game));
+        rows.insert(rows.end(), more.begin(), more.end());
+    }
+    rows.push_back(cm::cancel_row());
+    context_menu.open_context_menu_rows(std::move(rows), x, y);
+    return true;
+}
+
+bool BattleFeature::both_buttons_on_row(float x, float y) {
+    const auto creature = row_creature_at(x, y);
+    if (!creature) return false;
+    if (!core.send_game_command(net::cmd::LookInBattleList{*creature})) {
+        core.show_walk_failure(app::not_sent_text);
+    }
+    return true;
 }
 
 }  // namespace vandel::app::battle

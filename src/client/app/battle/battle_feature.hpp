@@ -61,6 +61,16 @@ public:
     void decorate_frame(hud::dock_panel::DockPanel& frame) const;
     void refresh_hits(const kemu::ui::tree::Ui& tree);
 
+    // ---- Its steps in the mouse routes (app/features.cpp; battle_app.cpp)
+    // The creature of the last frame's row under the point.
+    std::optional<std::uint32_t> row_creature_at(float x, float y) const;
+    // A click on a row: Shift looks, Ctrl follows, else attacks.
+    bool click_on_row(kemu::platform::Modifiers modifiers, float x, float y);
+    // A right click on a row without Ctrl or Shift: an NPC is greeted when near, anyone else gets a menu.
+    bool right_click_on_row(kemu::platform::Modifiers modifiers, float x, float y);
+    // Both buttons on a row look at its creature.
+    bool both_buttons_on_row(float x, float y);
+
     State list;
 };
 

@@ -183,6 +183,23 @@ public:
     bool chat_rows_menu(float x, float y);
     bool perform_console_action(const ::vandel::windows::context_menu::ContextAction& action);
 
+    // ---- Its steps in the mouse routes (app/features.cpp; console_selection.cpp)
+    // Behind the open channel picker a click does nothing.
+    bool click_behind_channel_picker(kemu::platform::Modifiers modifiers, float x, float y);
+    // A click on the console's rows selects one (Shift extends the selection); elsewhere it drops them.
+    bool click_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
+    // A right click on a console row: its speaker's and its text's menu.
+    bool right_click_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
+    // A left press within 3 px of the console's top edge grips it; a drag moves the edge, the console 90 px
+    // high at least and 260 px less than the window at most, and the release saves its height.
+    bool press_on_console_edge(kemu::platform::Modifiers modifiers, float x, float y);
+    bool drag_console_edge(float x, float y, float dy);
+    bool release_console_edge(LeftRelease& release);
+    // A left press on the rows is where a character selection would start; a drag extends it, a release ends it.
+    bool press_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
+    bool drag_selects_rows(float x, float y, float dy);
+    bool release_rows(LeftRelease& release);
+
     // ---- The channel picker's and the Ignore List's window roots, messages and keys (chat_windows.cpp)
     void sync_channels_root(bool inert);
     void sync_ignore_list_root();

@@ -1,8 +1,10 @@
 // The console's mouse selection over the rows shown this frame, its copy to the clipboard, and "Save
-// messages" of a whole tab.
+// messages" of a whole tab; the console's steps in the mouse routes: its rows, and its top edge that a drag
+// moves.
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -10,6 +12,8 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/chat/console/save_file.hpp"
 #include "client/persist/paths.hpp"
 #include "ui/scale.hpp"
@@ -160,6 +164,47 @@ void ChatFeature::save_chat_tab(::vandel::chat::tabs::ChatTab tab) {
         return;
     }
     core.status_message(fmt::format("Channel appended to {}", name));
+}
+
+bool ChatFeature::click_behind_channel_picker(kemu::platform::Modifiers, float, float) { return channel_picker.open; }
+
+bool ChatFeature::click_on_rows(kemu::platform::Modifiers modifiers, float x, float y) { return chat_rows_click(x, y, modifiers.shift); }
+
+bool ChatFeature::right_click_on_rows(kemu::platform::Modifiers, float x, float y) { return chat_rows_menu(x, y); }
+
+bool ChatFeature::press_on_console_edge(kemu::platform::Modifiers, float x, float y) {
+    if (!core.renderer || !core.live_panels.chat) return false;
+    const auto [w, h] = core.window_size();
+    const auto console = core.feature<hud_frame::HudFrameFeature>().hud(w, h).console;
+    if (!(console.x <= x && x <= console.x + console.w && console.y - 3 <= y && y <= console.y + 3)) return false;
+    grip_drag = true;
+    core.feature<map_pick::MapPickFeature>().update_hover_cursor();
+    return true;
+}
+
+bool ChatFeature::drag_console_edge(float, float, float dy) {
+    if (grip_drag && core.renderer) {
+        const float window_h = core.window_size().second;
+        core.chat_height = std::min(std::max(core.chat_height - dy, 90.0f), std::max(window_h - 260.0f, 90.0f));
+    }
+    return false;
+}
+
+bool ChatFeature::release_console_edge(LeftRelease&) {
+    if (std::exchange(grip_drag, false)) core.save_settings();
+    return false;
+}
+
+bool ChatFeature::press_on_rows(kemu::platform::Modifiers, float x, float y) { return chat_rows_press(x, y); }
+
+bool ChatFeature::drag_selects_rows(float x, float y, float) {
+    chat_rows_drag(x, y);
+    return false;
+}
+
+bool ChatFeature::release_rows(LeftRelease&) {
+    chat_rows_release();
+    return false;
 }
 
 }  // namespace vandel::app::chat

@@ -1,17 +1,21 @@
 // The container windows under the mouse, among the input routing's steps and the mouse routes: the wheel over a
 // window scrolls or pages it, a window whose root is not laid out keeps the pointer from the docked panels
 // beneath it, the back and forward buttons go up to the parent container or into the first one held, and a
-// right click on a corpse's cell loots it. UI thread only.
+// right click on a corpse's cell loots it; a left press brings a window to the top, and a dragged item released
+// over one lands in its cells. UI thread only.
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <variant>
 
 #include "client/app/containers/container_location.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
+#include "client/app/input/left_release.hpp"
 #include "dat/things.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
@@ -78,6 +82,44 @@ bool ContainersFeature::right_click_quick_loot(kemu::platform::Modifiers m, floa
     const auto at = windows::containers::slot_location(window->container_id, index);
     if (!at || !core.net) return false;
     core.send_game_command(net::cmd::QuickLoot{*at, item, static_cast<std::uint8_t>(index)});
+    return true;
+}
+
+bool ContainersFeature::click_on_window(kemu::platform::Modifiers, float x, float y) {
+    return container_window_click_as(x, y, core.settings.left_click_use);
+}
+
+bool ContainersFeature::right_click_on_window(kemu::platform::Modifiers, float x, float y) { return container_window_click_as(x, y, true); }
+
+bool ContainersFeature::press_raises_window(kemu::platform::Modifiers, float x, float y) {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!it->rect.contains(x, y)) continue;
+        std::rotate(std::prev(it.base()), it.base(), windows.end());
+        return y < windows.back().rect.y + 18.0f;
+    }
+    return false;
+}
+
+bool ContainersFeature::drop_on_window(LeftRelease& release) {
+    const float x = release.x, y = release.y;
+    const auto window = std::ranges::find_if(windows.rbegin(), windows.rend(), [&](const auto& w) { return w.rect.contains(x, y); });
+    if (window == windows.rend()) return false;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
+    const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return r.contains(x, y); });
+    std::optional<std::size_t> slot;
+    if (cell != window->slots.end()) {
+        slot = static_cast<std::size_t>(cell - window->slots.begin());
+    } else if (!window->slots.empty()) {
+        slot = window->slots.size() - 1;
+    } else if (game != nullptr) {
+        const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+        const std::size_t capacity = open == game->windows->containers.end() ? 0 : std::min<std::size_t>(open->capacity, 255);
+        if (capacity > 0) slot = capacity - 1;
+    }
+    // A container number that commands cannot address gives no place: nothing moves.
+    if (const auto target = slot ? windows::containers::slot_location(window->container_id, *slot) : std::nullopt) {
+        core.feature<dialogs::MoveDialogFeature>().drop_carried(release, *target);
+    }
     return true;
 }
 

@@ -63,6 +63,19 @@ public:
     // Right click without a modifier on a corpse's cell loots it at once (not food, not a player's corpse), with
     // no modal window open; false when it does not apply.
     bool right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y);
+
+    // ---- Its steps in the mouse routes (app/features.cpp; container_input.cpp)
+    // A click on a container window: with left-click use on, the item in the clicked cell is used; a right
+    // click uses it always.
+    bool click_on_window(kemu::platform::Modifiers modifiers, float x, float y);
+    bool right_click_on_window(kemu::platform::Modifiers modifiers, float x, float y);
+    // A left press on a container window brings it to the top; a press on its header strip starts nothing
+    // else, a press on its cells goes on to what a drag from there would carry.
+    bool press_raises_window(kemu::platform::Modifiers modifiers, float x, float y);
+    // A dragged item released over a container window lands in the cell under the point, else in its last cell
+    // (the last of its capacity while it shows none).
+    bool drop_on_window(LeftRelease& release);
+
     void apply_container_msg(const ContainerMsg& msg);
     // The hit geometry of the container roots as laid out this frame.
     void tree_container_windows();

@@ -35,4 +35,8 @@ bool ContextMenuEntries::click_context_menu(float x, float y) {
     return entries_core().feature<ContextMenuFeature>().click_context_menu(x, y);
 }
 
+bool ContextMenuEntries::click_alt_attack(kemu::platform::Modifiers modifiers, float x, float y) {
+    return entries_core().feature<ContextMenuFeature>().click_alt_attack(modifiers, x, y);
+}
+
 }  // namespace vandel::app::context_menu

@@ -8,6 +8,7 @@
 
 #include "client/app/context_menu/context_action.hpp"
 #include "client/app/entries.hpp"
+#include "platform/keys.hpp"
 
 namespace vandel::windows::context_menu {
 struct ContextRow;
@@ -24,6 +25,8 @@ public:
     void perform_context_action(const windows::context_menu::ContextAction& action);
     // With a context menu open: closes it and performs the row under the point; false when none was open.
     bool click_context_menu(float x, float y);
+    // Alt: attack the creature on the square under the point; never walks.
+    bool click_alt_attack(kemu::platform::Modifiers modifiers, float x, float y);
 };
 
 }  // namespace vandel::app::context_menu

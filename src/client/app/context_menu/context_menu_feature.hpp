@@ -74,6 +74,25 @@ public:
     // Escape closes the open menu.
     ::vandel::input::TakerResult escape_closes_menu(::vandel::input::GameEvent& game);
 
+    // ---- Its steps in the mouse routes (app/features.cpp; menu_clicks.cpp)
+    // A left click on the open menu performs the row under it and closes the menu.
+    bool click_on_menu(kemu::platform::Modifiers modifiers, float x, float y);
+    // Ctrl on a left click opens the menu of the square under the point; nothing happens off the map.
+    bool ctrl_click_opens_menu(kemu::platform::Modifiers modifiers, float x, float y);
+    // Alt on a click attacks the creature on the square under the point, else the one drawn there; an
+    // Alt-click on nobody is still taken: it never walks.
+    bool click_alt_attack(kemu::platform::Modifiers modifiers, float x, float y);
+    // A right click closes the open menu, and that is all.
+    bool right_click_closes_menu(kemu::platform::Modifiers modifiers, float x, float y);
+    // A right click on a VIP row or the VIP panel: its menu.
+    bool right_click_vip_menu(kemu::platform::Modifiers modifiers, float x, float y);
+    // Ctrl on a right click opens the menu at the point.
+    bool ctrl_right_click_opens_menu(kemu::platform::Modifiers modifiers, float x, float y);
+    // A left press with the menu open starts nothing: the menu takes the click at the release.
+    bool press_waits_for_menu(kemu::platform::Modifiers modifiers, float x, float y);
+    // The release after a left drag closes the open menu, and goes on.
+    bool release_closes_menu(LeftRelease& release);
+
     // The open context menu, and the key its root was built from.
     std::optional<windows::context_menu::ContextMenu> menu;
     std::optional<windows::context_menu::ContextMenuKey> menu_key;

@@ -156,6 +156,17 @@ public:
     bool bestiary_tracker_press(float x, float y);
     bool bestiary_tracker_click(float x, float y);
     bool right_click_bestiary_tracker(float x, float y);
+    // ---- Its steps in the mouse routes (app/features.cpp; messages.cpp)
+    // The bestiary tracker's clicks: a row opens its creature in the cyclopedia.
+    bool click_on_tracker(kemu::platform::Modifiers modifiers, float x, float y);
+    // Behind the open cyclopedia a right click does nothing.
+    bool right_click_behind(kemu::platform::Modifiers modifiers, float x, float y);
+    // The tracker takes its own right clicks, with no effect.
+    bool right_click_on_tracker(kemu::platform::Modifiers modifiers, float x, float y);
+    // Every left press first forgets the tracker's last press, which only the tracker's own press sets again.
+    bool press_clears_tracker(kemu::platform::Modifiers modifiers, float x, float y);
+    // A left press on the tracker's panel is the tracker's.
+    bool press_on_tracker(kemu::platform::Modifiers modifiers, float x, float y);
     // A point on a resize grip of the dock (the Big Slots' bottom bands, a shown and expanded item's bottom band),
     // which the tracker leaves to the dock's resizing.
     bool bestiary_tracker_resize_grip_at(float x, float y) const;

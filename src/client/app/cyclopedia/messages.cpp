@@ -1,7 +1,7 @@
 // The cyclopedia window's messages: their gate, the window's own (close, select a tab, back, retry), and the
 // routing's left-press rule (the search fields give up the keyboard, the pop-up menus are noted, a spell row arms
 // the spell drag). The pages' own messages go to their controllers; those that reach beyond the window are carried
-// out here. UI thread.
+// out here; and the tracker panel's steps in the mouse routes. UI thread.
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
@@ -151,6 +151,25 @@ input::TakerResult app::cyclopedia::CyclopediaFeature::menus_after_windows(input
 void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_menus() {
     ui.archive.filter_menu_open =
         core.ui.state == ui_host::UiSlot::State::Ready && core.ui.tree->is_open(filter_menu);
+}
+
+bool app::cyclopedia::CyclopediaFeature::click_on_tracker(kemu::platform::Modifiers, float x, float y) {
+    return bestiary_tracker_click(x, y);
+}
+
+bool app::cyclopedia::CyclopediaFeature::right_click_behind(kemu::platform::Modifiers, float, float) { return ui.open; }
+
+bool app::cyclopedia::CyclopediaFeature::right_click_on_tracker(kemu::platform::Modifiers, float x, float y) {
+    return right_click_bestiary_tracker(x, y);
+}
+
+bool app::cyclopedia::CyclopediaFeature::press_clears_tracker(kemu::platform::Modifiers, float, float) {
+    ui.bestiary.tracker_pressed = false;
+    return false;
+}
+
+bool app::cyclopedia::CyclopediaFeature::press_on_tracker(kemu::platform::Modifiers, float x, float y) {
+    return bestiary_tracker_press(x, y);
 }
 
 }  // namespace vandel

@@ -15,6 +15,7 @@
 #include "client/app/hotkeys/hotkey_bar.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/input/left_release.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "game/item_types.hpp"
@@ -222,6 +223,13 @@ void app::hotkeys::HotkeysFeature::drop_item_on_cell(std::size_t bar, std::size_
     auto cfg = state.bar(bar);
     actionbar::set_payload(cfg, cell, actionbar::ItemSlot{id, fluid ? count : ::vandel::item_selector::clamp_count(id, count)});
     set_action_bar_cfg(bar, std::move(cfg));
+}
+
+bool app::hotkeys::HotkeysFeature::drop_on_cell(LeftRelease& release) {
+    const auto cell = cell_under(release.x, release.y);
+    if (!cell) return false;
+    drop_item_on_cell(cell->bar, cell->cell, release.carried->item_id, release.carried->count);
+    return true;
 }
 
 void app::hotkeys::HotkeysFeature::drop_spell_on_cell(std::size_t bar, std::size_t cell, std::size_t row) {

@@ -184,6 +184,14 @@ public:
     // Opens, rebuilds or closes "hotkey_assign", "add_key" and "slot_key" to match the state.
     void sync_hotkey_windows(bool inert);
 
+    // ---- Its steps in the mouse routes (app/features.cpp; select_pick.cpp)
+    // The assign window's pick: a left click takes the item under it, a right click cancels the pick.
+    bool click_picks_object(kemu::platform::Modifiers modifiers, float x, float y);
+    bool right_click_cancels_pick(kemu::platform::Modifiers modifiers, float x, float y);
+    // A dragged item released over a cell of the shown bars becomes that cell's item use
+    // (bars_on_screen.cpp).
+    bool drop_on_cell(LeftRelease& release);
+
     // Hotkey lines and action bars of the character in play.
     State state;
     HotkeyWindows windows;

@@ -87,4 +87,16 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     return TakerResult::NotTaken;
 }
 
+bool app::hotkeys::HotkeysFeature::click_picks_object(kemu::platform::Modifiers, float x, float y) {
+    if (!windows.select_pick) return false;
+    resolve_select_object(x, y);
+    return true;
+}
+
+bool app::hotkeys::HotkeysFeature::right_click_cancels_pick(kemu::platform::Modifiers, float, float) {
+    if (!windows.select_pick) return false;
+    windows.select_pick.reset();
+    return true;
+}
+
 }  // namespace vandel

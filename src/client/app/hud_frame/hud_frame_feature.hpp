@@ -77,6 +77,9 @@ public:
     // ---- The top bar (topbar_prefs.cpp): its rows of the character in play, read once per character and
     //      cached; a failed save is retried on the next frame.
     void ensure_topbar_prefs();
+    // Its step in the right click's route (app/features.cpp): the top bar's own menu, unless a modal or a
+    // container window stands there.
+    bool right_click_topbar_menu(kemu::platform::Modifiers modifiers, float x, float y);
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
     void toggle_topbar_row(std::size_t row);
     void save_topbar_prefs();

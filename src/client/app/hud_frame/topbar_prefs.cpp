@@ -3,6 +3,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/containers/containers.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/context_menu/rows.hpp"
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/frame/frame_ctx.hpp"
@@ -60,6 +64,18 @@ void HudFrameFeature::place_topbar(frame::FrameCtx& ctx, kemu::base::SteadyTime)
     ensure_topbar_prefs();
     topbar_rect.reset();
     if (core.settings.topbar && current_topbar_prefs()) topbar_rect = ctx.hud.top_bar;
+}
+
+bool HudFrameFeature::right_click_topbar_menu(kemu::platform::Modifiers, float x, float y) {
+    if (!core.settings.topbar || core.modal_open() || !topbar_rect || !topbar_rect->contains(x, y) ||
+        containers::point_in_any(core.feature<containers::ContainersFeature>().windows, x, y)) {
+        return false;
+    }
+    ensure_topbar_prefs();
+    if (!topbar_prefs) return false;
+    core.feature<context_menu::ContextMenuFeature>().open_context_menu_rows(
+        windows::context_menu::topbar_menu_entries(topbar_prefs->items), x, y);
+    return true;
 }
 
 }  // namespace vandel::app::hud_frame

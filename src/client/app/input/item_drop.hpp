@@ -1,8 +1,8 @@
 #pragma once
 // What dropping a dragged item sends: where its origin lies as commands address it, and whether the drop
 // moves the item at once (with which count) or asks for the amount first. Also the drop through an empty
-// square to the floors below that show through it. Pure; the release route (ClientApp::route_left_up) reads
-// the application's state and calls these.
+// square to the floors below that show through it. Pure; the release route's steps (declare_left_up_route)
+// read the application's state and call these.
 
 #include <cstdint>
 #include <functional>

@@ -15,6 +15,9 @@ struct BandRange;
 namespace vandel {
 class ClientApp;
 }
+namespace vandel::app {
+struct LeftRelease;
+}
 
 namespace vandel::app::input {
 
@@ -53,5 +56,21 @@ void end_item_drag(ClientApp& app);
 void end_spell_drag(ClientApp& app);
 void end_crosshair_press(ClientApp& app);
 void keep_dock_and_cursor(ClientApp& app);
+
+// The core's own steps in the mouse routes (declare_click_route and the routes after it): every gesture ends
+// with a left click; behind a modal window or dialog no click, right click, pair of buttons or left press acts
+// on what the client draws itself; a Shift-click that looked at nothing does nothing else.
+bool click_ends_gestures(ClientApp& app, kemu::platform::Modifiers modifiers, float x, float y);
+bool behind_a_modal(ClientApp& app, kemu::platform::Modifiers modifiers, float x, float y);
+bool behind_a_modal(ClientApp& app, float x, float y);
+bool shift_on_nothing(ClientApp& app, kemu::platform::Modifiers modifiers, float x, float y);
+// A left press that nothing else took is where a drag would carry an item from, the one under the point (Ctrl
+// held or not); a drag moves the pointer the gestures follow and lifts that item once it moves; the release
+// after it takes the item from the drag, which ends the drag whatever takes the release, and ends there when
+// nothing was carried.
+bool press_starts_item_drag(ClientApp& app, kemu::platform::Modifiers modifiers, float x, float y);
+bool drag_moves_pointer(ClientApp& app, float x, float y, float dy);
+bool drag_lifts_item(ClientApp& app, float x, float y, float dy);
+bool release_takes_carried_item(ClientApp& app, LeftRelease& release);
 
 }  // namespace vandel::app::input

@@ -40,6 +40,13 @@ UsePick use_pick(const Tile& tile, std::size_t i) { return {i, as_item(tile[i])-
 
 // ---- What of a square an action acts on
 
+std::optional<std::uint32_t> other_creature_on(const kemu::game::world::TileView& tile, std::uint32_t player) {
+    for (const auto& thing : tile) {
+        if (const auto* c = std::get_if<kemu::game::world::Creature>(&thing); c && c->id != player) return c->id;
+    }
+    return std::nullopt;
+}
+
 std::optional<UsePick> top_use_thing(const Tile& tile, const kemu::dat::Things& types) {
     if (tile.empty()) return std::nullopt;
     // 1. Forward: the first item one would use (not ground, border or bottom/top decoration) or one that forces use.

@@ -57,6 +57,8 @@ struct MovePick {
 };
 
 // ---- What of a square an action acts on
+// The first creature of the square other than the player.
+std::optional<std::uint32_t> other_creature_on(const kemu::game::world::TileView& tile, std::uint32_t player);
 std::optional<UsePick> top_use_thing(const Tile& tile, const kemu::dat::Things& types);
 std::size_t top_look_index(const Tile& tile, const kemu::dat::Things& types);
 std::optional<MovePick> top_move_thing(const Tile& tile, const kemu::dat::Things& types);

@@ -65,6 +65,25 @@ public:
     // Escape drops the crosshair and closes the context menu with it.
     ::vandel::input::TakerResult escape_drops_crosshair(::vandel::input::GameEvent& game);
 
+    // ---- Its steps in the mouse routes (app/features.cpp; pick_clicks.cpp)
+    // A left click with the crosshair up carries it out on what lies under the point.
+    bool click_resolves_crosshair(kemu::platform::Modifiers modifiers, float x, float y);
+    // Shift on a left click looks at what lies under the point; it goes on when nothing is there.
+    bool shift_click_looks(kemu::platform::Modifiers modifiers, float x, float y);
+    // A right click drops the crosshair.
+    bool right_click_drops_crosshair(kemu::platform::Modifiers modifiers, float x, float y);
+    // Shift on a right click looks, whether or not something is there.
+    bool shift_right_click_looks(kemu::platform::Modifiers modifiers, float x, float y);
+    // A right click on the map: a creature on the square is greeted or attacked; else the square's top usable
+    // thing is used, a creature drawn over a thing that is not for using first.
+    bool right_click_on_map(kemu::platform::Modifiers modifiers, float x, float y);
+    // A left press with the crosshair up is kept for its release, which picks the target there.
+    bool press_under_crosshair(kemu::platform::Modifiers modifiers, float x, float y);
+    bool release_resolves_crosshair(LeftRelease& release);
+    // A dragged item released over the map lands on the square under the point, or falls through an empty one
+    // to a floor below that shows through it.
+    bool drop_on_map(LeftRelease& release);
+
     // The use-with or trade-with waiting for its target click.
     Crosshair crosshair;
     // The pointer and hint the open crosshair root was built for.

@@ -7,6 +7,7 @@
 #include "client/app/core.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/minimap/minimap_view.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::minimap {
@@ -54,17 +55,15 @@ void MinimapFeature::end_map_drags() {
     view.fullmap_press.reset();
 }
 
-bool map_view_press(Core& core, float x, float y) {
-    auto& minimap = core.feature<MinimapFeature>();
-    auto& view = minimap.view;
+bool MinimapFeature::press_on_map_view(kemu::platform::Modifiers, float x, float y) {
     view.fullmap_drag.reset();
-    if (view.fullmap_open || !minimap.map_view_at(x, y)) return false;
+    if (view.fullmap_open || !map_view_at(x, y)) return false;
     view.fullmap_drag = std::pair{x, y};
+    core.drag_pointer = {x, y};
     return true;
 }
 
-bool map_view_drag(Core& core, float x, float y) {
-    auto& view = core.feature<MinimapFeature>().view;
+bool MinimapFeature::drag_map_view(float x, float y, float) {
     if (!view.fullmap_drag) return false;
     const auto* game = core.in_world ? core.game.get() : nullptr;
     if (game == nullptr || !game->world || view.fullmap_open || !(view.panel_zoom > 0)) return true;
@@ -83,6 +82,22 @@ bool map_view_drag(Core& core, float x, float y) {
 std::int32_t whole_squares(float moved, float zoom) {
     const float d = std::trunc(moved / zoom);
     return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -65536.0f, 65536.0f)) : 0;
+}
+
+bool MinimapFeature::click_on_map_view(kemu::platform::Modifiers, float x, float y) {
+    const auto view = map_view_at(x, y);
+    if (!view) return false;
+    const auto square = view->tile_at(x, y);
+    if (!square || !core.game || !core.game->world) return false;
+    core.feature<walk::WalkFeature>().autowalk_to(*square);
+    return true;
+}
+
+bool MinimapFeature::right_click_mark_menu(kemu::platform::Modifiers, float x, float y) { return open_map_mark_menu(x, y); }
+
+bool MinimapFeature::release_ends_pan(LeftRelease&) {
+    view.fullmap_drag.reset();
+    return false;
 }
 
 }  // namespace vandel::app::minimap

@@ -130,6 +130,19 @@ public:
     // Saves the marks when their file is known; otherwise logs that they could not be saved.
     void save_map_marks();
 
+    // ---- Its steps in the mouse routes (app/features.cpp; map_view_input.cpp)
+    // A click in the Map View's well walks to the square shown there; a point that maps off the map's
+    // coordinates is an ordinary click on the world instead.
+    bool click_on_map_view(kemu::platform::Modifiers modifiers, float x, float y);
+    // A right click on the minimap opens the mark menu when one is there.
+    bool right_click_mark_menu(kemu::platform::Modifiers modifiers, float x, float y);
+    // A left press over the Map View's well starts a pan drag there (a release without a drag is a click, which
+    // walks); each move of the drag pans the view by the whole squares the pointer travelled (the map follows
+    // the pointer), the remainder carried over to the next move; the release ends the drag.
+    bool press_on_map_view(kemu::platform::Modifiers modifiers, float x, float y);
+    bool drag_map_view(float x, float y, float dy);
+    bool release_ends_pan(LeftRelease& release);
+
     // ---- The full map's input (fullmap_keys.cpp, fullmap_pointer.cpp)
     // Its keys and wheel while it is the open window; what they leave goes to its pointer.
     ::vandel::input::TakerResult fullmap_keys(const kemu::platform::InputEvent& event);

@@ -3,8 +3,13 @@
 
 #include <algorithm>
 
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
+#include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/input/left_release.hpp"
+#include "client/app/map_pick/map_pick.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/panels/condition_strip.hpp"
 #include "client/app/panels/equipment_panel.hpp"
 #include "client/app/panels/own_creature.hpp"
@@ -14,6 +19,7 @@
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/panel_msg.hpp"
 #include "game/game_state.hpp"
+#include "game/item_types.hpp"
 #include "ui/format.hpp"
 #include "ui/widgets/bar.hpp"
 #include "ui/widgets/button.hpp"
@@ -202,6 +208,31 @@ ku::tree::Element PanelsFeature::vitals_body(const hud::dock_panel::PanelKey& ke
             kw::placed(std::move(bar), 6, mana ? bars.mana_y : 0, std::max(0.0f, key.frame.w - 16), bars.height));
     }
     return body;
+}
+
+bool PanelsFeature::drop_on_equipment(LeftRelease& release) {
+    const auto slot = equipment_slot_at(release.x, release.y);
+    if (!slot) return false;
+    core.feature<dialogs::MoveDialogFeature>().drop_carried(release, kemu::game::world::Position{65535, *slot, 0});
+    return true;
+}
+
+bool PanelsFeature::right_click_uses_equipment(kemu::platform::Modifiers, float x, float y) {
+    const auto slot = equipment_slot_at(x, y);
+    if (!slot) return false;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
+    if (game == nullptr) return true;
+    const auto held = std::ranges::find_if(game->belongings->inventory, [&](const auto& s) { return s.slot == *slot && s.item; });
+    if (held == game->belongings->inventory.end()) return true;
+    const kemu::game::world::Position at{65535, *slot, 0};
+    if (core.things && kemu::game::item_has_flag(*core.things, held->item->id, kemu::dat::flag::multi_use)) {
+        core.feature<map_pick::MapPickFeature>().start_crosshair(at, 0, held->item->id, map_pick::CrosshairKind::UseWith);
+        return true;
+    }
+    if (!core.send_game_command(net::cmd::UseItem{at, held->item->id, 0, core.feature<containers::ContainersFeature>().next_container_id()})) {
+        core.show_walk_failure(app::not_sent_text);
+    }
+    return true;
 }
 
 }  // namespace vandel::app::panels

@@ -1,5 +1,6 @@
 // The loot panel on the application side: its body with the bound pouches, its title count and help button,
-// the pouch under a point and the clicks that open a pouch's container. UI thread only.
+// the pouch under a point and the clicks that open a pouch's container, and a dragged container released over a
+// category. UI thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -7,9 +8,12 @@
 #include "client/app/core.hpp"
 #include "client/app/dialogs/loot_help/loot_help_msg.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/input/item_drop.hpp"
+#include "client/app/input/left_release.hpp"
 #include "client/app/panels/loot_panel.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/chrome/dock_panel/dock_panel.hpp"
+#include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/slot.hpp"
@@ -134,6 +138,26 @@ void PanelsFeature::offer_loot_drop(kemu::base::SteadyTime) {
         }
     }
     lp::set_loot_view(loot);
+}
+
+bool PanelsFeature::click_on_loot_pouch(kemu::platform::Modifiers, float x, float y) { return click_loot_pouch(false, x, y); }
+
+bool PanelsFeature::right_click_on_loot_pouch(kemu::platform::Modifiers, float x, float y) { return click_loot_pouch(true, x, y); }
+
+bool PanelsFeature::drop_on_loot_category(LeftRelease& release) {
+    const auto category = loot_drop_category(release.x, release.y);
+    if (!category) return false;
+    const auto& origin = *release.carried;
+    const auto* game = core.in_world ? core.game.get() : nullptr;
+    const auto from = input::origin_location(origin);
+    // Without the type table every item counts as a container; an id the table lacks is refused. A container
+    // number the location cannot hold gives no location, so nothing is sent.
+    const bool container = !core.things || (release.type != nullptr && release.type->has_flag(kemu::dat::flag::container));
+    if (game != nullptr && game->player_id != 0 && game->quick_loot && origin.kind != drag::OriginKind::MapSquare &&
+        from && container && !core.send_game_command(net::cmd::SetLootContainer{*category, *from, origin.item_id, 0})) {
+        core.show_walk_failure(app::not_sent_text);
+    }
+    return true;
 }
 
 }  // namespace vandel::app::panels

@@ -70,6 +70,18 @@ public:
     void offer_loot_drop(kemu::base::SteadyTime now);
     // A click on a loot pouch asks the server to open its container; true when a pouch was under the point.
     bool click_loot_pouch(bool right, float x, float y);
+    // ---- Its steps in the mouse routes (app/features.cpp; loot_app.cpp, equipment_app.cpp)
+    // A loot pouch takes a click, whether or not it sends anything; a right click opens its container.
+    bool click_on_loot_pouch(kemu::platform::Modifiers modifiers, float x, float y);
+    bool right_click_on_loot_pouch(kemu::platform::Modifiers modifiers, float x, float y);
+    // A right click on an equipment slot holding an item uses it, or starts the crosshair for one used with a
+    // target.
+    bool right_click_uses_equipment(kemu::platform::Modifiers modifiers, float x, float y);
+    // A dragged item released over a quick-loot category makes it that category's loot container, when it is
+    // a container taken from a container window or an equipment slot and quick loot is on; over an equipment
+    // slot it moves there.
+    bool drop_on_loot_category(LeftRelease& release);
+    bool drop_on_equipment(LeftRelease& release);
 
     // ---- Tooltips (panel_tooltips.cpp)
     // The tooltips of the skills, condition, vitals and loot panels under a point, in that order, and how

@@ -125,4 +125,6 @@ std::vector<hp::RingArrow> PartyFeature::ring_arrows() const {
     return hp::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
 }
 
+bool PartyFeature::click_on_invitation(kemu::platform::Modifiers, float x, float y) { return click_join(x, y); }
+
 }  // namespace vandel::app::party

@@ -37,6 +37,8 @@ public:
     void refresh_hits(const kemu::ui::tree::Ui& tree);
     // A click on an invitation's Join button joins that leader's party (only while connected).
     bool click_join(float x, float y);
+    // Its step in the left click's route (app/features.cpp).
+    bool click_on_invitation(kemu::platform::Modifiers modifiers, float x, float y);
     // "{leader} invited you to a party", one per invitation, for the HUD pass's banner.
     std::vector<std::string> invite_lines() const;
     // The darts around the player towards far members, for the HUD pass.

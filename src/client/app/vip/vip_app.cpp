@@ -228,4 +228,6 @@ bool VipFeature::click_row(float x, float y) {
     return false;
 }
 
+bool VipFeature::click_on_row(kemu::platform::Modifiers, float x, float y) { return click_row(x, y); }
+
 }  // namespace vandel::app::vip

@@ -67,6 +67,8 @@ public:
     void open_vip_conversation(std::uint32_t id);
     // A left click on a VIP row; the second on one VIP within 399 ms opens the conversation.
     bool click_row(float x, float y);
+    // Its step in the left click's route (app/features.cpp).
+    bool click_on_row(kemu::platform::Modifiers modifiers, float x, float y);
 
     // The add dialog opens empty.
     void open_add();

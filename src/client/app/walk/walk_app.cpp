@@ -2,6 +2,7 @@
 // predicting the first step, standing beside a target to use it, and the short walk lock.
 
 #include "client/app/core.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/player_walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -198,6 +199,13 @@ std::optional<std::uint8_t> WalkFeature::player_facing(std::uint8_t shown) const
     const auto& hint = state.turn_hint;
     if (hint.active && shown == hint.facing) return hint.direction;
     return std::nullopt;
+}
+
+bool WalkFeature::click_walks(kemu::platform::Modifiers, float x, float y) {
+    const auto square = core.feature<map_pick::MapPickFeature>().tile_at_screen(x, y);
+    if (!square || !core.game || !core.game->world) return true;
+    autowalk_to(walk_goal_on_player_floor(*square, core.game->world->centre.z));
+    return true;
 }
 
 }  // namespace vandel::app::walk

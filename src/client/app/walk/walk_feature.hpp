@@ -45,6 +45,9 @@ public:
     // The way the player turned, or toward a step the server refused, while the creature still shows the
     // facing it had then.
     std::optional<std::uint8_t> player_facing(std::uint8_t shown) const override;
+    // Its step in the left click's route (app/features.cpp), the last: walk to the square under the point, moved
+    // onto the player's floor.
+    bool click_walks(kemu::platform::Modifiers modifiers, float x, float y);
 
     // The world-update merge's walk step (walk_reconcile.cpp): the update's walking against the UI-side copy
     // it follows, at the update's batch time.

@@ -1,4 +1,5 @@
-// The move amount dialog in the application: opened by dropping a stack, confirmed into one move command,
+// The move amount dialog in the application: opened by dropping a stack (a dropped item that needs no amount
+// moves at once), confirmed into one move command,
 // its window "move" rebuilt only for another item or stack, its messages and its keys. UI thread only.
 
 #include "client/ui_host/window_root_names.hpp"
@@ -7,6 +8,8 @@
 
 #include "client/app/core.hpp"
 #include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
+#include "client/app/input/item_drop.hpp"
+#include "client/app/input/left_release.hpp"
 #include "client/app/keyed_root.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
@@ -97,6 +100,15 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
 }  // namespace
 
 void app::dialogs::MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
+
+void app::dialogs::MoveDialogFeature::drop_carried(const LeftRelease& release, kemu::game::world::Position target) {
+    const auto outcome = app::input::drop_on(*release.carried, target, release.stackable, core.routing.button_modifiers.shift);
+    if (const auto* ask = std::get_if<app::input::AskAmount>(&outcome)) {
+        open(*ask);
+    } else if (const auto* move = std::get_if<net::cmd::MoveItem>(&outcome)) {
+        if (!core.send_game_command(*move)) core.show_walk_failure(app::not_sent_text);
+    }
+}
 
 void app::dialogs::MoveDialogFeature::confirm_move_dialog() {
     if (const auto move = dialog.confirm(); move && !core.send_game_command(*move)) {

@@ -12,6 +12,7 @@
 #include "client/app/dialogs/move_dialog/move_dialog.hpp"
 #include "client/app/dialogs/move_dialog/move_dialog_msg.hpp"
 #include "client/app/feature.hpp"
+#include "game/world.hpp"
 
 namespace vandel::app::dialogs {
 
@@ -30,6 +31,9 @@ public:
 
     // The dialog opened by dropping a stack.
     void open(const ::vandel::app::input::AskAmount& ask);
+    // The item a left drag carried lands on `target` (the release's steps found room for it there): it moves,
+    // or this dialog asks for the amount first.
+    void drop_carried(const LeftRelease& release, kemu::game::world::Position target);
     // Closes the dialog and sends the move with the chosen amount (nothing while offline).
     void confirm_move_dialog();
     void apply(const MoveDialogMsg& msg);
