@@ -370,8 +370,8 @@ void declare_entry_dialogs(EntryDialogs& dialogs) {
     dialogs.step("waiting list", &login::LoginFeature::waiting_dialog);
     dialogs.step("asset error", &login::LoginFeature::asset_error_dialog);
     dialogs.step("update gate", &update_gate::UpdateGateFeature::update_gate_dialog);
-    dialogs.step("death", &ui_host_steps::death_dialog);
-    dialogs.step("quit question", &ui_host_steps::quit_question);
+    dialogs.step("death", &death::DeathFeature::death_dialog);
+    dialogs.step("quit question", &quit::QuitFeature::quit_question);
 }
 
 // The reconnect banner, the login window and the character list open under the entry dialogs, which open last.

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "client/app/panels/equipment.hpp"
 #include "client/chrome/vital_arc.hpp"
+#include "client/chrome/vital_circles.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"

@@ -9,9 +9,9 @@
 #include <map>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/panels/equipment.hpp"
 #include "client/app/render/ambient.hpp"
 #include "client/app/render/overhead.hpp"
+#include "client/chrome/vital_circles.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"

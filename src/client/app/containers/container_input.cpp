@@ -10,12 +10,12 @@
 #include <iterator>
 #include <variant>
 
-#include "client/app/containers/container_location.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/input/left_release.hpp"
+#include "client/net/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
@@ -79,7 +79,7 @@ bool ContainersFeature::right_click_quick_loot(kemu::platform::Modifiers m, floa
     const std::uint16_t item = open->items[index].first;
     // Food is eaten with a right click, never looted by it.
     if (kemu::game::catalog::category(item) == kemu::game::catalog::categories::food) return false;
-    const auto at = windows::containers::slot_location(window->container_id, index);
+    const auto at = net::slot_location(window->container_id, index);
     if (!at || !core.net) return false;
     core.send_game_command(net::cmd::QuickLoot{*at, item, static_cast<std::uint8_t>(index)});
     return true;
@@ -117,7 +117,7 @@ bool ContainersFeature::drop_on_window(LeftRelease& release) {
         if (capacity > 0) slot = capacity - 1;
     }
     // A container number that commands cannot address gives no place: nothing moves.
-    if (const auto target = slot ? windows::containers::slot_location(window->container_id, *slot) : std::nullopt) {
+    if (const auto target = slot ? net::slot_location(window->container_id, *slot) : std::nullopt) {
         core.feature<dialogs::MoveDialogFeature>().drop_carried(release, *target);
     }
     return true;

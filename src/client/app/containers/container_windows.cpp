@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "client/app/containers/container_location.hpp"
 #include "client/app/containers/container_view.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/net/container_location.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
@@ -53,7 +53,7 @@ std::uint8_t app::containers::ContainersFeature::next_container_id() const {
 
 void app::containers::ContainersFeature::use_container_slot(std::uint8_t container, std::uint8_t slot) {
     const auto* open = open_container(core.in_world ? core.game.get() : nullptr, container);
-    const auto at = cv::slot_location(container, slot);
+    const auto at = net::slot_location(container, slot);
     if (open == nullptr || !at || slot >= open->items.size()) return;
     const std::uint16_t item = open->items[slot].first;
     if (core.things && kemu::game::item_has_flag(*core.things, item, kemu::dat::flag::multi_use)) {

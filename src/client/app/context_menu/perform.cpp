@@ -7,7 +7,6 @@
 #include "client/app/battle/battle_feature.hpp"
 #include "client/app/battle/battle_list.hpp"
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/containers/container_location.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/context_menu/rows.hpp"
@@ -23,6 +22,7 @@
 #include "client/app/vip/vip_feature.hpp"
 #include "client/app/vip/vip_list.hpp"
 #include "client/app/walk/walk_feature.hpp"
+#include "client/net/container_location.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
@@ -131,7 +131,7 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
         case ContextKind::OpenInNewWindow: {
             if (game == nullptr) break;
             const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == a.container; });
-            const auto at = windows::containers::slot_location(a.container, a.slot);
+            const auto at = net::slot_location(a.container, a.slot);
             if (open == game->windows->containers.end() || a.slot >= open->items.size() || !at) break;
             // The window the server opens for it is docked right below this container's.
             core.feature<dock::DockFeature>().dock.new_window_source = a.container;
@@ -143,8 +143,8 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
             break;
         case ContextKind::MoveUp: {
             // Slot 254 of the same container is its parent.
-            const auto from = windows::containers::slot_location(a.container, a.slot);
-            const auto to = windows::containers::slot_location(a.container, 254);
+            const auto from = net::slot_location(a.container, a.slot);
+            const auto to = net::slot_location(a.container, 254);
             if (from && to) core.send_game_command(net::cmd::MoveItem{*from, a.item, 0, *to, a.count});
             break;
         }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/app/containers/container_location.hpp"
+#include "client/net/container_location.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
@@ -171,7 +171,7 @@ Rows equipment_slot_entries(const kemu::dat::Things* types, std::uint8_t slot, s
 }
 
 std::optional<Rows> container_slot_entries(const kemu::dat::Things* types, const ContainerCell& cell) {
-    const auto at = windows::containers::slot_location(cell.container, cell.slot);
+    const auto at = net::slot_location(cell.container, cell.slot);
     if (!at) return std::nullopt;
     Rows rows{row(211, ContextAction::at(K::Look, *at, 0))};
     if (has(types, cell.item, flag::container)) {

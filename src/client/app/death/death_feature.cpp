@@ -3,12 +3,37 @@
 
 #include "client/app/death/death_feature.hpp"
 
+#include <fmt/format.h>
+
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/death/death.hpp"
 #include "client/app/death/death_msg.hpp"
 #include "client/app/login/login_feature.hpp"
 
 namespace vandel::app::death {
+
+namespace {
+
+// The death notice's two values as the dialog reads them: a death of a kind other than 0 carries no penalty
+// and is the blessed one.
+std::pair<bool, std::uint8_t> death_values(const std::optional<kemu::game::Death>& notice) {
+    if (!notice) return {false, 0};
+    return {notice->kind != 0, notice->penalty};
+}
+
+}  // namespace
+
+void DeathFeature::death_dialog(std::vector<EntryDialog>& wanted) {
+    if (!client.dead) return;
+    const auto [blessed, percent] = death_values(client.death_notice);
+    wanted.push_back({"death", fmt::format("{}|{}", blessed, percent),
+                      [this](const kemu::ui::text::TextMetrics& metrics) {
+                          const auto [blessed, percent] = death_values(client.death_notice);
+                          return windows::death::death_root(blessed, percent, metrics);
+                      },
+                      [this] { client.death_arrival_steps.run(); }});
+}
 
 using windows::death::DeathMsg;
 

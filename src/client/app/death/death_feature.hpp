@@ -4,6 +4,7 @@
 // session. UI thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "client/app/feature.hpp"
 
@@ -23,6 +24,10 @@ public:
     bool covers_world(float x, float y) override;
     bool modal_open(std::uint8_t except_toggle) const override;
     void leave_game() override;
+
+    // Its entry dialog (app/features.cpp): the dialog while the player is dead, keyed by the death notice's two
+    // values; its arrival runs the death arrival's steps.
+    void death_dialog(std::vector<EntryDialog>& wanted);
 
     // OK enters the world again with the same character (logs out when the list has none); Log Out tells the
     // server and goes to the login form.

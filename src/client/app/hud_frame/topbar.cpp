@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "client/app/panels/condition_strip.hpp"
-#include "client/app/panels/equipment.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/chrome/vital_circles.hpp"
 #include "client/frame/outlined_text.hpp"
 #include "game/game_state.hpp"
 #include "graphics/hud_layout.hpp"

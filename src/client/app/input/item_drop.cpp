@@ -1,6 +1,6 @@
 #include "client/app/input/item_drop.hpp"
 
-#include "client/app/containers/container_location.hpp"
+#include "client/net/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/item_types.hpp"
 
@@ -11,7 +11,7 @@ using app::drag::OriginKind;
 std::optional<Position> origin_location(const app::drag::ItemDragOrigin& origin) {
     switch (origin.kind) {
         case OriginKind::MapSquare: return origin.square;
-        case OriginKind::ContainerSlot: return windows::containers::slot_location(origin.container, origin.slot);
+        case OriginKind::ContainerSlot: return net::slot_location(origin.container, origin.slot);
         case OriginKind::EquipmentSlot: return Position{65535, origin.slot, 0};
     }
     return std::nullopt;

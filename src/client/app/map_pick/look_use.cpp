@@ -8,7 +8,6 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/containers/container_location.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_action.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -19,6 +18,7 @@
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
+#include "client/net/container_location.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "game/motion.hpp"
@@ -75,7 +75,7 @@ bool MapPickFeature::look_at_point(float x, float y) {
     if (!look) {
         if (const auto* window = window_at(container_windows, x, y); window != nullptr && game != nullptr) {
             const auto n = slot_at(*window, x, y);
-            const auto at = n ? windows::containers::slot_location(window->container_id, *n) : std::nullopt;
+            const auto at = n ? net::slot_location(window->container_id, *n) : std::nullopt;
             if (at && container_item(*game, window->container_id, *n)) look = net::cmd::Look{*at, 0};
         }
     }
@@ -154,7 +154,7 @@ void MapPickFeature::resolve_use_with(float x, float y) {
     if (const auto* window = window_at(container_windows, x, y)) {
         if (const auto n = slot_at(*window, x, y); n && game != nullptr) {
             const auto item = container_item(*game, window->container_id, *n);
-            if (const auto at = windows::containers::slot_location(window->container_id, *n); item && at) {
+            if (const auto at = net::slot_location(window->container_id, *n); item && at) {
                 send_to(*at, *item, 0);
             }
         }

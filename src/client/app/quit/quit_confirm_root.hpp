@@ -1,7 +1,7 @@
 #pragma once
 // The quit dialog's window, and the two builders the game's modal dialogs share: wrapped prose and a modal
-// with a title, a body and a row of buttons. Kept apart from quit_confirm.hpp, which every UI message
-// includes, so that the toolkit's headers stay out of it. Runs on the UI thread.
+// with a title, a body and a row of buttons. Kept apart from the question's state (app/session/quit_dialog.hpp),
+// which the core includes, so that the toolkit's headers stay out of it. Runs on the UI thread.
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/app/quit/quit_confirm.hpp"
+#include "client/app/session/quit_dialog.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
 

@@ -3,19 +3,49 @@
 
 #include "client/app/quit/quit_feature.hpp"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/core.hpp"
+#include "client/app/quit/quit_confirm_root.hpp"
+#include "client/app/session/quit.hpp"
 
 namespace vandel::app::quit {
 
 using windows::quit_confirm::QuitAction;
 using windows::quit_confirm::QuitKind;
 
+namespace {
+
+std::string_view kind_name(QuitKind kind) {
+    switch (kind) {
+        case QuitKind::CloseWindow: return "CloseWindow";
+        case QuitKind::Logout: return "Logout";
+        case QuitKind::ForceLogout: return "ForceLogout";
+        case QuitKind::Info: return "Info";
+    }
+    return "Info";
+}
+
+}  // namespace
+
 void QuitFeature::routes(MessageRoutes& routes) { routes.add(*this, &QuitFeature::apply); }
 
 void QuitFeature::apply(const windows::quit_confirm::QuitConfirmMsg& msg) { answer_quit(msg.action); }
+
+void QuitFeature::quit_question(std::vector<EntryDialog>& wanted) {
+    if (!core.quit_dialog.mode) return;
+    const auto shown = session::shown_question(*core.quit_dialog.mode, core.connection_failing, core.quit_dialog.info);
+    wanted.push_back({"quit", fmt::format("{}|{}", kind_name(shown.kind), shown.text),
+                      [this](const kemu::ui::text::TextMetrics& metrics) {
+                          // The quit question, as it is shown now.
+                          const auto shown = session::shown_question(core.quit_dialog.mode.value_or(QuitKind::Info),
+                                                                     core.connection_failing, core.quit_dialog.info);
+                          return windows::quit_confirm::quit_root(shown.kind, shown.text, metrics);
+                      },
+                      {}});
+}
 
 bool QuitFeature::covers_world(float, float) { return core.quit_dialog.mode.has_value(); }
 

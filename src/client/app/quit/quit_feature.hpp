@@ -5,6 +5,7 @@
 // open it. While it is open it stands over the map and is modal; it does not outlive the session. UI thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "client/app/feature.hpp"
 #include "client/app/quit/quit_confirm_msg.hpp"
@@ -22,6 +23,9 @@ public:
     void leave_game() override;
 
     void apply(const windows::quit_confirm::QuitConfirmMsg& msg);
+    // Its entry dialog (app/features.cpp): the dialog while a quit question is open, keyed by the kind and the
+    // text it shows.
+    void quit_question(std::vector<EntryDialog>& wanted);
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
     void answer_quit(windows::quit_confirm::QuitAction answer);
 };

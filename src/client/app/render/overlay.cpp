@@ -8,10 +8,10 @@
 #include <unordered_map>
 
 #include "client/app/client_app.hpp"
-#include "client/app/panels/equipment.hpp"
 #include "client/app/render/ambient.hpp"
 #include "client/app/render/overhead.hpp"
 #include "client/chrome/vital_arc.hpp"
+#include "client/chrome/vital_circles.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "dat/things.hpp"

@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/app/quit/quit_confirm.hpp"
-#include "client/app/quit/quit_confirm_msg.hpp"
+#include "client/app/session/quit_dialog.hpp"
 
 namespace vandel::app::session {
 

@@ -1,9 +1,6 @@
 #pragma once
 // The UI host's own steps in the declared lists (app/features.cpp): what the core does between the features'
-// steps of the HUD's roots, of what follows an input event the interface was offered and of the entry dialogs.
-// UI thread only.
-
-#include <vector>
+// steps of the HUD's roots and of what follows an input event the interface was offered. UI thread only.
 
 #include "platform/keys.hpp"
 
@@ -12,10 +9,6 @@ class ClientApp;
 }
 namespace kemu::ui::tree {
 class Ui;
-}
-
-namespace vandel::app {
-struct EntryDialog;
 }
 
 namespace vandel::app::ui_host_steps {
@@ -29,12 +22,5 @@ void drop_tooltip_off_game(ClientApp& app, kemu::ui::tree::Ui& tree);
 bool quit_chosen(ClientApp& app, const kemu::platform::InputEvent& event);
 // A release ends window drags: the settings are saved when the windows' remembered places moved.
 bool save_moved_windows(ClientApp& app, const kemu::platform::InputEvent& event);
-
-// ---- The entry dialogs (login_roots.cpp)
-// The death dialog while the player is dead, keyed by the death notice's two values; its arrival ends what
-// the death arrival's steps end.
-void death_dialog(ClientApp& app, std::vector<EntryDialog>& wanted);
-// The quit dialog while a quit question is open, keyed by the kind and the text it shows.
-void quit_question(ClientApp& app, std::vector<EntryDialog>& wanted);
 
 }  // namespace vandel::app::ui_host_steps

@@ -7,59 +7,10 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/death/death.hpp"
-#include "client/app/quit/quit_confirm_root.hpp"
 #include "client/app/ui_host/host_steps.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
-
-namespace {
-
-using app::session::QuitKind;
-
-std::string_view kind_name(QuitKind kind) {
-    switch (kind) {
-        case QuitKind::CloseWindow: return "CloseWindow";
-        case QuitKind::Logout: return "Logout";
-        case QuitKind::ForceLogout: return "ForceLogout";
-        case QuitKind::Info: return "Info";
-    }
-    return "Info";
-}
-
-// The death notice's two values as the dialog reads them: a death of a kind other than 0 carries no penalty
-// and is the blessed one.
-std::pair<bool, std::uint8_t> death_values(const std::optional<kemu::game::Death>& notice) {
-    if (!notice) return {false, 0};
-    return {notice->kind != 0, notice->penalty};
-}
-
-}  // namespace
-
-void app::ui_host_steps::death_dialog(ClientApp& app, std::vector<EntryDialog>& wanted) {
-    if (!app.dead) return;
-    const auto [blessed, percent] = death_values(app.death_notice);
-    wanted.push_back({"death", fmt::format("{}|{}", blessed, percent),
-                      [&app](const kemu::ui::text::TextMetrics& metrics) {
-                          const auto [blessed, percent] = death_values(app.death_notice);
-                          return windows::death::death_root(blessed, percent, metrics);
-                      },
-                      [&app] { app.death_arrival_steps.run(); }});
-}
-
-void app::ui_host_steps::quit_question(ClientApp& app, std::vector<EntryDialog>& wanted) {
-    if (!app.quit_dialog.mode) return;
-    const auto shown = session::shown_question(*app.quit_dialog.mode, app.connection_failing, app.quit_dialog.info);
-    wanted.push_back({"quit", fmt::format("{}|{}", kind_name(shown.kind), shown.text),
-                      [&app](const kemu::ui::text::TextMetrics& metrics) {
-                          // The quit question, as it is shown now.
-                          const auto shown = session::shown_question(app.quit_dialog.mode.value_or(QuitKind::Info),
-                                                                     app.connection_failing, app.quit_dialog.info);
-                          return windows::quit_confirm::quit_root(shown.kind, shown.text, metrics);
-                      },
-                      {}});
-}
 
 std::vector<app::EntryDialog> ClientApp::entry_dialogs_wanted() const {
     std::vector<app::EntryDialog> wanted;

@@ -7,7 +7,7 @@
 
 #include "game/world.hpp"
 
-namespace vandel::windows::containers {
+namespace vandel::net {
 
 // The one way to address a container slot in a command: x 65535, y 64 + the container number, z the slot.
 // A container number the location byte cannot hold (16 or more) or a slot past 255 has no location: it is
@@ -17,4 +17,4 @@ inline std::optional<kemu::game::world::Position> slot_location(std::uint8_t con
     return kemu::game::world::Position{65535, static_cast<std::uint16_t>(64 + container), static_cast<std::uint8_t>(slot)};
 }
 
-}  // namespace vandel::windows::containers
+}  // namespace vandel::net

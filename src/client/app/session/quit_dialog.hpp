@@ -1,5 +1,6 @@
 #pragma once
-// The quit dialog's modes and state; the answers of its buttons are its messages (quit_confirm_msg.hpp).
+// The quit question the core asks (app/session/quit.hpp): its modes, its state and the answers of its buttons,
+// which the quit dialog sends (app/quit/quit_confirm_msg.hpp).
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,9 @@ namespace vandel::windows::quit_confirm {
 // What the dialog asks: closing the window in the world, logging out, logging out over a failing connection,
 // or only telling something (the info text).
 enum class QuitKind : std::uint8_t { CloseWindow = 0, Logout = 1, ForceLogout = 2, Info = 3 };
+
+// The action of one of the quit dialog's buttons.
+enum class QuitAction : std::uint8_t { ForceExit = 0, LogOut = 1, Cancel = 2, ForceLogout = 3, InfoOk = 4 };
 
 struct QuitDialog {
     // None while the dialog is closed.

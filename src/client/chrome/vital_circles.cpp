@@ -1,4 +1,4 @@
-#include "client/app/panels/equipment.hpp"
+#include "client/chrome/vital_circles.hpp"
 
 #include <algorithm>
 #include <cmath>
