@@ -466,6 +466,13 @@ using AfterUiInput = Steps<bool(const kemu::platform::InputEvent& event)>;
 // order; the first that answers for the point decides, by the text it puts (or by none, when what stands there
 // has no tooltip), with whether the text's first line is a lead line.
 using TooltipSources = Steps<bool(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip)>;
+// A feature's tooltip text as it answers among the sources: a text decides, with a first line that is not a lead
+// line; none leaves the point to the next source.
+inline bool answer_tooltip(std::optional<std::string> text, std::optional<std::pair<std::string, bool>>& tooltip) {
+    if (!text) return false;
+    tooltip.emplace(std::move(*text), false);
+    return true;
+}
 
 // ---- The login-side roots (ClientApp::sync_login_roots): the login window, the character list, the reconnect
 //      banner and the entry dialogs stacked over them.

@@ -9,7 +9,6 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/map_pick/map_pick.hpp"
-#include "client/app/tooltip_source.hpp"
 #include "ui/layout.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"

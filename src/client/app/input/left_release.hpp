@@ -21,7 +21,8 @@ struct LeftRelease {
     std::optional<drag::ItemDragOrigin> carried;
     // Its type, none without the type table or when the table lacks it; an unknown type counts as stackable.
     const kemu::dat::ThingType* type = nullptr;
-    bool stackable = true;
+    // Whether the carried item stacks, by its type.
+    bool stackable() const;
     // The carried item's step was reached: the drag is over, whichever step takes the release after it.
     bool drag_over = false;
 };

@@ -59,8 +59,13 @@ bool release_takes_carried_item(ClientApp& app, LeftRelease& release) {
     release.carried = std::exchange(app.item_drag, std::nullopt);
     if (!release.carried) return true;
     release.type = app.things ? kemu::game::item_type(*app.things, release.carried->item_id) : nullptr;
-    release.stackable = release.type == nullptr || release.type->has_flag(kemu::dat::flag::stackable);
     return false;
 }
 
 }  // namespace vandel::app::input
+
+namespace vandel::app {
+
+bool LeftRelease::stackable() const { return type == nullptr || type->has_flag(kemu::dat::flag::stackable); }
+
+}  // namespace vandel::app

@@ -9,7 +9,6 @@
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/panels/skills_panel.hpp"
 #include "client/app/panels/vitals_panel.hpp"
-#include "client/app/tooltip_source.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
 

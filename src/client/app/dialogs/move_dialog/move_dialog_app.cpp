@@ -102,7 +102,7 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
 void app::dialogs::MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
 
 void app::dialogs::MoveDialogFeature::drop_carried(const LeftRelease& release, kemu::game::world::Position target) {
-    const auto outcome = app::input::drop_on(*release.carried, target, release.stackable, core.routing.button_modifiers.shift);
+    const auto outcome = app::input::drop_on(*release.carried, target, release.stackable(), core.routing.button_modifiers.shift);
     if (const auto* ask = std::get_if<app::input::AskAmount>(&outcome)) {
         open(*ask);
     } else if (const auto* move = std::get_if<net::cmd::MoveItem>(&outcome)) {
