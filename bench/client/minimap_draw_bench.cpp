@@ -14,7 +14,7 @@ namespace {
 
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
-namespace hm = vandel::hud::minimap;
+namespace hm = vandel::app::minimap;
 
 // Counts what the renderer would be asked to fill.
 class CountingCanvas final : public kemu::ui::paint::Canvas {

@@ -13,7 +13,7 @@ namespace kemu::assetgen::art {
 
 namespace {
 
-namespace cy = vandel::windows::cyclopedia_art;
+namespace cy = vandel::app::cyclopedia;
 
 bool ends_with(std::string_view s, std::string_view tail) { return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail; }
 

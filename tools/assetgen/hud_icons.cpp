@@ -20,12 +20,12 @@ std::expected<void, std::string> write_condition_icons(const std::filesystem::pa
         {Motif::ArrowUp, rgb(220, 200, 64)},  {Motif::Swords, rgb(190, 190, 204)}, {Motif::Bubbles, rgb(80, 140, 230)},
         {Motif::Cross, rgb(210, 48, 48)},     {Motif::Shield, rgb(64, 176, 96)},
     };
-    static_assert(std::size(looks) == vandel::hud::equipment::condition_rows.size());
+    static_assert(std::size(looks) == vandel::app::panels::condition_rows.size());
     for (std::size_t row = 0; row < std::size(looks); ++row) {
         Canvas c(32, 32);
         icon_badge(c, 0, 0, 32, looks[row].colour);
         draw_motif(c, looks[row].motif, 16, 16, 10, looks[row].colour);
-        const auto file = root / "states" / vandel::hud::equipment::condition_rows[row].icon_file;
+        const auto file = root / "states" / vandel::app::panels::condition_rows[row].icon_file;
         if (auto r = c.save_png(file); !r) return r;
     }
     return {};

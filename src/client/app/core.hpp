@@ -206,7 +206,7 @@ public:
     // The UI-side copy of the game state; present from the first snapshot of a session until it is left.
     // The world scene is drawn from it, and its memos watch this pointer.
     std::shared_ptr<const kemu::game::GameState> game;
-    app::render::WorldScene scene{clock.now()};
+    render::WorldScene scene{clock.now()};
     // One message per place on the game view (the status line among them).
     ::vandel::chat::ScreenMessages screen_messages;
     // The client-wide layout (settings.cfg's copy of the interface keys), the panels the HUD shows and the
@@ -226,13 +226,13 @@ public:
     bool logout_pending = false;
     // When the pending logout completes, go to the login screen.
     bool logout_to_login = false;
-    std::optional<app::session::SwitchTarget> switch_target;
+    std::optional<session::SwitchTarget> switch_target;
     bool dead = false;
     std::optional<std::uint16_t> last_ping;
     // Set while a batch of network events is applied: the common time of its world updates.
     std::optional<kemu::base::SteadyTime> batch_time;
     // What the last submission sent, and its two-factor code until the store session takes it.
-    std::optional<app::session::Relogin> relogin;
+    std::optional<session::Relogin> relogin;
     std::optional<kemu::base::Secret> pending_two_factor;
     // An enter-world command was sent: the next play logs in again first.
     bool needs_relogin = false;
@@ -245,12 +245,12 @@ public:
     bool quit_confirmed = false;
     // The quit dialog: the question open (none when closed), a text to show once it is answered, and
     // whether the player chose to end the program without logging out (app/session/quit.cpp answers it).
-    windows::quit_confirm::QuitDialog quit_dialog;
+    session::QuitDialog quit_dialog;
 
     // ---- Play: whom the player attacks and follows, and how it fights
     std::optional<std::uint32_t> attack_target;
     std::optional<std::uint32_t> follow_target;
-    app::world_merge::CombatModes combat_modes;
+    world_merge::CombatModes combat_modes;
 
     // ---- Input: the key-to-action mapper, the key-walk lock and turn pacing, the routing's own state, the
     // pointer's last position (window pixels) and what a drag carries
@@ -258,7 +258,7 @@ public:
     kemu::input::WalkPacing walk_pacing;
     ::vandel::input::RoutingState routing;
     std::pair<float, float> pointer{0.0f, 0.0f};
-    std::optional<app::drag::ItemDragOrigin> item_drag;
+    std::optional<drag::ItemDragOrigin> item_drag;
     // A spell carried from the spell list: its row in the built-in table.
     std::optional<std::uint16_t> spell_drag;
     bool pointer_dragging = false;
@@ -267,10 +267,10 @@ public:
     std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> panel_hits;
 
     // ---- Drawing: the frame loop's pacing, and the icon sets loaded with the renderer on every resume
-    app::FrameLoopState frame_loop;
-    hud::SkullIcons skull_icons;
-    hud::ShieldIcons shield_icons;
-    hud::vip::VipIcons vip_icons;
+    FrameLoopState frame_loop;
+    chrome::SkullIcons skull_icons;
+    chrome::ShieldIcons shield_icons;
+    vip::VipIcons vip_icons;
     // Tests draw the world into a recorder; without one the frame build draws into the renderer.
     frame::SpriteTarget* world_target = nullptr;
 

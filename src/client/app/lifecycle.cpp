@@ -47,32 +47,32 @@ std::size_t type_count(const kemu::dat::Things& things, kemu::dat::ThingCategory
 // The art the resume step loads besides the background (icons, marks, the cyclopedia's pictures), decoded on a
 // worker while the renderer is being made, which takes far longer.
 struct ResumeArt {
-    hud::SkullIcons skulls{};
-    hud::ShieldIcons shields{};
-    hud::equipment::ConditionIcons conditions{};
+    chrome::SkullIcons skulls{};
+    chrome::ShieldIcons shields{};
+    app::panels::ConditionIcons conditions{};
     mapmarks::MarkIcons marks;
-    hud::vip::VipIcons vip{};
-    windows::cyclopedia_art::CyclopediaArt cyclopedia;
+    app::vip::VipIcons vip{};
+    app::cyclopedia::CyclopediaArt cyclopedia;
 };
 
 // The skull and shield sets are loaded over the ones held so far: a file missing now leaves its icon as it was.
-ResumeArt load_resume_art(const std::filesystem::path& assets, const hud::SkullIcons& skulls,
-                          const hud::ShieldIcons& shields) {
+ResumeArt load_resume_art(const std::filesystem::path& assets, const chrome::SkullIcons& skulls,
+                          const chrome::ShieldIcons& shields) {
     ResumeArt art;
     art.skulls = skulls;
     art.shields = shields;
-    hud::load_skull_icons(art.skulls, assets);
-    hud::load_shield_icons(art.shields, assets);
-    art.conditions = hud::equipment::load_condition_icons(assets);
+    chrome::load_skull_icons(art.skulls, assets);
+    chrome::load_shield_icons(art.shields, assets);
+    art.conditions = app::panels::load_condition_icons(assets);
     art.marks = mapmarks::load_mark_icons(assets);
-    art.vip = hud::vip::load_vip_icons(assets);
-    art.cyclopedia = windows::cyclopedia_art::load_cyclopedia_art(assets);
+    art.vip = app::vip::load_vip_icons(assets);
+    art.cyclopedia = app::cyclopedia::load_cyclopedia_art(assets);
     return art;
 }
 
 // Dropping the future waits for the worker, so it never outlives what it reads.
-std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& assets, const hud::SkullIcons& skulls,
-                                                const hud::ShieldIcons& shields) {
+std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& assets, const chrome::SkullIcons& skulls,
+                                                const chrome::ShieldIcons& shields) {
     try {
         return std::async(std::launch::async, load_resume_art, assets, skulls, shields);
     } catch (const std::system_error&) {

@@ -6,7 +6,7 @@
 
 #include "base/assets_dir.hpp"
 
-namespace vandel::hud {
+namespace vandel::chrome {
 
 std::shared_ptr<const kemu::ui::art::PixelArt> load_art_file(const std::string& relative) {
     std::ifstream in(kemu::base::asset_path(relative), std::ios::binary);
@@ -16,4 +16,4 @@ std::shared_ptr<const kemu::ui::art::PixelArt> load_art_file(const std::string& 
     return art ? std::make_shared<const kemu::ui::art::PixelArt>(std::move(*art)) : nullptr;
 }
 
-}  // namespace vandel::hud
+}  // namespace vandel::chrome

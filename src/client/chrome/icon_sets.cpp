@@ -7,7 +7,7 @@
 #include "dat/read_file.hpp"
 #include "graphics/image.hpp"
 
-namespace vandel::hud {
+namespace vandel::chrome {
 namespace {
 
 struct IconFile {
@@ -47,4 +47,4 @@ void load_shield_icons(ShieldIcons& icons, const std::filesystem::path& assets) 
     load_into(icons, assets / "shields", kShields);
 }
 
-}  // namespace vandel::hud
+}  // namespace vandel::chrome

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace vandel::hud {
+namespace vandel::chrome {
 
 // A decoded 32 x 32 RGBA cell, or nothing when its file was missing or broken.
 using IconCell = std::optional<std::vector<std::uint8_t>>;
@@ -23,4 +23,4 @@ using ShieldIcons = std::array<IconCell, 12>;
 void load_skull_icons(SkullIcons& icons, const std::filesystem::path& assets);
 void load_shield_icons(ShieldIcons& icons, const std::filesystem::path& assets);
 
-}  // namespace vandel::hud
+}  // namespace vandel::chrome

@@ -8,7 +8,7 @@
 #include "client/outfit/stack_sprite.hpp"
 #include "dat/things.hpp"
 
-namespace vandel::windows {
+namespace vandel::chrome {
 
 namespace {
 
@@ -33,11 +33,11 @@ void ClientSprites::draw_item(frame::SpriteTarget& target, std::uint64_t referen
                               const kemu::graphics::Rect& rect) const {
     const ItemRef ref = ItemRef::decode(reference);
     if (ref.kind == ItemRef::Pouch) {
-        (void)hud::pouch_art::draw_pouch_art(target, ref.id, rect, ref.faded ? faded_alpha : 1.0f);
+        (void)chrome::draw_pouch_art(target, ref.id, rect, ref.faded ? faded_alpha : 1.0f);
         return;
     }
-    if (ref.kind == ItemRef::Torch && (torch & 0xFF) != containers::torch_none) {
-        containers::draw_torch_sprite(target, things, sprites, reference, torch, rect);
+    if (ref.kind == ItemRef::Torch && (torch & 0xFF) != chrome::torch_none) {
+        chrome::draw_torch_sprite(target, things, sprites, reference, torch, rect);
         return;
     }
     const auto* type = things.get(kemu::dat::ThingCategory::Item, ref.id);
@@ -48,4 +48,4 @@ void ClientSprites::draw_item(frame::SpriteTarget& target, std::uint64_t referen
     frame::place_hud_cell_alpha(target, sprites, *sprite, *sprite, rect, alpha);
 }
 
-}  // namespace vandel::windows
+}  // namespace vandel::chrome

@@ -17,7 +17,7 @@ namespace vandel::frame {
 class SpriteTarget;
 }
 
-namespace vandel::windows {
+namespace vandel::chrome {
 
 // The 64-bit item reference that item widgets build: bits 0-15 the type id, 16-31 the stack count, 32-39 the
 // kind, 40 faded, 48 dimmed.
@@ -67,4 +67,4 @@ private:
     std::optional<ClientSprites> m_client;
 };
 
-}  // namespace vandel::windows
+}  // namespace vandel::chrome

@@ -5,7 +5,7 @@
 
 #include "ui/widgets/scrollbar.hpp"
 
-namespace vandel::windows::item_selector {
+namespace vandel::chrome {
 
 namespace ku = kemu::ui;
 using kemu::graphics::Rect;
@@ -49,4 +49,4 @@ std::optional<ku::Msg> ListWell::press(const Rect& r, const ku::layout::MeasureC
     return scroll_to(*offset);
 }
 
-}  // namespace vandel::windows::item_selector
+}  // namespace vandel::chrome

@@ -9,7 +9,7 @@
 
 #include "ui/widgets/builder.hpp"
 
-namespace vandel::windows::item_selector {
+namespace vandel::chrome {
 
 // Rows are 34 px high in a 340 px viewport.
 inline constexpr float row_height = 34, viewport_height = 340;
@@ -36,4 +36,4 @@ struct ListWell : kemu::ui::tree::Widget {
                                        std::pair<float, float> pointer) override;
 };
 
-}  // namespace vandel::windows::item_selector
+}  // namespace vandel::chrome

@@ -5,7 +5,7 @@
 
 #include "client/frame/sprite_cells.hpp"
 
-namespace vandel::hud::pouch_art {
+namespace vandel::chrome {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool draw_pouch_art(frame::SpriteTarget& target, std::uint16_t index, const kemu
     return true;
 }
 
-}  // namespace vandel::hud::pouch_art
+}  // namespace vandel::chrome

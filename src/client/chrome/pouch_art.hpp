@@ -12,7 +12,7 @@ namespace vandel::frame {
 class SpriteTarget;
 }
 
-namespace vandel::hud::pouch_art {
+namespace vandel::chrome {
 
 // The sprite key a picture is held under in the renderer's atlas.
 inline constexpr std::uint64_t pouch_sprite_key(std::uint16_t index) { return 0x7C00000000000000ull | index; }
@@ -24,4 +24,4 @@ std::optional<std::vector<std::uint8_t>> pouch_cell(std::uint16_t index);
 // nothing was drawn (no picture, or the upload failed, which is tried again on the next draw).
 bool draw_pouch_art(frame::SpriteTarget& target, std::uint16_t index, const kemu::graphics::Rect& rect, float alpha);
 
-}  // namespace vandel::hud::pouch_art
+}  // namespace vandel::chrome

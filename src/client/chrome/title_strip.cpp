@@ -2,7 +2,7 @@
 
 #include "ui/widgets/flex.hpp"
 
-namespace vandel::windows {
+namespace vandel::chrome {
 
 kemu::ui::tree::Element title_strip(float right) {
     namespace kw = kemu::ui::widgets;
@@ -25,4 +25,4 @@ kemu::ui::widgets::window::Window server_window(std::string_view name, kemu::ui:
         .with_body(std::move(body));
 }
 
-}  // namespace vandel::windows
+}  // namespace vandel::chrome

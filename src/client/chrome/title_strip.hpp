@@ -9,7 +9,7 @@
 #include "ui/tree.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel::windows {
+namespace vandel::chrome {
 
 kemu::ui::tree::Element title_strip(float right);
 
@@ -19,4 +19,4 @@ kemu::ui::tree::Element title_strip(float right);
 kemu::ui::widgets::window::Window server_window(std::string_view name, kemu::ui::strings::Text title, kemu::ui::Msg close,
                                                float width, float height, kemu::ui::tree::Element body);
 
-}  // namespace vandel::windows
+}  // namespace vandel::chrome

@@ -8,7 +8,7 @@
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::windows::containers {
+namespace vandel::chrome {
 
 namespace {
 
@@ -134,4 +134,4 @@ void draw_torch_sprite(frame::SpriteTarget& target, const kemu::dat::Things& thi
     target.show_hud_sprite(key, rect, 1.0f);
 }
 
-}  // namespace vandel::windows::containers
+}  // namespace vandel::chrome

@@ -21,7 +21,7 @@ namespace vandel::frame {
 class SpriteTarget;
 }
 
-namespace vandel::windows::containers {
+namespace vandel::chrome {
 
 // Flame modes, the low byte of a torch value.
 inline constexpr std::uint8_t torch_plain = 0;    // one colour: red, green, blue in bytes 1, 2, 3
@@ -62,4 +62,4 @@ void draw_torch_sprite(frame::SpriteTarget& target, const kemu::dat::Things& thi
                        const kemu::dat::spr::Sprites& sprites, std::uint64_t reference, std::uint32_t torch,
                        const kemu::graphics::Rect& rect);
 
-}  // namespace vandel::windows::containers
+}  // namespace vandel::chrome

@@ -7,7 +7,7 @@
 #include "client/settings/settings.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::chrome {
 
 Rgb8 health_colour(std::uint32_t percent) {
     if (percent > 92) return {0, 188, 0};
@@ -61,8 +61,8 @@ CircleLook CircleLook::from_settings(const ::vandel::settings::Settings& s) {
                            : 1.0f + static_cast<float>(step - 10) * 0.09f;
     // 0 % puts arcs of the design size just touching, 100 % at the larger of that and 1.5; arcs so large
     // that they would touch are pushed out.
-    const float t1 = chrome::vital_arc::circle_touch_factor(1.0f);
-    const float ts = chrome::vital_arc::circle_touch_factor(look.size);
+    const float t1 = vandel::chrome::vital_arc::circle_touch_factor(1.0f);
+    const float ts = vandel::chrome::vital_arc::circle_touch_factor(look.size);
     const float p = static_cast<float>(std::min<int>(s.health_mana_circle_reach, 100)) / 100.0f;
     look.reach = std::max(std::max(t1, 1.5f) * p + t1 * (1.0f - p), ts);
     if (const auto fixed = circle_colour(s.health_circle_color)) {
@@ -127,4 +127,4 @@ float circle_mask_scale(float tile_px, float size, std::uint32_t max_image_side)
     return std::min({std::max(wanted, 1.0f) * 0.125f, std::max(largest * 0.125f, 0.125f), 4.0f});
 }
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::chrome

@@ -18,7 +18,7 @@ namespace kemu::game {
 struct PlayerStats;
 }
 
-namespace vandel::hud::equipment {
+namespace vandel::chrome {
 
 using Rgb8 = std::array<std::uint8_t, 3>;
 
@@ -71,4 +71,4 @@ inline constexpr std::uint64_t circle_image_key = 0x76617263;
 // largest image side holds, within 0.125 to 4.
 float circle_mask_scale(float tile_px, float size, std::uint32_t max_image_side);
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::chrome

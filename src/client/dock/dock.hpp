@@ -214,7 +214,7 @@ float natural_container_height(std::uint64_t slots, bool paged);
 std::uint64_t container_panel_column(std::uint8_t setting, std::uint64_t left, std::uint64_t right);
 
 // The least height fitting shrinks a panel to: Equipment 224, Loot and Vitals 62, others 60. The Map View's
-// is what its own buttons need, which its panel knows (hud::minimap::mapview_min_frame_height).
+// is what its own buttons need, which its panel knows (app::minimap::mapview_min_frame_height).
 float panel_minimum_height(std::uint64_t number);
 // Panels that relieving a column never moves elsewhere (Map View, Equipment, Loot, Vitals).
 bool panel_fixed(std::uint64_t number);

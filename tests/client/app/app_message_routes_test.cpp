@@ -73,12 +73,12 @@ std::vector<Route> client_routes(const app::FeatureHost& host) {
                      app::login::LoginMsg, app::login::CancelReconnect, app::options::OptionsMsg,
                      app::quests::QuestLogMsg, app::reports::ReportMsg, app::store::StoreMsg,
                      app::update_gate::UpdateGateMsg, app::vip::VipAddMsg, app::vip::VipEditMsg,
-                     chat::console::ConsoleMsg, dock::DockMsg, hud::battle::BattleMsg, hud::dock_panel::PanelMsg,
-                     hud::hotkey_bar::ActionBarMsg, hud::minimap::FullMapMsg, hud::minimap::MapViewMsg,
-                     hud::topmenu::TopMenuToggle, app::options::ToggleOptions, hud::vip::OpenVipAdd,
-                     windows::context_menu::ContextMenuMsg, windows::cyclopedia::CyclopediaMsg, windows::death::DeathMsg,
-                     windows::market::MarketMsg, windows::outfit::OutfitMsg, windows::quit_confirm::QuitConfirmMsg,
-                     windows::shop::ShopMsg, windows::trade::TradeMsg>(host);
+                     chat::console::ConsoleMsg, dock::DockMsg, app::battle::BattleMsg, chrome::dock_panel::PanelMsg,
+                     app::hotkeys::ActionBarMsg, app::minimap::FullMapMsg, app::minimap::MapViewMsg,
+                     app::hud_frame::TopMenuToggle, app::options::ToggleOptions, app::vip::OpenVipAdd,
+                     app::context_menu::ContextMenuMsg, app::cyclopedia::CyclopediaMsg, app::death::DeathMsg,
+                     app::market::MarketMsg, app::outfit::OutfitMsg, app::quit::QuitConfirmMsg,
+                     app::shop::ShopMsg, app::trade::TradeMsg>(host);
 }
 
 // The name of every UI message type declared in the client's sources: the text in quotes after each

@@ -34,8 +34,8 @@ Loaded loaded(ClientApp& app) {
     for (const auto& icon : app.feature<app::minimap::MinimapFeature>().mark_icons.icons) out.marks += icon.has_value();
     // Marker 0 means "none": its cell is empty, the others hold a picture.
     for (std::size_t i = 1; i < app.vip_icons.size(); ++i) out.vip += app.vip_icons[i] && !app.vip_icons[i]->pixels.empty();
-    windows::cyclopedia_art::for_each_picture(app.feature<app::cyclopedia::CyclopediaFeature>().art,
-                                              [&](std::string_view, const windows::cyclopedia_art::Art& art) {
+    app::cyclopedia::for_each_picture(app.feature<app::cyclopedia::CyclopediaFeature>().art,
+                                              [&](std::string_view, const app::cyclopedia::Art& art) {
                                                   out.cyclopedia += art.has_value();
                                               });
     out.button = app.feature<app::minimap::MinimapFeature>().mark_icons.button.has_value();

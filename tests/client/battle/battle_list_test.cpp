@@ -14,7 +14,7 @@
 namespace vandel {
 namespace {
 
-namespace hb = hud::battle;
+namespace hb = app::battle;
 namespace world = kemu::game::world;
 using world::Position;
 

@@ -63,14 +63,14 @@ protected:
     }
     kemu::dat::Things things;
     kemu::dat::spr::Sprites sprites;
-    hud::SkullIcons skulls{};
-    hud::ShieldIcons shields{};
-    hud::vip::VipIcons vip_icons{};
+    chrome::SkullIcons skulls{};
+    chrome::ShieldIcons shields{};
+    app::vip::VipIcons vip_icons{};
     NoItems items;
 };
 
 TEST_F(BattlePainter, ACreatureWithoutALookShowsTheWorldsShimmerEffect) {
-    std::vector<hud::battle::BattleEntry> entries(1);
+    std::vector<app::battle::BattleEntry> entries(1);
     entries[0].name = "Nobody";  // no outfit, no item look
     PanelPainter painter(&things, &sprites, skulls, shields, vip_icons, entries, items);
     Shown target;
@@ -110,7 +110,7 @@ TEST_F(BattlePainter, ASkullWithoutArtShowsTheSkullBadgeInItsColour) {
             EXPECT_TRUE(canvas.fills.empty()) << c.skull;
             continue;
         }
-        const auto parts = hud::overhead::skull_parts(cell.x, cell.y, 11);
+        const auto parts = app::render::skull_parts(cell.x, cell.y, 11);
         ASSERT_EQ(canvas.fills.size(), parts.size()) << c.skull;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             EXPECT_EQ(canvas.fills[i].rect, parts[i].rect) << c.skull << " part " << i;
@@ -132,12 +132,12 @@ TEST(BattleRow, TheNameAndDistanceEndAboveTheHealthBarAtEveryTextSize) {
     const auto metrics = kemu::ui::text::TextMetrics::load();
     ASSERT_TRUE(metrics);
     NoItems items;
-    const Rect row{0, 0, 180, hud::battle::row_height};
+    const Rect row{0, 0, 180, app::battle::row_height};
     constexpr float bar_top = 14;
     for (const float zoom : {1.0f, 1.25f, 1.5f}) {
         kemu::ui::scale::set_text_zoom(zoom);
-        hud::battle::BattleRowWidget widget;
-        widget.shown = hud::battle::RowSnapshot{"Brisa", 12, 100, 0, 0, 0};
+        app::battle::BattleRowWidget widget;
+        widget.shown = app::battle::RowSnapshot{"Brisa", 12, 100, 0, 0, 0};
         Fills canvas;
         kemu::ui::paint::PaintCx cx(canvas, items, kemu::ui::tokens::client_theme(), *metrics, 1.0f);
         widget.paint(cx, row);

@@ -471,7 +471,7 @@ TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
     ASSERT_TRUE(app->feature<app::context_menu::ContextMenuFeature>().menu);
     const auto& rows = app->feature<app::context_menu::ContextMenuFeature>().menu->rows;
     const auto copy = std::ranges::find_if(rows, [](const auto& r) {
-        return r.action.index == static_cast<std::uint8_t>(windows::context_menu::ConsoleSub::CopyMessage);
+        return r.action.index == static_cast<std::uint8_t>(app::context_menu::ConsoleSub::CopyMessage);
     });
     ASSERT_NE(copy, rows.end());
     EXPECT_EQ(rows.front().label, "Message to Bob");

@@ -3,7 +3,7 @@
 #include "client/chrome/icon_sets.hpp"
 #include "client/support/persist_env.hpp"
 
-namespace vandel::hud {
+namespace vandel::chrome {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,4 +43,4 @@ TEST_F(IconSetsFiles, AMissingOrBrokenFileLeavesItsSlotAsItWas) {
 }
 
 }  // namespace
-}  // namespace vandel::hud
+}  // namespace vandel::chrome

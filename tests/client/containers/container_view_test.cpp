@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace cv = vandel::windows::containers;
+namespace cv = vandel::app::containers;
 
 TEST(ContainerTitle, SmallWordsStayLowerAfterTheFirstAndSpacesKeepTheirPlace) {
     struct Case {
@@ -93,23 +93,23 @@ TEST(TorchFlame, NamesGiveTheirFlameAndTheRainbowTurnsEvery120Ms) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"off", 0, cv::torch_off},
-        {"red", 0, cv::plain_torch(255, 60, 40)},
-        {"random,green", 0, cv::plain_torch(70, 235, 90)},
-        {"random,", 0, cv::torch_none},
-        {"purple", 0, cv::torch_none},
-        {"default", 0, cv::torch_none},
-        {"Red", 0, cv::torch_none},
-        {"rainbow", 0.0, cv::rainbow_torch(0)},
-        {"rainbow", 0.13, cv::rainbow_torch(1)},
-        {"rainbow", 1.43, cv::rainbow_torch(11)},
-        {"rainbow", 1.45, cv::rainbow_torch(0)},
-        {"rainbow", -3, cv::rainbow_torch(0)},
-        {"rainbow", std::numeric_limits<double>::quiet_NaN(), cv::rainbow_torch(0)},
-        {"rainbow", 1e300, cv::torch_flame("rainbow", 1e300)},
+        {"off", 0, vandel::chrome::torch_off},
+        {"red", 0, vandel::chrome::plain_torch(255, 60, 40)},
+        {"random,green", 0, vandel::chrome::plain_torch(70, 235, 90)},
+        {"random,", 0, vandel::chrome::torch_none},
+        {"purple", 0, vandel::chrome::torch_none},
+        {"default", 0, vandel::chrome::torch_none},
+        {"Red", 0, vandel::chrome::torch_none},
+        {"rainbow", 0.0, vandel::chrome::rainbow_torch(0)},
+        {"rainbow", 0.13, vandel::chrome::rainbow_torch(1)},
+        {"rainbow", 1.43, vandel::chrome::rainbow_torch(11)},
+        {"rainbow", 1.45, vandel::chrome::rainbow_torch(0)},
+        {"rainbow", -3, vandel::chrome::rainbow_torch(0)},
+        {"rainbow", std::numeric_limits<double>::quiet_NaN(), vandel::chrome::rainbow_torch(0)},
+        {"rainbow", 1e300, vandel::chrome::torch_flame("rainbow", 1e300)},
     };
-    for (const auto& c : cases) EXPECT_EQ(cv::torch_flame(c.name, c.t), c.value) << c.name << " at " << c.t;
-    EXPECT_LT(cv::torch_flame("rainbow", 1e300) >> 8, 12u);
+    for (const auto& c : cases) EXPECT_EQ(vandel::chrome::torch_flame(c.name, c.t), c.value) << c.name << " at " << c.t;
+    EXPECT_LT(vandel::chrome::torch_flame("rainbow", 1e300) >> 8, 12u);
 }
 
 TEST(TorchFlame, ThePlayersLightColourPicksThePanelsFlame) {
@@ -119,21 +119,21 @@ TEST(TorchFlame, ThePlayersLightColourPicksThePanelsFlame) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {5, 7, cv::torch_flame("blue", 0)},    {30, 7, cv::torch_flame("green", 0)},
-        {86, 7, cv::torch_flame("black", 0)},  {180, 7, cv::torch_flame("red", 0)},
-        {210, 7, cv::torch_flame("yellow", 0)}, {254, 7, cv::rainbow_torch(2)},
-        {215, 7, cv::torch_none},              {180, 0, cv::torch_none},
+        {5, 7, vandel::chrome::torch_flame("blue", 0)},    {30, 7, vandel::chrome::torch_flame("green", 0)},
+        {86, 7, vandel::chrome::torch_flame("black", 0)},  {180, 7, vandel::chrome::torch_flame("red", 0)},
+        {210, 7, vandel::chrome::torch_flame("yellow", 0)}, {254, 7, vandel::chrome::rainbow_torch(2)},
+        {215, 7, vandel::chrome::torch_none},              {180, 0, vandel::chrome::torch_none},
     };
     for (const auto& c : cases) {
         vandel::testing::SnapshotBuilder world({100, 100, 7}, 0x10000001);
         world.creature({100, 100, 7}, vandel::testing::creature(0x10000001, 220, {c.level, c.colour}));
-        EXPECT_EQ(cv::player_light_flame(world.build(), 0.25), c.value) << int(c.colour) << " at level " << int(c.level);
+        EXPECT_EQ(vandel::chrome::player_light_flame(world.build(), 0.25), c.value) << int(c.colour) << " at level " << int(c.level);
     }
     // Another creature's light on the player's square, or no world, leaves torches plain.
     vandel::testing::SnapshotBuilder other({100, 100, 7}, 0x10000001);
     other.creature({100, 100, 7}, vandel::testing::creature(0x10000002, 220, {7, 180}));
-    EXPECT_EQ(cv::player_light_flame(other.build(), 0), cv::torch_none);
-    EXPECT_EQ(cv::player_light_flame(kemu::game::GameState{}, 0), cv::torch_none);
+    EXPECT_EQ(vandel::chrome::player_light_flame(other.build(), 0), vandel::chrome::torch_none);
+    EXPECT_EQ(vandel::chrome::player_light_flame(kemu::game::GameState{}, 0), vandel::chrome::torch_none);
 }
 
 TEST(TorchFlame, RecolouringTouchesOnlyFlamePixels) {
@@ -145,7 +145,7 @@ TEST(TorchFlame, RecolouringTouchesOnlyFlamePixels) {
     set(1, 239, 100, 10, 255);   // red below 240
     set(2, 250, 100, 21, 255);   // blue of 21
     set(3, 250, 100, 10, 0);     // transparent
-    cv::recolor_flame(pixels, 70, 235, 90);
+    vandel::chrome::recolor_flame(pixels, 70, 235, 90);
     EXPECT_EQ(pixels[0], 35);
     EXPECT_EQ(pixels[1], 117);
     EXPECT_EQ(pixels[2], 45);

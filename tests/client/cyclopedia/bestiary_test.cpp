@@ -19,10 +19,10 @@
 namespace vandel::testing {
 namespace {
 
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 namespace gc = kemu::game::cyclopedia;
 namespace ab = app::cyclopedia::bestiary;
-namespace wcb = windows::cyclopedia::bestiary;
+namespace wcb = app::cyclopedia::bestiary;
 using View = ab::BestiaryView;
 
 gc::BestiaryRow row(std::uint16_t id, std::string name, std::string class_key, std::string difficulty = "easy") {
@@ -89,10 +89,10 @@ TEST(BestiaryRules, TheKeyShowsOnePageOfCardsWithItsHeadingAndEmptyMessage) {
     ui.page = 0;
     key = ab::bestiary_key(ui, rows, thresholds(), {});
     ASSERT_EQ(key.cards.size(), 15u);
-    const auto& first = std::get<windows::cyclopedia::BestiaryCard::Creature>(key.cards[0].value);
+    const auto& first = std::get<app::cyclopedia::BestiaryCard::Creature>(key.cards[0].value);
     EXPECT_EQ(first.name, "Beast 1");
     EXPECT_EQ(first.stage, 1);
-    EXPECT_EQ(std::get<windows::cyclopedia::BestiaryCard::Creature>(key.cards[1].value).name, std::nullopt);
+    EXPECT_EQ(std::get<app::cyclopedia::BestiaryCard::Creature>(key.cards[1].value).name, std::nullopt);
     // No match: the search's own message; an empty class its message; one page, both arrows off.
     ui.view = View{View::Search{}};
     ui.search = "zzz";
@@ -251,7 +251,7 @@ TEST(BestiaryTracker, TrackedNamesMeetTheirRowsFoldedTheSameWay) {
 }
 
 TEST(BestiaryTracker, TheCompletionMarkIsTheApplicationsOwnIconInsideItsPlace) {
-    namespace bt = windows::trackers;
+    namespace bt = app::cyclopedia::bestiary;
     const kemu::graphics::Rect place{40, 20, 12, 9};
     const auto& icon = bt::done_icon();
     EXPECT_EQ(icon.width, 12u);
@@ -273,9 +273,9 @@ TEST(BestiaryTracker, TheCompletionMarkIsTheApplicationsOwnIconInsideItsPlace) {
 }
 
 TEST(BestiaryTracker, ARowIsNeverWiderThanItsColumnNorNarrowerThanNothing) {
-    EXPECT_EQ(windows::trackers::row_width(180), 167.0f);
-    EXPECT_EQ(windows::trackers::row_width(8), 0.0f);
-    EXPECT_EQ(windows::trackers::row_width(2), 0.0f);
+    EXPECT_EQ(app::cyclopedia::bestiary::row_width(180), 167.0f);
+    EXPECT_EQ(app::cyclopedia::bestiary::row_width(8), 0.0f);
+    EXPECT_EQ(app::cyclopedia::bestiary::row_width(2), 0.0f);
 }
 
 TEST(BestiaryTracker, TheEleventhCreatureIsRefused) {
@@ -359,8 +359,8 @@ TEST_F(BestiaryApp, TheCharmButtonsOpenWithTheStageTheyNeed) {
     ASSERT_TRUE(key.creature);
     EXPECT_TRUE(key.creature->major_open);
     // No charm placed on it: both offer to assign, open at stage 3.
-    EXPECT_EQ(key.creature->charms.minor, (windows::cyclopedia::CharmButton{true, 652}));
-    EXPECT_EQ(key.creature->charms.major, (windows::cyclopedia::CharmButton{true, 653}));
+    EXPECT_EQ(key.creature->charms.minor, (app::cyclopedia::CharmButton{true, 652}));
+    EXPECT_EQ(key.creature->charms.major, (app::cyclopedia::CharmButton{true, 653}));
 }
 
 // "Open Tracker" with the tracker's icon over its left end, on the creature page as the frame builds it, at each

@@ -173,7 +173,7 @@ TEST_F(TrackerPanel, AClickOnARowOpensItsCreatureAndOnlyThere) {
         options().window.open = false;
         EXPECT_EQ(ui.open, c.opens);
         if (c.opens) {
-            EXPECT_EQ(ui.tab, windows::cyclopedia::CyclopediaTab::Bestiary);
+            EXPECT_EQ(ui.tab, app::cyclopedia::CyclopediaTab::Bestiary);
             EXPECT_EQ(ui.bestiary.view, View{View::Creature{5}});
         }
         ui.open = false;
@@ -186,7 +186,7 @@ TEST_F(TrackerPanel, WithNothingTrackedItsButtonOpensTheBestiary) {
     ASSERT_TRUE(button_rect);
     click_at(button_rect->x + button_rect->w / 2, button_rect->y + button_rect->h / 2);
     EXPECT_TRUE(cyclopedia().ui.open);
-    EXPECT_EQ(cyclopedia().ui.tab, windows::cyclopedia::CyclopediaTab::Bestiary);
+    EXPECT_EQ(cyclopedia().ui.tab, app::cyclopedia::CyclopediaTab::Bestiary);
     EXPECT_EQ(cyclopedia().ui.bestiary.view, View{View::Classes{}});
 }
 

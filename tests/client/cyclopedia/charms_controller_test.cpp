@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace kemu::game::cyclopedia::charms;
 using kemu::game::cyclopedia::CyclopediaMsg;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 namespace ch = app::cyclopedia::charms;
 
 CharmRow row(CharmKey key, CharmCategory category, std::vector<CharmGrade> grades = {{1, 100, CharmCurrency::Points, 0, "g1"},

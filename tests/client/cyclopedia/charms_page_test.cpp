@@ -23,7 +23,7 @@ namespace {
 using namespace kemu::game::cyclopedia::charms;
 using kemu::game::cyclopedia::CyclopediaMsg;
 using kemu::graphics::Rect;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::uint8_t text_sizes[] = {0, 1, 2};
 constexpr float zoom_of[] = {1.0f, 1.25f, 1.5f};
@@ -146,7 +146,7 @@ TEST_F(CharmsPage, TheCategoryTabsCarryTheirIconsAndTheCreaturesTheirPictures) {
     for (const auto& [row, creature] : {std::pair{0, 1}, std::pair{1, 4}}) {
         const auto id = in_window(std::to_string(row) + "/creature");
         ASSERT_TRUE(id) << row;
-        const auto* slot = dynamic_cast<const windows::cyclopedia::bestiary::CreatureSlot*>(tree.node(*id).widget.get());
+        const auto* slot = dynamic_cast<const app::cyclopedia::bestiary::CreatureSlot*>(tree.node(*id).widget.get());
         ASSERT_TRUE(slot) << row;
         EXPECT_EQ(slot->code, 0x56000000u + creature);
         const auto r = tree.logical_rect(tree.node(*id).path.text());
@@ -159,7 +159,7 @@ TEST_F(CharmsPage, TheCategoryTabsCarryTheirIconsAndTheCreaturesTheirPictures) {
 TEST_F(CharmsPage, TheShownTabHoldsItsLabelWhole) {
     for (const auto size : text_sizes) {
         app->settings.ui_scale = size;
-        for (std::uint64_t tab = 0; tab < windows::cyclopedia::tab_count; ++tab) {
+        for (std::uint64_t tab = 0; tab < app::cyclopedia::tab_count; ++tab) {
             send(Tag::SelectTab, tab);
             frames();
             const auto shown = rect("cyclopedia/tabs/strip/" + std::to_string(tab));

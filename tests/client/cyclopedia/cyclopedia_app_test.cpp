@@ -15,7 +15,7 @@ namespace vandel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 namespace gc = kemu::game::cyclopedia;
 
 const std::string items_a = R"({"t":"items","v":"A","voc":2,"part":0,"of":1,"rows":[[10,"a sword",20,0,0,1],[11,"an axe",17,0,0,2]]})";

@@ -21,8 +21,8 @@ namespace vandel::testing {
 class CyclopediaApp : public AppFixture {
 protected:
     using Request = net::CyclopediaRequest;
-    using Tab = windows::cyclopedia::CyclopediaTab;
-    using State = windows::cyclopedia::PageState;
+    using Tab = app::cyclopedia::CyclopediaTab;
+    using State = app::cyclopedia::PageState;
 
     void SetUp() override {
         AppFixture::SetUp();
@@ -60,11 +60,11 @@ protected:
         return out;
     }
     // A message of the window's group, as a widget sends it.
-    void send(windows::cyclopedia::CyclopediaMsg::Tag tag, windows::cyclopedia::CyclopediaMsg::Payload payload = {}) {
-        app->apply_ui_message(ui_host::UiMsg{windows::cyclopedia::CyclopediaMsg{tag, std::move(payload)}});
+    void send(app::cyclopedia::CyclopediaMsg::Tag tag, app::cyclopedia::CyclopediaMsg::Payload payload = {}) {
+        app->apply_ui_message(ui_host::UiMsg{app::cyclopedia::CyclopediaMsg{tag, std::move(payload)}});
     }
     State state(Tab tab) const {
-        return windows::cyclopedia::page_state(tab, app->feature<app::cyclopedia::CyclopediaFeature>().cache);
+        return app::cyclopedia::page_state(tab, app->feature<app::cyclopedia::CyclopediaFeature>().cache);
     }
     // The modal band of one frame at the clock's time.
     void band() { app->render_modal_band(clock.now()); }

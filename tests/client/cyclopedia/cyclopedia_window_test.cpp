@@ -19,8 +19,8 @@ namespace vandel::testing {
 namespace {
 
 namespace ku = kemu::ui;
-namespace wc = windows::cyclopedia;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+namespace wc = app::cyclopedia;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 using kemu::graphics::Rect;
 
 class CyclopediaWindow : public CyclopediaApp {
@@ -309,12 +309,12 @@ TEST(CyclopediaWell, TheWheelAndTheScrollbarBecomeTheirMessages) {
     const auto scroll_of = [](const std::optional<ku::Msg>& m) -> std::optional<std::pair<Tag, float>> {
         if (!m) return std::nullopt;
         const auto* ui = std::any_cast<ui_host::UiMsg>(&*m);
-        const auto& c = *ui->get<windows::cyclopedia::CyclopediaMsg>();
+        const auto& c = *ui->get<app::cyclopedia::CyclopediaMsg>();
         return std::pair{c.tag, std::get<float>(c.payload)};
     };
     wc::CycWell well;
-    well.scroll = [](float d) { return ku::Msg(ui_host::UiMsg{windows::cyclopedia::CyclopediaMsg::ItemsScroll(d)}); };
-    well.scroll_to = [](float o) { return ku::Msg(ui_host::UiMsg{windows::cyclopedia::CyclopediaMsg::ItemsScrollTo(o)}); };
+    well.scroll = [](float d) { return ku::Msg(ui_host::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScroll(d)}); };
+    well.scroll_to = [](float o) { return ku::Msg(ui_host::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScrollTo(o)}); };
     const Rect r{100, 50, 200, 172};
     const auto press = [&](float x, float y) { return well.event(Event{Event::Held{{x, y}, r}}); };
     EXPECT_FALSE(well.event(Event{Event::Wheel{0, 0}}));

@@ -19,7 +19,7 @@ namespace vandel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 namespace houses = kemu::game::cyclopedia::houses;
 
 constexpr std::uint64_t houses_tab = 4;

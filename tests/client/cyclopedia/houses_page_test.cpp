@@ -28,11 +28,11 @@ namespace vandel::testing::houses_page {
 namespace {
 
 using namespace std::chrono_literals;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 namespace in = kemu::platform::input;
 namespace wire = kemu::game::cyclopedia::houses;
 namespace h = app::cyclopedia::houses;
-using Row = windows::cyclopedia::HousePanelRow;
+using Row = app::cyclopedia::HousePanelRow;
 
 constexpr std::uint64_t houses_tab = 4;
 
@@ -91,7 +91,7 @@ protected:
         answer_texts({state_text(spec)});
         ASSERT_TRUE(ui().state_fresh);
     }
-    static std::vector<std::string> row_texts(const windows::cyclopedia::HousesKey& key) {
+    static std::vector<std::string> row_texts(const app::cyclopedia::HousesKey& key) {
         std::vector<std::string> out;
         for (const auto& r : key.rows) {
             const std::string value = r.value.resolve().str();
@@ -190,7 +190,7 @@ TEST_F(HousesPage, ThePanelGrowsWithItsContentAndTheListTakesTheRest) {
         {2, false, false, true, false, 7, 60 + 40 + 78 + 2},
     };
     for (const auto& c : cases) {
-        windows::cyclopedia::HousesKey key;
+        app::cyclopedia::HousesKey key;
         key.rows.resize(c.rows);
         key.show_maximum = c.maximum;
         key.maximum_hint = c.maximum_hint;
@@ -204,7 +204,7 @@ TEST_F(HousesPage, ThePanelGrowsWithItsContentAndTheListTakesTheRest) {
         EXPECT_EQ(key.list_height, 434 - c.panel - 74);
     }
     // A notice too long for one 414-px line wraps, and each line past the first takes 14 px from the list.
-    windows::cyclopedia::HousesKey key;
+    app::cyclopedia::HousesKey key;
     key.rows.resize(1);
     key.panel_notice = "Not enough gold in your bank for this, including the first rent. Deposit gold at a banker. "
                        "Not enough gold in your bank for this, including the first rent. Deposit gold at a banker.";
@@ -301,7 +301,7 @@ TEST_F(HousesPage, TheListScrollsByTheWheelWithinItsRows) {
 
 TEST_F(HousesPage, TheFormTakesWhatEachFieldHolds) {
     cyclopedia().ui.open = true;
-    cyclopedia().ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
+    cyclopedia().ui.tab = app::cyclopedia::CyclopediaTab::Houses;
     const auto type = [&](h::HouseFormField field, std::u32string_view text) {
         ui().editing_field = field;
         for (const char32_t c : text) app->input(in::Text{c});
@@ -486,7 +486,7 @@ TEST_F(HousesPage, ShowOnMapOpensTheFullMapAtTheEntrance) {
     // Closing the map goes back to the houses.
     app->close_fullmap();
     EXPECT_TRUE(cyclopedia().ui.open);
-    EXPECT_EQ(cyclopedia().ui.tab, windows::cyclopedia::CyclopediaTab::Houses);
+    EXPECT_EQ(cyclopedia().ui.tab, app::cyclopedia::CyclopediaTab::Houses);
 }
 
 wire::HouseQuote quote(wire::HouseAction action) {

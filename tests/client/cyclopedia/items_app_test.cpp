@@ -19,7 +19,7 @@
 namespace vandel::testing {
 namespace {
 
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 namespace in = kemu::platform::input;
 
 const std::string items_list =

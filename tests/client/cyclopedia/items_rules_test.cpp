@@ -14,7 +14,7 @@ namespace {
 using kemu::game::cyclopedia::ItemDetail;
 using kemu::game::cyclopedia::ItemRow;
 using kemu::game::cyclopedia::Offer;
-namespace wi = windows::cyclopedia::items;
+namespace wi = app::cyclopedia::items;
 
 using Shown = std::vector<std::pair<std::uint16_t, std::string>>;
 

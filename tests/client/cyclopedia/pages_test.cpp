@@ -87,7 +87,7 @@ TEST_F(CyclopediaPages, TheArchiveShowsARuneSpellsStatsAndTeachers) {
     EXPECT_EQ(at("archive", "stats/rune_item"), (Rect{408, 181, 34, 34}));
     EXPECT_EQ(page_texts("archive", "stats/rune_caption"), (std::vector<std::string>{"Rune item"}));
     // The second sub-tab: the teacher and the vocations taught.
-    send(windows::cyclopedia::CyclopediaMsg::Tag::SpellSubTab, std::uint64_t{1});
+    send(app::cyclopedia::CyclopediaMsg::Tag::SpellSubTab, std::uint64_t{1});
     band();
     EXPECT_EQ(page_texts("archive", "stats"), (std::vector<std::string>{"Marla (Velka) \u2014 300 gp", "Vocations: Druid"}));
     // Fire Rune's words are not built in: the footer's assign is disabled; Mending Word's are.

@@ -21,7 +21,7 @@ namespace vandel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 
 // Mending Word's words are the built-in "asha ula", written here in other capitals; Light's are not built in.
 const std::string spells_list =
@@ -116,7 +116,7 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
          [](ClientApp& a, bool on) {
              if (on)
                  a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
-                     {windows::context_menu::MenuRow{"Look", {}}}, 600, 600);
+                     {app::context_menu::MenuRow{"Look", {}}}, 600, 600);
              else a.feature<app::context_menu::ContextMenuFeature>().close_context_menu();
          },
          false},

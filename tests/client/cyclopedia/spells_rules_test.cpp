@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using kemu::game::cyclopedia::SpellDetail;
 using kemu::game::cyclopedia::SpellRow;
-namespace wa = windows::cyclopedia::archive;
+namespace wa = app::cyclopedia::spells;
 
 SpellRow row(std::uint16_t id, std::string name, std::string words, std::string group, std::uint8_t vocations, std::string kind) {
     SpellRow r;

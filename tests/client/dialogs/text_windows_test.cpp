@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace tw = vandel::windows::text;
+namespace tw = vandel::app::dialogs;
 using vandel::app::dialogs::TextWindowRequest;
 using vandel::app::dialogs::TextWindows;
 

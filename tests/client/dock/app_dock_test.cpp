@@ -165,8 +165,8 @@ TEST_F(DockSession, AWindowOpenedFromAnotherStandsRightBelowIt) {
     // "Open in new window" on the first window's cell: the use goes out, and the window it opens is placed
     // after its source.
     (void)fake_net.commands();
-    app->perform_context_action(windows::context_menu::ContextAction::slot_of(
-        windows::context_menu::ContextKind::OpenInNewWindow, 1, 0));
+    app->perform_context_action(app::context_menu::ContextAction::slot_of(
+        app::context_menu::ContextKind::OpenInNewWindow, 1, 0));
     EXPECT_EQ(fake_net.commands().size(), 1u);
     EXPECT_EQ(dock().dock.new_window_source, std::optional<std::uint8_t>{1});
     auto child = container(3, 1);

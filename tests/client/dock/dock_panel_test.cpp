@@ -11,7 +11,7 @@
 namespace vandel {
 namespace {
 
-using hud::dock_panel::PanelKey;
+using chrome::dock_panel::PanelKey;
 using DockPanels = vandel::testing::DockApp;
 
 TEST_F(DockPanels, ARootFollowsItsKeyInEachOfTheFourCases) {
@@ -20,7 +20,7 @@ TEST_F(DockPanels, ARootFollowsItsKeyInEachOfTheFourCases) {
     auto& tree = *app->ui.tree;
     const kemu::ui::AppRef ref(std::as_const(*app));
     const auto build = [](const PanelKey& k) {
-        hud::dock_panel::DockPanel panel;
+        chrome::dock_panel::DockPanel panel;
         panel.key = "probe";
         panel.frame = k.frame;
         return std::pair{std::move(panel).element(), k.frame};
@@ -28,7 +28,7 @@ TEST_F(DockPanels, ARootFollowsItsKeyInEachOfTheFourCases) {
     const PanelKey key{0, {10, 10, 184, 100}, false, true, false, 0};
     std::optional<PanelKey> stored;
     const auto sync = [&](std::optional<PanelKey> fresh) {
-        return hud::dock_panel::sync_root(tree, ref, "hud/probe", fresh, stored, build, clock.now());
+        return chrome::dock_panel::sync_root(tree, ref, "hud/probe", fresh, stored, build, clock.now());
     };
     EXPECT_FALSE(sync(std::nullopt));  // both absent, nothing open
     EXPECT_TRUE(sync(key));            // appears
@@ -41,7 +41,7 @@ TEST_F(DockPanels, ARootFollowsItsKeyInEachOfTheFourCases) {
     EXPECT_FALSE(tree.is_open("hud/probe"));
     tree.close("hud/probe");
     auto again = build(key);
-    hud::dock_panel::open_panel_root(tree, ref, "hud/probe", std::move(again.first), key.frame, clock.now());
+    chrome::dock_panel::open_panel_root(tree, ref, "hud/probe", std::move(again.first), key.frame, clock.now());
     EXPECT_TRUE(sync(std::nullopt));   // both absent but a root is open: it closes
     EXPECT_FALSE(tree.is_open("hud/probe"));
 }
@@ -97,14 +97,14 @@ TEST_F(DockPanels, APanelBuiltAgainForItsContentKeepsItsControlsSeen) {
 }
 
 TEST(DockPanelMask, RectanglesBecomeWhiteCellsInsideTheArt) {
-    EXPECT_EQ(hud::dock_panel::mask_art({}).width, 0u);
-    EXPECT_TRUE(hud::dock_panel::mask_art({}).pixels.empty());
-    const auto art = hud::dock_panel::mask_art({{0, 0, 2, 1}, {1, 0, 1, 2}});
+    EXPECT_EQ(chrome::dock_panel::mask_art({}).width, 0u);
+    EXPECT_TRUE(chrome::dock_panel::mask_art({}).pixels.empty());
+    const auto art = chrome::dock_panel::mask_art({{0, 0, 2, 1}, {1, 0, 1, 2}});
     EXPECT_EQ(art.width, 2u);
     EXPECT_EQ(art.height, 2u);
     EXPECT_EQ(art.pixels.size(), 4u);  // the overlapping cell twice
     // Sums past a byte wrap: the art is small and nothing lands outside it.
-    const auto wrapped = hud::dock_panel::mask_art({{250, 250, 10, 10}, {0, 0, 3, 3}});
+    const auto wrapped = chrome::dock_panel::mask_art({{250, 250, 10, 10}, {0, 0, 3, 3}});
     EXPECT_EQ(wrapped.width, 4u);
     for (const auto& p : wrapped.pixels) {
         EXPECT_LT(p.x, wrapped.width);

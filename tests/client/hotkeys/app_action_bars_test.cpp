@@ -21,9 +21,9 @@ using hotkeys::KeyCombo;
 using kemu::graphics::Rect;
 using kemu::platform::Key;
 using vandel::testing::write_file;
-namespace hb = hud::hotkey_bar;
+namespace hb = app::hotkeys;
 namespace fs = std::filesystem;
-using Msg = hud::hotkey_bar::ActionBarMsg;
+using Msg = app::hotkeys::ActionBarMsg;
 using Payload = kemu::ui::dnd::Payload;
 
 TEST(ActionBarCells, StripsPlaceTheirCells) {

@@ -135,7 +135,7 @@ TEST_F(CellSayLimit, TheAssignWindowTakesNoMoreTypedOrPastedThanACellSays) {
         EXPECT_EQ(cell_text(0, 4), w.assign_text);
         // The cell has no key of its own: it is clicked.
         clock.advance(std::chrono::seconds(2));
-        app->apply_ui_message(ui_host::UiMsg{hud::hotkey_bar::ActionBarMsg{hud::hotkey_bar::ActionBarMsg::FireSlot{0, 4}}});
+        app->apply_ui_message(ui_host::UiMsg{app::hotkeys::ActionBarMsg{app::hotkeys::ActionBarMsg::FireSlot{0, 4}}});
         std::vector<std::string> said;
         for (const auto& command : fake_net.commands()) {
             if (const auto* say = std::get_if<net::cmd::Say>(&command)) said.push_back(say->text);

@@ -287,21 +287,21 @@ TEST_F(HotkeyEditing, MyHotkeysListsEachShownBarThenTheOtherLines) {
     app->settings.action_bars_bottom = 1;
     app->settings.action_bars_left = 1;  // bars 0 and 3 show
     const auto rows = app->feature<app::hotkeys::HotkeysFeature>().my_hotkey_lines();
-    using hud::settings::MineCell;
-    using hud::settings::MineHeading;
-    using hud::settings::MineHotkey;
+    using app::options::MineCell;
+    using app::options::MineHeading;
+    using app::options::MineHotkey;
     ASSERT_EQ(rows.size(), 2u + 24u + 1u + 3u);
-    EXPECT_EQ(rows[0], hud::settings::MineLine(MineHeading{"Action bar 1"}));
-    EXPECT_EQ(rows[1], hud::settings::MineLine(MineCell{0, 0, "F1", actionbar::item_label(100, 1)}));
-    EXPECT_EQ(rows[2], hud::settings::MineLine(MineCell{0, 1, "F2", "Empty"}));
-    EXPECT_EQ(rows[3], hud::settings::MineLine(MineCell{0, 2, "F3", "Empty"}));
-    EXPECT_EQ(rows[13], hud::settings::MineLine(MineHeading{"Action bar 4"}));
-    EXPECT_EQ(rows[14], hud::settings::MineLine(MineCell{3, 0, "-", "Empty"}));
-    EXPECT_EQ(rows[16], hud::settings::MineLine(MineCell{3, 2, "-", "a rather long greeting"}));
-    EXPECT_EQ(rows[26], hud::settings::MineLine(MineHeading{"Other hotkeys"}));
-    EXPECT_EQ(rows[27], hud::settings::MineLine(MineHotkey{0, "Ctrl+A", "hello"}));
-    EXPECT_EQ(rows[28], hud::settings::MineLine(MineHotkey{1, "F9", "use item " + actionbar::item_label(250, 3) + " target"}));
-    EXPECT_EQ(rows[29], hud::settings::MineLine(MineHotkey{2, "Ctrl+Q", "draft"}));
+    EXPECT_EQ(rows[0], app::options::MineLine(MineHeading{"Action bar 1"}));
+    EXPECT_EQ(rows[1], app::options::MineLine(MineCell{0, 0, "F1", actionbar::item_label(100, 1)}));
+    EXPECT_EQ(rows[2], app::options::MineLine(MineCell{0, 1, "F2", "Empty"}));
+    EXPECT_EQ(rows[3], app::options::MineLine(MineCell{0, 2, "F3", "Empty"}));
+    EXPECT_EQ(rows[13], app::options::MineLine(MineHeading{"Action bar 4"}));
+    EXPECT_EQ(rows[14], app::options::MineLine(MineCell{3, 0, "-", "Empty"}));
+    EXPECT_EQ(rows[16], app::options::MineLine(MineCell{3, 2, "-", "a rather long greeting"}));
+    EXPECT_EQ(rows[26], app::options::MineLine(MineHeading{"Other hotkeys"}));
+    EXPECT_EQ(rows[27], app::options::MineLine(MineHotkey{0, "Ctrl+A", "hello"}));
+    EXPECT_EQ(rows[28], app::options::MineLine(MineHotkey{1, "F9", "use item " + actionbar::item_label(250, 3) + " target"}));
+    EXPECT_EQ(rows[29], app::options::MineLine(MineHotkey{2, "Ctrl+Q", "draft"}));
 
     // Without hotkey lines there is no "Other hotkeys" heading.
     app->feature<app::hotkeys::HotkeysFeature>().state.hotkeys.lines.clear();
@@ -309,7 +309,7 @@ TEST_F(HotkeyEditing, MyHotkeysListsEachShownBarThenTheOtherLines) {
 }
 
 TEST(HotkeyPageLabels, LinesCellsAndCutTexts) {
-    using hud::hotkey_bar::hotkey_slot_label;
+    using app::hotkeys::hotkey_slot_label;
     EXPECT_EQ(hotkey_slot_label("abcdef", 4), "abc.");
     EXPECT_EQ(hotkey_slot_label("abcdef", 6), "abcdef");
     EXPECT_EQ(hotkey_slot_label("abcdef", 0), ".");
@@ -317,13 +317,13 @@ TEST(HotkeyPageLabels, LinesCellsAndCutTexts) {
     EXPECT_EQ(hotkey_slot_label("\xc3\xa9t\xc3\xa9s", 3), "\xc3\xa9t.");  // characters, not bytes
 
     const auto item = [](hotkeys::ItemUseMode mode) { return hotkeys::Hotkey{combo(Key::F1), hotkeys::Item{7, 2, mode}}; };
-    EXPECT_EQ(hud::settings::hotkey_manager_label(item(hotkeys::ItemUseMode::Use)), "use item #7 x2");
-    EXPECT_EQ(hud::settings::hotkey_manager_label(item(hotkeys::ItemUseMode::OnSelf)), "use item #7 x2 self");
-    EXPECT_EQ(hud::settings::hotkey_manager_label(item(hotkeys::ItemUseMode::WithCrosshair)), "use item #7 x2 crosshair");
-    EXPECT_EQ(hud::settings::hotkey_manager_label({combo(Key::F1), hotkeys::Say{"exactly 14 chr", true}}), "exactly 14 chr");
-    EXPECT_EQ(hud::settings::hotkey_manager_label({combo(Key::F1), hotkeys::Say{"fifteen letters", true}}), "fifteen lette.");
+    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkeys::ItemUseMode::Use)), "use item #7 x2");
+    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkeys::ItemUseMode::OnSelf)), "use item #7 x2 self");
+    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkeys::ItemUseMode::WithCrosshair)), "use item #7 x2 crosshair");
+    EXPECT_EQ(app::options::hotkey_manager_label({combo(Key::F1), hotkeys::Say{"exactly 14 chr", true}}), "exactly 14 chr");
+    EXPECT_EQ(app::options::hotkey_manager_label({combo(Key::F1), hotkeys::Say{"fifteen letters", true}}), "fifteen lette.");
 
-    using hud::hotkey_bar::parse_action_cell;
+    using app::hotkeys::parse_action_cell;
     using Cell = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
     EXPECT_EQ(parse_action_cell("hud/actionbars/3/11"), (Cell{{3, 11}}));
     EXPECT_EQ(parse_action_cell("hud/actionbars/+3/+4"), (Cell{{3, 4}}));

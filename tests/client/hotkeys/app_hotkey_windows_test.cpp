@@ -179,7 +179,7 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     EXPECT_FALSE(page.add_capture);
     EXPECT_EQ(hotkeys().state.bar0.key_of(4), window_combo(Key::F7));
     EXPECT_EQ(bar_on_disk(0).key_of(4), window_combo(Key::F7));
-    EXPECT_EQ(page.selection, (hud::settings::LineRef{hud::settings::CellRow{0, 4}}));
+    EXPECT_EQ(page.selection, (app::options::LineRef{app::options::CellRow{0, 4}}));
     ASSERT_TRUE(w.assign_open);
     EXPECT_EQ(w.assign_cell, (std::pair<std::size_t, std::size_t>{0, 4}));
     // The character of the completing key does not reach the assign window's field.

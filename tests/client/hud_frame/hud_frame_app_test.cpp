@@ -107,9 +107,9 @@ TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {
 
 TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     start();
-    using Tab = windows::cyclopedia::CyclopediaTab;
+    using Tab = app::cyclopedia::CyclopediaTab;
     const auto toggle = [&](std::uint32_t id) {
-        app->apply_ui_message(ui_host::UiMsg{hud::topmenu::TopMenuToggle{id}});
+        app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{id}});
         return std::pair{cyclopedia().ui.open, cyclopedia().ui.tab};
     };
     using Seen = std::pair<bool, Tab>;
@@ -132,7 +132,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
 TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesTheMarket) {
     start();
     namespace in = kemu::platform::input;
-    using Tab = windows::cyclopedia::CyclopediaTab;
+    using Tab = app::cyclopedia::CyclopediaTab;
     using Request = net::CyclopediaRequest;
     // A real click on a top-menu entry through the application's input entry.
     const auto click = [&](std::string_view entry) {
@@ -179,7 +179,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     auto with_market = std::make_shared<kemu::game::GameState>(*app->game);
     with_market->trade.edit().market.emplace();
     app->game = with_market;
-    app->apply_ui_message(ui_host::UiMsg{hud::topmenu::TopMenuToggle{15}});
+    app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{15}});
     click("market");
     EXPECT_FALSE(app->game->trade->market);
     click("market");
@@ -193,8 +193,8 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     cyclopedia().ui.tab = Tab::Items;
     click("cyclopedia");
     EXPECT_TRUE(cyclopedia().ui.open);
-    EXPECT_EQ(windows::cyclopedia::page_state(Tab::Items, cyclopedia().cache),
-              windows::cyclopedia::PageState::Unavailable);
+    EXPECT_EQ(app::cyclopedia::page_state(Tab::Items, cyclopedia().cache),
+              app::cyclopedia::PageState::Unavailable);
     EXPECT_FALSE(cyclopedia().cache.items_pending);
 }
 

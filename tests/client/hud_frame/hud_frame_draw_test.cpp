@@ -22,7 +22,7 @@
 #include "graphics/support/gl_window.hpp"
 #include "ui/tokens.hpp"
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 namespace {
 
 namespace kg = kemu::graphics;
@@ -96,7 +96,7 @@ protected:
     kg::HudLayout layout;
     Rect map;
     kemu::ui::tokens::PanelStyle style = kemu::ui::tokens::client_theme().panel_style();
-    equipment::ConditionIcons icons{};
+    app::panels::ConditionIcons icons{};
 };
 
 TEST_F(HudFrameDraw, CompactStripColumnsAndBigSlotsInOrder) {
@@ -167,10 +167,10 @@ TEST_F(HudFrameDraw, TopBarShowsVitalsAndTheChosenRows) {
                                          .mana = 30, .max_mana = 60, .magic_level = 4};
     game.skills = std::array<kemu::game::SkillLevel, 7>{};
     (*game.skills)[3] = {55, 10};  // axe
-    topbar::TopbarPrefs prefs;
+    app::hud_frame::TopbarPrefs prefs;
     prefs.items[2] = true;  // Axe
     kg::HudStrips strips;
-    strips.top_bar_height = topbar::topbar_height(prefs);
+    strips.top_bar_height = app::hud_frame::topbar_height(prefs);
     layout = kg::hud_layout_strips(1, 1, strips, width, height, 120);
     ASSERT_EQ(layout.top_bar.h, 42.0f);
 
@@ -195,7 +195,7 @@ TEST_F(HudFrameDraw, TopBarShowsVitalsAndTheChosenRows) {
     renderer->clear_texts();
     draw_hud(*renderer, game, {layout, layout.map, style, icons, prefs, {}, width, height});
     const Rect well{mx, r.y + 4, 150, 18};
-    const auto cells = equipment::direct_strip_cells(well, *game.icons);
+    const auto cells = app::panels::direct_strip_cells(well, *game.icons);
     ASSERT_EQ(cells.size(), 2u);
     const Color poison = srgb(60, 160, 60), fire = srgb(200, 106, 32);
     const auto filled = [&](const Rect& a, const Color& c) {
@@ -223,9 +223,9 @@ TEST_F(HudFrameDraw, TopBarHealthColourStepsAtWholePercentsOfTheRealValues) {
     const Case cases[] = {{30, 100, srgb(191, 10, 10)},  {31, 100, srgb(161, 161, 0)}, {120, 200, srgb(161, 161, 0)},
                           {61, 100, srgb(80, 161, 80)},  {92, 100, srgb(80, 161, 80)}, {93, 100, srgb(0, 188, 0)},
                           {3, 100, srgb(133, 12, 12)},   {4, 100, srgb(145, 15, 15)}};
-    const topbar::TopbarPrefs prefs;
+    const app::hud_frame::TopbarPrefs prefs;
     kg::HudStrips strips;
-    strips.top_bar_height = topbar::topbar_height(prefs);
+    strips.top_bar_height = app::hud_frame::topbar_height(prefs);
     layout = kg::hud_layout_strips(1, 1, strips, width, height, 120);
     const Rect& r = layout.top_bar;
     const Rect health{r.x + 7, r.y + 4, (r.x + (r.w - 150) / 2) - 7 - (r.x + 7), 18};
@@ -274,7 +274,7 @@ TEST_F(HudFrameDraw, RingArrowsGlowOnTheRingAndLabelTheirDistance) {
     EXPECT_TRUE(band().fills.empty());
 
     // One member 20 squares east on the floor above: its dart straight right of the centre at 1.6 squares.
-    const hud::party::RingArrow east{0.0f, {20, 0, 1, 2}};
+    const app::party::RingArrow east{0.0f, {20, 0, 1, 2}};
     draw_ring_arrows(*renderer, view, s, std::vector{east}, 0);
     const float cx = view.x + view.w / 2 - s / 4, cy = view.y + view.h / 2 - s / 4;
     const float px = cx + 1.6f * s, d = 0.6f * s;
@@ -284,7 +284,7 @@ TEST_F(HudFrameDraw, RingArrowsGlowOnTheRingAndLabelTheirDistance) {
     EXPECT_EQ(fills(0, 3), (std::vector<Fill>{{square(1.1f * d), srgb(60, 200, 80, 0.10f * pulse)},
                                               {square(0.8f * d), srgb(60, 200, 80, 0.14f * pulse)},
                                               {square(0.5f * d), srgb(60, 200, 80, 0.18f * pulse)}}));
-    EXPECT_EQ(band().fills.size(), 3 + hud::party::dart_pixels(0.0f, d, 1.0f).size());
+    EXPECT_EQ(band().fills.size(), 3 + app::party::dart_pixels(0.0f, d, 1.0f).size());
     // The label in the arrow's colour, outlined, centred under the player.
     const std::string label = "20 sqm +1F";
     EXPECT_EQ(texts().back(), (Text{label, std::floor(cx - renderer->measure_text(label, 11) / 2),
@@ -294,4 +294,4 @@ TEST_F(HudFrameDraw, RingArrowsGlowOnTheRingAndLabelTheirDistance) {
 }
 
 }  // namespace
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

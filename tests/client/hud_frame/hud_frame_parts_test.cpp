@@ -18,7 +18,7 @@
 #include "client/input/shortcuts.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 namespace {
 
 using kemu::graphics::Color;
@@ -61,7 +61,7 @@ TEST(StripPieces, FourStripsAroundTheMapSplitAroundBarsAndNoneWhereEmpty) {
 }
 
 TEST(TopbarPrefs, DecodesLineByLineAndRoundTrips) {
-    using topbar::TopbarPrefs;
+    using app::hud_frame::TopbarPrefs;
     const auto shown = [](const TopbarPrefs& p) {
         std::string out;
         for (bool b : p.items) out += b ? '1' : '0';
@@ -90,16 +90,16 @@ TEST(TopbarPrefs, DecodesLineByLineAndRoundTrips) {
 }
 
 TEST(TopbarLayout, HeightAndRowRectanglesFollowTheShownRows) {
-    topbar::TopbarPrefs none, one, three;
+    app::hud_frame::TopbarPrefs none, one, three;
     none.items.fill(false);
     three.items = {true, false, true, false, false, false, false, false, true};
-    EXPECT_EQ(topbar::topbar_height(none), 23.0f);
-    EXPECT_EQ(topbar::topbar_height(one), 42.0f);
-    EXPECT_EQ(topbar::topbar_height(three), 61.0f);
+    EXPECT_EQ(app::hud_frame::topbar_height(none), 23.0f);
+    EXPECT_EQ(app::hud_frame::topbar_height(one), 42.0f);
+    EXPECT_EQ(app::hud_frame::topbar_height(three), 61.0f);
 
     // One row spans the column width it is given; three fill two lines, left column first.
-    EXPECT_EQ(topbar::topbar_rects(7, 4, 286, one), (std::vector<std::pair<std::size_t, Rect>>{{0, {7, 23, 286, 19}}}));
-    EXPECT_EQ(topbar::topbar_rects(7, 4, 143, three),
+    EXPECT_EQ(app::hud_frame::topbar_rects(7, 4, 286, one), (std::vector<std::pair<std::size_t, Rect>>{{0, {7, 23, 286, 19}}}));
+    EXPECT_EQ(app::hud_frame::topbar_rects(7, 4, 143, three),
               (std::vector<std::pair<std::size_t, Rect>>{
                   {0, {7, 23, 143, 19}}, {2, {150, 23, 143, 19}}, {8, {7, 42, 143, 19}}}));
 }
@@ -113,7 +113,7 @@ TEST(TopbarHealth, FillColourStepsDownAtItsThresholds) {
                           {61, part_srgb(80, 161, 80)}, {60, part_srgb(161, 161, 0)},  {31, part_srgb(161, 161, 0)},
                           {30, part_srgb(191, 10, 10)}, {9, part_srgb(191, 10, 10)},   {8, part_srgb(145, 15, 15)},
                           {4, part_srgb(145, 15, 15)},  {3, part_srgb(133, 12, 12)},   {0, part_srgb(133, 12, 12)}};
-    for (const auto& c : cases) EXPECT_EQ(topbar::health_fill(c.percent), c.colour) << c.percent;
+    for (const auto& c : cases) EXPECT_EQ(app::hud_frame::health_fill(c.percent), c.colour) << c.percent;
 }
 
 TEST(TopmenuEntryCount, FitsTheWindowLessTheLabels) {
@@ -137,7 +137,7 @@ TEST(TopmenuEntryCount, FitsTheWindowLessTheLabels) {
         {600, true, true, std::pair{90.0f, 100.0f}, 13},  // 592 - 206 = 386
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(topmenu::entry_count(c.window, c.fps, c.ping, c.widths), c.count) << c.window.value_or(-1);
+        EXPECT_EQ(app::hud_frame::entry_count(c.window, c.fps, c.ping, c.widths), c.count) << c.window.value_or(-1);
     }
 }
 
@@ -147,7 +147,7 @@ TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
     const std::pair<std::uint8_t, CtrlShortcut> toggled_by[] = {{1, CtrlShortcut::BattleList},
                                                                 {3, CtrlShortcut::VipList},
                                                                 {7, CtrlShortcut::Minimap}};
-    for (const auto& entry : topmenu::entries) {
+    for (const auto& entry : app::hud_frame::entries) {
         if (!entry.hint) continue;
         SCOPED_TRACE(std::string(entry.id));
         // Every hint is "Ctrl+" and a letter.
@@ -163,26 +163,26 @@ TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
 }
 
 TEST(TopmenuLabels, TextsColoursAndPlaces) {
-    EXPECT_EQ(topmenu::fps_text(60).resolve().str(), "FPS 60");
-    EXPECT_EQ(topmenu::ping_text(42).resolve().str(), "Ping 42 ms");
-    EXPECT_EQ(topmenu::ping_text(std::nullopt).resolve().str(), "Ping ??");
+    EXPECT_EQ(app::hud_frame::fps_text(60).resolve().str(), "FPS 60");
+    EXPECT_EQ(app::hud_frame::ping_text(42).resolve().str(), "Ping 42 ms");
+    EXPECT_EQ(app::hud_frame::ping_text(std::nullopt).resolve().str(), "Ping ??");
     const Color grey = part_srgb(130, 126, 118), red = part_srgb(228, 100, 100);
-    EXPECT_EQ(topmenu::ping_colour(500), red);
-    EXPECT_EQ(topmenu::ping_colour(499), grey);
-    EXPECT_EQ(topmenu::ping_colour(std::nullopt), grey);
+    EXPECT_EQ(app::hud_frame::ping_colour(500), red);
+    EXPECT_EQ(app::hud_frame::ping_colour(499), grey);
+    EXPECT_EQ(app::hud_frame::ping_colour(std::nullopt), grey);
 
-    using topmenu::StatLabel;
-    EXPECT_EQ(topmenu::stat_labels(true, 58, std::optional<std::uint16_t>{700}, 10, 20),
+    using app::hud_frame::StatLabel;
+    EXPECT_EQ(app::hud_frame::stat_labels(true, 58, std::optional<std::uint16_t>{700}, 10, 20),
               (std::vector<StatLabel>{{"FPS 58", 10, 20, grey, 9}, {"Ping 700 ms", 60, 20, red, 9}}));
     // Without the FPS label the ping label takes the first place.
-    EXPECT_EQ(topmenu::stat_labels(false, 58, std::optional<std::uint16_t>{}, 10, 20),
+    EXPECT_EQ(app::hud_frame::stat_labels(false, 58, std::optional<std::uint16_t>{}, 10, 20),
               (std::vector<StatLabel>{{"Ping ??", 10, 20, grey, 9}}));
-    EXPECT_TRUE(topmenu::stat_labels(false, 58, std::nullopt, 10, 20).empty());
+    EXPECT_TRUE(app::hud_frame::stat_labels(false, 58, std::nullopt, 10, 20).empty());
 }
 
 TEST(TopmenuIcons, RowsScaleToThePixelSize) {
     // At size 10 the picture is its rows one to one: the "more" icon's six squares of two by two.
-    const auto more = topmenu::icon_art_px(topmenu::more_icon, 10);
+    const auto more = app::hud_frame::icon_art_px(app::hud_frame::more_icon, 10);
     EXPECT_EQ(more.width, 10u);
     ASSERT_EQ(more.pixels.size(), 12u);
     EXPECT_EQ(more.pixels.front(), (kemu::ui::art::ArtPixel{0, 4, 255, 255, 255, 255}));
@@ -190,7 +190,7 @@ TEST(TopmenuIcons, RowsScaleToThePixelSize) {
 
     // At 16 px rows 0, 1 and 2 cover pixel rows {0, 1}, {2} and {3, 4}: the quest log's bar, columns 4-5,
     // covers pixel columns 6 to 9.
-    const auto quest = topmenu::icon_art_px(5, 16);
+    const auto quest = app::hud_frame::icon_art_px(5, 16);
     EXPECT_EQ(quest.width, 16u);
     std::vector<std::uint8_t> rows;
     for (const auto& p : quest.pixels) {
@@ -200,11 +200,11 @@ TEST(TopmenuIcons, RowsScaleToThePixelSize) {
     EXPECT_EQ(std::count_if(quest.pixels.begin(), quest.pixels.end(), [](const auto& p) { return p.y == 2; }), 4);
 
     // Half-transparent cells, and every icon listed.
-    const auto book = topmenu::icon_art_px(4, 10);
+    const auto book = app::hud_frame::icon_art_px(4, 10);
     EXPECT_TRUE(std::ranges::any_of(book.pixels, [](const auto& p) { return p.a == 84; }));
-    for (std::uint8_t icon = 0; icon < 19; ++icon) EXPECT_FALSE(topmenu::icon_art_px(icon, 16).pixels.empty());
-    EXPECT_TRUE(topmenu::icon_art_px(19, 16).pixels.empty());
-    EXPECT_EQ(topmenu::icon_art_px(0, -3).width, 0u);
+    for (std::uint8_t icon = 0; icon < 19; ++icon) EXPECT_FALSE(app::hud_frame::icon_art_px(icon, 16).pixels.empty());
+    EXPECT_TRUE(app::hud_frame::icon_art_px(19, 16).pixels.empty());
+    EXPECT_EQ(app::hud_frame::icon_art_px(0, -3).width, 0u);
 }
 
 TEST(InviteBanner, ThreeLeadersThenACountOfTheRest) {
@@ -238,10 +238,10 @@ TEST(FragArea, MovesBelowTheStatLabelsOnlyWhenTheyReachIntoTheWorld) {
 }
 
 TEST(RingArrowLabel, DistanceAndTheSignedFloorDifference) {
-    const std::pair<hud::party::NavArrow, const char*> cases[] = {
+    const std::pair<app::party::NavArrow, const char*> cases[] = {
         {{20, 0, 0, 1}, "20 sqm"}, {{20, 0, 1, 1}, "20 sqm +1F"}, {{20, 0, -1, 1}, "20 sqm -1F"}};
     for (const auto& [arrow, text] : cases) EXPECT_EQ(ring_arrow_label(arrow), text);
 }
 
 }  // namespace
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

@@ -374,7 +374,7 @@ TEST_F(AppInputRouting, AClickAWindowTakesClosesTheContextMenuItLeftOpen) {
     app->frame_ui(clock.now());
     open_field_root(*app, kemu::ui::tree::RootKind::window());
     app->feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
-        {windows::context_menu::MenuRow{"Look", {}}}, 400, 400);
+        {app::context_menu::MenuRow{"Look", {}}}, 400, 400);
     app->sync_context_menu_root();
     app->input(in::MouseMoved{150, 110});
     app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
@@ -401,14 +401,14 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
         {"a context menu opened",
          [](ClientApp& a) {
              a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
-                 {windows::context_menu::MenuRow{"Look", {}}}, 400, 300);
+                 {app::context_menu::MenuRow{"Look", {}}}, 400, 300);
          },
-         windows::context_menu::root_name, true},
+         app::context_menu::root_name, true},
         {"the use-with crosshair taken up",
          [](ClientApp& a) {
              a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::UseWith;
          },
-         windows::crosshair::root_name, true},
+         app::map_pick::root_name, true},
     };
     float x = 200;
     for (const auto& c : cases) {
@@ -419,7 +419,7 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
     }
     // The crosshair follows the pointer at every move, not only at the next frame: its cross is centred on it.
     app->input(in::MouseMoved{300, 200});
-    const auto cross = app->ui.tree->rect(windows::crosshair::root_name);
+    const auto cross = app->ui.tree->rect(app::map_pick::root_name);
     ASSERT_TRUE(cross);
     EXPECT_EQ(std::pair(cross->x, cross->y), std::pair(291.0f, 191.0f));
 }

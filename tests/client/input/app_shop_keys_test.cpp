@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
-    ASSERT_EQ(shop().state.mode, windows::shop::ShopMode::Buy);
+    ASSERT_EQ(shop().state.mode, app::shop::ShopMode::Buy);
     shop().state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
     type(U"5");
     EXPECT_EQ(shop().state.amount, 15);
@@ -77,7 +77,7 @@ TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
     EXPECT_EQ(buy->in_backpack, 0);
 
     // In Sell mode the amount is bounded by the three owned; the trade sells them.
-    shop().state.mode = windows::shop::ShopMode::Sell;
+    shop().state.mode = app::shop::ShopMode::Sell;
     type(U"9");
     EXPECT_EQ(shop().state.amount, 3);
     press(Key::Enter, Modifiers{.ctrl = true});
@@ -163,7 +163,7 @@ TEST_F(ShopKeysApp, AShopThatSellsNothingOpensOnTheSellListWithTheAmountReset) {
     state->trade.edit().shop->items = {{2160, 0, "Crystal Coin", 10, 0, 10000}};
     app->game = state;
     app->input(in::MouseMoved{3, 3});
-    EXPECT_EQ(shop().state.mode, windows::shop::ShopMode::Sell);
+    EXPECT_EQ(shop().state.mode, app::shop::ShopMode::Sell);
     EXPECT_EQ(shop().state.amount, 1);
     EXPECT_TRUE(shop().state.search.empty());
 }

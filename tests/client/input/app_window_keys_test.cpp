@@ -52,7 +52,7 @@ const std::vector<KeyedWindow>& keyed_windows() {
     static const std::vector<KeyedWindow> all = {
         {"options", "options", [](ClientApp& a) { a.feature<app::options::OptionsFeature>().window.open = true; },
          [](const ClientApp& a) { return a.feature<app::options::OptionsFeature>().window.open; }},
-        {"vip add", "vip_add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{hud::vip::OpenVipAdd{}}); },
+        {"vip add", "vip_add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{app::vip::OpenVipAdd{}}); },
          [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().add_dialog.has_value(); }},
         {"vip edit", "vip_edit",
          [](ClientApp& a) { a.feature<app::vip::VipFeature>().edit_dialog = app::vip::VipEditDialog{"Friend", "", 7, 0}; },
@@ -279,7 +279,7 @@ std::vector<RoutedWindow> routed_windows() {
     all.push_back({"context menu", "context_menu",
                    [](ClientApp& a) {
                        a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
-                           {windows::context_menu::MenuRow{"Look", {}}}, 400, 300);
+                           {app::context_menu::MenuRow{"Look", {}}}, 400, 300);
                    },
                    false,
                    [](const ClientApp& a, const Sent&) { return !a.feature<app::context_menu::ContextMenuFeature>().menu; },

@@ -126,21 +126,21 @@ TEST(CharListStatus, PremiumTextAndToneFollowTheDays) {
 
 TEST(Ellipsize, CutsWholeCharactersAndKeepsWhatFits) {
     const auto measure = [](std::string_view s) { return static_cast<float>(s.size()); };  // one px a byte
-    EXPECT_EQ(windows::rule_violations::ellipsize_with("short", 5, measure), "short");
-    EXPECT_EQ(windows::rule_violations::ellipsize_with("longer text", 8, measure), "longe...");
-    EXPECT_EQ(windows::rule_violations::ellipsize_with("x", 0, measure), "");
-    EXPECT_EQ(windows::rule_violations::ellipsize_with("ab", 1.5f, measure), "");
+    EXPECT_EQ(app::reports::ellipsize_with("short", 5, measure), "short");
+    EXPECT_EQ(app::reports::ellipsize_with("longer text", 8, measure), "longe...");
+    EXPECT_EQ(app::reports::ellipsize_with("x", 0, measure), "");
+    EXPECT_EQ(app::reports::ellipsize_with("ab", 1.5f, measure), "");
     // "é" is two bytes: a cut never splits it.
-    EXPECT_EQ(windows::rule_violations::ellipsize_with("aébcdef", 5, measure), "a...");
-    EXPECT_EQ(windows::rule_violations::ellipsize_with("aébcdef", 6, measure), "aé...");
+    EXPECT_EQ(app::reports::ellipsize_with("aébcdef", 5, measure), "a...");
+    EXPECT_EQ(app::reports::ellipsize_with("aébcdef", 6, measure), "aé...");
 }
 
 TEST(DeathText, ParagraphsFollowTheBlessingAndThePenalty) {
-    EXPECT_EQ(windows::death::death_paragraphs(false, 100).size(), 2u);
-    const auto reduced = windows::death::death_paragraphs(false, 70);
+    EXPECT_EQ(app::death::death_paragraphs(false, 100).size(), 2u);
+    const auto reduced = app::death::death_paragraphs(false, 70);
     ASSERT_EQ(reduced.size(), 3u);
     EXPECT_EQ(reduced[1], "This death penalty has been reduced by 30% because it was an unfair fight.");
-    const auto blessed = windows::death::death_paragraphs(true, 70);
+    const auto blessed = app::death::death_paragraphs(true, 70);
     ASSERT_EQ(blessed.size(), 3u);
     EXPECT_EQ(blessed[0].rfind("Alas!", 0), 0u);
     EXPECT_EQ(blessed[2], "Simply click OK to resume your journeys!");

@@ -23,7 +23,7 @@
 namespace vandel {
 namespace {
 
-namespace wm = windows::market;
+namespace wm = app::market;
 namespace in = kemu::platform::input;
 using Kind = wm::MarketMsg::Kind;
 using kemu::game::MarketOffer;

@@ -367,10 +367,10 @@ TEST_F(MarketLive, CreatingAnOfferChargesTheFeeTheFormShows) {
     changed_from(before, m);
     save_screenshot(*window, "market_fee_charged.png");
 
-    windows::market::MarketUi form;
+    app::market::MarketUi form;
     form.price_text = "500";
     form.amount_text = "10";
-    const std::uint64_t shown = windows::market::market_fee(form);
+    const std::uint64_t shown = app::market::market_fee(form);
     EXPECT_EQ(shown, 50u);
     const auto [bank_after, apples_after] = held();
     EXPECT_EQ(bank_after, bank_before - shown);

@@ -9,7 +9,7 @@
 #include "client/app/market/market_model.hpp"
 #include "game/catalog.hpp"
 
-namespace vandel::windows::market {
+namespace vandel::app::market {
 namespace {
 
 using kemu::game::MarketOffer;
@@ -303,4 +303,4 @@ TEST(MarketKeyRules, SelectionSidePaneTextAndTheOwnTableSplit) {
 }
 
 }  // namespace
-}  // namespace vandel::windows::market
+}  // namespace vandel::app::market

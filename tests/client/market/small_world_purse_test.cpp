@@ -270,10 +270,10 @@ TEST(SmallWorldPurse, AnOfferCostsTheFeeTheOfferFormShows) {
             EXPECT_EQ(s.state.text_messages.size(), 1u);
             continue;
         }
-        windows::market::MarketUi form;
+        app::market::MarketUi form;
         form.price_text = std::to_string(c.price);
         form.amount_text = std::to_string(c.amount);
-        EXPECT_EQ(windows::market::market_fee(form), c.fee) << "the fee the form shows";
+        EXPECT_EQ(app::market::market_fee(form), c.fee) << "the fee the form shows";
         const std::uint64_t held = c.kind == 0 ? c.amount * c.price : 0;
         EXPECT_EQ(created.balance, c.bank - c.fee - held);
         EXPECT_EQ(apples_in(created), c.kind == 1 ? 300 - c.amount : 300);

@@ -11,7 +11,7 @@
 #include "client/support/recording_canvas.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 namespace {
 
 using kemu::graphics::Color;
@@ -157,7 +157,7 @@ TEST(DrawMinimap, MarksAndPartyDots) {
         return m;
     };
     party.members = {member(101, 7, true), member(500, 7, false), member(99, 8, false)};
-    const auto dots = hud::party::minimap_dots(party.members, {0, 0, 100, 60}, 0.5f, 100, 100, 7);
+    const auto dots = app::party::minimap_dots(party.members, {0, 0, 100, 60}, 0.5f, 100, 100, 7);
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_EQ(dots[0].highlight, 1);
     EXPECT_EQ(dots[1].floor, 0);
@@ -170,4 +170,4 @@ TEST(DrawMinimap, MarksAndPartyDots) {
 }
 
 }  // namespace
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

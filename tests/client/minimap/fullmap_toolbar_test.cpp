@@ -36,7 +36,7 @@ protected:
         app->frame_ui(clock.now());
     }
     void toggle() {
-        app->apply_ui_message(ui_host::UiMsg{hud::minimap::MapViewMsg{hud::minimap::MapViewMsg::Kind::ToggleFullMap}});
+        app->apply_ui_message(ui_host::UiMsg{app::minimap::MapViewMsg{app::minimap::MapViewMsg::Kind::ToggleFullMap}});
         app->frame_ui(clock.now());
     }
     // A real press and release in the middle of the toolbar button `name`.
@@ -99,7 +99,7 @@ TEST_F(FullMapToolbar, ButtonsStepFloorAndZoomWithinTheirLimitsAndClose) {
 }
 
 TEST_F(FullMapToolbar, MessagesAreIgnoredWhileTheMapIsClosed) {
-    using Msg = hud::minimap::FullMapMsg;
+    using Msg = app::minimap::FullMapMsg;
     app->apply_ui_message(ui_host::UiMsg{Msg{Msg::Kind::Zoom, 0, true}});
     app->apply_ui_message(ui_host::UiMsg{Msg{Msg::Kind::Floor, 1, false}});
     EXPECT_FALSE(minimap().view.fullmap_zoom);
@@ -155,7 +155,7 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
     ASSERT_TRUE(app->feature<app::context_menu::ContextMenuFeature>().menu);
     ASSERT_EQ(app->feature<app::context_menu::ContextMenuFeature>().menu->rows.size(), 1u);
     EXPECT_EQ(app->feature<app::context_menu::ContextMenuFeature>().menu->rows[0].action,
-              windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::CreateMark, *marked, 0));
+              app::context_menu::ContextAction::at(app::context_menu::ContextKind::CreateMark, *marked, 0));
     to(200, 500);
     button(Kind::Right, true);
     button(Kind::Right, false);

@@ -72,7 +72,7 @@ TEST_F(MapViewInput, TheWheelZoomsOrStepsTheFloorOnlyOverTheWell) {
 
 TEST_F(MapViewInput, AltAndAnArrowPanByWholeSquaresOfTheZoom) {
     auto& view = app->feature<app::minimap::MinimapFeature>().view;
-    app->apply_ui_message(ui_host::UiMsg{hud::minimap::MapViewMsg{hud::minimap::MapViewMsg::Kind::Zoom, 0, false}});
+    app->apply_ui_message(ui_host::UiMsg{app::minimap::MapViewMsg{app::minimap::MapViewMsg::Kind::Zoom, 0, false}});
     ASSERT_EQ(view.panel_zoom, 0.5f);
     alt(Key::Right);
     alt(Key::Up);

@@ -20,7 +20,7 @@
 namespace vandel {
 namespace {
 
-namespace hm = hud::minimap;
+namespace hm = app::minimap;
 using Kind = hm::MapViewMsg::Kind;
 
 ui_host::UiMsg msg(Kind kind, std::int32_t floors = 0, bool zoom_in = false) {

@@ -22,7 +22,7 @@
 namespace vandel {
 namespace {
 
-using hud::minimap::MinimapView;
+using app::minimap::MinimapView;
 using kemu::game::world::Position;
 
 TEST(MinimapPrefs, TheRecordHoldsThePowerOfTwoOfTheZoom) {
@@ -236,15 +236,15 @@ TEST_F(MinimapApp, ClosingAFullMapTheHousesPageOpenedGoesBackToThatPage) {
         minimap().view.fullmap_open = true;
         if (c.from_houses) minimap().view.pin = app::minimap::State::Pin{{120, 80, 7}, "Harbour Street 4"};
         cyclopedia().ui.open = c.cyclopedia_open;
-        cyclopedia().ui.tab = windows::cyclopedia::CyclopediaTab::Items;
+        cyclopedia().ui.tab = app::cyclopedia::CyclopediaTab::Items;
         cyclopedia().ui.houses = {};
         cyclopedia().ui.houses.selected = c.house;
         app->close_fullmap();
         EXPECT_FALSE(minimap().view.fullmap_open);
         EXPECT_FALSE(minimap().view.pin);
         EXPECT_EQ(cyclopedia().ui.open, c.back_to_houses || c.cyclopedia_open);
-        EXPECT_EQ(cyclopedia().ui.tab, c.back_to_houses ? windows::cyclopedia::CyclopediaTab::Houses
-                                                           : windows::cyclopedia::CyclopediaTab::Items);
+        EXPECT_EQ(cyclopedia().ui.tab, c.back_to_houses ? app::cyclopedia::CyclopediaTab::Houses
+                                                           : app::cyclopedia::CyclopediaTab::Items);
         // The houses page's entry steps ran: its journal check, and the selection asked again.
         EXPECT_EQ(cyclopedia().ui.houses.journal.identity().has_value(), c.back_to_houses);
         EXPECT_EQ(cyclopedia().ui.houses.selected, c.house);

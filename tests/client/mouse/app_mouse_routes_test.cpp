@@ -27,7 +27,7 @@ namespace {
 using kemu::game::world::Position;
 using vandel::testing::ItemSpec;
 namespace cmd = vandel::net::cmd;
-namespace cm = vandel::windows::context_menu;
+namespace cm = vandel::app::context_menu;
 namespace flag = kemu::dat::flag;
 namespace in = kemu::platform::input;
 using Button = kemu::platform::MouseButton::Kind;

@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace cm = vandel::windows::context_menu;
+namespace cm = vandel::app::context_menu;
 using cm::ContextAction;
 using cm::ContextKind;
 using K = ContextKind;

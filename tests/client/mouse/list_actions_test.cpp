@@ -21,7 +21,7 @@ namespace vandel {
 namespace {
 
 namespace cmd = net::cmd;
-namespace cm = windows::context_menu;
+namespace cm = app::context_menu;
 using cm::ContextAction;
 using K = cm::ContextKind;
 
@@ -102,7 +102,7 @@ TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
     // A sort key past "type" changes nothing.
     app->perform_context_action(ContextAction::indexed(K::SetVipSort, 0));
     app->perform_context_action(ContextAction::indexed(K::SetVipSort, 3));
-    EXPECT_EQ(vip().list.sort, hud::vip::sort_name);
+    EXPECT_EQ(vip().list.sort, app::vip::sort_name);
 }
 
 TEST_F(ListActions, OfflineInvitationsAreNotNotedAndThePlayerIsTold) {

@@ -22,7 +22,7 @@ namespace vandel {
 namespace {
 
 namespace ku = kemu::ui;
-namespace hs = hud::settings;
+namespace hs = app::options;
 using Kind = app::options::OptionsMsg::Kind;
 using hotkeys::KeyCombo;
 using kemu::platform::Key;

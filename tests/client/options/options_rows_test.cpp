@@ -7,7 +7,7 @@
 
 #include "client/app/options/setting_rows.hpp"
 
-namespace vandel::hud::settings {
+namespace vandel::app::options {
 namespace {
 
 using vandel::settings::Settings;
@@ -189,4 +189,4 @@ TEST(OptionsRows, CheckRowsReadTheirFlagOrTheLiveState) {
 }
 
 }  // namespace
-}  // namespace vandel::hud::settings
+}  // namespace vandel::app::options

@@ -9,7 +9,7 @@
 namespace {
 
 using kemu::platform::Key;
-using vandel::windows::outfit::OutfitMsg;
+using vandel::app::outfit::OutfitMsg;
 using Kind = OutfitMsg::Kind;
 
 class OutfitApp : public vandel::testing::AppFixture {
@@ -112,7 +112,7 @@ TEST_F(OutfitApp, PresetsAreMadeRenamedWornAndDeletedAndKeptInTheCharactersRecor
     EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().dialog->preset_scroll, 1u);
     msg(Kind::DeletePreset);
     EXPECT_EQ(app->feature<vandel::app::outfit::OutfitFeature>().preset_list.size(), 5u);
-    EXPECT_EQ(vandel::windows::outfit::parse_outfit_presets(app->char_blob_load("outfit_presets").value_or("")).size(), 5u);
+    EXPECT_EQ(vandel::app::outfit::parse_outfit_presets(app->char_blob_load("outfit_presets").value_or("")).size(), 5u);
 
     // Another character reads its own record on its first preset operation.
     app->character = vandel::persist::CharacterKey{"Velka", "Other"};

@@ -12,10 +12,10 @@
 namespace {
 
 using kemu::game::OutfitWindow;
-using vandel::windows::outfit::ChosenLook;
-using vandel::windows::outfit::OutfitDialogState;
-using vandel::windows::outfit::OutfitMsg;
-using vandel::windows::outfit::OutfitPreset;
+using vandel::app::outfit::ChosenLook;
+using vandel::app::outfit::OutfitDialogState;
+using vandel::app::outfit::OutfitMsg;
+using vandel::app::outfit::OutfitPreset;
 using Kind = OutfitMsg::Kind;
 
 const kemu::base::SteadyTime t0{};
@@ -131,7 +131,7 @@ TEST(OutfitDialog, SearchIgnoresCaseAndSurroundingSpaceAndTheOutfitPageScrollsWi
     d.search.clear();
     for (int i = 0; i < 4; ++i) d.scroll_list(true);
     EXPECT_EQ(d.outfit_scroll, 1u);
-    EXPECT_EQ(vandel::windows::outfit::outfit_key(d).shown, (std::vector<std::size_t>{2, 3, 4}));
+    EXPECT_EQ(vandel::app::outfit::outfit_key(d).shown, (std::vector<std::size_t>{2, 3, 4}));
     d.scroll_list(false);
     d.scroll_list(false);
     EXPECT_EQ(d.outfit_scroll, 0u);
@@ -195,7 +195,7 @@ TEST(OutfitPresets, RecordLinesAreReadStrictlyAndWrittenOnOneLineEach) {
         {"7 1 1 1 1 1 crlf\r", OutfitPreset{"crlf", 7, 1, 1, 1, 1, 1}},
     };
     for (const auto& c : cases) {
-        const auto parsed = vandel::windows::outfit::parse_outfit_presets(c.line);
+        const auto parsed = vandel::app::outfit::parse_outfit_presets(c.line);
         if (!c.preset) {
             EXPECT_TRUE(parsed.empty()) << c.line;
             continue;
@@ -204,19 +204,19 @@ TEST(OutfitPresets, RecordLinesAreReadStrictlyAndWrittenOnOneLineEach) {
         EXPECT_EQ(parsed[0], *c.preset) << c.line;
     }
     // Good lines keep their order around bad ones; a tab in a name is written as a space.
-    const auto list = vandel::windows::outfit::parse_outfit_presets("1 0 0 0 0 0 a\nbad\n2 0 0 0 0 0 b");
+    const auto list = vandel::app::outfit::parse_outfit_presets("1 0 0 0 0 0 a\nbad\n2 0 0 0 0 0 b");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].name, "b");
     const std::vector<OutfitPreset> saved{{"Town look", 130, 0, 79, 95, 114, 3}, {"tab\there\xC2\x85", 1, 2, 3, 4, 5, 6}};
-    const auto blob = vandel::windows::outfit::outfit_presets_blob(saved);
+    const auto blob = vandel::app::outfit::outfit_presets_blob(saved);
     EXPECT_EQ(blob, "130 0 79 95 114 3 Town look\n1 2 3 4 5 6 tab here \n");
-    EXPECT_EQ(vandel::windows::outfit::parse_outfit_presets(blob)[0], saved[0]);
-    EXPECT_EQ(vandel::windows::outfit::outfit_presets_blob({}), "");
+    EXPECT_EQ(vandel::app::outfit::parse_outfit_presets(blob)[0], saved[0]);
+    EXPECT_EQ(vandel::app::outfit::outfit_presets_blob({}), "");
 }
 
 TEST(OutfitPainter, PreviewWalksThroughItsWalkingPhasesAndTheFloorMovesAQuarterTileEvery50Ms) {
-    using vandel::windows::outfit::floor_shift;
-    using vandel::windows::outfit::preview_phase;
+    using vandel::app::outfit::floor_shift;
+    using vandel::app::outfit::preview_phase;
     EXPECT_EQ(preview_phase(false, 3, 1000), 0u);
     EXPECT_EQ(preview_phase(true, 1, 1000), 0u);
     const std::pair<std::int64_t, std::uint32_t> phases[] = {{0, 1}, {149, 1}, {150, 2}, {299, 2}, {300, 1}};

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using vandel::testing::read_file;
 namespace ev = net::ev;
 namespace cmd = net::cmd;
-using Kind = hud::dock_panel::PanelMsg::Kind;
+using Kind = chrome::dock_panel::PanelMsg::Kind;
 
 class PanelsApp : public vandel::testing::AppFixture {
 protected:
@@ -38,7 +38,7 @@ protected:
         if (!online) app->net.reset();
     }
     void send(Kind kind, std::uint64_t value = 0) {
-        app->apply_ui_message(ui_host::UiMsg{hud::dock_panel::PanelMsg{kind, value}});
+        app->apply_ui_message(ui_host::UiMsg{chrome::dock_panel::PanelMsg{kind, value}});
     }
     std::string record() const { return read_file(config / "blobs" / "char" / "Aurel" / "Bea" / "combat_modes.txt"); }
     std::string status() const {
@@ -172,12 +172,12 @@ TEST(CombatRecord, ParseTakesTheLastGoodValueOfEachKey) {
 
 TEST_F(PanelsApp, SkillRowsToggleTheirBarOnlyWhenTheRowExists) {
     enter();
-    panels().skill_rows = {{"8", std::nullopt, 485, 30, hud::skills::BarTone::Level, {1, 0}, false}};
-    send(Kind::ToggleSkillRow, hud::skills::SkillRowId{1, 0}.packed());
+    panels().skill_rows = {{"8", std::nullopt, 485, 30, app::panels::BarTone::Level, {1, 0}, false}};
+    send(Kind::ToggleSkillRow, app::panels::SkillRowId{1, 0}.packed());
     EXPECT_TRUE(panels().hidden_skill_bars.contains({1, 0}));
-    send(Kind::ToggleSkillRow, hud::skills::SkillRowId{1, 0}.packed());
+    send(Kind::ToggleSkillRow, app::panels::SkillRowId{1, 0}.packed());
     EXPECT_TRUE(panels().hidden_skill_bars.empty());
-    send(Kind::ToggleSkillRow, hud::skills::SkillRowId{8, 3}.packed());
+    send(Kind::ToggleSkillRow, app::panels::SkillRowId{8, 3}.packed());
     EXPECT_TRUE(panels().hidden_skill_bars.empty());
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-namespace eq = vandel::hud::equipment;
+namespace eq = vandel::app::panels;
 using kemu::graphics::Rect;
 
 std::vector<std::size_t> rows_of(const std::vector<std::pair<std::size_t, Rect>>& cells) {

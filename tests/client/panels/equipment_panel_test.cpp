@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace eq = vandel::hud::equipment;
+namespace eq = vandel::app::panels;
 using kemu::graphics::Rect;
 
 TEST(EquipmentSlots, ThePointOnACellOrItsEdgeHitsItAndTheGapHitsNothing) {

@@ -7,7 +7,7 @@
 #include "client/app/panels/item_tooltip.hpp"
 #include "dat/things.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 namespace {
 
 namespace ids = kemu::assetgen::ids;
@@ -33,4 +33,4 @@ TEST(ItemTooltip, NamesAnItemByItsTypesMarketNameAndAnyOtherByItsNumber) {
 }
 
 }  // namespace
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace lp = vandel::hud::loot_panel;
+namespace lp = vandel::app::panels;
 
 std::optional<std::string_view> names(std::uint16_t id) {
     if (id == 2872) return "pouch";

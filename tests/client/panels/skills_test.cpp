@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace sk = vandel::hud::skills;
+namespace sk = vandel::app::panels;
 using namespace std::chrono_literals;
 using Instant = kemu::base::SteadyTime;
 

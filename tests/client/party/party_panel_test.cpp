@@ -16,8 +16,8 @@
 namespace vandel {
 namespace {
 
-namespace pu = hud::party;
-namespace hp = hud::party;
+namespace pu = app::party;
+namespace hp = app::party;
 using kemu::game::PartyMember;
 using kemu::game::world::Position;
 

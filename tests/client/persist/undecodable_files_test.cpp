@@ -164,7 +164,7 @@ protected:
              [this] {
                  enter();
                  app->ensure_vip_prefs();
-                 app->set_vip_sort(hud::vip::sort_type);
+                 app->set_vip_sort(app::vip::sort_type);
              },
              {garbage, "sor", not_utf8}, "sort=status\nhide_offline=0\n"},
             {"VIP markers", blobs() / "vipinfo.txt", [this] { first_use("vipinfo", [&] { app->ensure_vip_prefs(); }); },
@@ -183,7 +183,7 @@ protected:
              [this] {
                  enter();
                  app->ensure_battle_prefs();
-                 app->set_battle_sort(hud::battle::BattleSort::Distance);
+                 app->set_battle_sort(app::battle::BattleSort::Distance);
              },
              {garbage, "hide_pla", not_utf8},
              "hide_players=0\nhide_monsters=1\nhide_npcs=0\nhide_skulls=0\nhide_party=0\nsort=name\norder=asc\n"

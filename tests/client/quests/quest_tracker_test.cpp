@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace vandel::windows::trackers;
+using namespace vandel::app::quests;
 using std::chrono::milliseconds;
 
 TEST(QuestTracker, RecordLinesAreQuestDotMissionAndBadLinesAreSkipped) {

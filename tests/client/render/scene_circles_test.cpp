@@ -17,7 +17,7 @@
 namespace vandel {
 namespace {
 
-namespace eq = hud::equipment;
+namespace eq = chrome;
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
 using testing::OverlayRecorder;

@@ -150,9 +150,9 @@ TEST(Overhead, BarFillsAndClamps) {
         e.mana_percent = 50;
         e.mark_state = 1;
         e.mark_progress = 1.5f;
-        vandel::hud::overhead::OverheadOptions o;
+        vandel::app::render::OverheadOptions o;
         o.show_health_bar = o.show_mana_bar = true;
-        vandel::hud::overhead::draw_creature_overhead_with(rec, e, o, {}, {}, 32);
+        vandel::app::render::draw_creature_overhead_with(rec, e, o, {}, {}, 32);
         const auto fills = rec.of("world_fill");
         ASSERT_EQ(fills.size(), 6u);
         // Anchor x 216: bars start at 202.5, 1/16 of a square above the square.
@@ -168,21 +168,21 @@ TEST(Overhead, BarFillsAndClamps) {
     auto e = entry("Bob", 0x10000002, 50);
     e.mark_state = 0;
     e.mark_progress = 0.4f;
-    vandel::hud::overhead::OverheadOptions o;
+    vandel::app::render::OverheadOptions o;
     o.show_health_bar = true;
-    vandel::hud::overhead::draw_creature_overhead_with(rec, e, o, {}, {}, 32);
+    vandel::app::render::draw_creature_overhead_with(rec, e, o, {}, {}, 32);
     EXPECT_EQ(rec.of("world_fill").at(3).rect, (Rect{202.5f + 26 - 10, 203, 10, 2}));
 }
 
 TEST(Overhead, TheDeadKeepOnlyTheirTargetSquare) {
     OverlayRecorder rec;
-    vandel::hud::overhead::OverheadOptions o;
+    vandel::app::render::OverheadOptions o;
     o.show_name = o.show_health_bar = o.show_marks = o.show_squares = true;
     o.attack_target = 7;
     o.follow_target = 7;
     auto e = entry("Bob", 7, 0);
     e.skull = 4;
-    vandel::hud::overhead::draw_creature_overhead_with(rec, e, o, {}, {}, 32);
+    vandel::app::render::draw_creature_overhead_with(rec, e, o, {}, {}, 32);
     ASSERT_EQ(rec.drawn.size(), 1u);
     EXPECT_EQ(rec.drawn[0].kind, "stroke");
     EXPECT_EQ(rec.drawn[0].rect, (Rect{200, 200, 32, 32}));
@@ -201,11 +201,11 @@ TEST(Overhead, NamesAndBarsStayInsideTheView) {
     for (const auto& c : {Case{5, 105, 112, 100}, Case{0x10000001, 105, 124, 100}, Case{5, 420, 396, 384},
                           Case{0x10000001, 420, 396, 372}}) {
         OverlayRecorder rec;
-        vandel::hud::overhead::OverheadOptions o;
+        vandel::app::render::OverheadOptions o;
         o.view = Rect{100, 100, 400, 300};
         o.is_player = c.id == 0x10000001;
         o.show_name = o.show_health_bar = true;
-        vandel::hud::overhead::draw_creature_overhead_with(rec, entry("Bob", c.id, 50, 200, c.y), o, {}, {}, 32);
+        vandel::app::render::draw_creature_overhead_with(rec, entry("Bob", c.id, 50, 200, c.y), o, {}, {}, 32);
         EXPECT_EQ(rec.of("world_fill").at(0).rect.y, c.bar_y) << c.id << " " << c.y;
         EXPECT_EQ(rec.of("outlined_text").back().rect.y, c.name_y) << c.id << " " << c.y;
     }
@@ -307,7 +307,7 @@ TEST_F(OverlayApp, NamesSideBySideStepApartAndThePlayersStays) {
 }
 
 TEST(Overhead, NameLiftsClearEveryEarlierName) {
-    using vandel::hud::overhead::name_lifts;
+    using vandel::app::render::name_lifts;
     const Rect view{0, 0, 400, 300};
     struct Case {
         const char* what;
@@ -501,7 +501,7 @@ TEST_F(OverlayApp, OverlaysQueueIntoTheRenderer) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Ann", "12", "Ann says:", "hello"}));
     EXPECT_EQ(app->renderer->queues().overhead.fills.size(), 2u);
     // The circles' masks are kept in the renderer under their key, and their six pieces are queued from it.
-    EXPECT_EQ(app->renderer->image_tag(vandel::hud::equipment::circle_image_key), 8u);
+    EXPECT_EQ(app->renderer->image_tag(vandel::chrome::circle_image_key), 8u);
     EXPECT_EQ(app->renderer->queues().overhead.images.size(), 6u);
     app->renderer.reset();
 }

@@ -160,7 +160,7 @@ TEST_F(ReportApp, ABugReportIsSentTrimmedABlankOneOnlyClosesAndOfflineNothingIsL
 TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
     // Offline: the composer and its text stay, no report tab opens.
     enter(false);
-    app->perform_context_action({.kind = windows::context_menu::ContextKind::ReportRuleViolation});
+    app->perform_context_action({.kind = app::context_menu::ContextKind::ReportRuleViolation});
     ASSERT_TRUE(reports().state.rule_violation.open);
     type(U"He cheats");
     press(Key::Enter);

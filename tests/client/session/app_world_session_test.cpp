@@ -251,8 +251,8 @@ TEST_F(WorldSession, IgnoredNamesAreSavedAndReadBackWithoutControlCharacters) {
     player.name = "Bo\xC2\x85" "b";
     b.creature({101, 100, 7}, player);
     app->game = std::make_shared<kemu::game::GameState>(b.build());
-    app->perform_context_action(windows::context_menu::ContextAction::with_flag(
-        windows::context_menu::ContextKind::SetIgnored, true, bob));
+    app->perform_context_action(app::context_menu::ContextAction::with_flag(
+        app::context_menu::ContextKind::SetIgnored, true, bob));
     EXPECT_EQ(read_file(blobs() / "ignore.txt"),
               "use_ignore=1\nuse_white=0\nignore_private=0\nignore_yelling=0\nallow_vips=0\n"
               "ignore=Eve\nignore=Max\nignore=Bob\nwhite=Ann\n");
@@ -282,7 +282,7 @@ TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
     EXPECT_FALSE(app->quit_requested);
     EXPECT_FALSE(app->close_requested());
     // The quit window's button reaches the same answer through the UI host's message.
-    app->apply_ui_message(windows::quit_confirm::QuitConfirmMsg{app::session::QuitAnswer::ForceExit});
+    app->apply_ui_message(app::quit::QuitConfirmMsg{app::session::QuitAnswer::ForceExit});
     EXPECT_TRUE(app->quit_requested);
     EXPECT_TRUE(app->quit_dialog.force_exit);
     EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "4\n");

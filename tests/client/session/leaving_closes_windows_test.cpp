@@ -58,7 +58,7 @@ std::vector<testing::OpenedWindow> more_windows() {
         {"context menu",
          [](ClientApp& a) {
              a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
-                 {windows::context_menu::MenuRow{"Look", {}}}, 400, 300);
+                 {app::context_menu::MenuRow{"Look", {}}}, 400, 300);
          }},
         // Last: the crosshair hides under these two.
         {"quit question", [](ClientApp& a) { a.quit_dialog.mode = app::session::QuitKind::Logout; }},

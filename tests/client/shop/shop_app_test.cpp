@@ -17,9 +17,9 @@ namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = windows::shop::ShopMsg::Kind;
+using Kind = app::shop::ShopMsg::Kind;
 using kemu::game::ShopItem;
-using windows::shop::ShopMode;
+using app::shop::ShopMode;
 
 class ShopApp : public testing::WindowAppFixture {
 protected:
@@ -47,7 +47,7 @@ protected:
         show(std::move(state));
     }
     void msg(Kind kind, std::uint8_t arg = 0, std::uint64_t value = 0, float number = 0) {
-        send_window_msg(windows::shop::ShopMsg{kind, arg, value, number});
+        send_window_msg(app::shop::ShopMsg{kind, arg, value, number});
     }
     // The amounts of the sell commands sent since the last look.
     std::vector<int> sells() {
@@ -384,7 +384,7 @@ TEST_F(ShopApp, AScrollBarsOffsetIsAFiniteNumberHeldWithinTheList) {
     std::vector<ShopItem> many;
     for (std::uint16_t i = 0; i < 20; ++i) many.push_back({static_cast<std::uint16_t>(2900 + i), 0, "ware", 100, 5, 1});
     shop(many, kemu::game::ShopGoods{{}, 1000});
-    const float most = windows::shop::shop_max_scroll(20);
+    const float most = app::shop::shop_max_scroll(20);
     ASSERT_GT(most, 0.0f);
     struct Case {
         float to, expected;

@@ -5,7 +5,7 @@
 
 #include "client/app/shop/shop_rules.hpp"
 
-namespace vandel::windows::shop {
+namespace vandel::app::shop {
 namespace {
 
 using kemu::game::ShopGoods;
@@ -173,4 +173,4 @@ TEST(ShopWeights, AreShownAsOuncesWithTwoDigits) {
 }
 
 }  // namespace
-}  // namespace vandel::windows::shop
+}  // namespace vandel::app::shop

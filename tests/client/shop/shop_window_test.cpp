@@ -5,7 +5,7 @@
 
 #include "client/app/shop/shop_window.hpp"
 
-namespace vandel::windows::shop {
+namespace vandel::app::shop {
 namespace {
 
 using kemu::game::ShopItem;
@@ -107,4 +107,4 @@ TEST(ShopWellBar, AHeldPointerOnTheBarPicksTheOffsetItPointsAt) {
 }
 
 }  // namespace
-}  // namespace vandel::windows::shop
+}  // namespace vandel::app::shop

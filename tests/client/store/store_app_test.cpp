@@ -513,7 +513,7 @@ TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAcc
     make_app();
     auto& s = store_window();
     app->screen = Screen::InGame;
-    const ui_host::UiMsg store_button{hud::dock_panel::PanelMsg{hud::dock_panel::PanelMsg::Kind::ToggleStore}};
+    const ui_host::UiMsg store_button{chrome::dock_panel::PanelMsg{chrome::dock_panel::PanelMsg::Kind::ToggleStore}};
     app->apply_ui_message(store_button);
     EXPECT_TRUE(s.open);
     ASSERT_TRUE(poll_until([&] { return idle(); }));

@@ -370,7 +370,7 @@ TEST(StorePicture, TheLookAndFlameFollowTheEntryThePlayerAndTheClock) {
     }
     EXPECT_EQ(store::preview_look(looks, std::nullopt), 29) << "without the player's look: the second";
 
-    namespace torch = windows::containers;
+    namespace torch = chrome;
     const auto flame = [](std::optional<std::string> variant, std::string description, double seconds) {
         StoreOffer o;
         o.variant = std::move(variant);
@@ -439,7 +439,7 @@ TEST_F(StorePainterDraws, EachEntryIsDrawnAsItsOutfitPouchTorchOrItem) {
                                            plain,
                                            entry("Iconless", std::nullopt),
                                            entry("Unknown item", 60000)};
-    const std::uint64_t gold_pouch = hud::pouch_art::pouch_sprite_key(3);
+    const std::uint64_t gold_pouch = chrome::pouch_sprite_key(3);
     const std::uint32_t T = store::row_picture;
 
     // The outfit is drawn as a look, not its item; a look the table lacks falls back to the item.

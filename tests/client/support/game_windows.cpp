@@ -65,7 +65,7 @@ void show_market(ClientApp& app) {
 
 std::vector<OpenedWindow> game_windows() {
     std::vector<OpenedWindow> all = {
-        {"vip add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{hud::vip::OpenVipAdd{}}); }},
+        {"vip add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{app::vip::OpenVipAdd{}}); }},
         {"ignore list", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); }},
         {"map mark", [](ClientApp& a) { a.feature<app::dialogs::MapMarkFeature>().dialog.emplace(); }},
         {"outfit", [](ClientApp& a) { a.feature<app::outfit::OutfitFeature>().dialog.emplace(); }},
@@ -124,14 +124,14 @@ std::vector<OpenedWindow> game_windows() {
                        offer.inbox = true;
                        a.feature<app::store::StoreFeature>().window.confirm = offer;
                    }});
-    for (std::uint8_t tab = 0; tab < windows::cyclopedia::tab_count; ++tab) {
+    for (std::uint8_t tab = 0; tab < app::cyclopedia::tab_count; ++tab) {
         all.push_back({"cyclopedia tab " + std::to_string(tab), [tab](ClientApp& a) {
                            a.feature<app::cyclopedia::CyclopediaFeature>().ui.open = true;
                            a.feature<app::cyclopedia::CyclopediaFeature>().ui.tab =
-                               static_cast<windows::cyclopedia::CyclopediaTab>(tab);
+                               static_cast<app::cyclopedia::CyclopediaTab>(tab);
                        }});
     }
-    for (std::uint8_t tab = 0; tab < hud::settings::kTabs; ++tab) {
+    for (std::uint8_t tab = 0; tab < app::options::kTabs; ++tab) {
         all.push_back({"options tab " + std::to_string(tab), [tab](ClientApp& a) {
                            a.feature<app::options::OptionsFeature>().window.open = true;
                            a.feature<app::options::OptionsFeature>().window.tab = tab;

@@ -57,8 +57,8 @@ struct Record {
 };
 
 inline std::vector<Record> records() {
-    namespace hv = hud::vip;
-    namespace hb = hud::battle;
+    namespace hv = app::vip;
+    namespace hb = app::battle;
     std::vector<Record> out;
 
     out.push_back({"ignore",
@@ -69,15 +69,15 @@ inline std::vector<Record> records() {
                    {"ignore=a\x01" "b\n", "white=x\ty\n", "ignore=\x01\n", "ignore=a\rb\r\r\n", "ignore=\x7f" "c\n"}});
 
     out.push_back({"outfit_presets",
-                   round_trip([](std::string_view b) { return windows::outfit::parse_outfit_presets(as_text(b)); },
-                              windows::outfit::outfit_presets_blob),
+                   round_trip([](std::string_view b) { return app::outfit::parse_outfit_presets(as_text(b)); },
+                              app::outfit::outfit_presets_blob),
                    "128 78 69 58 76 3 Hunting look\n136 0 0 0 0 0 \n",
                    {"128 0 0 0 0 0 a\x01" "b\n", "128 0 0 0 0 0 tab\there\n", "128 0 0 0 0 0 nel\xC2\x85" "x\n",
                     "128 0 0 0 0 0 latin\x85" "1\n", "128 0 0 0 0 0 x\r\r\r\n"}});
 
     out.push_back({"questtracker",
-                   round_trip([](std::string_view b) { return windows::trackers::decode_tracked_quests(as_text(b)); },
-                              windows::trackers::encode_tracked_quests),
+                   round_trip([](std::string_view b) { return app::quests::decode_tracked_quests(as_text(b)); },
+                              app::quests::encode_tracked_quests),
                    "1.2\n300.4\n",
                    {" 1.2 \n", "1.2.3\n", "65535.65535\n65536.1\n"}});
 
@@ -107,9 +107,9 @@ inline std::vector<Record> records() {
                    {"fight=4\n", "chase= 1\r\n"}});
 
     out.push_back({"topbar",
-                   round_trip([](std::string_view b) { return hud::topbar::TopbarPrefs::decode(as_text(b)); },
-                              [](const hud::topbar::TopbarPrefs& p) { return p.encode(); }),
-                   hud::topbar::TopbarPrefs{}.encode(),
+                   round_trip([](std::string_view b) { return app::hud_frame::TopbarPrefs::decode(as_text(b)); },
+                              [](const app::hud_frame::TopbarPrefs& p) { return p.encode(); }),
+                   app::hud_frame::TopbarPrefs{}.encode(),
                    {"XP=0\nXP=1\n", "Axe = 1\n"}});
 
     // The zoom the panel holds after the record is read (none: the record leaves the zoom as it was).

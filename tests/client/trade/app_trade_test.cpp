@@ -20,7 +20,7 @@
 namespace vandel {
 namespace {
 
-namespace wt = windows::trade;
+namespace wt = app::trade;
 using Kind = wt::TradeMsg::Kind;
 namespace in = kemu::platform::input;
 

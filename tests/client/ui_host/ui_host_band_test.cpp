@@ -396,7 +396,7 @@ TEST(OverlayMessage, FadesOutInItsLastFourHundredMilliseconds) {
     };
     for (const auto& c : {Case{-50ms, 1.0f}, {0ms, 1.0f}, {2600ms, 1.0f}, {2800ms, 0.5f}, {3000ms, 0.0f}}) {
         OverlayRecorder r;
-        const auto [height, lines] = windows::text::draw_overlay_message(r, message, start + c.at, 0, 400, 10, 16, 360);
+        const auto [height, lines] = app::ui_host::draw_overlay_message(r, message, start + c.at, 0, 400, 10, 16, 360);
         if (c.alpha == 0.0f) {
             EXPECT_TRUE(r.drawn.empty()) << c.at.count();
             EXPECT_EQ(height, 0.0f);
@@ -414,7 +414,7 @@ TEST(OverlayMessage, LootPrefixesAreHighlightedAndLineFeedsKeepEmptyLines) {
     kemu::base::ManualClock clock;
     const auto lit = [&](const std::string& text, float width) {
         OverlayRecorder r;
-        const auto drawn = windows::text::draw_overlay_message(r, {text, white, clock.now(), 5000}, clock.now(), 0,
+        const auto drawn = app::ui_host::draw_overlay_message(r, {text, white, clock.now(), 5000}, clock.now(), 0,
                                                                width, 0, 12, width);
         std::vector<std::pair<std::string, bool>> runs;  // text, highlighted
         for (const auto& d : r.of("text")) {

@@ -24,8 +24,8 @@ namespace {
 using kemu::dat::ThingCategory;
 using kemu::dat::ThingType;
 using kemu::graphics::Rect;
-using windows::ClientSprites;
-using windows::ItemRef;
+using chrome::ClientSprites;
+using chrome::ItemRef;
 
 constexpr std::uint64_t ref(std::uint16_t id, std::uint16_t count, std::uint8_t kind = 0, bool faded = false,
                             bool dimmed = false) {
@@ -115,7 +115,7 @@ TEST_F(GeneratedItems, AnItemIsDrawnAtItsRectangleWithItsStackSpriteAndAlpha) {
         {"a torch without styling is a plain item", ref(kemu::assetgen::ids::torch, 1, 1), torch.sprites[0], 1.0f},
         {"an unknown kind is a plain item", ref(kemu::assetgen::ids::torch, 1, 9), torch.sprites[0], 1.0f},
     };
-    ClientSprites painter(*things, *sprites, windows::containers::torch_none);
+    ClientSprites painter(*things, *sprites, chrome::torch_none);
     for (const auto& c : cases) {
         target.calls.clear();
         painter.draw_item(target, c.reference, rect);
@@ -131,7 +131,7 @@ TEST_F(GeneratedItems, AnItemIsDrawnAtItsRectangleWithItsStackSpriteAndAlpha) {
 }
 
 TEST_F(GeneratedItems, IdsOutsideTheTableEmptyTypesAndPouchesWithoutPicturesDrawNothing) {
-    ClientSprites painter(*things, *sprites, windows::containers::torch_none);
+    ClientSprites painter(*things, *sprites, chrome::torch_none);
     const auto items = static_cast<std::uint16_t>(things->lists[0].size());
     for (const std::uint64_t r : {ref(items, 1), ref(0xFFFF, 1), ref(50, 1) /* a placeholder below the first id */,
                                   ref(kemu::assetgen::ids::gold_coin, 1, 2), ref(2, 1, 2, true)}) {
@@ -146,7 +146,7 @@ TEST_F(GeneratedItems, AStyledTorchIsDrawnWithItsFlameRecolouredOncePerStyle) {
     const auto plain = sprites->sprite(sprite);
     ASSERT_TRUE(plain && *plain);
 
-    ClientSprites green(*things, *sprites, windows::containers::plain_torch(0, 255, 0));
+    ClientSprites green(*things, *sprites, chrome::plain_torch(0, 255, 0));
     green.draw_item(target, reference, rect);
     green.draw_item(target, reference, rect);
     const std::uint64_t key = 0x7E00000000000000ull | std::uint64_t{255} << 32 | sprite;
@@ -171,10 +171,10 @@ TEST_F(GeneratedItems, AStyledTorchIsDrawnWithItsFlameRecolouredOncePerStyle) {
 
     // The off style draws the unlit torch's own sprite whatever torch the reference names.
     target.calls.clear();
-    ClientSprites off(*things, *sprites, windows::containers::torch_off);
+    ClientSprites off(*things, *sprites, chrome::torch_off);
     off.draw_item(target, reference, rect);
     ASSERT_EQ(target.calls.size(), 1u);
-    EXPECT_EQ(target.calls[0].key, *outfit::stack_sprite_id(item(windows::containers::unlit_torch_type), 1));
+    EXPECT_EQ(target.calls[0].key, *outfit::stack_sprite_id(item(chrome::unlit_torch_type), 1));
 }
 
 TEST(TorchFlame, RecolouringTouchesOnlyFlamePixelsAndScalesByTheirGreen) {
@@ -188,7 +188,7 @@ TEST(TorchFlame, RecolouringTouchesOnlyFlamePixelsAndScalesByTheirGreen) {
     set(3, 255, 100, 21, 255);  // blue of 21
     set(4, 255, 100, 0, 0);     // transparent
     const auto before = pixels;
-    windows::containers::recolor_flame(pixels, 100, 200, 10);
+    chrome::recolor_flame(pixels, 100, 200, 10);
     EXPECT_EQ(pixels[0], 130);
     EXPECT_EQ(pixels[1], 255);  // 260 clamped
     EXPECT_EQ(pixels[2], 13);
@@ -200,7 +200,7 @@ TEST(TorchFlame, RecolouringTouchesOnlyFlamePixelsAndScalesByTheirGreen) {
 
     // The rainbow at step 0: the top-left flame pixel has hue 0 (pure red, lifted by its green and clamped).
     pixels = before;
-    windows::containers::recolor_flame_rainbow(pixels, 0);
+    chrome::recolor_flame_rainbow(pixels, 0);
     EXPECT_EQ(pixels[0], 255);
     EXPECT_EQ(pixels[1], 0);
     EXPECT_EQ(pixels[2], 0);
@@ -208,7 +208,7 @@ TEST(TorchFlame, RecolouringTouchesOnlyFlamePixelsAndScalesByTheirGreen) {
 }
 
 TEST(CyclopediaScroll, EachListHasARelativeAndAnAbsoluteMessage) {
-    using M = windows::cyclopedia::CyclopediaMsg;
+    using M = app::cyclopedia::CyclopediaMsg;
     struct Case {
         M msg;
         int tag;

@@ -153,7 +153,7 @@ TEST_F(UiHost, MissingFontsDisableTheInterfaceWithOneWarningAndInputIsNeverTaken
 }
 
 TEST_F(UiHost, InputIsAnsweredConsumedIgnoredOrQuit) {
-    open_window(windows::quit_confirm::QuitConfirmMsg{windows::quit_confirm::QuitAction::ForceExit});
+    open_window(app::quit::QuitConfirmMsg{app::session::QuitAction::ForceExit});
     EXPECT_EQ(click(window.x + 50, window.y + 10), UiAnswer::Consumed);  // the field takes the focus
     EXPECT_EQ(click(5, 5), UiAnswer::Ignored);                             // outside every root
     click(window.x + 50, window.y + 10);

@@ -16,8 +16,8 @@ namespace vandel::ui_host {
 namespace {
 
 using chat::console::ConsoleMsg;
-using windows::shop::ShopMsg;
-using windows::trade::TradeMsg;
+using app::shop::ShopMsg;
+using app::trade::TradeMsg;
 
 TEST(UiMsg, CarriesItsOwnTypeWithItsValuesAndAnswersToNoOther) {
     const UiMsg trade{TradeMsg{TradeMsg::Kind::ScrollTrade, 0, true, -2}};

@@ -27,10 +27,10 @@ using namespace std::chrono_literals;
 using Login = app::login::LoginMsg;
 using CharList = app::charlist::CharListMsg;
 using Update = app::update_gate::UpdateGateMsg;
-using Death = windows::death::DeathMsg;
-using Quit = windows::quit_confirm::QuitConfirmMsg;
-using windows::quit_confirm::QuitAction;
-using windows::quit_confirm::QuitKind;
+using Death = app::death::DeathMsg;
+using Quit = app::quit::QuitConfirmMsg;
+using app::session::QuitAction;
+using app::session::QuitKind;
 
 struct Unclaimed {
     static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "unclaimed"};
@@ -339,7 +339,7 @@ TEST_F(SessionMsgs, NoticesAreDismissed) {
 }
 
 TEST(CyclopediaGate, OnlyAnOpenWindowsMessagesPassAndUnderAFilterMenuOnlyItsPicks) {
-    using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+    using Tag = app::cyclopedia::CyclopediaMsg::Tag;
     struct Case {
         Tag tag;
         bool open, menu, passes;
@@ -354,7 +354,7 @@ TEST(CyclopediaGate, OnlyAnOpenWindowsMessagesPassAndUnderAFilterMenuOnlyItsPick
         EXPECT_EQ(app::cyclopedia::cyclopedia_passes({c.tag, {}}, c.open, c.menu), c.passes)
             << static_cast<int>(c.tag) << " open=" << c.open << " menu=" << c.menu;
     }
-    EXPECT_EQ(static_cast<int>(Tag::DropHouseQuote) + 1, windows::cyclopedia::cyclopedia_tag_count);
+    EXPECT_EQ(static_cast<int>(Tag::DropHouseQuote) + 1, app::cyclopedia::cyclopedia_tag_count);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using kemu::game::VipEntry;
 using kemu::platform::Key;
 using EditMsg = app::vip::VipEditMsg;
 using AddMsg = app::vip::VipAddMsg;
-using hud::vip::OpenVipAdd;
+using app::vip::OpenVipAdd;
 using namespace std::chrono_literals;
 
 class VipDialogs : public testing::AppFixture {

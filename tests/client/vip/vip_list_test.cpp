@@ -15,7 +15,7 @@
 namespace vandel {
 namespace {
 
-namespace hv = hud::vip;
+namespace hv = app::vip;
 using kemu::game::VipEntry;
 
 std::vector<std::uint32_t> order(const std::vector<VipEntry>& list, bool hide, std::uint8_t sort, const hv::Markers& m = {}) {

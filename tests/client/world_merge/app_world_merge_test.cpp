@@ -68,14 +68,14 @@ TEST_F(WorldMerge, ASnapshotBecomesTheSharedCopyWithoutItsOneShots) {
     EXPECT_FALSE(log.contains("world: player position"));
     // The one-shots reached their owners.
     EXPECT_EQ(app->quit_dialog.info, "Server restarts soon.");
-    EXPECT_EQ(app->quit_dialog.mode, windows::quit_confirm::QuitKind::Info);
+    EXPECT_EQ(app->quit_dialog.mode, app::session::QuitKind::Info);
     EXPECT_TRUE(app->dead);
     EXPECT_EQ(app->death_notice, (kemu::game::Death{1, 80}));
     EXPECT_EQ(shown(ScreenZone::Zone1), "You are dead.");
 }
 
 TEST_F(WorldMerge, AnInformationTextWaitsBehindTheQuestionTheQuitDialogAsks) {
-    using windows::quit_confirm::QuitKind;
+    using app::session::QuitKind;
     app->close_requested();
     ASSERT_EQ(app->quit_dialog.mode, QuitKind::CloseWindow);
     GameState snapshot;

@@ -23,18 +23,18 @@ namespace vandel::app::battle {
 struct ListSource {
     // Held, so that a later state cannot take its address while it is remembered.
     std::shared_ptr<const kemu::game::GameState> game;
-    hud::battle::BattleFilters filters;
+    BattleFilters filters;
     std::uint64_t now_ms = 0;
     bool operator==(const ListSource&) const = default;
 };
 
 struct State {
-    hud::battle::BattleFilters filters;
+    BattleFilters filters;
     bool hide_filters = false;
     // The character whose record "battle" was last loaded.
     std::optional<persist::CharacterKey> prefs_owner;
-    std::vector<hud::battle::BattleEntry> entries;
-    hud::battle::Ages ages;
+    std::vector<BattleEntry> entries;
+    Ages ages;
     // "now" of the ages is milliseconds since this, set on first use.
     std::optional<kemu::base::SteadyTime> clock_start;
     // What `entries` were last made from.
@@ -43,9 +43,9 @@ struct State {
     // last sort of them and the ages it read, (first seen, number) per entry: a sort reads nothing else, so a
     // later millisecond that moves none of those ages gives the same order.
     std::optional<ListSource> gathered_from;
-    std::vector<hud::battle::BattleEntry> gathered;
+    std::vector<BattleEntry> gathered;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sorted_ages;
-    std::vector<hud::battle::BattleEntry> sorted;
+    std::vector<BattleEntry> sorted;
     std::uint64_t sorts = 0;  // sorts made so far
 };
 

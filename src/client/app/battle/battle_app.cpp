@@ -35,7 +35,7 @@ void app::battle::BattleEntries::edit_battle_prefs(const std::function<void(Stat
     entries_core().feature<BattleFeature>().edit_battle_prefs(change);
 }
 
-void app::battle::BattleEntries::set_battle_sort(hud::battle::BattleSort sort) {
+void app::battle::BattleEntries::set_battle_sort(app::battle::BattleSort sort) {
     entries_core().feature<BattleFeature>().set_battle_sort(sort);
 }
 
@@ -52,7 +52,7 @@ bool app::battle::BattleEntries::greet_npc(std::uint32_t creature) {
 
 namespace vandel::app::battle {
 
-namespace hb = hud::battle;
+namespace hb = app::battle;
 
 std::uint64_t millis_since(kemu::base::SteadyTime start, kemu::base::SteadyTime now) {
     if (now <= start) return 0;
@@ -203,7 +203,7 @@ std::uint64_t BattleFeature::content_key() const {
            std::uint64_t{list.hide_filters} << 16;
 }
 
-kemu::ui::tree::Element BattleFeature::body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element BattleFeature::body(const chrome::dock_panel::PanelKey& key) const {
     hb::BattleBody body;
     body.width = key.frame.w;
     body.height = key.frame.h;
@@ -229,10 +229,10 @@ void BattleFeature::open_sort_menu() {
     if (!sort || !*sort) return;
     const auto& r = **sort;
     core.feature<context_menu::ContextMenuFeature>().open_context_menu_rows(
-        ::vandel::windows::context_menu::battle_sort_menu_entries(), r.x, r.y + r.h);
+        ::vandel::app::context_menu::battle_sort_menu_entries(), r.x, r.y + r.h);
 }
 
-void BattleFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
+void BattleFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
     namespace ku = kemu::ui;
     frame.count = [](ku::AppRef a) { return std::to_string(a.get<BattleFeature>().list.entries.size()); };
     frame.count_tone = 2;
@@ -249,7 +249,7 @@ void BattleFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
     if (!tree.is_open("hud/battle")) return;
     std::vector<std::uint32_t> ids;
     for (const auto& e : list.entries) ids.push_back(e.id);
-    hits = hud::dock_panel::row_hits(tree, "hud/battle/body/rows", ids);
+    hits = chrome::dock_panel::row_hits(tree, "hud/battle/body/rows", ids);
     // Logged when the rows move or change, never per frame.
     if (hits != before && !hits.empty()) {
         std::string ids;
@@ -283,7 +283,7 @@ bool BattleFeature::click_on_row(kemu::platform::Modifiers modifiers, float x, f
 }
 
 bool BattleFeature::right_click_on_row(kemu::platform::Modifiers modifiers, float x, float y) {
-    namespace cm = windows::context_menu;
+    namespace cm = app::context_menu;
     namespace world = kemu::game::world;
     const auto creature = row_creature_at(x, y);
     if (!creature || modifiers.ctrl || modifiers.shift) return false;

@@ -8,7 +8,7 @@
 
 #include "client/app/entries.hpp"
 
-namespace vandel::hud::battle {
+namespace vandel::app::battle {
 enum class BattleSort : std::uint8_t;
 }
 
@@ -20,7 +20,7 @@ class BattleEntries : public EntriesBase {
 public:
     void ensure_battle_prefs();
     void edit_battle_prefs(const std::function<void(State&)>& change);
-    void set_battle_sort(hud::battle::BattleSort sort);
+    void set_battle_sort(BattleSort sort);
     // The monsters the battle keys step through, in battle-list order.
     std::vector<std::uint32_t> battle_monster_ids();
     bool greet_npc(std::uint32_t creature);

@@ -18,7 +18,7 @@ namespace kemu::ui::tree {
 class Ui;
 class Element;
 }
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 struct DockPanel;
 struct PanelKey;
 }
@@ -38,14 +38,14 @@ public:
     void ensure_battle_prefs();
     // The one save path of every change: loads the record first, changes, saves; a failed save is logged.
     void edit_battle_prefs(const std::function<void(State&)>& change);
-    void set_battle_sort(hud::battle::BattleSort sort);
+    void set_battle_sort(BattleSort sort);
     void set_order(std::uint8_t order);
     // The list as the panel's filters and order give it now (ages advance); empty without a known map.
-    std::vector<hud::battle::BattleEntry> list_now();
+    std::vector<BattleEntry> list_now();
     // What the list would be made from now (the clock read once); none without a known map.
     std::optional<ListSource> list_source();
     // The list of that source; its ages advance to the source's millisecond.
-    std::vector<hud::battle::BattleEntry> list_from(const ListSource& source);
+    std::vector<BattleEntry> list_from(const ListSource& source);
     // Each frame before the panel roots: the entries, then the panel's scroll kept inside them.
     void refresh_list();
     // The monsters the battle keys step through, in battle-list order.
@@ -53,12 +53,12 @@ public:
     // True exactly for an NPC id; greets it ("hi" in the NPCs channel) when it stands within 3 squares.
     bool greet_npc(std::uint32_t creature);
     // The panel's filter toggles, sort direction and sort menu.
-    void apply(const hud::battle::BattleMsg& msg);
+    void apply(const BattleMsg& msg);
     void open_sort_menu();
     std::uint64_t content_key() const;
-    kemu::ui::tree::Element body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element body(const chrome::dock_panel::PanelKey& key) const;
     // The title count and the sort button of the panel's frame.
-    void decorate_frame(hud::dock_panel::DockPanel& frame) const;
+    void decorate_frame(chrome::dock_panel::DockPanel& frame) const;
     void refresh_hits(const kemu::ui::tree::Ui& tree);
 
     // ---- Its steps in the mouse routes (app/features.cpp; battle_app.cpp)

@@ -9,7 +9,7 @@
 #include "base/text.hpp"
 #include "ui/widgets/panel.hpp"
 
-namespace vandel::hud::battle {
+namespace vandel::app::battle {
 
 namespace world = kemu::game::world;
 
@@ -174,4 +174,4 @@ std::array<std::uint8_t, 3> health_colour(std::uint8_t p) {
     return {133, 12, 12};
 }
 
-}  // namespace vandel::hud::battle
+}  // namespace vandel::app::battle

@@ -13,7 +13,7 @@
 
 #include "game/world.hpp"
 
-namespace vandel::hud::battle {
+namespace vandel::app::battle {
 
 inline constexpr std::size_t max_entries = 30;
 inline constexpr float row_height = 22;
@@ -118,4 +118,4 @@ std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, std::si
 // The health bar's colour for a percent (sRGB).
 std::array<std::uint8_t, 3> health_colour(std::uint8_t percent);
 
-}  // namespace vandel::hud::battle
+}  // namespace vandel::app::battle

@@ -7,14 +7,14 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::hud::battle {
+namespace vandel::app::battle {
 
 struct BattleMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "battle"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "battle"};
 
     enum class Kind : std::uint8_t { ToggleFilter, ToggleSortDirection, OpenSortMenu };
     Kind kind = Kind::OpenSortMenu;
     std::uint64_t filter = 0;  // ToggleFilter: an index of FILTERS, or past them for the strip
 };
 
-}  // namespace vandel::hud::battle
+}  // namespace vandel::app::battle

@@ -16,7 +16,7 @@
 #include "ui/widgets/state_view.hpp"
 #include "ui/widgets/title_button.hpp"
 
-namespace vandel::hud::battle {
+namespace vandel::app::battle {
 
 namespace kw = ku::widgets;
 using kemu::graphics::Rect;
@@ -33,7 +33,7 @@ constexpr std::size_t hover_token = 55, distance_token = 90, name_token = 88, ba
 constexpr float toggle_left[] = {6, 24, 42, 60, 78};
 constexpr std::uint8_t strip_toggle = 5;  // the ToggleFilter value that shows or hides the strip
 
-ku::Msg filter_msg(std::uint64_t filter) { return ui_host::UiMsg{BattleMsg{BattleMsg::Kind::ToggleFilter, filter}}; }
+ku::Msg filter_msg(std::uint64_t filter) { return vandel::ui_host::UiMsg{BattleMsg{BattleMsg::Kind::ToggleFilter, filter}}; }
 
 float body_width(float frame_width) { return std::max(0.0f, frame_width - 4); }
 
@@ -53,7 +53,7 @@ float max_scroll(std::size_t count, float frame_height, bool hide_filters) {
 }
 
 Element battle_root(const BattleBody& body) {
-    Element box = Element::make(dock_panel::PanelBox{}).named("body");
+    Element box = Element::make(chrome::dock_panel::PanelBox{}).named("body");
     box.common.layout.width = Size::fill();
     box.common.layout.height = Size::fill();
 
@@ -81,7 +81,7 @@ Element battle_root(const BattleBody& body) {
         box.common.children.push_back(std::move(hide));
     } else {
         // A down-pointing triangle of rows 7, 5, 3 and 1 px wide.
-        const auto triangle = dock_panel::mask_art({{0, 0, 7, 1}, {1, 1, 5, 1}, {2, 2, 3, 1}, {3, 3, 1, 1}});
+        const auto triangle = chrome::dock_panel::mask_art({{0, 0, 7, 1}, {1, 1, 5, 1}, {2, 2, 3, 1}, {3, 3, 1, 1}});
         const float left = std::floor((body_width(body.width) - 16) / 2);
         Element show = kw::button::Button::mask("filters", triangle)
                            .on_click(filter_msg(strip_toggle))
@@ -93,8 +93,8 @@ Element battle_root(const BattleBody& body) {
     }
 
     // 2. The rows below the strip, only those inside the viewport.
-    dock_panel::PanelList list;
-    list.panel = dock::battle_panel;
+    chrome::dock_panel::PanelList list;
+    list.panel = vandel::dock::battle_panel;
     list.scroll = body.scroll;
     list.content = static_cast<float>(body.count) * row_height;
     Element rows = Element::make(std::move(list)).named("rows");
@@ -113,7 +113,7 @@ Element battle_root(const BattleBody& body) {
             BattleRowWidget widget;
             widget.index = i;
             widget.source = body.rows;
-            rows.common.children.push_back(dock_panel::list_row(Element::make(std::move(widget)), i,
+            rows.common.children.push_back(chrome::dock_panel::list_row(Element::make(std::move(widget)), i,
                                                               body_width(body.width) - 9, row_height, y));
         }
     }
@@ -155,4 +155,4 @@ void BattleRowWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
     }
 }
 
-}  // namespace vandel::hud::battle
+}  // namespace vandel::app::battle

@@ -12,7 +12,7 @@
 #include "client/chrome/dock_panel/list_rows.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::battle {
+namespace vandel::app::battle {
 
 namespace ku = kemu::ui;
 
@@ -50,8 +50,8 @@ float max_scroll(std::size_t count, float frame_height, bool hide_filters);
 ku::tree::Element battle_root(const BattleBody& body);
 
 // Paints one row: hover, outfit (host picture 0x01 + index), target ring, distance, name, icons, health bar.
-struct BattleRowWidget final : dock_panel::SnapshotRow<RowSnapshot> {
+struct BattleRowWidget final : chrome::dock_panel::SnapshotRow<RowSnapshot> {
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
 };
 
-}  // namespace vandel::hud::battle
+}  // namespace vandel::app::battle

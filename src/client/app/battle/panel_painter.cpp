@@ -16,7 +16,7 @@ namespace {
 
 // Shows icon `index` of a set under its atlas key, uploading it once; false without a picture.
 template <std::size_t N>
-bool show_icon(frame::SpriteTarget& target, const std::array<hud::IconCell, N>& icons, std::uint32_t index,
+bool show_icon(frame::SpriteTarget& target, const std::array<chrome::IconCell, N>& icons, std::uint32_t index,
                std::uint64_t key, const Rect& rect) {
     if (index >= N || !icons[index]) return false;
     if (!target.has_sprite(key) && !target.upload_sprite(key, *icons[index])) return false;
@@ -81,11 +81,11 @@ void PanelPainter::draw_host(frame::SpriteTarget& target, kemu::ui::paint::Canva
         case host_skull: {
             if (index <= 6 && show_icon(target, skulls, index, skull_key_base + index, rect)) return;
             // No art: the procedural skull badge the world draws over creatures, in its colour.
-            const auto glyph = index <= 0xFF ? hud::overhead::skull_glyph(static_cast<std::uint8_t>(index)) : std::nullopt;
+            const auto glyph = index <= 0xFF ? app::render::skull_glyph(static_cast<std::uint8_t>(index)) : std::nullopt;
             if (!glyph) return;
             const auto colour = kemu::graphics::Color::from_srgb8(glyph->colour.r, glyph->colour.g, glyph->colour.b, 1.0f);
             const kemu::graphics::Color black{0, 0, 0, 1};
-            for (const auto& part : hud::overhead::skull_parts(rect.x, rect.y, std::min(rect.w, rect.h))) {
+            for (const auto& part : app::render::skull_parts(rect.x, rect.y, std::min(rect.w, rect.h))) {
                 canvas.fill(part.rect, part.coloured ? colour : black);
             }
             return;

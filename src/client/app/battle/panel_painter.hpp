@@ -30,8 +30,8 @@ inline constexpr std::uint64_t skull_key_base = 0xF0000000, shield_key_base = 0x
 class PanelPainter final : public kemu::ui::paint::SpritePainter {
 public:
     PanelPainter(const kemu::dat::Things* things, const kemu::dat::spr::Sprites* sprites,
-                 const hud::SkullIcons& skulls, const hud::ShieldIcons& shields, const hud::vip::VipIcons& vip_icons,
-                 std::span<const hud::battle::BattleEntry> entries, kemu::ui::paint::SpritePainter& items)
+                 const chrome::SkullIcons& skulls, const chrome::ShieldIcons& shields, const vip::VipIcons& vip_icons,
+                 std::span<const BattleEntry> entries, kemu::ui::paint::SpritePainter& items)
         : things(things), sprites(sprites), skulls(skulls), shields(shields), vip_icons(vip_icons),
           entries(entries), items(items) {}
 
@@ -44,10 +44,10 @@ public:
 private:
     const kemu::dat::Things* things;
     const kemu::dat::spr::Sprites* sprites;
-    const hud::SkullIcons& skulls;
-    const hud::ShieldIcons& shields;
-    const hud::vip::VipIcons& vip_icons;
-    std::span<const hud::battle::BattleEntry> entries;
+    const chrome::SkullIcons& skulls;
+    const chrome::ShieldIcons& shields;
+    const vip::VipIcons& vip_icons;
+    std::span<const BattleEntry> entries;
     kemu::ui::paint::SpritePainter& items;
 };
 

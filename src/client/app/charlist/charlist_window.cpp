@@ -156,7 +156,7 @@ std::vector<CharRowCells> char_rows(const std::vector<kemu::protocol::login::Cha
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const auto& c = characters[i];
         out.push_back({login::widget_key(c.world), login::widget_key(c.name), c.name,
-                       windows::rule_violations::ellipsize_with(c.world, world_column_width, measure), i});
+                       app::reports::ellipsize_with(c.world, world_column_width, measure), i});
     }
     return out;
 }

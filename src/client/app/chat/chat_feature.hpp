@@ -35,7 +35,7 @@ class TextMetrics;
 namespace kemu::ui::tree {
 class Ui;
 }
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 struct ContextAction;
 }
 
@@ -181,7 +181,7 @@ public:
     // ---- The console's context menus: a tab's (a right click on it) and a row's (a right click on a row), and
     //      what their console rows do; true when the action was one of them (console_menus.cpp).
     bool chat_rows_menu(float x, float y);
-    bool perform_console_action(const ::vandel::windows::context_menu::ContextAction& action);
+    bool perform_console_action(const ::vandel::app::context_menu::ContextAction& action);
 
     // ---- Its steps in the mouse routes (app/features.cpp; console_selection.cpp)
     // Behind the open channel picker a click does nothing.

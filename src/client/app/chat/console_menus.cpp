@@ -13,7 +13,7 @@
 
 namespace vandel::app::chat {
 
-namespace cm = windows::context_menu;
+namespace cm = app::context_menu;
 
 bool ChatFeature::chat_rows_menu(float x, float y) {
     follow_chat_selection();
@@ -64,7 +64,7 @@ bool ChatFeature::perform_console_action(const cm::ContextAction& action) {
         case S::Unignore: {
             const bool was_ignored = panel.ignore.is_ignored(name);
             set_player_ignored(name, false);
-            if (was_ignored) core.feature<app::dialogs::UndoFeature>().offer(app::dialogs::RemovedIgnored{name});
+            if (was_ignored) core.feature<dialogs::UndoFeature>().offer(dialogs::RemovedIgnored{name});
             break;
         }
         case S::CopyName:

@@ -45,7 +45,7 @@ void ChatFeature::apply_chat_message(const H& msg) {
                 panel.set_active(m.tab);
             } else if constexpr (std::is_same_v<M, H::TabMenu>) {
                 // Close for a tab of kind 2 or more; Clear and Save for the active one.
-                auto rows = windows::context_menu::console_tab_menu_entries(m.tab.kind >= 2, m.tab == panel.active);
+                auto rows = context_menu::console_tab_menu_entries(m.tab.kind >= 2, m.tab == panel.active);
                 if (rows.empty()) return;
                 state.menu_target = ConsoleMenuTarget{{}, {}, {}, m.tab};
                 core.feature<context_menu::ContextMenuFeature>().open_context_menu_rows(std::move(rows), core.pointer.first, core.pointer.second);

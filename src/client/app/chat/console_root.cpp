@@ -52,7 +52,7 @@ cc::ConsoleBindings console_bindings() {
         .scroll = [](kemu::ui::AppRef app) { return ::vandel::chat::console::scroll_triple(of(app).lines); },
         .selected_report = [](kemu::ui::AppRef app) { return of(app).panel.selected_report; },
         .resizing = [](kemu::ui::AppRef app) { return of(app).grip_drag; },
-        .display_name = [](std::string_view name) { return windows::containers::capitalize_first(name); },
+        .display_name = [](std::string_view name) { return containers::capitalize_first(name); },
     };
 }
 

@@ -36,7 +36,7 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace cv = windows::containers;
+namespace cv = app::containers;
 using kemu::graphics::Rect;
 using ku::layout::Size;
 using app::containers::ContainerMsg;
@@ -151,7 +151,7 @@ ku::tree::Element pager_arrow(std::string_view name, bool next, bool enabled, st
 
 std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     const std::uint8_t id = key.container_id;
-    hud::dock_panel::DockPanel panel;
+    chrome::dock_panel::DockPanel panel;
     panel.title = ku::strings::Text::literal(key.title);
     panel.keep_case = true;
     panel.on_collapse = container_msg(ContainerMsg::Kind::ToggleCollapsed, id);
@@ -222,7 +222,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     // The root is keyed by the container id and holds the window, so that every container's parts answer to
     // the same paths under their own root ("window", "window/up", "window/body/slots/{i}" ...).
     const Rect frame = panel.frame;
-    auto root = ku::tree::Element::make(hud::dock_panel::PanelBox{}).named(cid_name(id));
+    auto root = ku::tree::Element::make(chrome::dock_panel::PanelBox{}).named(cid_name(id));
     root.common.layout.width = Size::fixed(frame.w);
     root.common.layout.height = Size::fixed(frame.h);
     root.common.children.push_back(std::move(panel).element());
@@ -314,7 +314,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
         }
         // Each window is painted clipped to the part of its column it stands in.
         if (!core.renderer) return;
-        windows::ItemPainter painter(core.things.get(), core.sprites.get(), core.torch_value(now));
+        chrome::ItemPainter painter(core.things.get(), core.sprites.get(), core.torch_value(now));
         ku::paint::RendererCanvas canvas(*core.renderer);
         // The windows take their band's layer; what the pass draws after them keeps the layer it had.
         const auto layer = canvas.layer();

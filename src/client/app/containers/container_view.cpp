@@ -14,7 +14,7 @@
 #include "game/window_records.hpp"
 #include "ui/widgets/panel.hpp"
 
-namespace vandel::windows::containers {
+namespace vandel::app::containers {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::uint16_t next_page_index(std::uint16_t first, std::uint16_t capacity) {
     return capacity > 65535 - first ? std::uint16_t{65535} : static_cast<std::uint16_t>(first + capacity);
 }
 
-}  // namespace vandel::windows::containers
+}  // namespace vandel::app::containers

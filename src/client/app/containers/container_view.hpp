@@ -14,7 +14,7 @@ namespace kemu::game {
 struct ContainerState;
 }
 
-namespace vandel::windows::containers {
+namespace vandel::app::containers {
 
 // Cell pitch (a 32 px slot and a 2 px gap), cells a row, the title band with margins, the pager band.
 inline constexpr float cell_pitch = 34.0f;
@@ -77,4 +77,4 @@ std::optional<std::uint16_t> page_first(std::uint16_t index, std::uint16_t capac
 std::uint16_t previous_page_index(std::uint16_t first, std::uint16_t capacity);
 std::uint16_t next_page_index(std::uint16_t first, std::uint16_t capacity);
 
-}  // namespace vandel::windows::containers
+}  // namespace vandel::app::containers

@@ -32,7 +32,7 @@ bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float 
 
 namespace {
 
-namespace cv = windows::containers;
+namespace cv = app::containers;
 
 const kemu::game::ContainerState* open_container(const kemu::game::GameState* game, std::uint8_t id) {
     if (game == nullptr) return nullptr;

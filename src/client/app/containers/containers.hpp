@@ -43,7 +43,7 @@ const ContainerWindowUi* topmost_window_at(const std::vector<ContainerWindowUi>&
 // opening times live with the dock, which docks the windows).
 struct State {
     // The key each window root was last built from.
-    std::map<std::uint8_t, windows::containers::ContainerKey> memo;
+    std::map<std::uint8_t, ContainerKey> memo;
     // A page asked for and not shown yet: not asked again until a world update shows another first index.
     std::unordered_map<std::uint8_t, std::uint16_t> pending_seeks;
     // Closed by the player and not yet by the server: world updates in between do not dock them again.

@@ -10,7 +10,7 @@
 #include "dat/things.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel::windows::containers {
+namespace vandel::app::containers {
 
 namespace {
 
@@ -42,4 +42,4 @@ void draw_item_cell(kemu::graphics::Renderer& renderer, const kemu::dat::Things&
     }
 }
 
-}  // namespace vandel::windows::containers
+}  // namespace vandel::app::containers

@@ -19,7 +19,7 @@ namespace kemu::graphics {
 class Renderer;
 }
 
-namespace vandel::windows::containers {
+namespace vandel::app::containers {
 
 // The cell; with an item of the table also its sprite for the count, and the count (size 11, outlined, at the
 // cell's bottom right) when it is above 1 and the type is stackable or chargeable.
@@ -31,4 +31,4 @@ void draw_item_cell(kemu::graphics::Renderer& renderer, const kemu::dat::Things&
 void draw_cell_count(kemu::graphics::Renderer& renderer, std::uint32_t count, const kemu::graphics::Color& colour,
                      const kemu::graphics::Rect& rect);
 
-}  // namespace vandel::windows::containers
+}  // namespace vandel::app::containers

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string label_with(kemu::ui::strings::Str key, std::string_view argument, st
     return kemu::ui::strings::fill_placeholders(kemu::ui::strings::en(key), {{argument, std::string(value)}});
 }
 
-}  // namespace vandel::windows::context_menu
+}  // namespace vandel::app::context_menu

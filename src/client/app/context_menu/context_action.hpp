@@ -12,7 +12,7 @@
 #include "game/world.hpp"
 #include "ui/strings.hpp"
 
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 
 using kemu::game::world::Position;
 
@@ -99,4 +99,4 @@ inline constexpr std::string_view torch_colour_words[9] = {"default", "blue",   
 inline constexpr std::string_view topbar_row_names[9] = {"Experience", "Magic",     "Axe",   "Club",   "Distance",
                                                          "Fist",       "Shielding", "Sword", "Fishing"};
 
-}  // namespace vandel::windows::context_menu
+}  // namespace vandel::app::context_menu

@@ -9,7 +9,7 @@
 
 #include "client/app/context_menu/context_action.hpp"
 
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 
 // The client's one open context menu; the builders store it, the window shows it.
 struct ContextMenu {
@@ -39,4 +39,4 @@ struct ContextMenuKey {
 // none when there is none; the radio row of that mode is selected.
 std::vector<ContextRow> shown_rows(const Rows& rows, const std::function<std::optional<std::uint8_t>(std::uint8_t)>& use_mode_of);
 
-}  // namespace vandel::windows::context_menu
+}  // namespace vandel::app::context_menu

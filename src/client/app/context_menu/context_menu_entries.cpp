@@ -9,7 +9,7 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = windows::context_menu;
+namespace cm = app::context_menu;
 
 void ContextMenuEntries::open_context_menu(float x, float y) {
     entries_core().feature<ContextMenuFeature>().open_context_menu(x, y);

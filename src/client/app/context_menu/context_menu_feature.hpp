@@ -36,28 +36,28 @@ public:
     void open_context_menu(float x, float y);
     // The rows of another player (message, private chat, VIP, ignore, party, report, copy name), from what the
     // console and the VIP list know of it.
-    windows::context_menu::Rows player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
+    Rows player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
                                                    std::uint8_t own_shield) const;
     // An action-bar cell's menu; its rows address that bar until the next one opens.
     void open_action_slot_menu(std::size_t bar, std::size_t slot, float x, float y);
     // Replaces the open context menu with these rows at the point.
-    void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
+    void open_context_menu_rows(Rows rows, float x, float y);
     // A right click inside the VIP panel: a row's menu, else the list's (list_menus.cpp).
     bool open_vip_menu(float x, float y);
 
     // The open menu's rows as the window shows them, with the radio mark of the addressed cell's use mode.
-    std::vector<windows::context_menu::ContextRow> context_menu_rows() const;
+    std::vector<ContextRow> context_menu_rows() const;
     // Opens, rebuilds or closes the root "context_menu" by its key (menu_root.cpp).
     void sync_context_menu_root();
     void close_context_menu();
     // With a menu open: closes it and performs the row under the point; false when none was open.
     bool click_context_menu(float x, float y);
     // A row chosen in the menu window: the menu closes, then the row's action is carried out.
-    void apply_context_menu_msg(const windows::context_menu::ContextMenuMsg& msg);
+    void apply_context_menu_msg(const ContextMenuMsg& msg);
     // Carries out a row (perform.cpp): the game-view actions send their command (or start the crosshair), the
     // list and bar actions change the client's own settings. The kinds that need the server do nothing offline
     // and say so.
-    void perform_context_action(const windows::context_menu::ContextAction& action);
+    void perform_context_action(const ContextAction& action);
     // The attack or follow toggle on a creature (the rows "Attack" and "Follow", and the mouse's clicks): the same
     // creature again stops (0); ids from 0x80000000 on cannot be attacked; the other target and the auto-walk end.
     void toggle_attack(std::uint32_t creature);
@@ -94,12 +94,12 @@ public:
     bool release_closes_menu(LeftRelease& release);
 
     // The open context menu, and the key its root was built from.
-    std::optional<windows::context_menu::ContextMenu> menu;
-    std::optional<windows::context_menu::ContextMenuKey> menu_key;
+    std::optional<ContextMenu> menu;
+    std::optional<ContextMenuKey> menu_key;
     // The action bar the open menu's slot rows address.
     std::uint8_t menu_bar = 0;
     // The open menu as it stood before the UI saw the input event under way.
-    std::optional<windows::context_menu::ContextMenu> menu_before_ui;
+    std::optional<ContextMenu> menu_before_ui;
 };
 
 }  // namespace vandel::app::context_menu

@@ -7,13 +7,13 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 
 struct ContextMenuMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "context_menu"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "context_menu"};
 
     std::uint64_t action = 0;
     std::string text;
 };
 
-}  // namespace vandel::windows::context_menu
+}  // namespace vandel::app::context_menu

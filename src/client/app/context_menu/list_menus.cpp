@@ -13,7 +13,7 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = windows::context_menu;
+namespace cm = app::context_menu;
 
 bool ContextMenuFeature::open_vip_menu(float x, float y) {
     const auto inside = [&](const kemu::graphics::Rect& r) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; };

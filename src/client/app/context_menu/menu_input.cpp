@@ -13,7 +13,7 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = windows::context_menu;
+namespace cm = app::context_menu;
 namespace in = kemu::platform::input;
 using ::vandel::input::GameEvent;
 using ::vandel::input::TakerResult;

@@ -14,7 +14,7 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = windows::context_menu;
+namespace cm = app::context_menu;
 
 std::vector<cm::ContextRow> ContextMenuFeature::context_menu_rows() const {
     if (!menu) return {};

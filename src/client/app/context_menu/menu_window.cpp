@@ -5,7 +5,7 @@
 #include "client/app/context_menu/context_menu_msg.hpp"
 #include "ui/widgets/menu.hpp"
 
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 
 std::vector<ContextRow> shown_rows(const Rows& rows,
                                    const std::function<std::optional<std::uint8_t>(std::uint8_t)>& use_mode_of) {
@@ -48,7 +48,7 @@ kemu::ui::tree::RootSpec context_menu_root(const ContextMenuKey& key) {
         if (row.hint) item.shortcut = Text::literal(*row.hint);
         item.tick = row.mark;
         item.checked = row.selected;
-        item.msg = kemu::ui::Msg(ui_host::UiMsg{ContextMenuMsg{i, row.label}});
+        item.msg = kemu::ui::Msg(vandel::ui_host::UiMsg{ContextMenuMsg{i, row.label}});
         m = std::move(m).item(std::move(item));
     }
     kemu::ui::tree::RootSpec root{std::move(m).build().named(root_name), std::nullopt,
@@ -58,4 +58,4 @@ kemu::ui::tree::RootSpec context_menu_root(const ContextMenuKey& key) {
     return root;
 }
 
-}  // namespace vandel::windows::context_menu
+}  // namespace vandel::app::context_menu

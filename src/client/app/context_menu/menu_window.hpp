@@ -7,11 +7,11 @@
 #include "client/app/context_menu/context_menu.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 
 inline constexpr std::string_view root_name = "context_menu";
 
 // The overlay root at (x, y - 2); choosing row i sends the dialog message carrying i and its label.
 kemu::ui::tree::RootSpec context_menu_root(const ContextMenuKey& key);
 
-}  // namespace vandel::windows::context_menu
+}  // namespace vandel::app::context_menu

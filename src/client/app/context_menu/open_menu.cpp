@@ -21,7 +21,7 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = windows::context_menu;
+namespace cm = app::context_menu;
 namespace world = kemu::game::world;
 using cm::ContextAction;
 using cm::ContextKind;
@@ -57,7 +57,7 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
     if (core.feature<hud_frame::HudFrameFeature>().top_menu_action_bars && !containers::point_in_any(container_windows, x, y)) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
         core.with_ui([&](kemu::ui::tree::Ui& tree) {
-            if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
+            if (const auto path = tree.hit(x, y)) cell = app::hotkeys::parse_action_cell(path->text());
         });
         if (cell) return open_action_slot_menu(cell->first, cell->second, x, y);
     }

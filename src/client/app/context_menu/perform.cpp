@@ -28,7 +28,7 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = windows::context_menu;
+namespace cm = app::context_menu;
 using cm::ContextAction;
 using cm::ContextKind;
 
@@ -198,13 +198,13 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
             break;
         }
         case ContextKind::SetBattleSort:
-            if (a.index < hud::battle::sort_count) {
-                core.feature<battle::BattleFeature>().set_battle_sort(static_cast<hud::battle::BattleSort>(a.index));
+            if (a.index < app::battle::sort_count) {
+                core.feature<battle::BattleFeature>().set_battle_sort(static_cast<app::battle::BattleSort>(a.index));
             }
             break;
         case ContextKind::SetBattleOrder: core.feature<battle::BattleFeature>().set_order(a.flag ? 1 : 0); break;
         case ContextKind::SetVipSort:
-            if (a.index <= hud::vip::sort_type) vip.set_vip_sort(a.index);
+            if (a.index <= app::vip::sort_type) vip.set_vip_sort(a.index);
             break;
         case ContextKind::SetHideOffline: vip.set_hide_offline(a.flag); break;
         case ContextKind::AddNewVip: vip.open_add(); break;

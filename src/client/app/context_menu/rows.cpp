@@ -6,7 +6,7 @@
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 
 namespace {
 
@@ -307,4 +307,4 @@ Rows console_line_menu_entries(const ConsoleLine& line) {
     return rows;
 }
 
-}  // namespace vandel::windows::context_menu
+}  // namespace vandel::app::context_menu

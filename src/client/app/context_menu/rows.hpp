@@ -20,7 +20,7 @@ struct VipEntry;
 struct GameState;
 }
 
-namespace vandel::windows::context_menu {
+namespace vandel::app::context_menu {
 
 // Creature ids of players; ids from 0x80000000 on cannot be attacked.
 inline constexpr std::uint32_t first_player_id = 0x10000000;
@@ -41,7 +41,7 @@ std::optional<MenuRow> trade_row(const kemu::dat::Things* types, Position p, std
 // "Open" for a container type, else the use row.
 MenuRow open_or_use_row(const kemu::dat::Things* types, Position p, std::uint8_t stack, std::uint16_t item);
 // Attack (unless it cannot be attacked) and follow, only for a creature on the player's floor; the design
-// names it app::context_menu::target_rows.
+// names it context_menu::target_rows.
 Rows target_rows(std::uint32_t creature, std::uint8_t creature_floor, std::uint8_t player_floor,
                  std::optional<std::uint32_t> attack_target, std::optional<std::uint32_t> follow_target,
                  bool can_attack);
@@ -96,4 +96,4 @@ struct ConsoleLine {
 };
 Rows console_line_menu_entries(const ConsoleLine& line);
 
-}  // namespace vandel::windows::context_menu
+}  // namespace vandel::app::context_menu

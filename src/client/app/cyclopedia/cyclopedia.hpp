@@ -25,8 +25,6 @@
 
 namespace vandel::app::cyclopedia {
 
-using windows::cyclopedia::CyclopediaTab;
-using windows::cyclopedia::PageState;
 
 // Which field of the items page takes typed text.
 enum class ItemTextFocus : std::uint8_t { None = 0, Search = 1, OwnValue = 2 };
@@ -85,7 +83,7 @@ struct CyclopediaUi {
     std::unordered_map<std::uint16_t, kemu::game::cyclopedia::ItemDetail> item_details;
     std::unordered_map<std::uint16_t, kemu::game::cyclopedia::SpellDetail> spell_details;
     // The key the open window root was last built from; none while it is closed.
-    std::optional<windows::cyclopedia::CycKey> window_key;
+    std::optional<CycKey> window_key;
     // The vocation the last items list answer gave; none when it gave 0.
     std::optional<std::uint8_t> list_vocation;
     bool open = false;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vandel::windows::cyclopedia_art {
+namespace vandel::app::cyclopedia {
 
 const chrome::PixelArt* CharmsArt::rune(std::string_view key) const {
     for (std::size_t i = 0; i < charm_keys.size(); ++i) {
@@ -20,4 +20,4 @@ CyclopediaArt load_cyclopedia_art(const std::filesystem::path& assets) {
     return art;
 }
 
-}  // namespace vandel::windows::cyclopedia_art
+}  // namespace vandel::app::cyclopedia

@@ -11,7 +11,7 @@
 
 #include "client/chrome/pixel_art.hpp"
 
-namespace vandel::windows::cyclopedia_art {
+namespace vandel::app::cyclopedia {
 
 // The bestiary's creature classes in the order their cards appear; each picture is named by its key.
 inline constexpr std::array<std::string_view, 21> bestiary_class_keys{
@@ -105,4 +105,4 @@ void for_each_picture(CyclopediaArt& art, Visit&& visit) {
 // Every picture from "cyclopedia/<name>.png"; one that cannot be read or decoded stays absent, silently.
 CyclopediaArt load_cyclopedia_art(const std::filesystem::path& assets);
 
-}  // namespace vandel::windows::cyclopedia_art
+}  // namespace vandel::app::cyclopedia

@@ -34,7 +34,7 @@ std::optional<std::string> CyclopediaEntries::house_notice() const {
     return entries_core().feature<CyclopediaFeature>().house_notice();
 }
 
-void CyclopediaEntries::select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab) {
+void CyclopediaEntries::select_cyclopedia_tab(CyclopediaTab tab) {
     entries_core().feature<CyclopediaFeature>().select_cyclopedia_tab(tab);
 }
 
@@ -126,7 +126,7 @@ float CyclopediaEntries::bestiary_locations_content_h() const {
     return entries_core().feature<CyclopediaFeature>().bestiary_locations_content_h();
 }
 
-windows::cyclopedia::BestiaryKey CyclopediaEntries::bestiary_key() const {
+BestiaryKey CyclopediaEntries::bestiary_key() const {
     return entries_core().feature<CyclopediaFeature>().bestiary_key();
 }
 

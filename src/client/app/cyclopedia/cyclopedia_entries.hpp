@@ -39,7 +39,7 @@ public:
     bool house_retry_enabled() const;
     std::optional<std::string> house_notice() const;
 
-    void select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab);
+    void select_cyclopedia_tab(CyclopediaTab tab);
     void retry_cyclopedia();
     void request_cyclopedia_list(kemu::game::cyclopedia::Catalog list);
     void request_charms();
@@ -64,7 +64,7 @@ public:
     float bestiary_scroll(bool loot, float delta);
     float bestiary_loot_content_h() const;
     float bestiary_locations_content_h() const;
-    windows::cyclopedia::BestiaryKey bestiary_key() const;
+    BestiaryKey bestiary_key() const;
     void bestiary_charm(std::uint8_t category);
     void ensure_bestiary_tracked();
     void toggle_bestiary_track();

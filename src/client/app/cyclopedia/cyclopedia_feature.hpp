@@ -67,7 +67,7 @@ public:
     // ---- The window: its tabs' requests, the world merge's results, the messages of its widgets, its root and
     //      its part of the modal band.
     // Switches the tab and asks for its data; nothing when it is the tab shown (requests.cpp).
-    void select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab);
+    void select_cyclopedia_tab(CyclopediaTab tab);
     // Asks again for the current tab's data (Retry).
     void retry_cyclopedia();
     // Asks for a list with the held version, its 5 s deadline armed first. Offline it cannot be asked: the
@@ -86,7 +86,7 @@ public:
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
     // One message of the window, when it passes the gate (cyclopedia_passes) of the window as it stands
     // (messages.cpp).
-    void apply_cyclopedia_msg(const ::vandel::windows::cyclopedia::CyclopediaMsg& msg);
+    void apply_cyclopedia_msg(const ::vandel::app::cyclopedia::CyclopediaMsg& msg);
     // ---- Its steps among the game world's takers (app/features.cpp; messages.cpp)
     // A left press while the window is open, before the UI sees it: the search fields give up the keyboard
     // and the pop-up menus open now decide which messages pass until the next press.
@@ -116,7 +116,7 @@ public:
     // Opens, rebuilds or closes the root "cyclopedia" by its key (window_root.cpp); `inert`: the
     // window lets this event pass (keys and typed text go to the cyclopedia's keys).
     void sync_cyclopedia_root(bool inert);
-    std::optional<windows::cyclopedia::CycKey> cyclopedia_key() const;
+    std::optional<CycKey> cyclopedia_key() const;
     void refresh_cyclopedia_hits();
     // What the items, spells and bestiary pages' controllers work with at `now` (page_env.cpp).
     PageEnv page_env(kemu::base::SteadyTime now);
@@ -146,7 +146,7 @@ public:
     float bestiary_scroll(bool loot, float delta);
     float bestiary_loot_content_h() const;
     float bestiary_locations_content_h() const;
-    windows::cyclopedia::BestiaryKey bestiary_key() const;
+    BestiaryKey bestiary_key() const;
     // The creature page's charm button (0 major, 1 minor) for the creature shown.
     void bestiary_charm(std::uint8_t category);
     void ensure_bestiary_tracked();
@@ -184,14 +184,14 @@ public:
 
     CyclopediaUi ui;
     kemu::game::cyclopedia::CyclopediaCache cache;
-    windows::cyclopedia::CyclopediaHits hits;
+    CyclopediaHits hits;
     // The window's pictures, loaded with the renderer on every resume.
-    windows::cyclopedia_art::CyclopediaArt art;
+    CyclopediaArt art;
 };
 
 // The gate of the window's messages: nothing while the window is closed; while one of its filter menus was open as
 // the input event began, only that menu's picks (tags 11 and 22).
-bool cyclopedia_passes(const ::vandel::windows::cyclopedia::CyclopediaMsg& msg, bool window_open,
+bool cyclopedia_passes(const ::vandel::app::cyclopedia::CyclopediaMsg& msg, bool window_open,
                        bool menu_open_at_event);
 
 

@@ -16,7 +16,6 @@ namespace {
 namespace in = kemu::platform::input;
 namespace cursor = kemu::ui::widgets::field::cursor;
 using kemu::platform::Key;
-using windows::cyclopedia::CyclopediaTab;
 using View = bestiary::BestiaryView;
 
 constexpr std::size_t search_limit = 30;

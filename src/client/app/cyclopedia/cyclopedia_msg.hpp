@@ -9,10 +9,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 struct CyclopediaMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Cyclopedia, "cyclopedia"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Cyclopedia, "cyclopedia"};
 
     enum class Tag : std::uint8_t {
         CloseWindow, SelectTab, Back, Retry, ItemsCategory, CategoryScroll, CategoryScrollTo, ToggleLevelFilter,
@@ -61,4 +61,4 @@ struct CyclopediaMsg {
 };
 inline constexpr std::uint8_t cyclopedia_tag_count = 76;
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

@@ -10,7 +10,7 @@
 
 namespace vandel::app::cyclopedia {
 
-namespace wc = windows::cyclopedia;
+namespace wc = app::cyclopedia;
 
 std::vector<kemu::ui::tree::Element> footer_start(const wc::CycKey& key) {
     std::vector<kemu::ui::tree::Element> items;

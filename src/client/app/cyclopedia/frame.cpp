@@ -27,7 +27,7 @@ namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-namespace wc = windows::cyclopedia;
+namespace wc = app::cyclopedia;
 
 // In painting order: a confirm dialog lies above the window.
 constexpr std::string_view painted_roots[] = {"cyclopedia", "cyc_charm_confirm", "cyc_house_confirm"};
@@ -83,7 +83,7 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime 
         }
         if (!core.renderer) return;
         // The cyclopedia's painter of this frame: without the type table and the sprites it draws no picture.
-        windows::cyclopedia::bestiary::CycPainter painter;
+        app::cyclopedia::bestiary::CycPainter painter;
         const auto& b = ui.bestiary;
         if (const auto& list = cache.bestiary_list) painter.rows = list->rows;
         if (const auto id = b.view.creature()) {

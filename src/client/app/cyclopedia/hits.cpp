@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 std::optional<std::uint16_t> ArchiveHits::spell_at(float x, float y) const {
     for (const auto& [r, id] : rows) {
@@ -18,4 +18,4 @@ std::optional<kemu::graphics::Rect> clip_to(const kemu::graphics::Rect& row, con
     return kemu::graphics::Rect{left, top, right - left, bottom - top};
 }
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

@@ -11,7 +11,7 @@
 
 #include "graphics/color.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 struct ArchiveHits {
     // The rows in display order, each cut to the list's rectangle.
@@ -30,4 +30,4 @@ struct CyclopediaHits {
 // The part of `row` inside `list`, or none when they share no area (touching along an edge is none).
 std::optional<kemu::graphics::Rect> clip_to(const kemu::graphics::Rect& row, const kemu::graphics::Rect& list);
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

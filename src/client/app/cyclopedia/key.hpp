@@ -8,7 +8,7 @@
 #include "client/app/cyclopedia/page_keys.hpp"
 #include "game/cyclopedia/cache.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 // The tabs in strip order.
 enum class CyclopediaTab : std::uint8_t { Items = 0, Bestiary = 1, Archive = 2, Charms = 3, Houses = 4 };
@@ -40,4 +40,4 @@ struct CycKey {
     bool operator==(const CycKey&) const = default;
 };
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

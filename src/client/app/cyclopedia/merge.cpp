@@ -16,7 +16,7 @@ namespace vandel {
 namespace {
 
 using namespace kemu::game::cyclopedia;
-using windows::cyclopedia::CyclopediaTab;
+using app::cyclopedia::CyclopediaTab;
 
 // The cached bestiary row of a creature, when the list is held and has one.
 const BestiaryRow* bestiary_row(const CyclopediaCache& cache, std::uint16_t id) {

@@ -24,9 +24,9 @@ constexpr std::string_view filter_menu = "cyc_filter_menu", vocation_menu = "cyc
 
 }  // namespace
 
-bool app::cyclopedia::cyclopedia_passes(const windows::cyclopedia::CyclopediaMsg& msg, bool window_open,
+bool app::cyclopedia::cyclopedia_passes(const app::cyclopedia::CyclopediaMsg& msg, bool window_open,
                                         bool menu_open_at_event) {
-    using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+    using Tag = app::cyclopedia::CyclopediaMsg::Tag;
     if (!window_open) return false;
     return !menu_open_at_event || msg.tag == Tag::ClearItemFilters || msg.tag == Tag::SpellsVocation;
 }
@@ -35,8 +35,8 @@ void app::cyclopedia::CyclopediaFeature::routes(MessageRoutes& routes) {
     routes.add(*this, &CyclopediaFeature::apply_cyclopedia_msg);
 }
 
-void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const windows::cyclopedia::CyclopediaMsg& msg) {
-    using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const app::cyclopedia::CyclopediaMsg& msg) {
+    using Tag = app::cyclopedia::CyclopediaMsg::Tag;
     if (!cyclopedia_passes(msg, ui.open, ui.menu_open)) {
         spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(msg.tag));
         return;
@@ -61,8 +61,8 @@ void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const windows::cyc
         case Tag::CloseWindow: ui.open = false; return;
         case Tag::SelectTab: {
             const auto* index = std::get_if<std::uint64_t>(&msg.payload);
-            if (index && *index < windows::cyclopedia::tab_count) {
-                select_cyclopedia_tab(static_cast<windows::cyclopedia::CyclopediaTab>(*index));
+            if (index && *index < app::cyclopedia::tab_count) {
+                select_cyclopedia_tab(static_cast<app::cyclopedia::CyclopediaTab>(*index));
             }
             return;
         }

@@ -14,7 +14,7 @@
 #include "game/cyclopedia/wire.hpp"
 #include "ui/strings.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 // The items page: the selected item, the list name of its row, and a copy of its detail once received.
 struct ItemsKey {
@@ -181,4 +181,4 @@ struct HousesKey {
     bool operator==(const HousesKey&) const = default;
 };
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

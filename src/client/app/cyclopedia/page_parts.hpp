@@ -10,7 +10,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/placed.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 inline kemu::ui::tree::Element page_label(kemu::ui::strings::Text text,
                                           kemu::ui::widgets::label::Tone tone = kemu::ui::widgets::label::Tone::Normal) {
@@ -30,4 +30,4 @@ inline constexpr float left_width = 200, row_width = 191, right_x = 208, right_w
 // What a picture of one item of `id` shows (the count in the high bits, as the sprite painter reads it).
 inline std::uint64_t one_item(std::uint16_t id) { return std::uint64_t{id} | std::uint64_t{1} << 16; }
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

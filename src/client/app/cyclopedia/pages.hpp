@@ -14,12 +14,12 @@ namespace vandel::app::cyclopedia {
 
 // Each a 688 x 434 column named after its tab ("items", "archive", ...); the items, archive and charms pages are
 // items::items_page, spells::archive_page and charms::charms_page.
-kemu::ui::tree::Element bestiary_page(const windows::cyclopedia::BestiaryKey& key,
-                                      const windows::cyclopedia_art::CyclopediaArt& art);
-kemu::ui::tree::Element houses_page(const windows::cyclopedia::HousesKey& key);
+kemu::ui::tree::Element bestiary_page(const BestiaryKey& key,
+                                      const CyclopediaArt& art);
+kemu::ui::tree::Element houses_page(const HousesKey& key);
 
 // The footer items of the current tab's page, left and right of the spacer.
-std::vector<kemu::ui::tree::Element> footer_start(const windows::cyclopedia::CycKey& key);
-std::vector<kemu::ui::tree::Element> footer_end(const windows::cyclopedia::CycKey& key);
+std::vector<kemu::ui::tree::Element> footer_start(const CycKey& key);
+std::vector<kemu::ui::tree::Element> footer_end(const CycKey& key);
 
 }  // namespace vandel::app::cyclopedia

@@ -12,7 +12,7 @@ namespace vandel {
 
 namespace {
 
-using windows::cyclopedia::CyclopediaTab;
+using app::cyclopedia::CyclopediaTab;
 using kemu::game::cyclopedia::Catalog;
 using Request = net::CyclopediaRequest;
 

@@ -6,7 +6,7 @@
 #include "ui/bind.hpp"
 #include "ui/widgets/scrollbar.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::optional<ku::Msg> CycWell::event(const ku::input::WidgetEvent& e) {
     return scroll_to(range * f);
 }
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

@@ -18,7 +18,7 @@
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/switch.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 // The visible slice of a list of rows of one height. Compared as a whole: a change rebuilds the well's content.
 template <class T>
@@ -104,4 +104,4 @@ kemu::ui::tree::Element well(std::string_view name, std::function<kemu::ui::Msg(
     return out;
 }
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

@@ -12,7 +12,7 @@
 #include "ui/widgets/placed.hpp"
 #include "ui/widgets/state_view.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
@@ -56,7 +56,7 @@ PageState page_state(CyclopediaTab tab, const kemu::game::cyclopedia::Cyclopedia
 }
 
 ku::Msg cyc_msg(CyclopediaMsg::Tag tag, CyclopediaMsg::Payload payload) {
-    return ku::Msg(ui_host::UiMsg{CyclopediaMsg{tag, std::move(payload)}});
+    return ku::Msg(vandel::ui_host::UiMsg{CyclopediaMsg{tag, std::move(payload)}});
 }
 
 ku::tree::Element state_page(CyclopediaTab tab, PageState state) {
@@ -87,13 +87,13 @@ ku::tree::Element notice_area(CyclopediaTab tab, PageState state) {
         .child(kw::placed(std::move(notice), 0, 0, page_width, page_height));
 }
 
-std::vector<kw::tabs::CycPage> tab_pages(const cyclopedia_art::CyclopediaArt& art) {
-    const auto shared = [](const cyclopedia_art::Art& a) -> std::shared_ptr<const ku::art::PixelArt> {
+std::vector<kw::tabs::CycPage> tab_pages(const app::cyclopedia::CyclopediaArt& art) {
+    const auto shared = [](const app::cyclopedia::Art& a) -> std::shared_ptr<const ku::art::PixelArt> {
         if (!a) return nullptr;
         return std::make_shared<const ku::art::PixelArt>(*a);
     };
     // Each pair is (off, on).
-    const std::array<const std::array<cyclopedia_art::Art, 2>*, tab_count> faces{
+    const std::array<const std::array<app::cyclopedia::Art, 2>*, tab_count> faces{
         &art.items_tab, &art.bestiary.tab, &art.archive_tab, &art.charms.tab, &art.houses_tab};
     std::vector<kw::tabs::CycPage> pages;
     for (std::size_t i = 0; i < tab_count; ++i) {
@@ -139,4 +139,4 @@ std::string_view page_name(CyclopediaTab tab) {
     return index < names.size() ? names[index] : names[0];
 }
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

@@ -16,7 +16,7 @@
 #include "ui/widgets/tabs.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 
 // The logical size of every page, and where the page area sits below the strip.
 inline constexpr float page_width = 688, page_height = 434, page_top = 42;
@@ -34,7 +34,7 @@ kemu::ui::tree::Element state_page(CyclopediaTab tab, PageState state);
 kemu::ui::tree::Element notice_area(CyclopediaTab tab, PageState state);
 
 // The icon strip's five pages in tab order, from the art (a page without its pictures shows its label).
-std::vector<kemu::ui::widgets::tabs::CycPage> tab_pages(const cyclopedia_art::CyclopediaArt& art);
+std::vector<kemu::ui::widgets::tabs::CycPage> tab_pages(const CyclopediaArt& art);
 
 // How far below the cyclopedia window's top edge its confirm dialogs open.
 inline constexpr float confirm_top = 40;
@@ -54,4 +54,4 @@ std::string_view page_name(CyclopediaTab tab);
 // because the Unicode upper-casing belongs to the interface, which the game library does not reach.
 std::string class_label(std::string_view key);
 
-}  // namespace vandel::windows::cyclopedia
+}  // namespace vandel::app::cyclopedia

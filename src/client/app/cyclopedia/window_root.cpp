@@ -33,12 +33,12 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = windows::cyclopedia;
+namespace wc = app::cyclopedia;
 namespace ac = app::cyclopedia;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 using wc::CyclopediaTab;
 using wc::PageState;
 
@@ -52,7 +52,7 @@ constexpr float tabs_height = 476;
 constexpr float title_grip_right = 24;
 
 // The page area of a Ready tab: its page, or an empty column when its key is absent.
-ku::tree::Element ready_page(const wc::CycKey& key, const windows::cyclopedia_art::CyclopediaArt& art) {
+ku::tree::Element ready_page(const wc::CycKey& key, const app::cyclopedia::CyclopediaArt& art) {
     const auto empty = [&] {
         return ku::tree::Element(kw::flex::Column{}.named(wc::page_name(key.tab)).size(Size::fixed(wc::page_width),
                                                                                      Size::fixed(wc::page_height)));
@@ -68,14 +68,14 @@ ku::tree::Element ready_page(const wc::CycKey& key, const windows::cyclopedia_ar
 }
 
 // Back, with the art's faces when they are loaded.
-ku::tree::Element back_button(const windows::cyclopedia_art::CyclopediaArt& art) {
+ku::tree::Element back_button(const app::cyclopedia::CyclopediaArt& art) {
     const auto msg = wc::cyc_msg(Tag::Back);
     const auto& faces = art.back_button;
     if (!faces[0]) return kw::button::Button::label(Text(back_text), msg).named("back");
     return kw::button::Button::images({*faces[0], faces[1], faces[2]}, msg).named("back").tooltip_key(Text(back_text));
 }
 
-ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclopedia_art::CyclopediaArt& art) {
+ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const app::cyclopedia::CyclopediaArt& art) {
     // 1. The page area: the tab's page, or its notice while its list loads or could not be loaded.
     ku::tree::Element page = key.state == PageState::Ready ? ready_page(key, art) : wc::notice_area(key.tab, key.state);
     // 2. The tab column: the icon strip, and the page area below it.

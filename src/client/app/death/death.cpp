@@ -5,7 +5,7 @@
 #include "ui/strings.hpp"
 #include "ui/widgets/flex.hpp"
 
-namespace vandel::windows::death {
+namespace vandel::app::death {
 
 namespace ku = kemu::ui;
 
@@ -31,15 +31,15 @@ std::vector<std::string> death_paragraphs(bool blessed, std::uint8_t percent) {
 ku::tree::RootSpec death_root(bool blessed, std::uint8_t percent, const ku::text::TextMetrics& metrics) {
     std::vector<std::vector<std::string>> paragraphs;
     for (const auto& text : death_paragraphs(blessed, percent)) {
-        paragraphs.push_back(quit_confirm::wrapped_lines(text, wrap_width, metrics));
+        paragraphs.push_back(app::quit::wrapped_lines(text, wrap_width, metrics));
     }
-    const auto answer = [](DeathMsg::Kind kind) -> ku::Msg { return ui_host::UiMsg{DeathMsg{kind}}; };
+    const auto answer = [](DeathMsg::Kind kind) -> ku::Msg { return vandel::ui_host::UiMsg{DeathMsg{kind}}; };
     ku::tree::Element strip = ku::widgets::flex::Column{}.keyed("title").height(ku::layout::Size::fixed(title_strip));
-    return quit_confirm::game_modal("death", title, answer(DeathMsg::Kind::LogOut),
-                                    quit_confirm::prose("message", paragraphs), width,
+    return app::quit::game_modal("death", title, answer(DeathMsg::Kind::LogOut),
+                                    app::quit::prose("message", paragraphs), width,
                                     {{"log_out", log_out, 0, answer(DeathMsg::Kind::LogOut)},
                                      {"ok", ok, 1, answer(DeathMsg::Kind::Ok)}},
                                     "ok", std::move(strip));
 }
 
-}  // namespace vandel::windows::death
+}  // namespace vandel::app::death

@@ -12,7 +12,7 @@ namespace kemu::ui::text {
 class TextMetrics;
 }
 
-namespace vandel::windows::death {
+namespace vandel::app::death {
 
 // The dialog's paragraphs before wrapping: a blessed death 447, 449, 450; otherwise 446, then 448 with the
 // reduction (100 - percent) when the penalty is below 100, then 450.
@@ -21,4 +21,4 @@ std::vector<std::string> death_paragraphs(bool blessed, std::uint8_t percent);
 // The root "death".
 kemu::ui::tree::RootSpec death_root(bool blessed, std::uint8_t percent, const kemu::ui::text::TextMetrics& metrics);
 
-}  // namespace vandel::windows::death
+}  // namespace vandel::app::death

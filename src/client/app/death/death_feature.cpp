@@ -30,12 +30,12 @@ void DeathFeature::death_dialog(std::vector<EntryDialog>& wanted) {
     wanted.push_back({"death", fmt::format("{}|{}", blessed, percent),
                       [this](const kemu::ui::text::TextMetrics& metrics) {
                           const auto [blessed, percent] = death_values(client.death_notice);
-                          return windows::death::death_root(blessed, percent, metrics);
+                          return app::death::death_root(blessed, percent, metrics);
                       },
                       [this] { client.death_arrival_steps.run(); }});
 }
 
-using windows::death::DeathMsg;
+using app::death::DeathMsg;
 
 void DeathFeature::routes(MessageRoutes& routes) { routes.add(*this, &DeathFeature::apply); }
 

@@ -8,7 +8,7 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::windows::death {
+namespace vandel::app::death {
 struct DeathMsg;
 }
 
@@ -31,7 +31,7 @@ public:
 
     // OK enters the world again with the same character (logs out when the list has none); Log Out tells the
     // server and goes to the login form.
-    void apply(const windows::death::DeathMsg& msg);
+    void apply(const DeathMsg& msg);
 };
 
 }  // namespace vandel::app::death

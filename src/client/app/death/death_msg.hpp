@@ -6,13 +6,13 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::windows::death {
+namespace vandel::app::death {
 
 struct DeathMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "death"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Session, "death"};
 
     enum class Kind : std::uint8_t { Ok, LogOut };
     Kind kind = Kind::Ok;
 };
 
-}  // namespace vandel::windows::death
+}  // namespace vandel::app::death

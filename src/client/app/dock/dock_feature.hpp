@@ -31,7 +31,7 @@ namespace kemu::ui::tree {
 class Ui;
 class Element;
 }
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 struct DockPanel;
 }
 namespace vandel::dock {
@@ -182,9 +182,9 @@ public:
     // ---- Side-panel bodies (panel_bodies.cpp): what each panel's root holds inside its frame, and the memo
     // value that rebuilds it; each panel brings its own case.
     std::uint64_t panel_content_key(std::uint64_t panel) const;
-    std::optional<kemu::ui::tree::Element> panel_body(const hud::dock_panel::PanelKey& key) const;
+    std::optional<kemu::ui::tree::Element> panel_body(const chrome::dock_panel::PanelKey& key) const;
     // A panel's own title-strip parts (count, extra button), added to its frame.
-    void decorate_panel_frame(hud::dock_panel::DockPanel& frame) const;
+    void decorate_panel_frame(chrome::dock_panel::DockPanel& frame) const;
 
     // The columns, their items, the hidden and displaced ones, the drags and what is remembered between saves.
     Dock dock;
@@ -203,7 +203,7 @@ public:
     std::optional<DockKey> dock_root_key;
     mutable LayoutMemo dock_memo;
     // The keys the eight panel roots were built from.
-    hud::dock_panel::PanelsBuilt panels_built;
+    chrome::dock_panel::PanelsBuilt panels_built;
     // The rows of the side panels' lists as laid out, for the mouse routing (filled as the panels come).
     std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> battle_row_hits, vip_row_hits, party_invite_hits;
     std::optional<kemu::graphics::Rect> party_rows_rect;

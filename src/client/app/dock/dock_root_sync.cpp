@@ -81,7 +81,7 @@ void DockFeature::sync_dock_root(kemu::ui::tree::Ui& tree) {
             auto element = dock::dock_root(
                 *key, [](kemu::ui::AppRef app) { return app.get<DockFeature>().dock_drop_slot_logical(); },
                 [](kemu::ui::AppRef app) { return app.get<DockFeature>().dock.drag.has_value(); });
-            hud::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(core)), "hud/dock",
+            chrome::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(core)), "hud/dock",
                                              std::move(element), {0, 0, key->width, key->height}, core.clock.now());
             dock_root_key = std::move(key);
         }

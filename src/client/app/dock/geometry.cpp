@@ -93,7 +93,7 @@ bool DockFeature::dock_kind_visible(dock::DockKind kind) const {
 
 
 float DockFeature::dock_min_height(const dock::DockItem& item) const {
-    if (item.kind == dock::minimap_kind) return hud::minimap::mapview_min_frame_height();
+    if (item.kind == dock::minimap_kind) return app::minimap::mapview_min_frame_height();
     if (!item.kind.is_container()) return dock::panel_minimum_height(item.kind.number);
     if (core.game) {
         for (const auto& c : core.game->windows->containers) {

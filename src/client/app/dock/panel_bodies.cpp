@@ -18,7 +18,7 @@ namespace vandel::app::dock {
 std::uint64_t DockFeature::panel_content_key(std::uint64_t panel) const {
     switch (panel) {
         case dock::equipment_panel: return core.feature<panels::PanelsFeature>().condition_bits();
-        case dock::loot_panel: return core.game && hud::loot_panel::available(*core.game) ? 1 : 0;
+        case dock::loot_panel: return core.game && panels::available(*core.game) ? 1 : 0;
         case dock::skills_panel: return core.feature<panels::PanelsFeature>().skills_content_key();
         case dock::vitals_panel: return core.feature<panels::PanelsFeature>().vitals_content_key();
         case dock::battle_panel: return core.feature<battle::BattleFeature>().content_key();
@@ -28,7 +28,7 @@ std::uint64_t DockFeature::panel_content_key(std::uint64_t panel) const {
     }
 }
 
-std::optional<kemu::ui::tree::Element> DockFeature::panel_body(const hud::dock_panel::PanelKey& key) const {
+std::optional<kemu::ui::tree::Element> DockFeature::panel_body(const chrome::dock_panel::PanelKey& key) const {
     switch (key.panel) {
         case dock::equipment_panel: return core.feature<panels::PanelsFeature>().equipment_body(key);
         case dock::vitals_panel: return core.feature<panels::PanelsFeature>().vitals_body(key);
@@ -42,7 +42,7 @@ std::optional<kemu::ui::tree::Element> DockFeature::panel_body(const hud::dock_p
     }
 }
 
-void DockFeature::decorate_panel_frame(hud::dock_panel::DockPanel& frame) const {
+void DockFeature::decorate_panel_frame(chrome::dock_panel::DockPanel& frame) const {
     switch (frame.kind.number) {
         case dock::battle_panel: core.feature<battle::BattleFeature>().decorate_frame(frame); return;
         case dock::vip_panel: core.feature<vip::VipFeature>().decorate_frame(frame); return;

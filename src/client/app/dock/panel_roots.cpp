@@ -23,8 +23,8 @@ namespace vandel::app::dock {
 namespace {
 
 namespace ku = kemu::ui;
-using hud::dock_panel::PanelKey;
-using hud::dock_panel::panel_root_order;
+using chrome::dock_panel::PanelKey;
+using chrome::dock_panel::panel_root_order;
 
 struct PanelRoot {
     std::uint64_t panel;
@@ -42,8 +42,8 @@ constexpr PanelRoot panel_roots[] = {
 };
 static_assert(std::size(panel_roots) == panel_root_order.size());
 
-ku::Msg panel_msg(hud::dock_panel::PanelMsg::Kind kind, std::uint64_t panel) {
-    return ::vandel::ui_host::UiMsg{hud::dock_panel::PanelMsg{kind, panel}};
+ku::Msg panel_msg(chrome::dock_panel::PanelMsg::Kind kind, std::uint64_t panel) {
+    return ::vandel::ui_host::UiMsg{chrome::dock_panel::PanelMsg{kind, panel}};
 }
 
 bool has_grip(std::uint64_t panel, bool in_big_slot) {
@@ -84,13 +84,13 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                                panel_content_key(root.panel)};
             }
         }
-        const bool rebuilt = hud::dock_panel::sync_root(
+        const bool rebuilt = chrome::dock_panel::sync_root(
             tree, app, root.id, key, panels_built.keys[i],
             [&](const PanelKey& k) {
-                hud::dock_panel::DockPanel panel;
+                chrome::dock_panel::DockPanel panel;
                 panel.title = ku::strings::Text(root.title);
-                panel.on_collapse = panel_msg(hud::dock_panel::PanelMsg::Kind::TogglePanelCollapsed, k.panel);
-                panel.on_close = panel_msg(hud::dock_panel::PanelMsg::Kind::ClosePanel, k.panel);
+                panel.on_collapse = panel_msg(chrome::dock_panel::PanelMsg::Kind::TogglePanelCollapsed, k.panel);
+                panel.on_close = panel_msg(chrome::dock_panel::PanelMsg::Kind::ClosePanel, k.panel);
                 panel.kind = dock::DockKind::panel(k.panel);
                 panel.key = root.key;
                 panel.frame = k.frame;
@@ -162,7 +162,7 @@ void DockFeature::refresh_panel_hits() {
 
 void DockFeature::scroll_dock_panel(std::uint64_t panel, float delta) {
     if (const auto index = dock_index_of(dock::DockKind::panel(panel))) {
-        dock.items[*index].scroll -= delta * hud::dock_panel::scroll_step(panel);
+        dock.items[*index].scroll -= delta * chrome::dock_panel::scroll_step(panel);
     }
 }
 

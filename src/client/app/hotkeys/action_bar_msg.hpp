@@ -9,10 +9,10 @@
 #include "client/ui_host/ui_msg.hpp"
 #include "ui/dnd.hpp"
 
-namespace vandel::hud::hotkey_bar {
+namespace vandel::app::hotkeys {
 
 struct ActionBarMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Hud, "action_bar"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Hud, "action_bar"};
 
     struct FireSlot { std::uint64_t bar = 0, slot = 0; };
     struct SlotMenu { std::uint64_t bar = 0, slot = 0; };
@@ -24,4 +24,4 @@ struct ActionBarMsg {
     std::variant<FireSlot, SlotMenu, DropOnCell, DropOffBars, LockedCellDragged, ToggleBarLock> value;
 };
 
-}  // namespace vandel::hud::hotkey_bar
+}  // namespace vandel::app::hotkeys

@@ -9,7 +9,7 @@
 
 #include "graphics/color.hpp"
 
-namespace vandel::hud::hotkey_bar {
+namespace vandel::app::hotkeys {
 
 // One shown bar in UI units. Float fields compare exactly, so a NaN never equals anything.
 struct BarGeom {
@@ -44,4 +44,4 @@ struct CellFace {
     bool operator==(const CellFace&) const = default;
 };
 
-}  // namespace vandel::hud::hotkey_bar
+}  // namespace vandel::app::hotkeys

@@ -28,7 +28,7 @@ namespace vandel {
 namespace {
 
 using kemu::graphics::Rect;
-namespace hb = hud::hotkey_bar;
+namespace hb = app::hotkeys;
 constexpr std::string_view kRoot = hb::kActionBarsRoot;
 
 Rect scaled(const Rect& r, float s) { return {r.x / s, r.y / s, r.w / s, r.h / s}; }
@@ -148,8 +148,8 @@ bool app::hotkeys::HotkeysFeature::action_cell_open_at(float x, float y) const {
     return true;
 }
 
-void app::hotkeys::HotkeysFeature::apply_action_bar_message(const hud::hotkey_bar::ActionBarMsg& msg) {
-    using Msg = hud::hotkey_bar::ActionBarMsg;
+void app::hotkeys::HotkeysFeature::apply_action_bar_message(const app::hotkeys::ActionBarMsg& msg) {
+    using Msg = app::hotkeys::ActionBarMsg;
     using kemu::ui::dnd::Payload;
     const auto valid = [](std::uint64_t bar, std::uint64_t cell) { return bar < app::hotkeys::kBars && cell < actionbar::kCells; };
     std::visit(

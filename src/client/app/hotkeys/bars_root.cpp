@@ -11,7 +11,7 @@
 #include "ui/widgets/placed.hpp"
 #include "ui/widgets/title_button.hpp"
 
-namespace vandel::hud::hotkey_bar {
+namespace vandel::app::hotkeys {
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr std::size_t kStripFill = 0, kDropFrame = 65, kFrameLight = 5, kFrameDa
                       kSentText = 54, kDraftText = 91, kKeyLabel = 92, kCount = 92, kOutline = 15;
 constexpr kemu::ui::scale::TextSize kSmall{9};
 
-ku::Msg bar_msg(auto kind) { return ui_host::UiMsg{ActionBarMsg{std::move(kind)}}; }
+ku::Msg bar_msg(auto kind) { return vandel::ui_host::UiMsg{ActionBarMsg{std::move(kind)}}; }
 
 struct ActionBarsArea final : ku::tree::Widget {
     std::string_view kind() const override { return "actionbars"; }
@@ -194,4 +194,4 @@ kemu::ui::tree::RootSpec actionbars_root(const BarsKey& key, BarsHooks hooks) {
                               .placement = ku::layout::RootPlacement::at({0, 0, key.width, key.height})};
 }
 
-}  // namespace vandel::hud::hotkey_bar
+}  // namespace vandel::app::hotkeys

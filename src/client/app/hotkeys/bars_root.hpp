@@ -9,7 +9,7 @@
 #include "client/app/hotkeys/bar_geom.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::hotkey_bar {
+namespace vandel::app::hotkeys {
 
 // What the root reads from the application (kept as functions: the widgets never see the application type).
 struct BarsHooks {
@@ -24,4 +24,4 @@ struct BarsHooks {
 
 kemu::ui::tree::RootSpec actionbars_root(const BarsKey& key, BarsHooks hooks);
 
-}  // namespace vandel::hud::hotkey_bar
+}  // namespace vandel::app::hotkeys

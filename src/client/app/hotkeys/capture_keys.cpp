@@ -152,7 +152,7 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::pl
         if (bars_locked_notice()) return TakerResult::Taken;
         edit_bar(free->bar, free->cell, app::hotkeys::SetCellKey{combo});
         page.sub_page = 0;
-        page.selection = hud::settings::CellRow{free->bar, free->cell};
+        page.selection = app::options::CellRow{free->bar, free->cell};
         open_action_text_assign_on(free->bar, free->cell);
         return TakerResult::Taken;
     }
@@ -160,7 +160,7 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::pl
     lines.emplace_back(combo, ::vandel::hotkeys::Say{"", false});
     const std::size_t index = lines.size() - 1;
     page.selected_line = index;
-    page.selection = hud::settings::HotkeyRow{index};
+    page.selection = app::options::HotkeyRow{index};
     if (state.hotkeys_path) {
         if (auto saved = persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys); !saved) {
             spdlog::error("hotkeys: saving the new line failed e={}", saved.error().message());
@@ -185,20 +185,20 @@ void HotkeysFeature::routes(MessageRoutes& routes) {
 }
 
 bool HotkeysFeature::covers_world(float, float) {
-    const auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
+    const auto& page = core.feature<options::OptionsFeature>().hotkey_page;
     return windows.assign_open || windows.cell_key_capture || page.add_capture;
 }
 
 bool HotkeysFeature::modal_open(std::uint8_t) const { return windows.assign_open || windows.cell_key_capture.has_value(); }
 
 bool HotkeysFeature::window_open() const {
-    return core.feature<app::options::OptionsFeature>().hotkey_page.add_capture.has_value();
+    return core.feature<options::OptionsFeature>().hotkey_page.add_capture.has_value();
 }
 
 void HotkeysFeature::leave_game() {
     // The hotkey windows and the page's captures go; the page itself stays as it was.
     windows = {};
-    auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
+    auto& page = core.feature<options::OptionsFeature>().hotkey_page;
     page.rebinding.reset();
     page.usage_capture = 255;
     page.defaults_confirm = false;

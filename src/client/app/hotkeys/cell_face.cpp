@@ -8,7 +8,7 @@
 #include "client/app/hotkeys/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
 
-namespace vandel::hud::hotkey_bar {
+namespace vandel::app::hotkeys {
 
 namespace {
 
@@ -41,8 +41,8 @@ constexpr std::pair<std::string_view, std::string_view> kBattleTexts[] = {
 
 }  // namespace
 
-std::string abbreviated_key(const hotkeys::KeyCombo& combo) {
-    std::string label = hotkeys::combo_label(combo);
+std::string abbreviated_key(const vandel::hotkeys::KeyCombo& combo) {
+    std::string label = vandel::hotkeys::combo_label(combo);
     for (const auto& [from, to] : {std::pair{"Shift+", "S+"}, std::pair{"Ctrl+", "C+"}, std::pair{"Alt+", "A+"}}) {
         if (const auto at = label.find(from); at != std::string::npos) label.replace(at, std::string_view(from).size(), to);
     }
@@ -85,7 +85,7 @@ CellFace cell_face(const actionbar::ActionBarConfig& bar, std::size_t cell, bool
                    },
                    binding->slot);
     }
-    face.tooltip = key ? name + " (" + hotkeys::combo_label(*key) + ")" : name;
+    face.tooltip = key ? name + " (" + vandel::hotkeys::combo_label(*key) + ")" : name;
     return face;
 }
 
@@ -154,4 +154,4 @@ std::vector<kemu::graphics::Rect> cell_rects(const BarGeom& geom) {
     return cells;
 }
 
-}  // namespace vandel::hud::hotkey_bar
+}  // namespace vandel::app::hotkeys

@@ -13,10 +13,10 @@
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/hotkeys/bar_geom.hpp"
 
-namespace vandel::hud::hotkey_bar {
+namespace vandel::app::hotkeys {
 
 // The key as combo_label writes it with the modifiers cut to "S+", "C+" and "A+" (Ctrl+Shift+F5 is C+S+F5).
-std::string abbreviated_key(const hotkeys::KeyCombo& combo);
+std::string abbreviated_key(const vandel::hotkeys::KeyCombo& combo);
 
 // The face of cell `cell` of `bar`: label, tooltip ("{name} ({key})" with a key), key label, item and tone.
 // `item_counts` says whether the cell's item type shows its count (stackable or chargeable).
@@ -38,4 +38,4 @@ std::vector<CellLine> hotkey_cell_text(std::string_view text, const kemu::graphi
 // cells as fit down a side bar, centred.
 std::vector<kemu::graphics::Rect> cell_rects(const BarGeom& geom);
 
-}  // namespace vandel::hud::hotkey_bar
+}  // namespace vandel::app::hotkeys

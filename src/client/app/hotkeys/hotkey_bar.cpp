@@ -2,7 +2,7 @@
 
 #include "client/settings/value_text.hpp"
 
-namespace vandel::hud::hotkey_bar {
+namespace vandel::app::hotkeys {
 
 std::optional<std::pair<std::uint64_t, std::uint64_t>> parse_action_cell(std::string_view path) {
     if (!path.starts_with(kActionBarsRoot) || path.substr(kActionBarsRoot.size()).substr(0, 1) != "/") {
@@ -31,4 +31,4 @@ std::string hotkey_slot_label(std::string_view text, std::size_t max_chars) {
     return std::string(text.substr(0, keep)) + '.';
 }
 
-}  // namespace vandel::hud::hotkey_bar
+}  // namespace vandel::app::hotkeys

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace vandel::hud::hotkey_bar {
+namespace vandel::app::hotkeys {
 
 // The root of the bars on screen; a cell's path is "hud/actionbars/<bar>/<cell>".
 inline constexpr std::string_view kActionBarsRoot = "hud/actionbars";
@@ -23,4 +23,4 @@ inline bool starts_character(char byte) { return (static_cast<unsigned char>(byt
 // The text whole when it has at most `max_chars` characters, else its first max_chars - 1 followed by '.'.
 std::string hotkey_slot_label(std::string_view text, std::size_t max_chars);
 
-}  // namespace vandel::hud::hotkey_bar
+}  // namespace vandel::app::hotkeys

@@ -40,7 +40,7 @@ using kemu::base::Overloaded;
 
 // A cell of a bar on screen, from a widget path; none for anything else or numbers past the bars.
 std::optional<app::hotkeys::CellRef> cell_at_path(std::string_view path) {
-    const auto cell = hud::hotkey_bar::parse_action_cell(path);
+    const auto cell = app::hotkeys::parse_action_cell(path);
     if (!cell || cell->first >= app::hotkeys::kBars || cell->second >= actionbar::kCells) return std::nullopt;
     return app::hotkeys::CellRef{static_cast<std::size_t>(cell->first), static_cast<std::size_t>(cell->second)};
 }
@@ -248,8 +248,8 @@ void app::hotkeys::HotkeysFeature::refresh_action_drop() {
     if (!drop && core.pointer_dragging && (core.item_drag || core.spell_drag)) drop = cell_under(core.drag_pointer.first, core.drag_pointer.second);
 }
 
-std::vector<hud::settings::MineLine> app::hotkeys::HotkeysFeature::my_hotkey_lines() {
-    using namespace hud::settings;
+std::vector<app::options::MineLine> app::hotkeys::HotkeysFeature::my_hotkey_lines() {
+    using namespace app::options;
     ensure_action_bars();
     std::vector<MineLine> rows;
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {

@@ -63,7 +63,7 @@ struct State {
     };
     std::optional<ComboRepeat> combo_repeat;
     // What the root "hud/actionbars" was last built from.
-    std::optional<vandel::hud::hotkey_bar::BarsKey> bars_root_key;
+    std::optional<vandel::app::hotkeys::BarsKey> bars_root_key;
 
     // Bar `n` of 0 to 8, whichever member holds it; `n` must be below kBars.
     actionbar::ActionBarConfig& bar(std::size_t n) { return n == 0 ? bar0 : bars[n - 1]; }

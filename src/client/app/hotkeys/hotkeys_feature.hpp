@@ -105,7 +105,7 @@ public:
     // window nor a window of the interface.
     std::optional<CellRef> cell_under(float x, float y);
     // The rows of the "My hotkeys" list: each shown bar's twelve cells, then the hotkey-manager lines.
-    std::vector<hud::settings::MineLine> my_hotkey_lines();
+    std::vector<options::MineLine> my_hotkey_lines();
 
     // ---- Hotkey and cell firing (firing.cpp, held_keys.cpp)
     // Fires the hotkey line, visible cell or battle key bound to the press; false when nothing binds it.
@@ -137,7 +137,7 @@ public:
     // ---- Action bars on screen (bars_on_screen.cpp)
     // The shown bars' geometry, screen size and lock; none outside the game world or while the top menu
     // hides the bars.
-    std::optional<hud::hotkey_bar::BarsKey> action_bars_key() const;
+    std::optional<BarsKey> action_bars_key() const;
     // Opens, rebuilds or closes "hud/actionbars" by its key.
     void sync_action_bars_root();
     // The ghost of an action-bar cell the toolkit carries (a cell of the bars, or a hotkey-bar cell by its
@@ -147,10 +147,10 @@ public:
     // on, and the root that follows the shown bars (the UI pass binds and paints it).
     void hand_over_bars(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
     // What cell `cell` of bar `bar` shows now.
-    hud::hotkey_bar::CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
+    CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
     // A drop at this point (UI units) may land on a cell: nothing drawn over the bars covers it.
     bool action_cell_open_at(float x, float y) const;
-    void apply_action_bar_message(const hud::hotkey_bar::ActionBarMsg& msg);
+    void apply_action_bar_message(const ActionBarMsg& msg);
     // An item the player carried onto cell `cell` of bar `bar` (its type's id and the count it had): the cell
     // uses it from then on, with the count held in the item's range (a fluid keeps its kind). An item no hotkey
     // may use, or locked bars, change nothing and say why.

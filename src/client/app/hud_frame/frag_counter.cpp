@@ -6,7 +6,7 @@
 
 #include "graphics/renderer.hpp"
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 
 using kemu::graphics::Color;
 
@@ -46,4 +46,4 @@ void draw_frags(kemu::graphics::Renderer& renderer, const Rect& area, const kemu
     draw_frag_counter(renderer, area, style, day, week, month, seconds);
 }
 
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

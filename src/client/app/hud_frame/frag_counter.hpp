@@ -14,7 +14,7 @@ class Renderer;
 struct PanelStyle;
 }  // namespace kemu::graphics
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 
 using kemu::graphics::Rect;
 
@@ -31,4 +31,4 @@ void draw_frag_counter(kemu::graphics::Renderer& renderer, const Rect& area, con
 void draw_frags(kemu::graphics::Renderer& renderer, const Rect& area, const kemu::graphics::PanelStyle& style,
                 const std::optional<std::array<std::uint32_t, 4>>& frags);
 
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

@@ -12,13 +12,11 @@
 #include "ui/format.hpp"
 #include "ui/tokens.hpp"
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 
 namespace {
 
 using kemu::graphics::Color;
-
-Color srgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float a = 1.0f) { return Color::from_srgb8(r, g, b, a); }
 
 // max and min that keep the first value when the second is NaN.
 float keep_max(float a, float b) { return b > a ? b : a; }
@@ -99,7 +97,7 @@ void draw_hud(kemu::graphics::Renderer& renderer, const kemu::game::GameState& g
 
     // 3. The top strip.
     if (in.topbar) {
-        topbar::draw_topbar(renderer, game, style, in.layout.top_bar, *in.topbar, in.condition_icons);
+        app::hud_frame::draw_topbar(renderer, game, style, in.layout.top_bar, *in.topbar, in.condition_icons);
     } else {
         draw_level_strip(renderer, game, in.layout.top_bar, style);
     }
@@ -121,4 +119,4 @@ void draw_hud(kemu::graphics::Renderer& renderer, const kemu::game::GameState& g
     }
 }
 
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

@@ -23,7 +23,7 @@ namespace kemu::ui::tokens {
 struct PanelStyle;
 }
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 
 using kemu::graphics::Rect;
 
@@ -42,8 +42,8 @@ struct HudFrameInput {
     const kemu::graphics::HudLayout& layout;
     Rect map;
     const kemu::ui::tokens::PanelStyle& style;
-    const equipment::ConditionIcons& condition_icons;
-    std::optional<topbar::TopbarPrefs> topbar;
+    const panels::ConditionIcons& condition_icons;
+    std::optional<TopbarPrefs> topbar;
     std::array<std::optional<Rect>, 2> big_slots;  // left, right: the empty ones
     float width = 0, height = 0;
 };
@@ -51,4 +51,4 @@ struct HudFrameInput {
 // Queues the frame in this order: strips, shadow, top strip, column frames, Big Slot placeholders.
 void draw_hud(kemu::graphics::Renderer& renderer, const kemu::game::GameState& game, const HudFrameInput& in);
 
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

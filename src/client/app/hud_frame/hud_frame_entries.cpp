@@ -20,7 +20,7 @@ void HudFrameEntries::close_tracker_root(std::string_view id) {
     entries_core().feature<HudFrameFeature>().close_tracker_root(id);
 }
 
-std::vector<windows::trackers::TrackerRow> HudFrameEntries::tracker_rows() const {
+std::vector<TrackerRow> HudFrameEntries::tracker_rows() const {
     return entries_core().feature<HudFrameFeature>().tracker_rows();
 }
 
@@ -30,7 +30,7 @@ kemu::graphics::HudLayout HudFrameEntries::hud(float width, float height) const 
     return entries_core().feature<HudFrameFeature>().hud(width, height);
 }
 
-std::optional<hud::topbar::TopbarPrefs> HudFrameEntries::current_topbar_prefs() const {
+std::optional<TopbarPrefs> HudFrameEntries::current_topbar_prefs() const {
     return entries_core().feature<HudFrameFeature>().current_topbar_prefs();
 }
 

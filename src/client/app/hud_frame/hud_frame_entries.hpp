@@ -33,9 +33,9 @@ public:
     void draw_bestiary_tracker(kemu::base::SteadyTime now);
     void close_tracker_root(std::string_view id);
     // The bestiary tracker's rows: the tracked creatures with their kills.
-    std::vector<windows::trackers::TrackerRow> tracker_rows() const;
+    std::vector<TrackerRow> tracker_rows() const;
     void ensure_topbar_prefs();
-    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
+    std::optional<TopbarPrefs> current_topbar_prefs() const;
     void toggle_topbar_row(std::size_t row);
     void apply_topmenu_toggle(std::uint32_t id);
     void toggle_top_menu();

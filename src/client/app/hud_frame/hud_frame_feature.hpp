@@ -71,8 +71,8 @@ public:
     void close_tracker_root(std::string_view id);
     // The trackers' rows: the tracked missions laid out, the tracked creatures. Empty until the quest log and
     // the cyclopedia bring them.
-    std::vector<windows::trackers::TrackedMission> quest_tracker_rows() const;
-    std::vector<windows::trackers::TrackerRow> tracker_rows() const;
+    std::vector<TrackedMission> quest_tracker_rows() const;
+    std::vector<TrackerRow> tracker_rows() const;
 
     // ---- The top bar (topbar_prefs.cpp): its rows of the character in play, read once per character and
     //      cached; a failed save is retried on the next frame.
@@ -80,13 +80,13 @@ public:
     // Its step in the right click's route (app/features.cpp): the top bar's own menu, unless a modal or a
     // container window stands there.
     bool right_click_topbar_menu(kemu::platform::Modifiers modifiers, float x, float y);
-    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
+    std::optional<TopbarPrefs> current_topbar_prefs() const;
     void toggle_topbar_row(std::size_t row);
     void save_topbar_prefs();
 
     // ---- The top menu (topmenu_app.cpp): its key, absent while the bar is not shown; the bar's and the in-game
     //      roots kept in step; a toggle's "on" state and its effect (ids 0-15).
-    std::optional<hud::topmenu::TopMenuKey> topmenu_key() const;
+    std::optional<TopMenuKey> topmenu_key() const;
     void sync_topmenu_root(kemu::ui::tree::Ui& tree);
     // After the interface took an event: whether the overflow menu is open now. Never ends the steps that
     // follow the interface.
@@ -94,25 +94,25 @@ public:
     bool topmenu_toggle_on(std::uint32_t id) const;
     bool market_open_for_topmenu() const;
     void apply_topmenu_toggle(std::uint32_t id);
-    void apply(const hud::topmenu::TopMenuToggle& msg);
+    void apply(const TopMenuToggle& msg);
     // The rectangle of the top menu's root (or its overflow menu) holds the point.
     bool over_topmenu(float x, float y) const;
 
     // The top bar's rows, and the character they were read for; a save that failed waits for the next frame
     // and is logged once.
-    std::optional<hud::topbar::TopbarPrefs> topbar_prefs;
+    std::optional<TopbarPrefs> topbar_prefs;
     std::optional<persist::CharacterKey> topbar_prefs_owner;
     bool topbar_save_pending = false;
     bool topbar_save_failed_logged = false;
     // The top bar's rectangle of the last frame, for right-click routing; none while it is off.
     std::optional<kemu::graphics::Rect> topbar_rect;
     // The keys the trackers' roots were last built from.
-    std::optional<windows::trackers::QuestTrackerKey> quest_tracker_key;
-    std::optional<windows::trackers::BestiaryTrackerKey> bestiary_tracker_key;
+    std::optional<QuestTrackerKey> quest_tracker_key;
+    std::optional<BestiaryTrackerKey> bestiary_tracker_key;
     // The bestiary tracker's visible rows and their creatures, for its pointer handlers.
     std::vector<std::pair<kemu::graphics::Rect, std::uint16_t>> bestiary_row_hits;
     // The key the top menu's root was last built from.
-    std::optional<hud::topmenu::TopMenuKey> topmenu_root_key;
+    std::optional<TopMenuKey> topmenu_root_key;
     // Whether the action bars show (the top menu's toggle 9), and whether the top menu itself is hidden (its
     // shortcut; the map then shows the frame rate and ping labels itself).
     bool top_menu_action_bars = true;

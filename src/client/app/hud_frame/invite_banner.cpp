@@ -7,7 +7,7 @@
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 
 std::vector<std::string> invite_banner_lines(const kemu::game::GameState& game, std::uint32_t player_id) {
     std::vector<std::string> sections;
@@ -38,4 +38,4 @@ void draw_invite_banner(kemu::graphics::Renderer& renderer, std::span<const std:
     }
 }
 
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

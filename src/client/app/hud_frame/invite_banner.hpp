@@ -16,7 +16,7 @@ namespace kemu::game {
 struct GameState;
 }
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 
 // "{leader} invited you to a party" for the first three inviting parties with a leader, then
 // "+{n} more invitation(s)" for the rest.
@@ -26,4 +26,4 @@ std::vector<std::string> invite_banner_lines(const kemu::game::GameState& game, 
 void draw_invite_banner(kemu::graphics::Renderer& renderer, std::span<const std::string> lines,
                         const kemu::graphics::Rect& map);
 
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

@@ -35,7 +35,7 @@ kemu::graphics::HudStrips HudFrameFeature::hud_strips() const {
     strips.top_bar_height = 19.0f;
     if (core.settings.topbar) {
         if (const auto prefs = current_topbar_prefs()) {
-            strips.top_bar_height = hud::topbar::topbar_height(*prefs);
+            strips.top_bar_height = app::hud_frame::topbar_height(*prefs);
         }
     }
     strips.top_menu_height = top_menu_hidden ? 0.0f : 24.0f;

@@ -5,7 +5,7 @@
 #include "ui/paint.hpp"
 #include "ui/widgets/label.hpp"
 
-namespace vandel::windows::trackers {
+namespace vandel::app::hud_frame {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
@@ -27,4 +27,4 @@ std::uint8_t Missions::hit() const { return ku::input::PassThrough; }
 
 float description_wrap_width(float frame_width) { return std::max(1.0f, std::max(0.0f, frame_width - 4) - 6 - 9); }
 
-}  // namespace vandel::windows::trackers
+}  // namespace vandel::app::hud_frame

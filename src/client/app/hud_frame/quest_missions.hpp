@@ -7,7 +7,7 @@
 #include "client/app/hud_frame/tracker_keys.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::windows::trackers {
+namespace vandel::app::hud_frame {
 
 struct Missions final : kemu::ui::tree::Widget {
     std::vector<TrackedMission> missions;
@@ -21,4 +21,4 @@ struct Missions final : kemu::ui::tree::Widget {
 // The wrap width of the descriptions for a panel frame this wide.
 float description_wrap_width(float frame_width);
 
-}  // namespace vandel::windows::trackers
+}  // namespace vandel::app::hud_frame

@@ -36,7 +36,7 @@ namespace vandel::app::hud_frame {
 namespace {
 
 using kemu::graphics::Rect;
-namespace hf = hud::hud_frame;
+namespace hf = app::hud_frame;
 
 bool in_side_big_slot(std::uint64_t column, bool left_side) {
     return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
@@ -60,10 +60,10 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
     const auto& settings = core.settings;
     // 1. Preparation: the top bar's rows, the labels the hidden top menu leaves to the map, the empty Big Slots.
     const auto prefs = settings.topbar ? current_topbar_prefs() : std::nullopt;
-    std::vector<hud::topmenu::StatLabel> labels;
+    std::vector<app::hud_frame::StatLabel> labels;
     if (top_menu_hidden) {
         const auto ping = settings.show_ping ? std::optional{core.last_ping} : std::nullopt;
-        labels = hud::topmenu::stat_labels(settings.show_fps, core.frame_loop.frame_rate.rate, ping,
+        labels = app::hud_frame::stat_labels(settings.show_fps, core.frame_loop.frame_rate.rate, ping,
                                            frame.view.x + 3.0f, frame.view.y + 2.0f);
     }
     const std::array<std::optional<Rect>, 2> big_slots{empty_big_slot(true), empty_big_slot(false)};
@@ -78,7 +78,7 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
 
     // 3. The console, with item pictures when the tables are loaded.
     {
-        windows::ItemPainter painter(core.things.get(), core.sprites.get(), windows::containers::torch_none);
+        chrome::ItemPainter painter(core.things.get(), core.sprites.get(), chrome::torch_none);
         core.with_ui([&](kemu::ui::tree::Ui& tree) {
             kemu::ui::paint::RendererCanvas canvas(r);
             tree.paint_root("hud/chat", canvas, painter.get());

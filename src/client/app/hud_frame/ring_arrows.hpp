@@ -12,14 +12,14 @@ namespace kemu::graphics {
 class Renderer;
 }
 
-namespace vandel::hud::hud_frame {
+namespace vandel::app::hud_frame {
 
 // "{d} sqm", with "+{f}F" or "{f}F" after it when the member is on another floor.
-std::string ring_arrow_label(const hud::party::NavArrow& arrow);
+std::string ring_arrow_label(const party::NavArrow& arrow);
 
 // Queues the arrows inside the map view `map` whose squares are `tile` px, `seconds` after the client's
 // clock origin (the pulse). Nothing without arrows.
 void draw_ring_arrows(kemu::graphics::Renderer& renderer, const kemu::graphics::Rect& map, float tile,
-                      std::span<const hud::party::RingArrow> arrows, double seconds);
+                      std::span<const party::RingArrow> arrows, double seconds);
 
-}  // namespace vandel::hud::hud_frame
+}  // namespace vandel::app::hud_frame

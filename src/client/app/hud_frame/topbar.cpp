@@ -14,14 +14,12 @@
 #include "graphics/renderer.hpp"
 #include "ui/format.hpp"
 
-namespace vandel::hud::topbar {
+namespace vandel::app::hud_frame {
 
 namespace {
 
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
-
-Color srgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color::from_srgb8(r, g, b, 1.0f); }
 
 std::string_view trim(std::string_view s) {
     constexpr std::string_view blanks = " \t\r\n\v\f";
@@ -97,13 +95,13 @@ std::vector<std::pair<std::size_t, Rect>> topbar_rects(float origin_x, float ori
 }
 
 Color health_fill(std::uint32_t percent) {
-    const auto [r, g, b] = equipment::health_colour(percent);
+    const auto [r, g, b] = chrome::health_colour(percent);
     return srgb(r, g, b);
 }
 
 void draw_topbar(kemu::graphics::Renderer& renderer, const kemu::game::GameState& game,
                  const kemu::graphics::PanelStyle& style, const Rect& r, const TopbarPrefs& prefs,
-                 const equipment::ConditionIcons& condition_icons) {
+                 const app::panels::ConditionIcons& condition_icons) {
     using kemu::graphics::bar_fill_fraction;
     renderer.draw_panel_frame(r, style, "");
 
@@ -124,10 +122,10 @@ void draw_topbar(kemu::graphics::Renderer& renderer, const kemu::game::GameState
     }
     const Color label = srgb(223, 223, 223);
     // The colour steps at whole percents, counted in integers (30 of 100 is 30, not a hair above it).
-    const Color health_colour = health_fill(equipment::percent_of(h, hmax));
+    const Color health_colour = health_fill(chrome::percent_of(h, hmax));
     chrome::draw_progressbar_outlined(renderer, {ox, oy, mx - 7.0f - ox, 18.0f}, health_colour, vitals_label(h, hmax),
                                       label, bar_fill_fraction(h, hmax));
-    equipment::draw_conditions(renderer, equipment::condition_bits(game), {mx, oy, 150.0f, 18.0f}, condition_icons);
+    app::panels::draw_conditions(renderer, app::panels::condition_bits(game), {mx, oy, 150.0f, 18.0f}, condition_icons);
     chrome::draw_progressbar_outlined(renderer, {mx + 157.0f, oy, e - (mx + 157.0f), 18.0f}, srgb(0, 96, 213),
                                       vitals_label(m, mmax), label, bar_fill_fraction(m, mmax));
 
@@ -157,4 +155,4 @@ void draw_topbar(kemu::graphics::Renderer& renderer, const kemu::game::GameState
     }
 }
 
-}  // namespace vandel::hud::topbar
+}  // namespace vandel::app::hud_frame

@@ -21,7 +21,12 @@ namespace kemu::game {
 struct GameState;
 }
 
-namespace vandel::hud::topbar {
+namespace vandel::app::hud_frame {
+
+// An 8-bit sRGB colour, opaque unless told.
+inline kemu::graphics::Color srgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float a = 1.0f) {
+    return kemu::graphics::Color::from_srgb8(r, g, b, a);
+}
 
 inline constexpr std::size_t row_count = 9;
 // The record keys of the rows, in row order (also the names the context menu shows).
@@ -56,6 +61,6 @@ kemu::graphics::Color health_fill(std::uint32_t percent);
 // Queues the bar over `rect`: frame, vitals line, condition strip and the shown rows.
 void draw_topbar(kemu::graphics::Renderer& renderer, const kemu::game::GameState& game,
                  const kemu::graphics::PanelStyle& style, const kemu::graphics::Rect& rect, const TopbarPrefs& prefs,
-                 const equipment::ConditionIcons& condition_icons);
+                 const panels::ConditionIcons& condition_icons);
 
-}  // namespace vandel::hud::topbar
+}  // namespace vandel::app::hud_frame

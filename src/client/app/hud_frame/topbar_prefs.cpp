@@ -27,14 +27,14 @@ void HudFrameFeature::ensure_topbar_prefs() {
     }
     const auto record = core.char_blob_load("topbar");
     std::size_t known = 0;
-    topbar_prefs = record ? hud::topbar::TopbarPrefs::decode(*record, &known) : hud::topbar::TopbarPrefs{};
+    topbar_prefs = record ? TopbarPrefs::decode(*record, &known) : TopbarPrefs{};
     // The next flip saves over the record: one of which nothing could be used is kept aside first.
     if (record) core.char_blob_decoded("topbar", *record, known > 0);
     topbar_prefs_owner = character;
     topbar_save_pending = false;
 }
 
-std::optional<hud::topbar::TopbarPrefs> HudFrameFeature::current_topbar_prefs() const {
+std::optional<TopbarPrefs> HudFrameFeature::current_topbar_prefs() const {
     if (!core.character || topbar_prefs_owner == core.character) return topbar_prefs;
     return std::nullopt;
 }
@@ -42,7 +42,7 @@ std::optional<hud::topbar::TopbarPrefs> HudFrameFeature::current_topbar_prefs() 
 void HudFrameFeature::toggle_topbar_row(std::size_t row) {
     ensure_topbar_prefs();
     if (!topbar_prefs) return;
-    if (row < hud::topbar::row_count) topbar_prefs->items[row] = !topbar_prefs->items[row];
+    if (row < hud_frame::row_count) topbar_prefs->items[row] = !topbar_prefs->items[row];
     topbar_save_pending = true;
     save_topbar_prefs();
 }
@@ -74,7 +74,7 @@ bool HudFrameFeature::right_click_topbar_menu(kemu::platform::Modifiers, float x
     ensure_topbar_prefs();
     if (!topbar_prefs) return false;
     core.feature<context_menu::ContextMenuFeature>().open_context_menu_rows(
-        windows::context_menu::topbar_menu_entries(topbar_prefs->items), x, y);
+        context_menu::topbar_menu_entries(topbar_prefs->items), x, y);
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/numeric.hpp"
 
-namespace vandel::hud::topmenu {
+namespace vandel::app::hud_frame {
 
 namespace {
 
@@ -118,4 +118,4 @@ kemu::ui::art::PixelArt icon_art_px(std::uint8_t icon, float size) {
     return art;
 }
 
-}  // namespace vandel::hud::topmenu
+}  // namespace vandel::app::hud_frame

@@ -17,7 +17,7 @@
 #include "ui/art.hpp"
 #include "ui/strings.hpp"
 
-namespace vandel::hud::topmenu {
+namespace vandel::app::hud_frame {
 
 struct Entry {
     std::string_view id;
@@ -72,4 +72,4 @@ std::vector<StatLabel> stat_labels(bool show_fps, std::uint32_t fps,
 // One of the 19 10 x 10 icon pictures scaled to `size` pixels: opaque white for "#", alpha 84 for "+".
 kemu::ui::art::PixelArt icon_art_px(std::uint8_t icon, float size);
 
-}  // namespace vandel::hud::topmenu
+}  // namespace vandel::app::hud_frame

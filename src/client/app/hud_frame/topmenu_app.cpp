@@ -56,7 +56,7 @@ bool HudFrameFeature::topmenu_toggle_on(std::uint32_t id) const {
     if (const auto panel = panel_toggle(id)) return core.live_panels.*(panel->flag);
     const auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>().ui;
     switch (id) {
-        case 11: return cyclopedia.open && cyclopedia.tab == windows::cyclopedia::CyclopediaTab::Archive;
+        case 11: return cyclopedia.open && cyclopedia.tab == app::cyclopedia::CyclopediaTab::Archive;
         case 13: return core.feature<minimap::MinimapFeature>().view.fullmap_open;
         case 14: return market_open_for_topmenu();
         case 15: return cyclopedia.open;
@@ -68,13 +68,13 @@ bool HudFrameFeature::topmenu_toggle_on(std::uint32_t id) const {
 // The market the server opened; the entry leaves it.
 bool HudFrameFeature::market_open_for_topmenu() const { return core.game && core.game->trade->market; }
 
-std::optional<hud::topmenu::TopMenuKey> HudFrameFeature::topmenu_key() const {
+std::optional<app::hud_frame::TopMenuKey> HudFrameFeature::topmenu_key() const {
     if (core.screen != Screen::InGame || !core.in_world || top_menu_hidden ||
         core.feature<dialogs::ModalDialogFeature>().dialog || core.dead ||
         core.feature<minimap::MinimapFeature>().view.fullmap_open) {
         return std::nullopt;
     }
-    hud::topmenu::TopMenuKey key;
+    app::hud_frame::TopMenuKey key;
     key.show_fps = core.settings.show_fps;
     key.show_ping = core.settings.show_ping;
     key.market_open = market_open_for_topmenu();
@@ -82,12 +82,12 @@ std::optional<hud::topmenu::TopMenuKey> HudFrameFeature::topmenu_key() const {
     const auto& ui = core.ui;
     if (ui.state == ::vandel::ui_host::UiSlot::State::Ready && (key.show_fps || key.show_ping)) {
         const auto& metrics = ui.tree->metrics;
-        widths = std::pair{metrics.measure(hud::topmenu::fps_text(core.frame_loop.frame_rate.rate).resolve(), 10.0f),
-                           metrics.measure(hud::topmenu::ping_text(core.last_ping).resolve(), 10.0f)};
+        widths = std::pair{metrics.measure(app::hud_frame::fps_text(core.frame_loop.frame_rate.rate).resolve(), 10.0f),
+                           metrics.measure(app::hud_frame::ping_text(core.last_ping).resolve(), 10.0f)};
     }
     std::optional<float> width;
     if (core.renderer) width = static_cast<float>(core.renderer->width());
-    key.count = hud::topmenu::entry_count(width, key.show_fps, key.show_ping, widths);
+    key.count = app::hud_frame::entry_count(width, key.show_fps, key.show_ping, widths);
     return key;
 }
 
@@ -95,7 +95,7 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
     // 1. The in-game root "hud" is open exactly while the player is in the world (not while reconnecting).
     const bool in_game = core.screen == Screen::InGame && core.in_world;
     if (in_game && !tree.is_open(hud_id)) {
-        tree.open(ku::tree::RootSpec{.element = ku::tree::Element::make(hud::topmenu::HudArea{}).named("hud"),
+        tree.open(ku::tree::RootSpec{.element = ku::tree::Element::make(app::hud_frame::HudArea{}).named("hud"),
                                      .backdrop = std::nullopt,
                                      .kind = ku::tree::RootKind::base(),
                                      .on_close = std::nullopt,
@@ -113,13 +113,13 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
         if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
     } else if (!(topmenu_root_key == key && tree.is_open(topmenu_id))) {
         if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
-        hud::topmenu::TopMenuBindings bindings{
+        app::hud_frame::TopMenuBindings bindings{
             .toggle_on = [](ku::AppRef app, std::uint8_t id) { return app.get<HudFrameFeature>().topmenu_toggle_on(id); },
             .options_open = [](ku::AppRef app) { return app.get<options::OptionsFeature>().window.open; },
             .fps = [](ku::AppRef app) { return app.get<Core>().frame_loop.frame_rate.rate; },
             .ping = [](ku::AppRef app) { return app.get<Core>().last_ping; },
         };
-        tree.open(hud::topmenu::topmenu_root(*key, bindings));
+        tree.open(app::hud_frame::topmenu_root(*key, bindings));
     }
     topmenu_root_key = key;
     more_menu_open = tree.is_open(more_menu_id);
@@ -127,7 +127,7 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
 
 void HudFrameFeature::routes(MessageRoutes& routes) { routes.add(*this, &HudFrameFeature::apply); }
 
-void HudFrameFeature::apply(const hud::topmenu::TopMenuToggle& msg) { apply_topmenu_toggle(msg.id); }
+void HudFrameFeature::apply(const app::hud_frame::TopMenuToggle& msg) { apply_topmenu_toggle(msg.id); }
 
 void HudFrameFeature::apply_topmenu_toggle(std::uint32_t id) {
     if (const auto panel = panel_toggle(id)) {

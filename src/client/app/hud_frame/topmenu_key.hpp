@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace vandel::hud::topmenu {
+namespace vandel::app::hud_frame {
 
 // Absent while the bar is not shown; `count` entries fit (0 to 15).
 struct TopMenuKey {
@@ -14,4 +14,4 @@ struct TopMenuKey {
     bool operator==(const TopMenuKey&) const = default;
 };
 
-}  // namespace vandel::hud::topmenu
+}  // namespace vandel::app::hud_frame

@@ -7,12 +7,12 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::hud::topmenu {
+namespace vandel::app::hud_frame {
 
 struct TopMenuToggle {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Hud, "top_menu"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Hud, "top_menu"};
 
     std::uint32_t id = 0;
 };
 
-}  // namespace vandel::hud::topmenu
+}  // namespace vandel::app::hud_frame

@@ -12,7 +12,7 @@
 #include "ui/widgets/menu.hpp"
 #include "ui/widgets/placed.hpp"
 
-namespace vandel::hud::topmenu {
+namespace vandel::app::hud_frame {
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr float bar_height = 24, button_side = 20;
 constexpr std::uint8_t market_toggle = 14;
 
 ku::Msg toggle_msg(std::uint8_t toggle) {
-    return ui_host::UiMsg{TopMenuToggle{toggle}};
+    return vandel::ui_host::UiMsg{TopMenuToggle{toggle}};
 }
 
 ku::bind::Prop<bool> on_prop(const TopMenuBindings& b, std::uint8_t toggle) {
@@ -50,7 +50,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     // 1. Options.
     {
         auto b = kw::button::Button::mask("options", icon_art_px(options_icon, 16))
-                     .on_click(ui_host::UiMsg{app::options::ToggleOptions{}})
+                     .on_click(vandel::ui_host::UiMsg{app::options::ToggleOptions{}})
                      .tooltip_key(ku::strings::Text(130));
         b.widget.on = ku::bind::Prop<bool>::from(bindings.options_open);
         children.push_back(kw::placed(std::move(b), 4, 2, button_side, button_side));
@@ -142,4 +142,4 @@ ku::tree::RootSpec overflow_menu(std::uint8_t count, bool market_open, const Top
                               .placement = ku::layout::RootPlacement::below(more_button)};
 }
 
-}  // namespace vandel::hud::topmenu
+}  // namespace vandel::app::hud_frame

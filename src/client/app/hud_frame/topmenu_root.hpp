@@ -10,7 +10,7 @@
 #include "client/app/hud_frame/topmenu.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::topmenu {
+namespace vandel::app::hud_frame {
 
 namespace ku = kemu::ui;
 
@@ -45,4 +45,4 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
 ku::tree::RootSpec overflow_menu(std::uint8_t count, bool market_open, const TopMenuBindings& bindings,
                                  const kemu::graphics::Rect& more_button, ku::AppRef app);
 
-}  // namespace vandel::hud::topmenu
+}  // namespace vandel::app::hud_frame

@@ -9,7 +9,7 @@
 
 #include "graphics/color.hpp"
 
-namespace vandel::windows::trackers {
+namespace vandel::app::hud_frame {
 
 // One tracked mission laid out for the tracker's width: its name and its wrapped description lines.
 struct TrackedMission {
@@ -51,4 +51,4 @@ struct BestiaryTrackerKey {
 // Row height of the bestiary tracker.
 inline constexpr float row_height = 36.0f;
 
-}  // namespace vandel::windows::trackers
+}  // namespace vandel::app::hud_frame

@@ -15,15 +15,15 @@
 #include "ui/widgets/scrollbar.hpp"
 #include "ui/widgets/state_view.hpp"
 
-namespace vandel::windows {
+namespace vandel::app::hud_frame {
 
 namespace {
 
 namespace ku = kemu::ui;
-using hud::dock_panel::DockPanel;
-using hud::dock_panel::PanelMsg;
+using chrome::dock_panel::DockPanel;
+using chrome::dock_panel::PanelMsg;
 
-ku::Msg panel_msg(PanelMsg::Kind kind, std::uint64_t panel) { return ui_host::UiMsg{PanelMsg{kind, panel}}; }
+ku::Msg panel_msg(PanelMsg::Kind kind, std::uint64_t panel) { return vandel::ui_host::UiMsg{PanelMsg{kind, panel}}; }
 
 // The common frame of both trackers: titled, tracker-styled, with a grip, collapsing and closing its panel.
 DockPanel tracker_frame(std::uint64_t panel, std::string_view key, ku::strings::Str title,
@@ -32,7 +32,7 @@ DockPanel tracker_frame(std::uint64_t panel, std::string_view key, ku::strings::
     dock_panel.title = ku::strings::Text(title);
     dock_panel.on_collapse = panel_msg(PanelMsg::Kind::TogglePanelCollapsed, panel);
     dock_panel.on_close = panel_msg(PanelMsg::Kind::ClosePanel, panel);
-    dock_panel.kind = dock::DockKind::panel(panel);
+    dock_panel.kind = vandel::dock::DockKind::panel(panel);
     dock_panel.key = key;
     dock_panel.frame = frame;
     dock_panel.collapsed = collapsed;
@@ -42,12 +42,12 @@ DockPanel tracker_frame(std::uint64_t panel, std::string_view key, ku::strings::
 }
 
 ku::tree::Element rows_box(std::size_t count, float row_h, float scroll) {
-    ku::tree::Element rows = ku::tree::Element::make(hud::dock_panel::PanelBox{}).named("rows");
+    ku::tree::Element rows = ku::tree::Element::make(chrome::dock_panel::PanelBox{}).named("rows");
     rows.common.clip = true;
     rows.common.layout.width = ku::layout::Size::fill();
     rows.common.layout.height = ku::layout::Size::fill();
     for (std::size_t i = 0; i < count; ++i) {
-        ku::tree::Element row = ku::tree::Element::make(hud::dock_panel::PanelBox{});
+        ku::tree::Element row = ku::tree::Element::make(chrome::dock_panel::PanelBox{});
         row.common.key = ku::id::Segment::key(static_cast<std::int64_t>(i));
         row.common.layout.top = ku::widgets::to_parent(ku::layout::Edge::Top, static_cast<float>(i) * row_h - scroll);
         row.common.layout.height = ku::layout::Size::fixed(row_h);
@@ -82,11 +82,11 @@ ku::tree::Element scrollbar_strip(float offset, float view, float content) {
 
 }  // namespace
 
-ku::tree::Element trackers::quest_tracker_root(const QuestTrackerKey& key) {
-    auto panel = tracker_frame(dock::quest_tracker_panel, "quest_tracker", 110, key.frame, key.collapsed);
+ku::tree::Element quest_tracker_root(const QuestTrackerKey& key) {
+    auto panel = tracker_frame(vandel::dock::quest_tracker_panel, "quest_tracker", 110, key.frame, key.collapsed);
     std::vector<std::size_t> counts;
     for (const auto& m : key.missions) counts.push_back(m.lines.size());
-    auto [tops, total] = quest_tracker_layout(counts);
+    auto [tops, total] = quests::quest_tracker_layout(counts);
     Missions missions;
     missions.missions = key.missions;
     missions.tops = std::move(tops);
@@ -98,8 +98,8 @@ ku::tree::Element trackers::quest_tracker_root(const QuestTrackerKey& key) {
     return std::move(panel).element();
 }
 
-ku::tree::Element trackers::bestiary_tracker_root(const BestiaryTrackerKey& key) {
-    auto panel = tracker_frame(dock::bestiary_tracker_panel, "bestiary_tracker", 111, key.frame, key.collapsed);
+ku::tree::Element bestiary_tracker_root(const BestiaryTrackerKey& key) {
+    auto panel = tracker_frame(vandel::dock::bestiary_tracker_panel, "bestiary_tracker", 111, key.frame, key.collapsed);
     const float view = std::max(0.0f, key.frame.h - 22.0f - 2.0f);
     ku::tree::Element rows = rows_box(0, row_height, key.scroll);
     if (key.rows.empty()) {
@@ -109,11 +109,11 @@ ku::tree::Element trackers::bestiary_tracker_root(const BestiaryTrackerKey& key)
         rows.common.children.push_back(ku::widgets::state_view::StateView::empty(ku::strings::Text(471), std::move(open)).named("empty"));
     }
     // Only the rows that meet the body's view are mounted.
-    const float width = row_width(key.frame.w);
+    const float width = cyclopedia::bestiary::row_width(key.frame.w);
     for (std::size_t i = 0; i < key.rows.size(); ++i) {
         const float y = static_cast<float>(i) * row_height - key.scroll;
         if (!(y < view && y + row_height > 0)) continue;
-        TrackerRowWidget widget;
+        cyclopedia::bestiary::TrackerRowWidget widget;
         widget.row = key.rows[i];
         widget.index = i;
         ku::tree::Common common;
@@ -129,4 +129,4 @@ ku::tree::Element trackers::bestiary_tracker_root(const BestiaryTrackerKey& key)
     return std::move(panel).element();
 }
 
-}  // namespace vandel::windows
+}  // namespace vandel::app::hud_frame

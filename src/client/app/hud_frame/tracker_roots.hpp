@@ -6,9 +6,9 @@
 #include "client/app/hud_frame/tracker_keys.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::windows::trackers {
+namespace vandel::app::hud_frame {
 // The frame titled "Quest Tracker", with the missions' rows as its body.
 kemu::ui::tree::Element quest_tracker_root(const QuestTrackerKey& key);
 // The frame titled "Bestiary Tracker", with one 36 px row per creature keyed "rows/{i}" inside "rows".
 kemu::ui::tree::Element bestiary_tracker_root(const BestiaryTrackerKey& key);
-}  // namespace vandel::windows::trackers
+}  // namespace vandel::app::hud_frame

@@ -74,13 +74,13 @@ void paint_tracker(Core& core, kemu::ui::tree::Ui& tree, std::string_view id, co
 }  // namespace
 
 // The tracked missions with texts, each description as one line until the HUD pass wraps it.
-std::vector<windows::trackers::TrackedMission> HudFrameFeature::quest_tracker_rows() const {
-    std::vector<windows::trackers::TrackedMission> rows;
+std::vector<app::hud_frame::TrackedMission> HudFrameFeature::quest_tracker_rows() const {
+    std::vector<app::hud_frame::TrackedMission> rows;
     for (auto& m : core.feature<quests::QuestsFeature>().tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
     return rows;
 }
 
-std::vector<windows::trackers::TrackerRow> HudFrameFeature::tracker_rows() const {
+std::vector<app::hud_frame::TrackerRow> HudFrameFeature::tracker_rows() const {
     const auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>();
     return cyclopedia::bestiary::tracker_rows(cyclopedia.ui.bestiary, cyclopedia.cache);
 }
@@ -107,17 +107,17 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
     const auto& frame = shown->second;
     auto& item = docking.dock.items[shown->first];
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
-        windows::trackers::QuestTrackerKey key{quest_tracker_rows(), frame.frame, item.collapsed, 0};
-        const float wrap = windows::trackers::description_wrap_width(frame.frame.w);
+        app::hud_frame::QuestTrackerKey key{quest_tracker_rows(), frame.frame, item.collapsed, 0};
+        const float wrap = app::hud_frame::description_wrap_width(frame.frame.w);
         std::vector<std::size_t> counts;
         for (auto& mission : key.missions) {
             mission.lines = tree.metrics.wrap(mission.lines.front(), kemu::ui::scale::TextSize{10}.px(), wrap);
             counts.push_back(mission.lines.size());
         }
-        const float content = windows::trackers::quest_tracker_layout(counts).second;
+        const float content = app::quests::quest_tracker_layout(counts).second;
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
-        if (keep_tracker_root(tree, quest_root, key, quest_tracker_key, windows::trackers::quest_tracker_root)) {
+        if (keep_tracker_root(tree, quest_root, key, quest_tracker_key, app::hud_frame::quest_tracker_root)) {
             // Where its panel stands (the close button in its top right corner), for whoever drives the client
             // from outside.
             spdlog::info("quests: tracker shown rows={} x={} y={} w={} h={}", key.missions.size(), frame.frame.x,
@@ -153,13 +153,13 @@ void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
     const auto& frame = shown->second;
     auto& item = docking.dock.items[shown->first];
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
-        windows::trackers::BestiaryTrackerKey key{tracker_rows(), frame.frame, item.collapsed, 0};
-        const float content = windows::trackers::row_height * static_cast<float>(key.rows.size());
+        app::hud_frame::BestiaryTrackerKey key{tracker_rows(), frame.frame, item.collapsed, 0};
+        const float content = app::hud_frame::row_height * static_cast<float>(key.rows.size());
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
         const bool rebuilt = !(bestiary_tracker_key && *bestiary_tracker_key == key && tree.is_open(bestiary_root));
         keep_tracker_root(tree, bestiary_root, key, bestiary_tracker_key,
-                          windows::trackers::bestiary_tracker_root);
+                          app::hud_frame::bestiary_tracker_root);
         if (rebuilt) {
             // Where the panel stands and what its rows count, for whoever drives the client from outside.
             std::string counts;
@@ -169,11 +169,11 @@ void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
         }
         tree.frame_root(bestiary_root, kemu::ui::AppRef(std::as_const(core)), now);
         if (core.renderer) {
-            windows::trackers::TrackerPainter painter;
+            app::cyclopedia::bestiary::TrackerPainter painter;
             painter.rows = key.rows;
             painter.things = core.things ? &*core.things : nullptr;
             painter.sprites = core.sprites ? &*core.sprites : nullptr;
-            painter.done_icon = &windows::trackers::done_icon();
+            painter.done_icon = &app::cyclopedia::bestiary::done_icon();
             kemu::ui::paint::RendererCanvas canvas(*core.renderer);
             core.renderer->push_clip(frame.clip);
             tree.paint_root(bestiary_root, canvas, painter);

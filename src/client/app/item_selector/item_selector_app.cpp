@@ -42,7 +42,7 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace is = item_selector;
-namespace wis = windows::item_selector;
+namespace wis = chrome;
 using Msg = app::item_selector::ItemSelectorMsg;
 using Kind = Msg::Kind;
 using ku::strings::Text;
@@ -309,8 +309,8 @@ bool ItemSelectorFeature::modal_open(std::uint8_t) const { return open(); }
 void ItemSelectorFeature::leave_game() { close(); }
 
 void ItemSelectorFeature::open_item_selector_on(std::size_t bar, std::size_t cell) {
-    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
-    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    if (bar >= hotkeys::kBars || cell >= actionbar::kCells) return;
+    auto& hotkeys = core.feature<hotkeys::HotkeysFeature>();
     hotkeys.ensure_action_bars();
     std::optional<std::pair<std::uint16_t, std::uint8_t>> seed;
     if (const auto& binding = hotkeys.state.bar(bar).cells[cell]) {
@@ -339,12 +339,12 @@ void ItemSelectorFeature::confirm_item_selector() {
     if (!id || !is::hotkey_item_allowed(*id)) return;
     const std::uint8_t count = is::clamp_count(*id, chosen->count);
     // The assign window open on the same cell takes the item; its OK decides about the cell.
-    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    auto& hotkeys = core.feature<hotkeys::HotkeysFeature>();
     auto& w = hotkeys.windows;
     if (w.assign_open && w.assign_cell == std::pair{bar, chosen->cell}) {
         w.assign_item_text = std::to_string(*id);
         w.assign_count = count;
-        w.assign_focus = app::hotkeys::AssignFocus::Item;
+        w.assign_focus = hotkeys::AssignFocus::Item;
         return;
     }
     if (hotkeys.bars_locked_notice()) return;

@@ -3,7 +3,7 @@
 #include "ui/widgets/crosshair.hpp"
 #include "ui/widgets/tooltip.hpp"
 
-namespace vandel::windows::crosshair {
+namespace vandel::app::map_pick {
 
 namespace {
 
@@ -46,4 +46,4 @@ kemu::ui::tree::RootSpec crosshair_root(float x, float y, const std::string& hin
                                     kemu::ui::layout::RootPlacement::at({x - 9, y - 9, w, h})};
 }
 
-}  // namespace vandel::windows::crosshair
+}  // namespace vandel::app::map_pick

@@ -9,11 +9,11 @@
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::windows::crosshair {
+namespace vandel::app::map_pick {
 
 inline constexpr std::string_view root_name = "crosshair";
 
 // The overlay root at the pointer (x, y) minus (9, 9) with the hint's first line.
 kemu::ui::tree::RootSpec crosshair_root(float x, float y, const std::string& hint, const kemu::ui::text::TextMetrics& metrics);
 
-}  // namespace vandel::windows::crosshair
+}  // namespace vandel::app::map_pick

@@ -21,7 +21,7 @@ void MapPickFeature::start_crosshair(Position source, std::uint8_t stack, std::u
 }
 
 void MapPickFeature::sync_crosshair_root() {
-    namespace ch = windows::crosshair;
+    namespace ch = app::map_pick;
     // 1.-2. The hint, none while the quit dialog or the death dialog stands.
     std::optional<std::string> hint;
     if (!core.quit_dialog.mode && !core.dead) {
@@ -58,7 +58,7 @@ void MapPickFeature::sync_crosshair_root() {
 void MapPickFeature::sync_roots(const SyncPass& pass) {
     sync_crosshair_root();
     // Keys and typed text pass the hint: the routing's own Escape drops the crosshair.
-    app::set_root_inert(core, windows::crosshair::root_name, pass.keyboard);
+    app::set_root_inert(core, map_pick::root_name, pass.keyboard);
 }
 
 bool MapPickFeature::covers_world(float, float) { return crosshair.kind != CrosshairKind::None; }

@@ -41,7 +41,7 @@ std::optional<std::uint16_t> container_item(const kemu::game::GameState& game, s
 }
 
 // The slot cell of the window under the point, first in slot order.
-std::optional<std::size_t> slot_at(const app::containers::ContainerWindowUi& window, float x, float y) {
+std::optional<std::size_t> slot_at(const containers::ContainerWindowUi& window, float x, float y) {
     for (std::size_t i = 0; i < window.slots.size(); ++i) {
         if (window.slots[i].contains(x, y)) return i;
     }
@@ -49,7 +49,7 @@ std::optional<std::size_t> slot_at(const app::containers::ContainerWindowUi& win
 }
 
 // The last window drawn over the point: the one on top.
-const app::containers::ContainerWindowUi* window_at(const std::vector<app::containers::ContainerWindowUi>& windows,
+const containers::ContainerWindowUi* window_at(const std::vector<containers::ContainerWindowUi>& windows,
                                                     float x, float y) {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (it->rect.contains(x, y)) return &*it;
@@ -130,7 +130,7 @@ void MapPickFeature::resolve_use_with(float x, float y) {
         const std::uint32_t player = game != nullptr ? game->player_id : 0;
         spdlog::info("crosshair: trade pick at={},{} target={}", x, y, target ? std::to_string(*target) : "none");
         if (target && *target != player && *target >= 0x10000000 && *target <= 0x3FFFFFFF) {
-            auto pick = windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::TradeTarget,
+            auto pick = app::context_menu::ContextAction::at(app::context_menu::ContextKind::TradeTarget,
                                                                  pending.source, pending.stack, pending.item);
             pick.id = *target;
             core.feature<context_menu::ContextMenuFeature>().perform_context_action(pick);

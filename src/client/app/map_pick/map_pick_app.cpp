@@ -66,7 +66,7 @@ bool MapPickFeature::map_square_tooltip(float x, float y, std::optional<std::pai
     if (!tile || tile->empty()) return true;
     const auto& thing = (*tile)[top_look_index(*tile, *core.things)];
     if (const auto* item = std::get_if<kemu::game::world::Item>(&thing)) {
-        tooltip.emplace(hud::equipment::item_tooltip_text(*core.things, item->id, item->count), true);
+        tooltip.emplace(panels::item_tooltip_text(*core.things, item->id, item->count), true);
     } else if (const auto* creature = std::get_if<kemu::game::world::Creature>(&thing)) {
         tooltip.emplace(fmt::format("{}\ncreature", creature->name), true);
     }

@@ -7,7 +7,7 @@
 #include "game/catalog.hpp"
 #include "ui/case_mapping.hpp"
 
-namespace vandel::windows::market {
+namespace vandel::app::market {
 
 const std::array<std::string_view, category_count> category_names = {
     "All",     "Armors",  "Amulets", "Boots",   "Containers", "Decoration",       "Food", "Helmets and Hats",
@@ -62,4 +62,4 @@ BrowseView browse_view(const MarketUi& ui) {
     return view;
 }
 
-}  // namespace vandel::windows::market
+}  // namespace vandel::app::market

@@ -16,7 +16,7 @@ namespace vandel::app::market {
 
 namespace {
 
-namespace wm = windows::market;
+namespace wm = app::market;
 using Kind = wm::MarketMsg::Kind;
 using kemu::game::MarketOffer;
 using kemu::game::MarketState;

@@ -89,11 +89,11 @@ enum class After : std::uint8_t { Stay, Leave };
 enum class KeyOutcome : std::uint8_t { NotTaken, Taken, Leave };
 
 struct Market {
-    windows::market::MarketUi ui;
+    MarketUi ui;
     // The market was open in the last frame; its first frame starts from the default `ui`.
     bool seen = false;
     // The key the window was last built from; none while it is closed.
-    std::optional<windows::market::MarketKey> window_key;
+    std::optional<MarketKey> window_key;
     // The measures it was built with.
     Measures window_measures;
     Requests requests;
@@ -108,7 +108,7 @@ struct Market {
 
     // A message of the market window, for the open market, from a click made at `now`. A button that cannot act
     // says why.
-    After apply(const windows::market::MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out,
+    After apply(const MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out,
                 kemu::base::SteadyTime now);
     // The market's keys while its window is open: typing into the focused field, Backspace, Escape (leaves);
     // every other key and the wheel are kept from the world.

@@ -68,7 +68,7 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
     }
     state.open_frame();
     if (state.requests.expire(now)) {
-        core.status_message(windows::market::no_answer_text, ::vandel::chat::StatusTone::Refusal);
+        core.status_message(app::market::no_answer_text, ::vandel::chat::StatusTone::Refusal);
         spdlog::info("market: no answer");
     }
     sync_market_root(false);
@@ -77,7 +77,7 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
         if (!tree.is_open(root_name)) return;
         tree.frame_root(root_name, app_ref, now);
         if (core.things && core.sprites && core.renderer) {
-            windows::ClientSprites painter(*core.things, *core.sprites, windows::containers::torch_none);
+            chrome::ClientSprites painter(*core.things, *core.sprites, chrome::torch_none);
             kemu::ui::paint::RendererCanvas canvas(*core.renderer);
             tree.paint_root(root_name, canvas, painter);
         }
@@ -101,7 +101,7 @@ bool MarketFeature::window_open() const { return open(); }
 
 bool MarketFeature::open() const { return core.game && core.game->trade->market; }
 
-void MarketFeature::apply(const windows::market::MarketMsg& msg) {
+void MarketFeature::apply(const app::market::MarketMsg& msg) {
     if (!core.game || !core.game->trade->market) return;
     if (state.apply(msg, *core.game->trade->market, market_outlet(core), core.input_time()) == After::Leave) leave();
 }

@@ -30,7 +30,7 @@ public:
     bool window_open() const override;
 
     // A message of the market window; nothing while no market is open.
-    void apply(const windows::market::MarketMsg& msg);
+    void apply(const MarketMsg& msg);
     // The leave command while connected; the market goes from the copy of the game state at once.
     void leave();
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay

@@ -18,7 +18,7 @@
 #include "game/trade_records.hpp"
 #include "ui/strings.hpp"
 
-namespace vandel::windows::market {
+namespace vandel::app::market {
 
 // ---- Limits of an offer and of the form's fields
 
@@ -202,4 +202,4 @@ struct OwnTableRows {
 OwnTableRows own_table_rows(std::size_t buy_offers, std::size_t sell_offers);
 std::size_t history_table_rows(std::size_t entries);
 
-}  // namespace vandel::windows::market
+}  // namespace vandel::app::market

@@ -8,10 +8,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::windows::market {
+namespace vandel::app::market {
 
 struct MarketMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "market"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "market"};
 
     enum class Kind : std::uint8_t {
         Leave = 0,
@@ -52,4 +52,4 @@ struct MarketMsg {
     bool operator==(const MarketMsg&) const = default;
 };
 
-}  // namespace vandel::windows::market
+}  // namespace vandel::app::market

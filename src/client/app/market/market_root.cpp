@@ -40,7 +40,7 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wm = windows::market;
+namespace wm = app::market;
 using wm::MarketMsg;
 using Kind = MarketMsg::Kind;
 using ku::layout::Size;

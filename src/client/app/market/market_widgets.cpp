@@ -7,7 +7,7 @@
 #include "ui/widgets/picture.hpp"
 #include "ui/widgets/scrollbar.hpp"
 
-namespace vandel::windows::market {
+namespace vandel::app::market {
 
 namespace {
 
@@ -40,7 +40,7 @@ std::optional<ku::Msg> BrowseWell::event(const ku::input::WidgetEvent& e) {
     const Rect& r = held->rect;
     if (held->pointer.first < r.x + r.w - browse_bar_reach) return std::nullopt;
     // The well's own height is the view the thumb moves in.
-    const auto offset = item_selector::scroll_offset_at({0, r.h, (*scroll.last())[2]}, held->pointer.second - r.y);
+    const auto offset = chrome::scroll_offset_at({0, r.h, (*scroll.last())[2]}, held->pointer.second - r.y);
     if (!offset) return std::nullopt;
     return scroll_to(*offset);
 }
@@ -50,4 +50,4 @@ std::optional<ku::Msg> SortCell::event(const ku::input::WidgetEvent& e) {
     return msg;
 }
 
-}  // namespace vandel::windows::market
+}  // namespace vandel::app::market

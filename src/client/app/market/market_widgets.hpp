@@ -9,7 +9,7 @@
 #include "ui/bind.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::windows::market {
+namespace vandel::app::market {
 
 // (offset, view height, content height), px.
 using BrowseScroll = std::array<float, 3>;
@@ -40,4 +40,4 @@ struct SortCell final : kemu::ui::tree::Widget {
     std::optional<kemu::ui::Msg> event(const kemu::ui::input::WidgetEvent& e) override;
 };
 
-}  // namespace vandel::windows::market
+}  // namespace vandel::app::market

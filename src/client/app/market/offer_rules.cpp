@@ -10,7 +10,7 @@
 #include "client/app/market/market_model.hpp"
 #include "ui/format.hpp"
 
-namespace vandel::windows::market {
+namespace vandel::app::market {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::string auction_end_label(std::uint32_t end, std::uint32_t now) {
     return fmt::format("{}m", minutes);
 }
 
-}  // namespace vandel::windows::market
+}  // namespace vandel::app::market

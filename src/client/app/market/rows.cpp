@@ -10,7 +10,7 @@
 #include "game/catalog.hpp"
 #include "ui/case_mapping.hpp"
 
-namespace vandel::windows::market {
+namespace vandel::app::market {
 
 namespace {
 
@@ -167,4 +167,4 @@ OwnTableRows own_table_rows(std::size_t buy_offers, std::size_t sell_offers) {
 
 std::size_t history_table_rows(std::size_t entries) { return entries == 0 ? 1 : std::min<std::size_t>(entries, 12); }
 
-}  // namespace vandel::windows::market
+}  // namespace vandel::app::market

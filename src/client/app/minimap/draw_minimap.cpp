@@ -12,7 +12,7 @@
 #include "ui/tokens.hpp"
 #include "ui/widgets/map_pin.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
@@ -273,7 +273,7 @@ void draw_minimap(kemu::ui::paint::Canvas& canvas, const kemu::game::minimap::Mi
 
     // 4. The party's dots, over the clip's edge.
     if (party == nullptr) return;
-    for (auto dot : hud::party::minimap_dots(party->members, rect, zoom, cx, cy, position.z)) {
+    for (auto dot : app::party::minimap_dots(party->members, rect, zoom, cx, cy, position.z)) {
         const bool here = dot.floor == 2;
         const Color colour = here && dot.highlight ? Color::from_srgb8(255, 224, 80, 1.0f)
                                                    : Color::from_srgb8(102, 200, 102, here ? 1.0f : 0.5f);
@@ -289,4 +289,4 @@ void draw_minimap(kemu::ui::paint::Canvas& canvas, const kemu::game::minimap::Mi
     }
 }
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

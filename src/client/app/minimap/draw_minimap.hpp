@@ -19,7 +19,7 @@ namespace kemu::game {
 struct PartyState;
 }
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 // One square's or cell's fill before runs are merged.
 struct TileFill {
@@ -45,4 +45,4 @@ void draw_minimap(kemu::ui::paint::Canvas& canvas, const kemu::game::minimap::Mi
                   std::optional<kemu::game::world::Position> pin, const mapmarks::MapMarks& marks,
                   const mapmarks::MarkIcons* mark_icons);
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

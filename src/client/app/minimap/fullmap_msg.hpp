@@ -6,10 +6,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 struct FullMapMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "full_map"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "full_map"};
 
     enum class Kind : std::uint8_t { Floor, Zoom, Recentre, Close };
     Kind kind = Kind::Close;
@@ -17,4 +17,4 @@ struct FullMapMsg {
     bool zoom_in = false;
 };
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

@@ -5,7 +5,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/toolbar.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 namespace kw = ku::widgets;
 using ku::layout::Size;
@@ -16,7 +16,7 @@ namespace {
 constexpr float fullmap_button_side = 20;
 
 ku::Msg fullmap_msg(FullMapMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
-    return ui_host::UiMsg{FullMapMsg{kind, floors, zoom_in}};
+    return vandel::ui_host::UiMsg{FullMapMsg{kind, floors, zoom_in}};
 }
 
 // A toolbar button: its picture when there is one, else its text; the tooltip names the key that does the same.
@@ -66,4 +66,4 @@ ku::tree::RootSpec fullmap_root(const FullMapArt& art, std::function<float(ku::A
                               .host_painted = false};
 }
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

@@ -7,7 +7,7 @@
 #include "client/app/minimap/mapview_root.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 // The full map toolbar's pictures are the Map View's floor and zoom pictures (its full-map button is unused).
 using FullMapArt = MapViewArt;
@@ -15,4 +15,4 @@ using FullMapArt = MapViewArt;
 // The root "fullmap", centred at the top of the window; `zoom` is read every frame for its label.
 ku::tree::RootSpec fullmap_root(const FullMapArt& art, std::function<float(ku::AppRef)> zoom);
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

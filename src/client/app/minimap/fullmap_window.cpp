@@ -39,7 +39,7 @@ void sync_fullmap_root(Core& core, bool inert) {
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         const bool shown = tree.is_open(root_name);
         if (open && !shown) {
-            tree.open(hud::minimap::fullmap_root(hud::minimap::FullMapArt::load(kemu::base::assets_dir()),
+            tree.open(app::minimap::fullmap_root(app::minimap::FullMapArt::load(kemu::base::assets_dir()),
                                                  [](kemu::ui::AppRef r) { return fullmap_zoom(r.get<MinimapFeature>()); }));
             tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
             if (const auto r = tree.rect(root_name)) {
@@ -56,8 +56,8 @@ void sync_fullmap_root(Core& core, bool inert) {
     });
 }
 
-void MinimapFeature::apply(const hud::minimap::FullMapMsg& msg) {
-    using Kind = hud::minimap::FullMapMsg::Kind;
+void MinimapFeature::apply(const app::minimap::FullMapMsg& msg) {
+    using Kind = app::minimap::FullMapMsg::Kind;
     if (!view.fullmap_open) return;
     switch (msg.kind) {
         case Kind::Floor: step_fullmap_floor(msg.floors); return;
@@ -79,7 +79,7 @@ void MinimapFeature::band_step(kemu::base::SteadyTime) {
     chrome::hud_sunken(*core.renderer, full->rect, kemu::graphics::Color{0.0f, 0.0f, 0.0f, 1.0f});
     std::optional<kemu::game::world::Position> pin;
     if (view.pin) pin = view.pin->at;
-    hud::minimap::draw_minimap_view(*core.renderer, map, *full, game->world->centre, game->party(), pin, marks,
+    app::minimap::draw_minimap_view(*core.renderer, map, *full, game->world->centre, game->party(), pin, marks,
                                     mark_icons);
 }
 

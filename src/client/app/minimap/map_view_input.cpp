@@ -21,9 +21,9 @@ TakerResult MinimapFeature::map_view_wheel(vandel::input::GameEvent& game) {
     if (wheel->dy == 0 || !map_view_at(core.pointer.first, core.pointer.second)) return TakerResult::NotTaken;
     const auto& m = wheel->modifiers;
     if (m.shift || m.alt) return TakerResult::Taken;
-    using Kind = hud::minimap::MapViewMsg::Kind;
-    apply_map_view_message(m.ctrl ? hud::minimap::MapViewMsg{Kind::Floor, wheel->dy > 0 ? 1 : -1}
-                                  : hud::minimap::MapViewMsg{Kind::Zoom, 0, wheel->dy > 0});
+    using Kind = MapViewMsg::Kind;
+    apply_map_view_message(m.ctrl ? MapViewMsg{Kind::Floor, wheel->dy > 0 ? 1 : -1}
+                                  : MapViewMsg{Kind::Zoom, 0, wheel->dy > 0});
     return TakerResult::Taken;
 }
 

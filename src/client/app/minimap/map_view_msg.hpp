@@ -7,10 +7,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 struct MapViewMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "map_view"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "map_view"};
 
     enum class Kind : std::uint8_t { Floor, Zoom, Reset, ToggleFullMap };
     Kind kind = Kind::Reset;
@@ -18,4 +18,4 @@ struct MapViewMsg {
     bool zoom_in = false;
 };
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

@@ -8,8 +8,8 @@
 
 namespace vandel::app::minimap {
 
-void MinimapFeature::apply_map_view_message(const hud::minimap::MapViewMsg& msg) {
-    using Kind = hud::minimap::MapViewMsg::Kind;
+void MinimapFeature::apply_map_view_message(const MapViewMsg& msg) {
+    using Kind = MapViewMsg::Kind;
     switch (msg.kind) {
         case Kind::Floor:
             view.floor_offset = std::clamp(view.floor_offset + std::clamp(msg.floors, -15, 15), -15, 15);

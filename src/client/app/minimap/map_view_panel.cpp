@@ -17,8 +17,8 @@
 
 namespace vandel::app::minimap {
 
-kemu::ui::tree::Element MinimapFeature::mapview_body(const hud::dock_panel::PanelKey& key) const {
-    return hud::minimap::mapview_root(key.frame.h, hud::minimap::MapViewArt::load(kemu::base::assets_dir()),
+kemu::ui::tree::Element MinimapFeature::mapview_body(const chrome::dock_panel::PanelKey& key) const {
+    return minimap::mapview_root(key.frame.h, MapViewArt::load(kemu::base::assets_dir()),
                                       [](kemu::ui::AppRef a) { return a.get<MinimapFeature>().view.panel_zoom; });
 }
 
@@ -30,7 +30,7 @@ bool MinimapFeature::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view
     };
     const auto* game = core.in_world ? core.game.get() : nullptr;
     if (id == "hud/mapview") {
-        hud::minimap::MinimapPainter painter;
+        MinimapPainter painter;
         if (game != nullptr && game->world) {
             painter.position = game->world->centre;
             painter.party = game->party();
@@ -45,11 +45,11 @@ bool MinimapFeature::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view
         return paint_with(painter);
     }
     kemu::ui::paint::NoSprites no_items;
-    std::optional<windows::ClientSprites> items;
+    std::optional<chrome::ClientSprites> items;
     // Torches in the panels burn in the colour of the player's own light.
-    const auto torch = game != nullptr ? windows::containers::player_light_flame(
+    const auto torch = game != nullptr ? chrome::player_light_flame(
                                              *game, static_cast<double>(frame::item_cell_clock_ms()) / 1000.0)
-                                       : windows::containers::torch_none;
+                                       : chrome::torch_none;
     if (core.things && core.sprites) items.emplace(*core.things, *core.sprites, torch);
     battle::PanelPainter painter(core.things.get(), core.sprites.get(), core.skull_icons, core.shield_icons,
                                  core.vip_icons, core.feature<battle::BattleFeature>().list.entries,

@@ -14,7 +14,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/picture.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 namespace kw = ku::widgets;
 using kemu::graphics::Rect;
@@ -33,7 +33,7 @@ constexpr float button_side = 20, tall_well = 112;
 constexpr std::array<float, 5> short_tops{1, 22, 43, 64, 86}, tall_tops{2, 24, 48, 70, 94};
 
 ku::Msg view_msg(MapViewMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
-    return ui_host::UiMsg{MapViewMsg{kind, floors, zoom_in}};
+    return vandel::ui_host::UiMsg{MapViewMsg{kind, floors, zoom_in}};
 }
 
 float well_height(float frame_height) { return frame_height - frame_top - frame_bottom - well_bottom; }
@@ -126,7 +126,7 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
     // 5. Center, under the well.
     children.push_back(center_button());
 
-    Element out = Element::make(dock_panel::PanelBox{}).named("body");
+    Element out = Element::make(chrome::dock_panel::PanelBox{}).named("body");
     out.common.layout.width = Size::fill();
     out.common.layout.height = Size::fill();
     for (auto& c : children) out.common.children.push_back(std::move(c));
@@ -141,4 +141,4 @@ void MapWell::paint(ku::paint::PaintCx& cx, const Rect& r) {
     cx.inset(r, cx.theme[5], cx.theme[6], 1);
 }
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

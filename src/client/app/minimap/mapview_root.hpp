@@ -11,7 +11,7 @@
 #include "client/chrome/pixel_art.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 namespace ku = kemu::ui;
 
@@ -45,4 +45,4 @@ struct MapWell final : ku::tree::Widget {
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
 };
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

@@ -125,16 +125,16 @@ void MinimapFeature::set_minimap_zoom(float zoom) {
     save_minimap_record(core, view.panel_zoom);
 }
 
-std::optional<hud::minimap::MinimapView> MinimapFeature::fullmap_view() const {
+std::optional<app::minimap::MinimapView> MinimapFeature::fullmap_view() const {
     std::optional<kemu::game::world::Position> centre = view.fullmap_centre;
     if (!centre && core.in_world && core.game && core.game->world) centre = core.game->world->centre;
     if (!centre) return std::nullopt;
     const auto [w, h] = core.window_size();
-    return hud::minimap::MinimapView{{0, 0, w, h}, centre->x, centre->y,
+    return app::minimap::MinimapView{{0, 0, w, h}, centre->x, centre->y,
                                      view.fullmap_zoom.value_or(default_fullmap_zoom), centre->z};
 }
 
-std::optional<hud::minimap::MinimapView> MinimapFeature::map_view_at(float x, float y) const {
+std::optional<app::minimap::MinimapView> MinimapFeature::map_view_at(float x, float y) const {
     if (!core.in_world || !core.game || !core.game->world) return std::nullopt;
     if (!view.fullmap_open) {
         if (core.modal_open() || !core.live_panels.minimap) return std::nullopt;
@@ -144,7 +144,7 @@ std::optional<hud::minimap::MinimapView> MinimapFeature::map_view_at(float x, fl
         if (!inside_inclusive(rect, x, y)) return std::nullopt;
         const auto& player = core.game->world->centre;
         const int floor = std::clamp(int{player.z} + view.floor_offset, 0, 15);
-        return hud::minimap::MinimapView{rect, player.x + view.pan_x, player.y + view.pan_y,
+        return app::minimap::MinimapView{rect, player.x + view.pan_x, player.y + view.pan_y,
                                          view.panel_zoom, static_cast<std::uint8_t>(floor)};
     }
     // The full map is the one window that may be open under its own view.
@@ -170,14 +170,14 @@ void MinimapFeature::close_fullmap() {
     // A map the houses page opened goes back to that page, with its listing and the house it showed.
     auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>();
     if (!from_houses || cyclopedia.ui.open) return;
-    cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
+    cyclopedia.ui.tab = app::cyclopedia::CyclopediaTab::Houses;
     cyclopedia.toggle_cyclopedia(false);
 }
 
 bool MinimapFeature::open_map_mark_menu(float x, float y) {
     const auto shown = map_view_at(x, y);
     if (!shown) return false;
-    namespace cm = windows::context_menu;
+    namespace cm = app::context_menu;
     auto& menus = core.feature<context_menu::ContextMenuFeature>();
     if (const auto mark = shown->mark_at(marks, x, y)) {
         const kemu::game::world::Position at{mark->x, mark->y, mark->z};

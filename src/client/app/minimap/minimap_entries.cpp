@@ -13,11 +13,11 @@ void MinimapEntries::ensure_minimap_prefs() { entries_core().feature<MinimapFeat
 
 void MinimapEntries::set_minimap_zoom(float zoom) { entries_core().feature<MinimapFeature>().set_minimap_zoom(zoom); }
 
-std::optional<hud::minimap::MinimapView> MinimapEntries::map_view_at(float x, float y) const {
+std::optional<MinimapView> MinimapEntries::map_view_at(float x, float y) const {
     return entries_core().feature<MinimapFeature>().map_view_at(x, y);
 }
 
-std::optional<hud::minimap::MinimapView> MinimapEntries::fullmap_view() const {
+std::optional<MinimapView> MinimapEntries::fullmap_view() const {
     return entries_core().feature<MinimapFeature>().fullmap_view();
 }
 

@@ -8,7 +8,7 @@
 
 #include "client/app/entries.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 struct MinimapView;
 }
 
@@ -18,8 +18,8 @@ class MinimapEntries : public EntriesBase {
 public:
     void ensure_minimap_prefs();
     void set_minimap_zoom(float zoom);
-    std::optional<hud::minimap::MinimapView> map_view_at(float x, float y) const;
-    std::optional<hud::minimap::MinimapView> fullmap_view() const;
+    std::optional<MinimapView> map_view_at(float x, float y) const;
+    std::optional<MinimapView> fullmap_view() const;
     void close_fullmap();
     void step_fullmap_floor(std::int32_t step);
     bool open_map_mark_menu(float x, float y);

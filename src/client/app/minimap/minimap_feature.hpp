@@ -33,10 +33,10 @@ class Element;
 namespace kemu::ui::paint {
 class Canvas;
 }
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 struct MinimapView;
 }
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 struct PanelKey;
 }
 namespace vandel::persist {
@@ -88,9 +88,9 @@ public:
     void set_minimap_zoom(float zoom);
     // The view of the Map View panel's well or of the full map under a screen point; none where neither shows
     // (a window over the panel, a point off the well).
-    std::optional<hud::minimap::MinimapView> map_view_at(float x, float y) const;
+    std::optional<MinimapView> map_view_at(float x, float y) const;
     // The full map over the window, centred on its own centre or on the player.
-    std::optional<hud::minimap::MinimapView> fullmap_view() const;
+    std::optional<MinimapView> fullmap_view() const;
     // The application tooltip's sources: while the full map is open it alone answers, and only while nothing
     // stands over it (a pin, a mark, a town); then the Map View panel's marks.
     bool fullmap_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
@@ -99,12 +99,12 @@ public:
     void close_fullmap();
     // A toolbar button (or its key): floor steps fix the centre on a floor, zoom doubles or halves within
     // 0.125..8, recentre follows the player again, close closes the map. Ignored while the full map is closed.
-    void apply(const hud::minimap::FullMapMsg& msg);
+    void apply(const FullMapMsg& msg);
     void step_fullmap_floor(std::int32_t step);
 
     // ---- The Map View panel (map_view_msgs.cpp, map_view_panel.cpp)
     // Its floor, zoom, reset and full-map messages, and the wheel over its well.
-    void apply_map_view_message(const hud::minimap::MapViewMsg& msg);
+    void apply_map_view_message(const MapViewMsg& msg);
     // Among the game world's takers, with no modal window open (map_view_input.cpp): the wheel over the well
     // zooms in (a step away) or out, with Ctrl alone the floor shown goes up or down one, with Shift or Alt
     // nothing changes, and the event is taken whenever the pointer is over the well; Alt (without Ctrl or
@@ -115,7 +115,7 @@ public:
     // Among the gestures every mouse gesture's end ends (app/features.cpp): the Map View's pan drag and the
     // full map's press (map_view_input.cpp).
     void end_map_drags();
-    kemu::ui::tree::Element mapview_body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element mapview_body(const chrome::dock_panel::PanelKey& key) const;
     // Paints one side-panel root with the painter its pictures need (the minimap painter for "hud/mapview",
     // the panel painter for the others), in its band when it floats; false when the root is not open.
     bool paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,

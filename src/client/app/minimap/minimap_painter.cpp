@@ -4,7 +4,7 @@
 
 #include "client/app/minimap/draw_minimap.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 void MinimapPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const kemu::graphics::Rect& rect) {
     if (code != 1 || !position || minimap == nullptr) return;
@@ -14,4 +14,4 @@ void MinimapPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, c
                  marks ? *marks : no_marks, mark_icons);
 }
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

@@ -15,7 +15,7 @@ namespace kemu::game {
 struct PartyState;
 }
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 struct MinimapPainter final : kemu::ui::paint::SpritePainter {
     std::optional<kemu::game::world::Position> position;  // none while the player is not known
@@ -30,4 +30,4 @@ struct MinimapPainter final : kemu::ui::paint::SpritePainter {
     void host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const kemu::graphics::Rect& rect) override;
 };
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

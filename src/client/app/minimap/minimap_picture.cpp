@@ -2,7 +2,7 @@
 
 #include "client/app/minimap/draw_minimap.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 void draw_minimap_view(kemu::graphics::Renderer& renderer, const kemu::game::minimap::Minimap& model,
                        const MinimapView& view, kemu::game::world::Position player,
@@ -13,4 +13,4 @@ void draw_minimap_view(kemu::graphics::Renderer& renderer, const kemu::game::min
                  view.centre_y - player.y, party, pin, marks, &icons);
 }
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

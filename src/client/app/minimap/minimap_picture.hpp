@@ -15,7 +15,7 @@ namespace kemu::game {
 struct PartyState;
 }
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 // The view's squares centred on its centre; `player` places the cross.
 void draw_minimap_view(kemu::graphics::Renderer& renderer, const kemu::game::minimap::Minimap& model,
@@ -23,4 +23,4 @@ void draw_minimap_view(kemu::graphics::Renderer& renderer, const kemu::game::min
                        const kemu::game::PartyState* party, std::optional<kemu::game::world::Position> pin,
                        const mapmarks::MapMarks& marks, const mapmarks::MarkIcons& icons);
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 std::optional<kemu::game::world::Position> MinimapView::tile_at(float px, float py) const {
     if (!(rect.x <= px && px <= rect.x + rect.w && rect.y <= py && py <= rect.y + rect.h)) return std::nullopt;
@@ -23,4 +23,4 @@ std::optional<mapmarks::MapMark> MinimapView::mark_at(const mapmarks::MapMarks& 
     return found;
 }
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

@@ -9,7 +9,7 @@
 #include "game/world.hpp"
 #include "graphics/color.hpp"
 
-namespace vandel::hud::minimap {
+namespace vandel::app::minimap {
 
 struct MinimapView {
     kemu::graphics::Rect rect;
@@ -24,4 +24,4 @@ struct MinimapView {
     std::optional<mapmarks::MapMark> mark_at(const mapmarks::MapMarks& marks, float px, float py) const;
 };
 
-}  // namespace vandel::hud::minimap
+}  // namespace vandel::app::minimap

@@ -7,7 +7,7 @@
 
 #include "base/overloaded.hpp"
 
-namespace vandel::hud::settings {
+namespace vandel::app::options {
 
 namespace {
 
@@ -28,12 +28,12 @@ constexpr std::string_view kActionBarHeader = "Action bar ";
 
 }  // namespace
 
-std::vector<KeyUsage> key_usages(const std::vector<input::reserved_keys::ReservedKey>& reserved) {
+std::vector<KeyUsage> key_usages(const std::vector<vandel::input::reserved_keys::ReservedKey>& reserved) {
     std::vector<KeyUsage> out;
     for (const auto& [number, name] : kCategories) {
         for (const auto& key : reserved) {
             if (key.category != number) continue;
-            out.push_back({hotkeys::combo_label(key.combo), key.label, std::string(name), key.shortcut});
+            out.push_back({vandel::hotkeys::combo_label(key.combo), key.label, std::string(name), key.shortcut});
         }
     }
     return out;
@@ -95,4 +95,4 @@ std::vector<HotkeyLine> mine_list_lines(const std::vector<MineLine>& mine) {
     return out;
 }
 
-}  // namespace vandel::hud::settings
+}  // namespace vandel::app::options

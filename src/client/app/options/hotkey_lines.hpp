@@ -9,7 +9,7 @@
 #include "client/app/options/hotkeys_page_state.hpp"
 #include "client/input/reserved_keys.hpp"
 
-namespace vandel::hud::settings {
+namespace vandel::app::options {
 
 // One reserved key in use.
 struct KeyUsage {
@@ -22,7 +22,7 @@ struct KeyUsage {
 
 // The reserved keys by category, in the order Movement, Others, Fighting (auto-move), Display, Menu, each
 // category in the reserved keys' own order.
-std::vector<KeyUsage> key_usages(const std::vector<input::reserved_keys::ReservedKey>& reserved);
+std::vector<KeyUsage> key_usages(const std::vector<vandel::input::reserved_keys::ReservedKey>& reserved);
 
 // "Keys in use": a header before each change of category; headers "g{n}" and rows "r{n}" numbered apart.
 std::vector<HotkeyLine> usage_list_lines(const std::vector<KeyUsage>& usages);
@@ -34,4 +34,4 @@ std::vector<HotkeyLine> mine_list_lines(const std::vector<MineLine>& mine);
 // The key label a row shows while its key is being captured.
 inline constexpr std::string_view kPressAKey = "Press a key\u2026";
 
-}  // namespace vandel::hud::settings
+}  // namespace vandel::app::options

@@ -14,7 +14,7 @@
 
 namespace vandel::app::options {
 
-namespace hs = hud::settings;
+namespace hs = app::options;
 using Kind = OptionsMsg::Kind;
 
 namespace {

@@ -3,19 +3,19 @@
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/hotkeys/hotkey_bar.hpp"
 
-namespace vandel::hud::settings {
+namespace vandel::app::options {
 
-std::string hotkey_manager_label(const hotkeys::Hotkey& line) {
-    if (const auto* say = std::get_if<hotkeys::Say>(&line.action)) return hotkey_bar::hotkey_slot_label(say->text, 14);
-    const auto& item = std::get<hotkeys::Item>(line.action);
+std::string hotkey_manager_label(const vandel::hotkeys::Hotkey& line) {
+    if (const auto* say = std::get_if<vandel::hotkeys::Say>(&line.action)) return hotkeys::hotkey_slot_label(say->text, 14);
+    const auto& item = std::get<vandel::hotkeys::Item>(line.action);
     std::string label = "use item " + actionbar::item_label(item.id, item.count);
     switch (item.mode) {
-        case hotkeys::ItemUseMode::Use: break;
-        case hotkeys::ItemUseMode::OnSelf: label += " self"; break;
-        case hotkeys::ItemUseMode::OnTarget: label += " target"; break;
-        case hotkeys::ItemUseMode::WithCrosshair: label += " crosshair"; break;
+        case vandel::hotkeys::ItemUseMode::Use: break;
+        case vandel::hotkeys::ItemUseMode::OnSelf: label += " self"; break;
+        case vandel::hotkeys::ItemUseMode::OnTarget: label += " target"; break;
+        case vandel::hotkeys::ItemUseMode::WithCrosshair: label += " crosshair"; break;
     }
     return label;
 }
 
-}  // namespace vandel::hud::settings
+}  // namespace vandel::app::options

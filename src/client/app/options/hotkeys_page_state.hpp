@@ -13,7 +13,7 @@
 #include "base/clock.hpp"
 #include "client/hotkeys/hotkey.hpp"
 
-namespace vandel::hud::settings {
+namespace vandel::app::options {
 
 // A row that stands for something: an action-bar cell (bar 0-8, cell 0-11) or a hotkey-manager line.
 struct CellRow {
@@ -52,11 +52,11 @@ struct HotkeyManagerState {
     // The refusal or question shown on the page.
     std::optional<std::string> rebind_error;
     // A combination a cell holds, pressed once: pressed again, it is taken from the cell.
-    std::optional<hotkeys::KeyCombo> rebind_pending;
+    std::optional<vandel::hotkeys::KeyCombo> rebind_pending;
     // The add-hotkey capture: open while set, with its last refusal or question.
     std::optional<std::optional<std::string>> add_capture;
-    std::optional<hotkeys::KeyCombo> add_pending;
-    std::optional<hotkeys::KeyCombo> add_captured;
+    std::optional<vandel::hotkeys::KeyCombo> add_pending;
+    std::optional<vandel::hotkeys::KeyCombo> add_captured;
 
     // The page as shown: 0 "My hotkeys", 1 "Keys in use", and the rows of that list (replaced only when
     // they differ).
@@ -91,6 +91,6 @@ using MineLine = std::variant<MineHeading, MineCell, MineHotkey>;
 
 // What a hotkey-manager line does, as its row says it: "use item #<label>" with " self", " target" or
 // " crosshair" for the aimed uses, or the say text cut to 14 characters.
-std::string hotkey_manager_label(const hotkeys::Hotkey& line);
+std::string hotkey_manager_label(const vandel::hotkeys::Hotkey& line);
 
-}  // namespace vandel::hud::settings
+}  // namespace vandel::app::options

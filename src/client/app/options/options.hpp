@@ -1,7 +1,7 @@
 #pragma once
 // The Options window as the application keeps it: whether it is open, its tab, the memo key of its root and
 // the key of the defaults question. The window's rows come from app/options/setting_rows.hpp; its root is built by
-// `options_root` (the design's hud::settings::options_root, here beside the state its bindings read).
+// `options_root` (the design's app::options::options_root, here beside the state its bindings read).
 
 #include <cstdint>
 #include <optional>

@@ -19,7 +19,7 @@
 
 namespace vandel::app::options {
 
-namespace hs = hud::settings;
+namespace hs = app::options;
 using Kind = OptionsMsg::Kind;
 using kemu::ui::tree::Ui;
 
@@ -38,7 +38,7 @@ void OptionsFeature::leave_game() { window.open = false; }
 
 void OptionsFeature::sync_options_root(bool key_event) {
     auto& page = hotkey_page;
-    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    auto& hotkeys = core.feature<hotkeys::HotkeysFeature>();
     const bool in_game = core.screen == Screen::InGame;
     const bool wanted = window.open && in_game && !hotkeys.object_selection_active();
 
@@ -62,7 +62,7 @@ void OptionsFeature::sync_options_root(bool key_event) {
     // The window takes no input while a window of its own stands over it; the key a capture of the hotkeys page
     // is waiting for passes it to the modal keys, which hand it to the capture.
     const bool capturing = page.rebinding.has_value() || page.usage_capture != 255;
-    const bool inert = (key_event && capturing) || core.feature<app::item_selector::ItemSelectorFeature>().open() ||
+    const bool inert = (key_event && capturing) || core.feature<item_selector::ItemSelectorFeature>().open() ||
                        hotkeys.windows.assign_open || page.add_capture.has_value() || hotkeys.windows.cell_key_capture.has_value() ||
                        page.defaults_confirm;
 
@@ -117,7 +117,7 @@ void OptionsFeature::toggle_options() {
 
 void OptionsFeature::close_options() {
     window.open = false;
-    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    auto& hotkeys = core.feature<hotkeys::HotkeysFeature>();
     hotkeys.windows.assign_open = false;
     hotkeys.drop_hotkey_capture();
 }
@@ -126,7 +126,7 @@ void OptionsFeature::apply_options_msg(const OptionsMsg& msg) {
     auto& settings = core.settings;
     switch (msg.kind) {
         case Kind::SelectOptionsTab:
-            core.feature<app::hotkeys::HotkeysFeature>().drop_hotkey_capture();
+            core.feature<hotkeys::HotkeysFeature>().drop_hotkey_capture();
             if (msg.arg >= hs::kTabs) return;
             // Entering the Hotkeys tab shows "Keys in use".
             if (msg.arg == hs::kTabHotkeys && window.tab != hs::kTabHotkeys) hotkey_page.sub_page = 1;
@@ -138,7 +138,7 @@ void OptionsFeature::apply_options_msg(const OptionsMsg& msg) {
                 core.live_panels.chat = !core.live_panels.chat;
             } else if (row == hs::kRowExtraLeft || row == hs::kRowExtraRight) {
                 const bool left_side = row == hs::kRowExtraLeft;
-                auto& dock_feature = core.feature<app::dock::DockFeature>();
+                auto& dock_feature = core.feature<dock::DockFeature>();
                 dock_feature.adjust_cols(left_side, (left_side ? dock_feature.dock.left : dock_feature.dock.right) < 2);
             } else if (const auto* row_def = hs::setting_row(row); row_def && row_def->flag) {
                 bool& flag = settings.*(row_def->flag);
@@ -165,10 +165,10 @@ void OptionsFeature::apply_options_msg(const OptionsMsg& msg) {
             if (changed && msg.arg == hs::kChoiceBigSlot) big_slot_cleanup();
             return;
         }
-        case Kind::OpenWebsite: core.feature<app::login::LoginFeature>().open_site_page_with(""); return;
+        case Kind::OpenWebsite: core.feature<login::LoginFeature>().open_site_page_with(""); return;
         case Kind::AskLogout:
-            core.quit_dialog.mode = core.connection_failing ? windows::quit_confirm::QuitKind::ForceLogout
-                                                                : windows::quit_confirm::QuitKind::Logout;
+            core.quit_dialog.mode = core.connection_failing ? session::QuitKind::ForceLogout
+                                                                : session::QuitKind::Logout;
             return;
         case Kind::CloseOptions: close_options(); return;
         default: apply_hotkeys_page_msg(msg); return;
@@ -176,7 +176,7 @@ void OptionsFeature::apply_options_msg(const OptionsMsg& msg) {
 }
 
 void OptionsFeature::big_slot_cleanup() {
-    auto& dock_feature = core.feature<app::dock::DockFeature>();
+    auto& dock_feature = core.feature<dock::DockFeature>();
     auto& dock = dock_feature.dock;
     const auto in_slot = [](std::uint64_t column, bool left_side) {
         return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column

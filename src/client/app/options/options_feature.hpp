@@ -55,7 +55,7 @@ public:
     // Open or not, its tab and the key of its open root; the tab outlives the session.
     State window;
     // The hotkeys page: its selection and the key captures it runs. The hotkey windows' captures share it.
-    hud::settings::HotkeyManagerState hotkey_page;
+    HotkeyManagerState hotkey_page;
     // A slider of the window is being dragged: the settings are saved when the left button is released.
     std::optional<std::uint8_t> pending_slider_save;
     // Among the gestures every mouse gesture's end ends (app/features.cpp): a slider held lets go, and its

@@ -31,7 +31,7 @@ namespace vandel::app::options {
 namespace {
 
 namespace w = kemu::ui::widgets;
-namespace hs = hud::settings;
+namespace hs = app::options;
 using kemu::ui::layout::Size;
 using kemu::ui::strings::Text;
 using kemu::ui::tree::Element;
@@ -56,7 +56,7 @@ B at(B builder, float x, float y) {
 }
 
 hs::LiveChecks live_checks(const app::Core& core) {
-    const auto& dock = core.feature<app::dock::DockFeature>().dock;
+    const auto& dock = core.feature<dock::DockFeature>().dock;
     return {core.live_panels.chat, dock.left, dock.right};
 }
 

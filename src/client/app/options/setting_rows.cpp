@@ -8,7 +8,7 @@
 
 #include "graphics/graphics_api.hpp"
 
-namespace vandel::hud::settings {
+namespace vandel::app::options {
 
 namespace {
 
@@ -307,4 +307,4 @@ std::vector<PlacedRow> place_rows(std::uint8_t tab, bool circles) {
     return out;
 }
 
-}  // namespace vandel::hud::settings
+}  // namespace vandel::app::options

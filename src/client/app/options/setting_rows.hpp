@@ -14,7 +14,7 @@
 #include "client/settings/settings.hpp"
 #include "ui/strings.hpp"
 
-namespace vandel::hud::settings {
+namespace vandel::app::options {
 
 // ---- Check rows (SettingRow ids 0-30)
 
@@ -126,4 +126,4 @@ struct PlacedRow {
 // are left out while the circles are off.
 std::vector<PlacedRow> place_rows(std::uint8_t tab, bool circles);
 
-}  // namespace vandel::hud::settings
+}  // namespace vandel::app::options

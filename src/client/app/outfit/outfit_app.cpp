@@ -16,7 +16,7 @@ namespace vandel {
 
 namespace {
 
-using windows::outfit::OutfitMsg;
+using app::outfit::OutfitMsg;
 using OutfitKind = OutfitMsg::Kind;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
@@ -86,7 +86,7 @@ void OutfitFeature::show(const kemu::game::OutfitWindow& window) {
     if (dialog) {
         dialog->rebuild(window, core.clock.now());
     } else {
-        dialog = windows::outfit::OutfitDialogState::from_window(window, core.clock.now());
+        dialog = OutfitDialogState::from_window(window, core.clock.now());
     }
 }
 
@@ -152,8 +152,8 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
             d.rename.reset();
             if (i < d.preset_scroll) {
                 d.preset_scroll = i;
-            } else if (i >= d.preset_scroll + windows::outfit::preset_rows) {
-                d.preset_scroll = i + 1 - windows::outfit::preset_rows;
+            } else if (i >= d.preset_scroll + outfit::preset_rows) {
+                d.preset_scroll = i + 1 - outfit::preset_rows;
             }
             save_presets();
             return;
@@ -211,14 +211,14 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
 void OutfitFeature::ensure_outfit_presets() {
     if (!core.character || m_presets_for == core.character) return;
     const auto text = core.char_blob_load("outfit_presets");
-    preset_list = text ? windows::outfit::parse_outfit_presets(*text) : std::vector<windows::outfit::OutfitPreset>{};
+    preset_list = text ? outfit::parse_outfit_presets(*text) : std::vector<OutfitPreset>{};
     if (text) core.char_blob_decoded("outfit_presets", *text, !preset_list.empty());
     m_presets_for = core.character;
 }
 
 void OutfitFeature::save_presets() {
     if (dialog) dialog->presets = preset_list;
-    if (const auto saved = core.char_blob_save("outfit_presets", windows::outfit::outfit_presets_blob(preset_list)); !saved) {
+    if (const auto saved = core.char_blob_save("outfit_presets", outfit::outfit_presets_blob(preset_list)); !saved) {
         spdlog::error("outfit presets: saving failed e={}", saved.error().message());
     }
 }

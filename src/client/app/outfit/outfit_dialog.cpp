@@ -6,7 +6,7 @@
 #include "client/app/outfit/outfit_msg.hpp"
 #include "ui/widgets/panel.hpp"
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::uint16_t facing_text(std::uint8_t facing) {
     return facing < 4 ? keys[facing] : keys[2];
 }
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

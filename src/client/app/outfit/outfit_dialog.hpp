@@ -15,7 +15,7 @@
 #include "client/app/outfit/presets.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 struct OutfitMsg;
 
@@ -98,4 +98,4 @@ OutfitKey outfit_key(const OutfitDialogState& dialog);
 // The facing label's text key: North, East, South or West ("South" for anything else).
 std::uint16_t facing_text(std::uint8_t facing);
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

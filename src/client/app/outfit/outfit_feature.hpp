@@ -39,7 +39,7 @@ public:
     void show(const kemu::game::OutfitWindow& window);
     // Sends the chosen look (when connected) and closes the dialog.
     void apply_outfit();
-    void apply(const windows::outfit::OutfitMsg& msg);
+    void apply(const OutfitMsg& msg);
     // While open it keeps every key, typed character and wheel turn: the search, or the rename field while
     // renaming.
     ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
@@ -54,15 +54,15 @@ public:
     // The root painted with the looks' painter (outfit_root.cpp).
     void paint_root(kemu::base::SteadyTime now);
 
-    std::optional<windows::outfit::OutfitDialogState> dialog;
+    std::optional<OutfitDialogState> dialog;
     // The presets of the character they were last read for; the open dialog shows a copy.
-    std::vector<windows::outfit::OutfitPreset> preset_list;
+    std::vector<OutfitPreset> preset_list;
 
 private:
     // Whose presets `preset_list` holds; none before the first read.
     std::optional<persist::CharacterKey> m_presets_for;
     // The key the open root "outfit" was built from; none while it is closed.
-    std::optional<windows::outfit::OutfitKey> m_root_key;
+    std::optional<OutfitKey> m_root_key;
 };
 
 }  // namespace vandel::app::outfit

@@ -7,10 +7,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 struct OutfitMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "outfit"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "outfit"};
 
     enum class Kind : std::uint8_t {
         ApplyOutfit, CloseOutfit, OutfitEscape,
@@ -30,4 +30,4 @@ struct OutfitMsg {
     std::uint64_t index = 0;
 };
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

@@ -11,7 +11,7 @@
 #include "dat/things.hpp"
 #include "game/view.hpp"
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 using kemu::graphics::Rect;
 
@@ -117,4 +117,4 @@ void OutfitPainter::draw_host(frame::SpriteTarget& target, std::uint32_t code, c
     }
 }
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

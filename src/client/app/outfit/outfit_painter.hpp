@@ -20,7 +20,7 @@ namespace vandel::frame {
 class SpriteTarget;
 }
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 struct OutfitDialogState;
 
@@ -62,4 +62,4 @@ private:
     kemu::base::SteadyTime now;
 };
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

@@ -38,10 +38,10 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wo = windows::outfit;
+namespace wo = app::outfit;
 using ku::layout::Size;
 using ku::strings::Text;
-using OutfitKind = windows::outfit::OutfitMsg::Kind;
+using OutfitKind = app::outfit::OutfitMsg::Kind;
 using Element = ku::tree::Element;
 using app::Core;
 using app::outfit::OutfitFeature;
@@ -50,7 +50,7 @@ constexpr std::string_view outfit_root_name = ui_host::roots::outfit;
 constexpr std::size_t palette_size = 133, palette_columns = 19;
 
 ku::Msg outfit_msg(OutfitKind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
-    return ku::Msg(ui_host::UiMsg{windows::outfit::OutfitMsg{kind, arg, index}});
+    return ku::Msg(ui_host::UiMsg{app::outfit::OutfitMsg{kind, arg, index}});
 }
 
 const wo::OutfitDialogState* dialog_of(const OutfitFeature& outfit) { return outfit.dialog ? &*outfit.dialog : nullptr; }
@@ -337,7 +337,7 @@ void OutfitFeature::paint_root(kemu::base::SteadyTime now) {
         if (!tree.is_open(outfit_root_name) || !dialog) return;
         tree.frame_root(outfit_root_name, app_ref, now);
         if (!core.things || !core.sprites || !core.renderer) return;
-        windows::ClientSprites items(*core.things, *core.sprites, windows::containers::torch_none);
+        chrome::ClientSprites items(*core.things, *core.sprites, chrome::torch_none);
         wo::OutfitPainter painter(items, *core.things, *core.sprites, *dialog, floor_under_player(core), now);
         kemu::ui::paint::RendererCanvas canvas(*core.renderer);
         tree.paint_root(outfit_root_name, canvas, painter);

@@ -4,7 +4,7 @@
 #include "ui/widgets/picture.hpp"
 #include "ui/widgets/scrollbar.hpp"
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 namespace ku = kemu::ui;
 using kemu::graphics::Rect;
@@ -57,4 +57,4 @@ std::optional<ku::Msg> OutfitWell::event(const ku::input::WidgetEvent& e) {
     return wheel->dy < 0 ? later : earlier;
 }
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

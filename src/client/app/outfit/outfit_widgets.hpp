@@ -10,7 +10,7 @@
 
 #include "ui/widgets/builder.hpp"
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 // Picture codes: the letter in the high byte, the index in the low 24 bits.
 inline constexpr std::uint32_t preview_picture = std::uint32_t{'Q'} << 24;
@@ -49,4 +49,4 @@ struct OutfitWell final : kemu::ui::tree::Widget {
     std::optional<kemu::ui::Msg> event(const kemu::ui::input::WidgetEvent& e) override;
 };
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

@@ -5,7 +5,7 @@
 #include "base/plain_number.hpp"
 #include "base/text.hpp"
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::vector<OutfitPreset> parse_outfit_presets(std::string_view text) {
     return presets;
 }
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

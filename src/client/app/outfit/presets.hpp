@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vandel::windows::outfit {
+namespace vandel::app::outfit {
 
 struct OutfitPreset {
     std::string name;  // may be empty and hold spaces
@@ -26,4 +26,4 @@ std::vector<OutfitPreset> parse_outfit_presets(std::string_view text);
 // The preset page shows this many rows.
 inline constexpr std::size_t preset_rows = 5;
 
-}  // namespace vandel::windows::outfit
+}  // namespace vandel::app::outfit

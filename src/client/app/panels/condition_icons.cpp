@@ -3,7 +3,7 @@
 #include "dat/read_file.hpp"
 #include "graphics/image.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 ConditionIcons load_condition_icons(const std::filesystem::path& assets) {
     ConditionIcons icons;
@@ -14,4 +14,4 @@ ConditionIcons load_condition_icons(const std::filesystem::path& assets) {
     return icons;
 }
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

@@ -10,7 +10,7 @@
 
 #include "client/chrome/icon_sets.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 // One condition row: its bit in the player's condition set, the fallback letter and colour, the icon file
 // and the text its tooltip shows.
@@ -38,8 +38,8 @@ inline constexpr std::array<ConditionRow, 11> condition_rows{{
 }};
 
 // One sprite cell per row; a file that is missing or does not decode leaves its row empty.
-using ConditionIcons = std::array<hud::IconCell, 11>;
+using ConditionIcons = std::array<chrome::IconCell, 11>;
 
 ConditionIcons load_condition_icons(const std::filesystem::path& assets);
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

@@ -11,7 +11,7 @@
 #include "ui/input.hpp"
 #include "ui/paint.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 namespace {
 
@@ -83,7 +83,7 @@ const ConditionArt& condition_art() {
     static const ConditionArt art = [] {
         ConditionArt out;
         for (std::size_t i = 0; i < condition_rows.size(); ++i) {
-            out[i] = load_art_file(fmt::format("states/{}", condition_rows[i].icon_file));
+            out[i] = chrome::load_art_file(fmt::format("states/{}", condition_rows[i].icon_file));
         }
         return out;
     }();
@@ -98,4 +98,4 @@ void CondCell::paint(kemu::ui::paint::PaintCx& cx, const Rect& r) {
 
 std::uint8_t CondCell::hit() const { return kemu::ui::input::PassThrough; }
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

@@ -22,7 +22,7 @@ namespace kemu::game {
 struct GameState;
 }
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 using kemu::graphics::Rect;
 
@@ -65,4 +65,4 @@ struct CondCell final : kemu::ui::tree::Widget {
     std::uint8_t hit() const override;
 };
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

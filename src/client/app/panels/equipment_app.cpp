@@ -33,14 +33,14 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace eq = hud::equipment;
+namespace eq = app::panels;
 using ku::layout::Edge;
 using ku::layout::Size;
 
 constexpr std::uint16_t torch_item = 2921;
 
 ku::tree::Element box(std::string_view name) {
-    ku::tree::Element e = ku::tree::Element::make(hud::dock_panel::PanelBox{}).named(name);
+    ku::tree::Element e = ku::tree::Element::make(chrome::dock_panel::PanelBox{}).named(name);
     e.common.layout.left = kw::to_parent(Edge::Left, 0);
     e.common.layout.top = kw::to_parent(Edge::Top, 0);
     e.common.layout.right = kw::to_parent(Edge::Right, 0);
@@ -48,7 +48,7 @@ ku::tree::Element box(std::string_view name) {
     return e;
 }
 
-ku::Msg panel_msg(hud::dock_panel::PanelMsg::Kind kind) { return ::vandel::ui_host::UiMsg{hud::dock_panel::PanelMsg{kind}}; }
+ku::Msg panel_msg(chrome::dock_panel::PanelMsg::Kind kind) { return ::vandel::ui_host::UiMsg{chrome::dock_panel::PanelMsg{kind}}; }
 
 const Core& core_of(ku::AppRef app) { return app.get<Core>(); }
 
@@ -62,7 +62,7 @@ kw::slot::SlotState slot_state(const Core& core, std::uint8_t slot) {
     if (entry == game->belongings->inventory.end() || !entry->item) return state;
     bool torch = false;
     if (entry->item->id == torch_item) {
-        const auto* own = hud::own_creature(*game);
+        const auto* own = panels::own_creature(*game);
         torch = own != nullptr && own->light.level != 0;
     }
     state.item = eq::slot_reference(entry->item->id, entry->item->count, torch);
@@ -86,12 +86,12 @@ std::optional<std::uint8_t> PanelsFeature::equipment_slot_at(float x, float y) c
 }
 
 std::uint16_t PanelsFeature::condition_bits() const {
-    return core.game ? hud::equipment::condition_bits(*core.game) : 0;
+    return core.game ? app::panels::condition_bits(*core.game) : 0;
 }
 
-ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey& key) const {
+ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelKey& key) const {
     const float w = key.frame.w;
-    ku::tree::Element body = ku::tree::Element::make(hud::dock_panel::PanelBox{});
+    ku::tree::Element body = ku::tree::Element::make(chrome::dock_panel::PanelBox{});
     body.common.layout.width = Size::fill();
     body.common.layout.height = Size::fill();
 
@@ -134,14 +134,14 @@ ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey&
     body.common.children.push_back(std::move(combat));
 
     // Stop and Outfit.
-    using Kind = hud::dock_panel::PanelMsg::Kind;
+    using Kind = chrome::dock_panel::PanelMsg::Kind;
     body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(29), panel_msg(Kind::StopActions))
                                           .named("stop"), 123, 112, 48, 16));
     body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(30), panel_msg(Kind::RequestOutfit))
                                           .named("outfit"), 123, 130, 48, 16));
 
     // The condition strip: one cell per condition that fits, keyed by its row.
-    ku::tree::Element strip = kw::placed(ku::tree::Element::make(hud::dock_panel::PanelBox{}).named("conditions"), 6, 150,
+    ku::tree::Element strip = kw::placed(ku::tree::Element::make(chrome::dock_panel::PanelBox{}).named("conditions"), 6, 150,
                                  std::max(0.0f, w - 16), 22);
     const auto& art = eq::condition_art();
     for (const auto& [row, cell] : eq::condition_cell_rects({0, 0, std::max(0.0f, w - 16), 22}, key.content & 0xFFFF)) {
@@ -185,9 +185,9 @@ std::uint64_t PanelsFeature::vitals_content_key() const {
     return static_cast<std::uint64_t>(vitals_bars(0).height);
 }
 
-ku::tree::Element PanelsFeature::vitals_body(const hud::dock_panel::PanelKey& key) const {
+ku::tree::Element PanelsFeature::vitals_body(const chrome::dock_panel::PanelKey& key) const {
     const auto bars = vitals_bars(key.frame.h);
-    ku::tree::Element body = ku::tree::Element::make(hud::dock_panel::PanelBox{});
+    ku::tree::Element body = ku::tree::Element::make(chrome::dock_panel::PanelBox{});
     body.common.layout.width = Size::fill();
     body.common.layout.height = Size::fill();
     for (const bool mana : {false, true}) {

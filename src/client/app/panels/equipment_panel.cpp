@@ -13,7 +13,7 @@
 #include "ui/text.hpp"
 #include "ui/widgets/picture.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 namespace {
 
@@ -68,7 +68,7 @@ const CombatArt& combat_art() {
     static const CombatArt art = [] {
         CombatArt out;
         for (std::size_t i = 0; i < art_files.size(); ++i) {
-            out[i] = load_art_file(fmt::format("combatmodes/{}", art_files[i]));
+            out[i] = chrome::load_art_file(fmt::format("combatmodes/{}", art_files[i]));
         }
         return out;
     }();
@@ -103,8 +103,8 @@ void CombatButton::paint(ku::paint::PaintCx& cx, const Rect& r) {
 std::uint8_t CombatButton::hit() const { return ku::input::Solid; }
 
 std::optional<ku::Msg> CombatButton::event(const ku::input::WidgetEvent& e) {
-    using dock_panel::PanelMsg;
-    return ku::widgets::picture::left_click(ku::Msg(ui_host::UiMsg{PanelMsg{PanelMsg::Kind::PressCombatButton, index}}), e);
+    using chrome::dock_panel::PanelMsg;
+    return ku::widgets::picture::left_click(ku::Msg(vandel::ui_host::UiMsg{PanelMsg{PanelMsg::Kind::PressCombatButton, index}}), e);
 }
 
 std::optional<std::string> CombatButton::tooltip(const Rect&, const ku::layout::MeasureCx&) const {
@@ -137,4 +137,4 @@ ku::tree::WidgetState StatCell::state() const {
     return s;
 }
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

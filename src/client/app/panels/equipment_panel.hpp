@@ -16,7 +16,7 @@
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 namespace ku = kemu::ui;
 using kemu::graphics::Rect;
@@ -95,4 +95,4 @@ struct StatCell final : ku::tree::Widget {
     ku::tree::WidgetState state() const override;
 };
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

@@ -7,7 +7,7 @@
 
 #include "dat/things.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 std::string item_tooltip_text(const kemu::dat::Things& things, std::uint16_t id, std::uint8_t count) {
     namespace flag = kemu::dat::flag;
@@ -31,4 +31,4 @@ std::string item_tooltip_text(const kemu::dat::Things& things, std::uint16_t id,
     return out + fmt::format("\nID {}", id);
 }
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

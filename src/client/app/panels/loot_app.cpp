@@ -25,7 +25,7 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace lp = hud::loot_panel;
+namespace lp = app::panels;
 using ku::layout::Edge;
 using ku::layout::Size;
 
@@ -33,7 +33,7 @@ const kemu::game::GameState* game_of(ku::AppRef app) { return app.get<Core>().ga
 
 }  // namespace
 
-kemu::ui::tree::Element PanelsFeature::loot_body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element PanelsFeature::loot_body(const chrome::dock_panel::PanelKey& key) const {
     if (key.content == 0) {
         auto loading = kw::state_view::StateView::with(ku::strings::Text(323), kw::label::Tone::Muted, std::nullopt);
         loading.common.key = ku::id::Segment::key("loading");
@@ -41,7 +41,7 @@ kemu::ui::tree::Element PanelsFeature::loot_body(const hud::dock_panel::PanelKey
         loading.common.layout.height = Size::fill();
         return ku::tree::Element(std::move(loading));
     }
-    ku::tree::Element slots = ku::tree::Element::make(hud::dock_panel::PanelBox{}).named("slots");
+    ku::tree::Element slots = ku::tree::Element::make(chrome::dock_panel::PanelBox{}).named("slots");
     slots.common.layout.width = Size::fill();
     slots.common.layout.height = Size::fill();
     for (std::uint8_t i = 0; i < lp::categories.size(); ++i) {
@@ -50,7 +50,7 @@ kemu::ui::tree::Element PanelsFeature::loot_body(const hud::dock_panel::PanelKey
         slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from([i](ku::AppRef app) {
             kw::slot::SlotState state;
             state.item = lp::pouch_reference(game_of(app), i);
-            state.selected = hud::loot_panel::loot_view().drop_category == i;
+            state.selected = app::panels::loot_view().drop_category == i;
             const auto& [r, g, b] = lp::categories[i].colour;
             state.bar = ku::tokens::Srgb8{r, g, b, 255};
             state.hide_count = true;
@@ -79,7 +79,7 @@ kemu::ui::tree::Element PanelsFeature::loot_body(const hud::dock_panel::PanelKey
     return slots;
 }
 
-void PanelsFeature::decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const {
+void PanelsFeature::decorate_panel(const chrome::dock_panel::PanelKey& key, chrome::dock_panel::DockPanel& panel) const {
     spdlog::info("hud: panel built panel={} frame={},{},{},{} content={}", key.panel, key.frame.x, key.frame.y,
                  key.frame.w, key.frame.h, key.content);
     if (key.panel != dock::loot_panel) return;

@@ -4,19 +4,18 @@
 
 #include <fmt/format.h>
 
+#include "client/app/panels/condition_strip.hpp"
 #include "game/game_state.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 
-namespace vandel::hud::loot_panel {
+namespace vandel::app::panels {
 
 namespace {
 
 constexpr float pouch_side = 34, pouch_pitch = 36, pouch_left = 3, pouch_top = 22;
 constexpr std::uint64_t pouch_picture = std::uint64_t{2} << 32;
-
-bool within(float v, float lo, float length) { return v >= lo && v <= lo + length; }
 
 // A protection pair as the server reports it: counted deaths, or protected without a count (the flag).
 std::optional<std::string> mark_of(const kemu::game::PouchProtection& pair) {
@@ -92,4 +91,4 @@ thread_local LootView current_view;
 LootView loot_view() { return current_view; }
 void set_loot_view(LootView view) { current_view = view; }
 
-}  // namespace vandel::hud::loot_panel
+}  // namespace vandel::app::panels

@@ -16,7 +16,7 @@ namespace kemu::game {
 struct GameState;
 }
 
-namespace vandel::hud::loot_panel {
+namespace vandel::app::panels {
 
 using kemu::graphics::Rect;
 
@@ -73,4 +73,4 @@ struct LootView {
 LootView loot_view();
 void set_loot_view(LootView view);
 
-}  // namespace vandel::hud::loot_panel
+}  // namespace vandel::app::panels

@@ -4,7 +4,7 @@
 
 #include "game/game_state.hpp"
 
-namespace vandel::hud {
+namespace vandel::app::panels {
 
 const kemu::game::world::Creature* own_creature(const kemu::game::GameState& game) {
     if (!game.world) return nullptr;
@@ -17,4 +17,4 @@ const kemu::game::world::Creature* own_creature(const kemu::game::GameState& gam
     return nullptr;
 }
 
-}  // namespace vandel::hud
+}  // namespace vandel::app::panels

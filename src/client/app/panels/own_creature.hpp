@@ -8,9 +8,9 @@ namespace kemu::game::world {
 struct Creature;
 }
 
-namespace vandel::hud {
+namespace vandel::app::panels {
 
 // None without a map, or when the player's square does not hold the player's creature.
 const kemu::game::world::Creature* own_creature(const kemu::game::GameState& game);
 
-}  // namespace vandel::hud
+}  // namespace vandel::app::panels

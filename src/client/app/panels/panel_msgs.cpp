@@ -15,15 +15,15 @@ namespace vandel::app::panels {
 
 void PanelsFeature::routes(MessageRoutes& routes) { routes.add(*this, &PanelsFeature::apply_panel_message); }
 
-void PanelsFeature::apply_panel_message(const hud::dock_panel::PanelMsg& msg) {
-    using Kind = hud::dock_panel::PanelMsg::Kind;
+void PanelsFeature::apply_panel_message(const chrome::dock_panel::PanelMsg& msg) {
+    using Kind = chrome::dock_panel::PanelMsg::Kind;
     auto& docked = core.feature<dock::DockFeature>();
     switch (msg.kind) {
         case Kind::TogglePanelCollapsed: return docked.toggle_collapsed(dock::DockKind::panel(msg.value));
         case Kind::ClosePanel: return docked.close_dock_panel(msg.value);
         case Kind::ToggleSkillRow: {
-            const auto id = hud::skills::SkillRowId::unpack(msg.value);
-            if (std::ranges::find(skill_rows, id, &hud::skills::SkillRow::id) == skill_rows.end()) return;
+            const auto id = SkillRowId::unpack(msg.value);
+            if (std::ranges::find(skill_rows, id, &SkillRow::id) == skill_rows.end()) return;
             if (!hidden_skill_bars.erase(id)) hidden_skill_bars.insert(id);
             return;
         }

@@ -29,14 +29,14 @@ std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const Cor
     const kemu::graphics::Rect band{frame->x + 2, frame->y + 22, std::max(0.0f, frame->w - 4), std::max(0.0f, frame->h - 24)};
     if (!inside(band, x, y)) return std::nullopt;
     const float scroll = docked.dock.items[*index].scroll;
-    const auto rects = hud::skills::row_rects(
-        hud::skills::row_layout(panels.skill_rows, panels.hidden_skill_bars, band.x, band.y - scroll, band.w,
-                                hud::skills::RowMetrics::of(core.ui.tree.get())),
+    const auto rects = panels::row_rects(
+        panels::row_layout(panels.skill_rows, panels.hidden_skill_bars, band.x, band.y - scroll, band.w,
+                                RowMetrics::of(core.ui.tree.get())),
         band.y, band.y + band.h);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].h <= 0 || !inside(rects[i], x, y)) continue;
         const auto& row = panels.skill_rows[i];
-        if (!hud::skills::bar_shown(row, panels.hidden_skill_bars)) return std::nullopt;
+        if (!panels::bar_shown(row, panels.hidden_skill_bars)) return std::nullopt;
         return row.tooltip;
     }
     return std::nullopt;
@@ -49,20 +49,20 @@ std::optional<std::string> PanelsFeature::panel_tooltip_at(float x, float y) con
     const auto& game = core.game;
     // The equipment panel's conditions, then the vitals bars.
     if (const auto frame = shown_panel_frame(dock::equipment_panel)) {
-        if (const auto text = hud::equipment::condition_text_at(*frame, condition_bits(), x, y)) return std::string(*text);
+        if (const auto text = app::panels::condition_text_at(*frame, condition_bits(), x, y)) return std::string(*text);
     }
     if (const auto frame = shown_panel_frame(dock::vitals_panel); frame && game && game->stats) {
-        if (auto text = hud::equipment::vitals_tooltip_at(*frame, *game->stats, x, y, vitals_bars(frame->h))) return text;
+        if (auto text = app::panels::vitals_tooltip_at(*frame, *game->stats, x, y, vitals_bars(frame->h))) return text;
     }
     if (const auto category = loot_drop_category(x, y); category && game) {
-        return hud::loot_panel::pouch_tooltip(*game, *category, &kemu::game::catalog::name);
+        return app::panels::pouch_tooltip(*game, *category, &kemu::game::catalog::name);
     }
     return std::nullopt;
 }
 
 bool PanelsFeature::slow_tooltip_at(float x, float y) const {
     const auto frame = shown_panel_frame(::vandel::dock::equipment_panel);
-    return frame && hud::equipment::condition_text_at(*frame, condition_bits(), x, y);
+    return frame && app::panels::condition_text_at(*frame, condition_bits(), x, y);
 }
 
 bool PanelsFeature::panel_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
@@ -75,7 +75,7 @@ bool PanelsFeature::equipment_tooltip(float x, float y, std::optional<std::pair<
     if (!slot || !core.game) return false;
     for (const auto& entry : core.game->belongings->inventory) {
         if (entry.slot == *slot && entry.item) {
-            tooltip.emplace(hud::equipment::item_tooltip_text(*core.things, entry.item->id, entry.item->count), true);
+            tooltip.emplace(app::panels::item_tooltip_text(*core.things, entry.item->id, entry.item->count), true);
             return true;
         }
     }

@@ -23,7 +23,7 @@
 namespace kemu::ui::tree {
 class Element;
 }
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 struct DockPanel;
 struct PanelKey;
 }
@@ -45,14 +45,14 @@ public:
     // The player's condition bits while its stats are known, else 0.
     std::uint16_t condition_bits() const;
     // The panel bodies inside their frames.
-    kemu::ui::tree::Element equipment_body(const hud::dock_panel::PanelKey& key) const;
-    kemu::ui::tree::Element vitals_body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element equipment_body(const chrome::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element vitals_body(const chrome::dock_panel::PanelKey& key) const;
     // Where the vitals bars stand in a frame that high, at the text size in use, and what of it rebuilds the body.
-    hud::equipment::VitalsBars vitals_bars(float frame_height) const;
+    VitalsBars vitals_bars(float frame_height) const;
     std::uint64_t vitals_content_key() const;
 
     // ---- Skills (skills_app.cpp): the body, and what rebuilds it besides the frame (the shape of the rows).
-    kemu::ui::tree::Element skills_body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element skills_body(const chrome::dock_panel::PanelKey& key) const;
     std::uint64_t skills_content_key() const;
     // The frame's housekeeping: this frame's rows, and the panel's scroll kept inside their content.
     void fit_skill_rows(kemu::base::SteadyTime now);
@@ -61,9 +61,9 @@ public:
     void sample_experience(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
 
     // ---- Loot (loot_app.cpp)
-    kemu::ui::tree::Element loot_body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element loot_body(const chrome::dock_panel::PanelKey& key) const;
     // The loot panel's title count and help button.
-    void decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const;
+    void decorate_panel(const chrome::dock_panel::PanelKey& key, chrome::dock_panel::DockPanel& panel) const;
     // The loot-drop category under a screen point, none off the pouches.
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
     // The frame's housekeeping: a container item dragged from a slot can be dropped on a loot category row.
@@ -96,7 +96,7 @@ public:
 
     // ---- Messages (panel_msgs.cpp)
     // The side panels' messages (collapse, close, scroll, their buttons and rows).
-    void apply_panel_message(const hud::dock_panel::PanelMsg& msg);
+    void apply_panel_message(const chrome::dock_panel::PanelMsg& msg);
 
     // ---- Combat modes (combat_app.cpp)
     // A button of the equipment panel (0-2 fight, 3 chase, 4 secure; beyond 4 nothing), the two shortcuts.
@@ -111,12 +111,12 @@ public:
 
     // The skills panel: the experience tracker, this frame's rows and the rows whose bar the player hid (for
     // the run, never saved).
-    hud::skills::ExpTracker exp_tracker;
-    std::vector<hud::skills::SkillRow> skill_rows;
-    hud::skills::HiddenBars hidden_skill_bars;
+    ExpTracker exp_tracker;
+    std::vector<SkillRow> skill_rows;
+    HiddenBars hidden_skill_bars;
     // The condition pictures of the equipment panel's strip and the top bar; loaded with the renderer on every
     // resume.
-    hud::equipment::ConditionIcons condition_icons;
+    ConditionIcons condition_icons;
 };
 
 }  // namespace vandel::app::panels

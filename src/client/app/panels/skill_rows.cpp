@@ -13,7 +13,7 @@
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::skills {
+namespace vandel::app::panels {
 
 namespace ks = kemu::ui::strings;
 
@@ -153,4 +153,4 @@ float content_height(const std::vector<SkillRow>& rows, const HiddenBars& hidden
     return content_height(rows, hidden, RowMetrics{});
 }
 
-}  // namespace vandel::hud::skills
+}  // namespace vandel::app::panels

@@ -18,7 +18,7 @@ namespace kemu::game {
 struct GameState;
 }
 
-namespace vandel::hud::skills {
+namespace vandel::app::panels {
 
 using kemu::graphics::Rect;
 
@@ -81,4 +81,4 @@ std::vector<Rect> row_rects(const std::vector<Rect>& rects, float band_top, floa
 // The rows' height plus 4 px.
 float content_height(const std::vector<SkillRow>& rows, const HiddenBars& hidden);
 
-}  // namespace vandel::hud::skills
+}  // namespace vandel::app::panels

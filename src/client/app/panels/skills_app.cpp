@@ -15,7 +15,7 @@ namespace vandel::app::panels {
 namespace {
 
 // FNV-1a over the bytes of the rows' shapes: a row added or dropped, a bar shown or hidden.
-std::uint64_t shape_hash(const std::vector<hud::skills::RowShape>& shapes) {
+std::uint64_t shape_hash(const std::vector<RowShape>& shapes) {
     std::uint64_t h = 14695981039346656037ull;
     const auto mix = [&](std::uint64_t v) {
         for (int i = 0; i < 8; ++i) {
@@ -37,31 +37,31 @@ std::uint64_t shape_hash(const std::vector<hud::skills::RowShape>& shapes) {
 
 std::uint64_t PanelsFeature::skills_content_key() const {
     // The rows' height at the text size in use is part of their shape: a new text size builds them again.
-    const auto metrics = hud::skills::RowMetrics::of(core.ui.tree.get());
-    return shape_hash(hud::skills::row_shapes(skill_rows, hidden_skill_bars)) ^ static_cast<std::uint64_t>(metrics.text);
+    const auto metrics = app::panels::RowMetrics::of(core.ui.tree.get());
+    return shape_hash(app::panels::row_shapes(skill_rows, hidden_skill_bars)) ^ static_cast<std::uint64_t>(metrics.text);
 }
 
-kemu::ui::tree::Element PanelsFeature::skills_body(const hud::dock_panel::PanelKey& key) const {
-    return hud::skills::skills_body(hud::skills::row_shapes(skill_rows, hidden_skill_bars), key.frame.w, key.frame.h,
-                                    key.scroll, [](kemu::ui::AppRef app, hud::skills::SkillRowId id) {
+kemu::ui::tree::Element PanelsFeature::skills_body(const chrome::dock_panel::PanelKey& key) const {
+    return app::panels::skills_body(app::panels::row_shapes(skill_rows, hidden_skill_bars), key.frame.w, key.frame.h,
+                                    key.scroll, [](kemu::ui::AppRef app, app::panels::SkillRowId id) {
                                         const auto& rows = app.get<PanelsFeature>().skill_rows;
-                                        const auto row = std::ranges::find(rows, id, &hud::skills::SkillRow::id);
+                                        const auto row = std::ranges::find(rows, id, &app::panels::SkillRow::id);
                                         return row == rows.end() ? std::nullopt : std::optional(*row);
                                     },
-                                    hud::skills::RowMetrics::of(core.ui.tree.get()));
+                                    app::panels::RowMetrics::of(core.ui.tree.get()));
 }
 
 void PanelsFeature::fit_skill_rows(kemu::base::SteadyTime) {
     const auto& game = core.game;
-    skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, exp_tracker)
-                                              : std::vector<hud::skills::SkillRow>{};
+    skill_rows = game && game->player_id != 0 ? app::panels::rows_for(*game, exp_tracker)
+                                              : std::vector<app::panels::SkillRow>{};
     auto& dock = core.feature<dock::DockFeature>();
     if (const auto frame = dock.dock_item_frame(::vandel::dock::skills_kind)) {
         auto item = std::ranges::find(dock.dock.items, ::vandel::dock::skills_kind, &::vandel::dock::DockItem::kind);
         if (item != dock.dock.items.end() && !item->collapsed) {
             const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
-            const float content = hud::skills::content_height(skill_rows, hidden_skill_bars,
-                                                              hud::skills::RowMetrics::of(core.ui.tree.get()));
+            const float content = app::panels::content_height(skill_rows, hidden_skill_bars,
+                                                              app::panels::RowMetrics::of(core.ui.tree.get()));
             item->scroll = std::min(std::max(item->scroll, 0.0f), std::max(content - available, 0.0f));
             item->content_height = content;
         }

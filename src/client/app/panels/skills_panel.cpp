@@ -10,7 +10,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/picture.hpp"
 
-namespace vandel::hud::skills {
+namespace vandel::app::panels {
 
 namespace kw = ku::widgets;
 using ku::layout::Edge;
@@ -33,8 +33,8 @@ ku::tree::Element skills_body(const std::vector<RowShape>& shapes, float w, floa
                               RowMetrics metrics) {
     float content = 4;
     for (const RowShape& shape : shapes) content += metrics.height(shape.bar);
-    dock_panel::PanelList list;
-    list.panel = dock::skills_panel;
+    chrome::dock_panel::PanelList list;
+    list.panel = vandel::dock::skills_panel;
     list.scroll = scroll;
     list.content = content;
     ku::tree::Element body = ku::tree::Element::make(std::move(list));
@@ -106,8 +106,8 @@ std::uint8_t SkillRowWidget::hit() const { return ku::input::Solid; }
 
 std::optional<ku::Msg> SkillRowWidget::event(const ku::input::WidgetEvent& e) {
     if (!kw::picture::is_left_click(e)) return std::nullopt;
-    using dock_panel::PanelMsg;
-    return ku::Msg(ui_host::UiMsg{PanelMsg{PanelMsg::Kind::ToggleSkillRow, id.packed()}});
+    using chrome::dock_panel::PanelMsg;
+    return ku::Msg(vandel::ui_host::UiMsg{PanelMsg{PanelMsg::Kind::ToggleSkillRow, id.packed()}});
 }
 
-}  // namespace vandel::hud::skills
+}  // namespace vandel::app::panels

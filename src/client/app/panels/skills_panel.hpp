@@ -11,7 +11,7 @@
 #include "client/app/panels/skills.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::skills {
+namespace vandel::app::panels {
 
 namespace ku = kemu::ui;
 
@@ -60,4 +60,4 @@ struct SkillRowWidget final : ku::tree::Widget {
     std::optional<ku::Msg> event(const ku::input::WidgetEvent& e) override;
 };
 
-}  // namespace vandel::hud::skills
+}  // namespace vandel::app::panels

@@ -11,7 +11,7 @@
 #include "ui/text.hpp"
 #include "ui/widgets/bar.hpp"
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 std::string vitals_text(std::uint32_t current, std::uint32_t maximum) {
     return fmt::format("{} / {}", kemu::ui::format::amount(current), kemu::ui::format::amount(maximum));
@@ -56,4 +56,4 @@ std::optional<std::string> vitals_tooltip_at(const kemu::graphics::Rect& frame, 
     return std::nullopt;
 }
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

@@ -15,7 +15,7 @@ namespace kemu::ui::text {
 class TextMetrics;
 }
 
-namespace vandel::hud::equipment {
+namespace vandel::app::panels {
 
 // "{current} / {maximum}", both as amounts.
 std::string vitals_text(std::uint32_t current, std::uint32_t maximum);
@@ -45,4 +45,4 @@ VitalsBars vitals_bars(const kemu::ui::text::TextMetrics* metrics, float body_he
 std::optional<std::string> vitals_tooltip_at(const kemu::graphics::Rect& frame, const kemu::game::PlayerStats& stats,
                                              float x, float y, const VitalsBars& bars = {});
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::app::panels

@@ -14,7 +14,7 @@
 
 namespace vandel::app::party {
 
-namespace hp = hud::party;
+namespace hp = app::party;
 
 namespace {
 
@@ -66,7 +66,7 @@ std::uint64_t PartyFeature::content_key() const {
     return f.h;
 }
 
-kemu::ui::tree::Element PartyFeature::body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element PartyFeature::body(const chrome::dock_panel::PanelKey& key) const {
     hp::PartyBody body;
     body.width = key.frame.w;
     body.height = key.frame.h;
@@ -76,7 +76,7 @@ kemu::ui::tree::Element PartyFeature::body(const hud::dock_panel::PanelKey& key)
     return hp::party_root(body);
 }
 
-void PartyFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
+void PartyFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
     if (!view || view->members.empty()) return;
     const auto n = view->members.size(), m = view->invited.size();
     std::string text = std::to_string(n);

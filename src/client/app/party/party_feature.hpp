@@ -16,7 +16,7 @@ namespace kemu::ui::tree {
 class Ui;
 class Element;
 }
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 struct DockPanel;
 struct PanelKey;
 }
@@ -31,9 +31,9 @@ public:
     // the scroll kept inside the rows.
     void refresh_panel();
     std::uint64_t content_key() const;
-    kemu::ui::tree::Element body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element body(const chrome::dock_panel::PanelKey& key) const;
     // The member count (and the invited, when any) in the panel's title.
-    void decorate_frame(hud::dock_panel::DockPanel& frame) const;
+    void decorate_frame(chrome::dock_panel::DockPanel& frame) const;
     void refresh_hits(const kemu::ui::tree::Ui& tree);
     // A click on an invitation's Join button joins that leader's party (only while connected).
     bool click_join(float x, float y);
@@ -42,10 +42,10 @@ public:
     // "{leader} invited you to a party", one per invitation, for the HUD pass's banner.
     std::vector<std::string> invite_lines() const;
     // The darts around the player towards far members, for the HUD pass.
-    std::vector<hud::party::RingArrow> ring_arrows() const;
+    std::vector<RingArrow> ring_arrows() const;
 
-    std::shared_ptr<const hud::party::PartyView> view;
-    std::shared_ptr<const hud::party::PartyLayout> layout;
+    std::shared_ptr<const PartyView> view;
+    std::shared_ptr<const PartyLayout> layout;
 };
 
 }  // namespace vandel::app::party

@@ -13,7 +13,7 @@
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/marks.hpp"
 
-namespace vandel::hud::party {
+namespace vandel::app::party {
 
 namespace kw = ku::widgets;
 using kemu::graphics::Rect;
@@ -35,11 +35,11 @@ PartyView party_view(const kemu::game::GameState* game) {
         for (const auto& m : party->members) {
             if (m.id != game->player_id) view.members.push_back(m);
         }
-        hud::party::panel_rows(view.members);
-        view.invited = hud::party::invite_rows(party->invitations, game->player_id);
+        app::party::panel_rows(view.members);
+        view.invited = app::party::invite_rows(party->invitations, game->player_id);
     }
-    view.sections = hud::party::invite_sections(game->invitations_to(game->player_id));
-    if (game->world) view.nav = hud::party::nav_arrows(view.members, game->social->party_nav, game->world->centre);
+    view.sections = app::party::invite_sections(game->invitations_to(game->player_id));
+    if (game->world) view.nav = app::party::nav_arrows(view.members, game->social->party_nav, game->world->centre);
     return view;
 }
 
@@ -75,15 +75,15 @@ PartyLayout party_layout(const PartyView& view, float available, float scroll) {
     return out;
 }
 
-std::string distance_text(const hud::party::NavArrow& arrow) {
+std::string distance_text(const app::party::NavArrow& arrow) {
     if (arrow.floor_diff > 0) return fmt::format("{} sqm +{}F", arrow.distance, arrow.floor_diff);
     if (arrow.floor_diff < 0) return fmt::format("{} sqm {}F", arrow.distance, arrow.floor_diff);
     return fmt::format("{} sqm", arrow.distance);
 }
 
 Element party_root(const PartyBody& body) {
-    dock_panel::PanelList list;
-    list.panel = dock::party_panel;
+    chrome::dock_panel::PanelList list;
+    list.panel = vandel::dock::party_panel;
     list.scroll = body.scroll;
     list.content = body.layout.content;
     Element rows = Element::make(std::move(list)).named("rows");
@@ -101,7 +101,7 @@ Element party_root(const PartyBody& body) {
         widget.b = r.b;
         widget.right_reserve = 9;
         widget.view = body.view;
-        Element row = dock_panel::list_row(Element::make(std::move(widget)), i, width, r.h, r.y);
+        Element row = chrome::dock_panel::list_row(Element::make(std::move(widget)), i, width, r.h, r.y);
         if (r.kind == RowKind::Invitation) {
             // The Join button takes no message: the routing finds its rectangle and joins that leader.
             Element join = kw::button::Button::label(ku::strings::str::join)
@@ -113,7 +113,7 @@ Element party_root(const PartyBody& body) {
         }
         rows.common.children.push_back(std::move(row));
     }
-    Element box = Element::make(dock_panel::PanelBox{}).named("body");
+    Element box = Element::make(chrome::dock_panel::PanelBox{}).named("body");
     box.common.layout.width = Size::fill();
     box.common.layout.height = Size::fill();
     return std::move(box).child(std::move(rows));
@@ -126,7 +126,7 @@ std::optional<ItemData> item_data(const PartyView& view, RowKind kind, std::size
         return d;
     };
     const auto member_data = [](const kemu::game::PartyMember& m) {
-        return ItemData{m.name, hud::party::level_of(m), m.leader, hud::party::health_of(m), hud::party::mana_of(m), {}, {}};
+        return ItemData{m.name, app::party::level_of(m), m.leader, app::party::health_of(m), app::party::mana_of(m), {}, {}};
     };
     switch (kind) {
         case RowKind::Member: {
@@ -134,7 +134,7 @@ std::optional<ItemData> item_data(const PartyView& view, RowKind kind, std::size
             auto data = member_data(view.members[a]);
             if (a < view.nav.size() && view.nav[a]) {
                 data.distance = distance_text(*view.nav[a]);
-                data.arrow = hud::party::arrow_cells(view.nav[a]->direction);
+                data.arrow = app::party::arrow_cells(view.nav[a]->direction);
             }
             return data;
         }
@@ -226,4 +226,4 @@ void PartyItemWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
     }
 }
 
-}  // namespace vandel::hud::party
+}  // namespace vandel::app::party

@@ -12,15 +12,15 @@
 #include "client/app/party/party_ui.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::party {
+namespace vandel::app::party {
 
 namespace ku = kemu::ui;
 
 struct PartyView {
     std::vector<kemu::game::PartyMember> members;  // sorted, without the player
     std::vector<std::string> invited;
-    std::vector<hud::party::InviteSection> sections;
-    std::vector<std::optional<hud::party::NavArrow>> nav;  // per member, or empty without a map
+    std::vector<InviteSection> sections;
+    std::vector<std::optional<NavArrow>> nav;  // per member, or empty without a map
 };
 
 // Builds the view from a game state (none: an empty view).
@@ -45,7 +45,7 @@ struct PartyLayout {
 PartyLayout party_layout(const PartyView& view, float available, float scroll);
 
 // The member row's distance text: "{d} sqm", with "+{f}F" or "{f}F" for another floor.
-std::string distance_text(const hud::party::NavArrow& arrow);
+std::string distance_text(const NavArrow& arrow);
 
 struct PartyBody {
     float width = 0, height = 0, scroll = 0;
@@ -81,4 +81,4 @@ struct PartyItemWidget final : ku::tree::Widget {
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
 };
 
-}  // namespace vandel::hud::party
+}  // namespace vandel::app::party

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string_view>
 
-namespace vandel::hud::party {
+namespace vandel::app::party {
 
 namespace {
 
@@ -168,4 +168,4 @@ std::vector<std::string> invite_banner_lines(const std::vector<InviteSection>& s
     return out;
 }
 
-}  // namespace vandel::hud::party
+}  // namespace vandel::app::party

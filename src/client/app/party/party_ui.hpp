@@ -14,7 +14,7 @@
 #include "game/game_state.hpp"
 #include "graphics/color.hpp"
 
-namespace vandel::hud::party {
+namespace vandel::app::party {
 
 // Far members get an arrow from this many squares (Chebyshev); at most this many in the rows.
 inline constexpr std::uint32_t arrow_distance = 13;
@@ -82,4 +82,4 @@ std::array<std::uint8_t, 3> arrow_colour(std::uint8_t index);
 // The invitation banner: one line per section.
 std::vector<std::string> invite_banner_lines(const std::vector<InviteSection>& sections);
 
-}  // namespace vandel::hud::party
+}  // namespace vandel::app::party

@@ -51,8 +51,8 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wl = windows::lists;
-namespace qt = windows::trackers;
+namespace wl = app::quests;
+namespace qt = app::quests;
 using QuestMsg = QuestLogMsg;
 using Kind = QuestMsg::Kind;
 using ku::strings::Text;

@@ -4,7 +4,7 @@
 #include "base/text.hpp"
 #include "base/unicode_space.hpp"
 
-namespace vandel::windows::trackers {
+namespace vandel::app::quests {
 
 bool QuestTrackerState::toggle(MissionId mission, MissionText texts) {
     if (tracked.erase(mission) > 0) {
@@ -85,4 +85,4 @@ std::pair<std::vector<float>, float> quest_tracker_layout(const std::vector<std:
     return {tops, tops.empty() ? 0.0f : bottom + 1};
 }
 
-}  // namespace vandel::windows::trackers
+}  // namespace vandel::app::quests

@@ -16,7 +16,7 @@
 #include "base/clock.hpp"
 #include "client/persist/records.hpp"
 
-namespace vandel::windows::trackers {
+namespace vandel::app::quests {
 
 // (quest id, 1-based mission position)
 using MissionId = std::pair<std::uint16_t, std::uint16_t>;
@@ -58,4 +58,4 @@ std::pair<std::vector<float>, float> quest_tracker_layout(const std::vector<std:
 // An unanswered tracker request stops counting after this long.
 inline constexpr auto request_wait = std::chrono::seconds(5);
 
-}  // namespace vandel::windows::trackers
+}  // namespace vandel::app::quests

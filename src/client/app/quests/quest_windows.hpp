@@ -12,7 +12,7 @@
 #include "base/clock.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::windows::lists {
+namespace vandel::app::quests {
 
 struct QuestRow {
     std::uint16_t id = 0;
@@ -48,4 +48,4 @@ inline constexpr auto quest_double_click = std::chrono::milliseconds(400);
 // A quest line request stops waiting after this long (while missions are tracked).
 inline constexpr auto quest_line_wait = std::chrono::seconds(5);
 
-}  // namespace vandel::windows::lists
+}  // namespace vandel::app::quests

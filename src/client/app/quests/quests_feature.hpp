@@ -59,8 +59,8 @@ public:
     // while the quest windows wait for an answer of their own.
     void tick_quest_tracker(kemu::base::SteadyTime now);
 
-    windows::lists::QuestWindows windows;
-    windows::trackers::QuestTrackerState tracker;
+    QuestWindows windows;
+    QuestTrackerState tracker;
 };
 
 }  // namespace vandel::app::quests

@@ -5,12 +5,12 @@
 #include "client/app/session/quit_dialog.hpp"
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::windows::quit_confirm {
+namespace vandel::app::quit {
 
 struct QuitConfirmMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "quit"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Session, "quit"};
 
-    QuitAction action = QuitAction::Cancel;
+    session::QuitAction action = session::QuitAction::Cancel;
 };
 
-}  // namespace vandel::windows::quit_confirm
+}  // namespace vandel::app::quit

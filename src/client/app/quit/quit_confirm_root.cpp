@@ -11,7 +11,7 @@
 #include "ui/widgets/modal.hpp"
 #include "ui/widgets/text_area.hpp"
 
-namespace vandel::windows::quit_confirm {
+namespace vandel::app::quit {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
@@ -28,7 +28,7 @@ kw::button::ButtonStyle style_of(std::uint8_t face) {
                        : kw::button::ButtonStyle::Plain;
 }
 
-ku::Msg answer(QuitAction action) { return ui_host::UiMsg{QuitConfirmMsg{action}}; }
+ku::Msg answer(session::QuitAction action) { return vandel::ui_host::UiMsg{QuitConfirmMsg{action}}; }
 
 }  // namespace
 
@@ -91,34 +91,34 @@ ku::tree::RootSpec game_modal(std::string_view key, ku::strings::Str title, ku::
     return root_spec;
 }
 
-std::pair<float, float> quit_widths(QuitKind kind) {
-    return kind == QuitKind::CloseWindow ? std::pair{360.0f, 348.0f} : std::pair{260.0f, 248.0f};
+std::pair<float, float> quit_widths(session::QuitKind kind) {
+    return kind == session::QuitKind::CloseWindow ? std::pair{360.0f, 348.0f} : std::pair{260.0f, 248.0f};
 }
 
-ku::tree::RootSpec quit_root(QuitKind kind, std::string_view text, const ku::text::TextMetrics& metrics) {
+ku::tree::RootSpec quit_root(session::QuitKind kind, std::string_view text, const ku::text::TextMetrics& metrics) {
     // String-table keys of the titles and the buttons.
     constexpr ku::strings::Str exit_title = 98, logout_title = 99, info_title = 100;
     constexpr ku::strings::Str ok = 15, cancel = 16, log_out = 20, force_exit = 21;
     const auto [width, wrap] = quit_widths(kind);
     auto body = prose("message", {wrapped_lines(text, wrap, metrics)});
     switch (kind) {
-        case QuitKind::CloseWindow:
-            return game_modal("quit", exit_title, answer(QuitAction::Cancel), std::move(body), width,
-                              {{"force_exit", force_exit, 3, answer(QuitAction::ForceExit)},
-                               {"cancel", cancel, 0, answer(QuitAction::Cancel)},
-                               {"log_out", log_out, 1, answer(QuitAction::LogOut)}},
+        case session::QuitKind::CloseWindow:
+            return game_modal("quit", exit_title, answer(session::QuitAction::Cancel), std::move(body), width,
+                              {{"force_exit", force_exit, 3, answer(session::QuitAction::ForceExit)},
+                               {"cancel", cancel, 0, answer(session::QuitAction::Cancel)},
+                               {"log_out", log_out, 1, answer(session::QuitAction::LogOut)}},
                               "log_out");
-        case QuitKind::Logout:
-        case QuitKind::ForceLogout:
-            return game_modal("quit", logout_title, answer(QuitAction::Cancel), std::move(body), width,
-                              {{"cancel", cancel, 0, answer(QuitAction::Cancel)},
+        case session::QuitKind::Logout:
+        case session::QuitKind::ForceLogout:
+            return game_modal("quit", logout_title, answer(session::QuitAction::Cancel), std::move(body), width,
+                              {{"cancel", cancel, 0, answer(session::QuitAction::Cancel)},
                                {"log_out", log_out, 1,
-                                answer(kind == QuitKind::Logout ? QuitAction::LogOut : QuitAction::ForceLogout)}},
+                                answer(kind == session::QuitKind::Logout ? session::QuitAction::LogOut : session::QuitAction::ForceLogout)}},
                               "log_out");
-        case QuitKind::Info: break;
+        case session::QuitKind::Info: break;
     }
-    return game_modal("quit", info_title, answer(QuitAction::InfoOk), std::move(body), width,
-                      {{"ok", ok, 1, answer(QuitAction::InfoOk)}}, "ok");
+    return game_modal("quit", info_title, answer(session::QuitAction::InfoOk), std::move(body), width,
+                      {{"ok", ok, 1, answer(session::QuitAction::InfoOk)}}, "ok");
 }
 
-}  // namespace vandel::windows::quit_confirm
+}  // namespace vandel::app::quit

@@ -18,7 +18,7 @@ namespace kemu::ui::text {
 class TextMetrics;
 }
 
-namespace vandel::windows::quit_confirm {
+namespace vandel::app::quit {
 
 // Paragraphs of lines as a column keyed `key`: one 16 px row per line, 8 px between paragraphs. Gives the
 // column and its height (at least 16).
@@ -43,9 +43,9 @@ kemu::ui::tree::RootSpec game_modal(std::string_view key, kemu::ui::strings::Str
                                     std::optional<kemu::ui::tree::Element> extra = std::nullopt);
 
 // The quit dialog "quit" for the kind shown and its text.
-kemu::ui::tree::RootSpec quit_root(QuitKind kind, std::string_view text, const kemu::ui::text::TextMetrics& metrics);
+kemu::ui::tree::RootSpec quit_root(session::QuitKind kind, std::string_view text, const kemu::ui::text::TextMetrics& metrics);
 
 // The dialog's width and the width its text wraps at: 360 and 348 for the exit question, else 260 and 248.
-std::pair<float, float> quit_widths(QuitKind kind);
+std::pair<float, float> quit_widths(session::QuitKind kind);
 
-}  // namespace vandel::windows::quit_confirm
+}  // namespace vandel::app::quit

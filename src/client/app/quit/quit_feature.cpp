@@ -13,8 +13,8 @@
 
 namespace vandel::app::quit {
 
-using windows::quit_confirm::QuitAction;
-using windows::quit_confirm::QuitKind;
+using session::QuitAction;
+using session::QuitKind;
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string_view kind_name(QuitKind kind) {
 
 void QuitFeature::routes(MessageRoutes& routes) { routes.add(*this, &QuitFeature::apply); }
 
-void QuitFeature::apply(const windows::quit_confirm::QuitConfirmMsg& msg) { answer_quit(msg.action); }
+void QuitFeature::apply(const app::quit::QuitConfirmMsg& msg) { answer_quit(msg.action); }
 
 void QuitFeature::quit_question(std::vector<EntryDialog>& wanted) {
     if (!core.quit_dialog.mode) return;
@@ -42,7 +42,7 @@ void QuitFeature::quit_question(std::vector<EntryDialog>& wanted) {
                           // The quit question, as it is shown now.
                           const auto shown = session::shown_question(core.quit_dialog.mode.value_or(QuitKind::Info),
                                                                      core.connection_failing, core.quit_dialog.info);
-                          return windows::quit_confirm::quit_root(shown.kind, shown.text, metrics);
+                          return app::quit::quit_root(shown.kind, shown.text, metrics);
                       },
                       {}});
 }

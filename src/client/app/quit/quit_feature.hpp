@@ -22,12 +22,12 @@ public:
     bool modal_open(std::uint8_t except_toggle) const override;
     void leave_game() override;
 
-    void apply(const windows::quit_confirm::QuitConfirmMsg& msg);
+    void apply(const QuitConfirmMsg& msg);
     // Its entry dialog (app/features.cpp): the dialog while a quit question is open, keyed by the kind and the
     // text it shows.
     void quit_question(std::vector<EntryDialog>& wanted);
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
-    void answer_quit(windows::quit_confirm::QuitAction answer);
+    void answer_quit(session::QuitAction answer);
 };
 
 }  // namespace vandel::app::quit

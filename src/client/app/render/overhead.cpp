@@ -5,7 +5,7 @@
 
 #include "ui/scale.hpp"
 
-namespace vandel::hud::overhead {
+namespace vandel::app::render {
 
 using frame::OverlayTarget;
 using kemu::graphics::FontStyle;
@@ -241,4 +241,4 @@ void draw_creature_overhead_with(OverlayTarget& target, const frame::CreatureOve
     }
 }
 
-}  // namespace vandel::hud::overhead
+}  // namespace vandel::app::render

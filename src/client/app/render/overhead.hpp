@@ -16,7 +16,7 @@
 #include "client/frame/overlay_target.hpp"
 #include "graphics/color.hpp"
 
-namespace vandel::hud::overhead {
+namespace vandel::app::render {
 
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
@@ -74,4 +74,4 @@ void draw_skull(frame::OverlayTarget& target, const Color& colour, bool world, f
 void draw_creature_overhead_with(frame::OverlayTarget& target, const frame::CreatureOverhead& entry,
                                  const OverheadOptions& options, ArtCells skull_art, ArtCells shield_art, float tile);
 
-}  // namespace vandel::hud::overhead
+}  // namespace vandel::app::render

@@ -1,6 +1,6 @@
 #include "client/app/render/overhead_colours.hpp"
 
-namespace vandel::hud::overhead {
+namespace vandel::app::render {
 
 using kemu::ui::tokens::Srgb8;
 
@@ -26,4 +26,4 @@ std::optional<Srgb8> creature_ring_color(std::uint32_t id, std::uint8_t skull, s
     return std::nullopt;
 }
 
-}  // namespace vandel::hud::overhead
+}  // namespace vandel::app::render

@@ -8,7 +8,7 @@
 
 #include "ui/tokens.hpp"
 
-namespace vandel::hud::overhead {
+namespace vandel::app::render {
 
 struct SkullGlyph {
     std::string_view text;  // "S"
@@ -22,4 +22,4 @@ std::optional<SkullGlyph> skull_glyph(std::uint8_t skull);
 // for a party shield (3 to 10), else none; for any other creature its skull's colour or none.
 std::optional<kemu::ui::tokens::Srgb8> creature_ring_color(std::uint32_t id, std::uint8_t skull, std::uint8_t shield);
 
-}  // namespace vandel::hud::overhead
+}  // namespace vandel::app::render

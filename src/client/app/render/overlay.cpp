@@ -151,7 +151,7 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
 }
 
 void ClientApp::health_mana_circles_on(OverlayTarget& target, const FrameCtx& ctx) {
-    namespace eq = hud::equipment;
+    namespace eq = chrome;
     const auto* game = this->game.get();
     if (!settings.health_mana_circles || game == nullptr || game->player_id == 0 || !game->stats) return;
     const auto& stats = *game->stats;
@@ -218,11 +218,11 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
 
     // 4. Each creature as the settings want it.
     const auto& s = settings;
-    std::vector<hud::overhead::OverheadOptions> options;
+    std::vector<app::render::OverheadOptions> options;
     options.reserve(ctx.overheads.size());
     for (const auto& entry : ctx.overheads) {
         const bool is_player = entry.id == game->player_id;
-        hud::overhead::OverheadOptions o;
+        app::render::OverheadOptions o;
         if (!second) {
             o.show_name = s.show_names;
             if (!is_player || s.show_player_bars) {
@@ -261,12 +261,12 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
         std::ranges::stable_partition(order, [&](std::size_t i) { return options[i].is_player; });
         std::vector<std::optional<kemu::graphics::Rect>> boxes;
         boxes.reserve(order.size());
-        for (const std::size_t i : order) boxes.push_back(hud::overhead::name_box(target, ctx.overheads[i], options[i], ctx.tile));
-        const auto lifts = hud::overhead::name_lifts(boxes, ctx.view);
+        for (const std::size_t i : order) boxes.push_back(app::render::name_box(target, ctx.overheads[i], options[i], ctx.tile));
+        const auto lifts = app::render::name_lifts(boxes, ctx.view);
         for (std::size_t k = 0; k < order.size(); ++k) options[order[k]].name_lift = lifts[k];
     }
     for (std::size_t i = 0; i < options.size(); ++i) {
-        hud::overhead::draw_creature_overhead_with(target, ctx.overheads[i], options[i], skull_icons, shield_icons, ctx.tile);
+        app::render::draw_creature_overhead_with(target, ctx.overheads[i], options[i], skull_icons, shield_icons, ctx.tile);
     }
 }
 

@@ -194,7 +194,7 @@ struct WorldPass {
             const std::uint8_t skull = c ? c->skull : 0;
             const bool player = vc->id < monster_ids;
             if (player && skull == 2) continue;
-            const auto glyph = hud::overhead::skull_glyph(skull);
+            const auto glyph = app::render::skull_glyph(skull);
             const ThingType* type = types.get(ThingCategory::Outfit, vc->look_type);
             if (!glyph || !type) continue;
             const float w = std::max<float>(type->width, 1.0f), h = std::max<float>(type->height, 1.0f);
@@ -275,7 +275,7 @@ struct WorldPass {
 
         // 7-9. Ring, colouring and rows.
         std::optional<Color> ring;
-        if (const auto c = hud::overhead::creature_ring_color(vc.id, thing ? thing->skull : 0, thing ? thing->shield : 0)) {
+        if (const auto c = app::render::creature_ring_color(vc.id, thing ? thing->skull : 0, thing ? thing->shield : 0)) {
             ring = unit_colour(*c);
             ring->a *= o;
         }

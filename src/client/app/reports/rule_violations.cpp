@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace vandel::windows::rule_violations {
+namespace vandel::app::reports {
 
 std::string ellipsize_with(std::string_view text, float max_width,
                            const std::function<float(std::string_view)>& measure) {
@@ -29,4 +29,4 @@ std::string ellipsize_with(std::string_view text, float max_width,
     return with_dots(lo);
 }
 
-}  // namespace vandel::windows::rule_violations
+}  // namespace vandel::app::reports

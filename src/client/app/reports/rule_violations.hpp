@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandel::windows::rule_violations {
+namespace vandel::app::reports {
 
 // The text itself when `measure` (its width at text size 10) says it fits `max_width`; otherwise the longest
 // prefix of whole characters followed by "..." that fits, found by bisection; the empty text when "..." alone
@@ -13,4 +13,4 @@ namespace vandel::windows::rule_violations {
 std::string ellipsize_with(std::string_view text, float max_width,
                            const std::function<float(std::string_view)>& measure);
 
-}  // namespace vandel::windows::rule_violations
+}  // namespace vandel::app::reports

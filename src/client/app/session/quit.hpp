@@ -13,8 +13,8 @@
 namespace vandel::app::session {
 
 // The question the dialog asks and the answers of its buttons.
-using QuitKind = windows::quit_confirm::QuitKind;
-using QuitAnswer = windows::quit_confirm::QuitAction;
+using QuitKind = QuitKind;
+using QuitAnswer = QuitAction;
 
 struct Button {
     std::string_view key;    // the label key

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace vandel::windows::quit_confirm {
+namespace vandel::app::session {
 
 // What the dialog asks: closing the window in the world, logging out, logging out over a failing connection,
 // or only telling something (the info text).
@@ -24,4 +24,4 @@ struct QuitDialog {
     bool force_exit = false;
 };
 
-}  // namespace vandel::windows::quit_confirm
+}  // namespace vandel::app::session

@@ -10,10 +10,10 @@
 
 namespace vandel::app::shop {
 
-namespace ws = windows::shop;
+namespace ws = app::shop;
 using kemu::game::ShopItem;
 using ws::ShopMode;
-using Kind = windows::shop::ShopMsg::Kind;
+using Kind = ShopMsg::Kind;
 
 namespace {
 
@@ -289,7 +289,7 @@ ws::ShopFace ShopUi::make_face(World w, std::vector<ws::ShopRow> rows) const {
     return f;
 }
 
-Applied ShopUi::apply(World w, const windows::shop::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send) {
+Applied ShopUi::apply(World w, const app::shop::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send) {
     Applied done;
     if (!present(w)) return done;
     switch (msg.kind) {

@@ -52,7 +52,7 @@ struct Applied {
 };
 
 struct ShopUi {
-    windows::shop::ShopMode mode = windows::shop::ShopMode::Buy;
+    ShopMode mode = ShopMode::Buy;
     std::optional<std::pair<std::uint16_t, std::uint8_t>> selected;  // (item id, sub-type)
     std::uint8_t amount = 1;
     // The amount field's selection; no caret shows in it, so without a selection digits go at its end.
@@ -60,16 +60,16 @@ struct ShopUi {
     bool with_backpack = false;
     bool show_all = false;  // kept from one shop to the next
     std::string search;
-    kemu::ui::widgets::field::cursor::TextField search_field = windows::shop::search_field();
+    kemu::ui::widgets::field::cursor::TextField search_field = shop::search_field();
     bool search_focused = false;
     float scroll = 0;
-    std::deque<windows::shop::SellEntry> sell_queue;
+    std::deque<SellEntry> sell_queue;
     std::optional<kemu::base::SteadyTime> sell_due;
     bool was_open = false;  // a shop was there at the last synchronisation
     // What the open window was built from; none while no window is open.
-    std::optional<windows::shop::ShopKey> memo;
+    std::optional<ShopKey> memo;
     // What the window reads this frame, the listed rows among it.
-    windows::shop::ShopFace face;
+    ShopFace face;
     // The goods last logged: each change of money or goods is logged once.
     std::optional<kemu::game::ShopGoods> goods_seen;
 
@@ -81,7 +81,7 @@ struct ShopUi {
     const kemu::game::ShopItem* listed_row(World w) const;
     std::vector<const kemu::game::ShopItem*> listed_rows(World w) const;
     // The listed rows as the window shows them.
-    std::vector<windows::shop::ShopRow> list_rows(World w) const;
+    std::vector<ShopRow> list_rows(World w) const;
     // The most of the selected item one trade may carry now, 0 to 100.
     std::uint8_t max_amount(World w) const;
     // Whether Max offers that amount: always when buying, when selling only for an exact owned count.
@@ -90,7 +90,7 @@ struct ShopUi {
     std::uint8_t used_amount(World w) const;
     // The amount the field shows: as it is used, bounded by 1 while no listed row is selected.
     std::uint8_t shown_amount(World w) const;
-    std::optional<windows::shop::ShopTotal> total(World w) const;
+    std::optional<ShopTotal> total(World w) const;
     std::optional<kemu::ui::strings::Text> backpack_line(World w) const;
     // Why the selected item cannot be traded ("Select an item first." without one), or none.
     std::optional<std::string> refusal(World w) const;
@@ -124,14 +124,14 @@ struct ShopUi {
 
     // ---- Each synchronisation: a shop just opened starts afresh, the paced portions go out, and the face
     // follows the state. Returns the window's key, none when no window is wanted.
-    std::optional<windows::shop::ShopKey> sync(World w, bool in_game, kemu::base::SteadyTime now, const Send& send);
+    std::optional<ShopKey> sync(World w, bool in_game, kemu::base::SteadyTime now, const Send& send);
     // One message of the window.
-    Applied apply(World w, const windows::shop::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send);
+    Applied apply(World w, const ShopMsg& msg, kemu::base::SteadyTime now, const Send& send);
 
 private:
     void clear_queue();
     void clear_search();
-    windows::shop::ShopFace make_face(World w, std::vector<windows::shop::ShopRow> rows) const;
+    ShopFace make_face(World w, std::vector<ShopRow> rows) const;
 };
 
 }  // namespace vandel::app::shop

@@ -11,6 +11,7 @@
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/app/shop/shop_header.hpp"
+#include "client/app/shop/shop_window.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
@@ -31,8 +32,6 @@ void app::shop::ShopEntries::shop_sell_all(bool paced, kemu::base::SteadyTime no
 namespace vandel::app::shop {
 
 namespace {
-
-constexpr std::string_view root_name = "shop";
 
 // The shop's commands go out while connected; offline the player is told and the shop stays as it was.
 Send sender(Core& core) {
@@ -89,12 +88,12 @@ bool ShopFeature::on_screen() const { return present() && state.memo.has_value()
 
 void ShopFeature::sync_shop_root(bool inert) {
     const auto key = state.sync(world(), core.screen == Screen::InGame, core.clock.now(), sender(core));
-    const windows::shop::FaceFn face = [](kemu::ui::AppRef app) -> const windows::shop::ShopFace& {
+    const app::shop::FaceFn face = [](kemu::ui::AppRef app) -> const app::shop::ShopFace& {
         return app.get<ShopFeature>().state.face;
     };
     const bool built = app::sync_keyed_root(core, root_name, key, state.memo,
-                                                [&](Core& app, const windows::shop::ShopKey& k) {
-        return windows::shop::shop_root(k, face, windows::shop::shop_header(app.ui.tree->metrics));
+                                                [&](Core& app, const app::shop::ShopKey& k) {
+        return app::shop::shop_root(k, face, app::shop::shop_header(app.ui.tree->metrics));
     });
     if (!key) state.memo.reset();
     if (built) {
@@ -110,7 +109,7 @@ void ShopFeature::sync_shop_root(bool inert) {
     if (state.memo) core.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(root_name, inert); });
 }
 
-void ShopFeature::apply(const windows::shop::ShopMsg& msg) {
+void ShopFeature::apply(const app::shop::ShopMsg& msg) {
     auto done = state.apply(world(), msg, core.clock.now(), sender(core));
     if (done.status) core.status_message(*done.status);
     if (done.close) shop_close();

@@ -38,7 +38,7 @@ public:
     bool on_screen() const;
     // The window follows the shop each frame and before every input event (`inert`: it lets keys pass).
     void sync_shop_root(bool inert);
-    void apply(const windows::shop::ShopMsg& msg);
+    void apply(const ShopMsg& msg);
     // Sends the close, forgets the shop and the goods at once and starts the client state over.
     void shop_close();
     void shop_send_trade();

@@ -6,7 +6,7 @@
 #include "client/app/shop/shop_window.hpp"
 #include "ui/text.hpp"
 
-namespace vandel::windows::shop {
+namespace vandel::app::shop {
 
 struct ShopHeader {
     float capacity_left = 76;
@@ -19,4 +19,4 @@ ShopHeader shop_header(const kemu::ui::text::TextMetrics& metrics);
 // The window with its top line laid out as `header` says.
 kemu::ui::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& header);
 
-}  // namespace vandel::windows::shop
+}  // namespace vandel::app::shop

@@ -7,10 +7,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::windows::shop {
+namespace vandel::app::shop {
 
 struct ShopMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "shop"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "shop"};
 
     enum class Kind : std::uint8_t {
         CloseShop,
@@ -27,4 +27,4 @@ struct ShopMsg {
     float number = 0;
 };
 
-}  // namespace vandel::windows::shop
+}  // namespace vandel::app::shop

@@ -9,7 +9,7 @@
 #include "ui/format.hpp"
 #include "ui/widgets/panel.hpp"
 
-namespace vandel::windows::shop {
+namespace vandel::app::shop {
 
 using kemu::game::ShopGoods;
 using kemu::game::ShopItem;
@@ -193,4 +193,4 @@ kemu::ui::strings::Text oz_text(std::optional<std::uint32_t> hundredths) {
     return kemu::ui::strings::Text::fmt(402, {{"n", hundredths ? weight_text(*hundredths) : std::string("?")}});
 }
 
-}  // namespace vandel::windows::shop
+}  // namespace vandel::app::shop

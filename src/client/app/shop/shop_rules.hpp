@@ -13,7 +13,7 @@
 #include "ui/strings.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
-namespace vandel::windows::shop {
+namespace vandel::app::shop {
 
 // Which list the shop shows; the value is also the window's tab index.
 enum class ShopMode : std::uint8_t { Buy = 0, Sell = 1 };
@@ -111,4 +111,4 @@ std::string weight_text(std::uint32_t hundredths);
 // "{n} oz" with the weight's text, or with "?" when no weight is known.
 kemu::ui::strings::Text oz_text(std::optional<std::uint32_t> hundredths);
 
-}  // namespace vandel::windows::shop
+}  // namespace vandel::app::shop

@@ -22,7 +22,7 @@
 #include "ui/widgets/tabs.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel::windows::shop {
+namespace vandel::app::shop {
 
 namespace {
 
@@ -34,7 +34,6 @@ using ku::strings::Text;
 using ku::tree::Element;
 using Kind = ShopMsg::Kind;
 
-constexpr std::string_view root_name = "shop";
 constexpr float window_height = 438;
 // The room kept between the tabs and the capacity, and between the capacity and the money.
 constexpr float header_gap = 2, money_gap = 12;
@@ -43,7 +42,7 @@ constexpr float row_width = list_width - 9;
 constexpr float control_height = 20;
 
 ku::Msg shop_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t value = 0, float number = 0) {
-    return ku::Msg(ui_host::UiMsg{ShopMsg{kind, arg, value, number}});
+    return ku::Msg(vandel::ui_host::UiMsg{ShopMsg{kind, arg, value, number}});
 }
 
 // A value the window reads from the face every frame.
@@ -155,9 +154,9 @@ Element search_field(const ShopKey& key, const FaceFn& face) {
 
 Element list_well(const FaceFn& face) {
     ShopWell well;
-    well.scroll = from_face<item_selector::ScrollTriple>(face, [](const ShopFace& f) {
+    well.scroll = from_face<chrome::ScrollTriple>(face, [](const ShopFace& f) {
         const std::size_t n = f.rows.size();
-        return item_selector::ScrollTriple{std::clamp(f.scroll, 0.0f, shop_max_scroll(n)), viewport_height,
+        return chrome::ScrollTriple{std::clamp(f.scroll, 0.0f, shop_max_scroll(n)), viewport_height,
                                            static_cast<float>(n) * row_height};
     });
     well.wheel = [](float dy) { return shop_msg(Kind::ScrollShop, 0, 0, dy); };
@@ -245,7 +244,7 @@ std::optional<ku::Msg> ShopWell::event(const ku::input::WidgetEvent& e) {
     const auto& r = held->rect;
     if (!state || !scroll_to || held->pointer.first < r.x + r.w - 9) return std::nullopt;
     // The rectangle's own height is the view the bar stands for.
-    const auto offset = item_selector::scroll_offset_at({(*state)[0], r.h, (*state)[2]}, held->pointer.second - r.y);
+    const auto offset = chrome::scroll_offset_at({(*state)[0], r.h, (*state)[2]}, held->pointer.second - r.y);
     if (!offset) return std::nullopt;
     return scroll_to(*offset);
 }
@@ -337,7 +336,7 @@ ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& 
 
     auto look = kw::button::Button::label(Text(ku::strings::str::look), shop_msg(Kind::LookAtShopItem)).button_height(20).named("look");
     look.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.listed; });
-    auto window = server_window(root_name, Text(ku::strings::str::npc_trade), shop_msg(Kind::CloseShop), header.window_width, window_height,
+    auto window = chrome::server_window(root_name, Text(ku::strings::str::npc_trade), shop_msg(Kind::CloseShop), header.window_width, window_height,
                                 Element(std::move(body)))
                       .button(std::move(look))
                       .button(kw::flex::Row{}.width(Size::fill(1)))
@@ -345,4 +344,4 @@ ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& 
     return kw::window::Window::root(std::move(window));
 }
 
-}  // namespace vandel::windows::shop
+}  // namespace vandel::app::shop

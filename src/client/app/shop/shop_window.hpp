@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,10 @@
 #include "ui/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
-namespace vandel::windows::shop {
+namespace vandel::app::shop {
+
+// The window's root.
+inline constexpr std::string_view root_name = "shop";
 
 // The list: rows of 34 px in a view of 272 px, 368 px wide; a wheel notch moves 48 px.
 inline constexpr float row_height = 34, viewport_height = 272, list_width = 368, wheel_step = 48;
@@ -90,7 +94,7 @@ struct ShopFace {
 using FaceFn = std::function<const ShopFace&(kemu::ui::AppRef)>;
 
 // The list's well: the item selector's well, whose bar also follows the pointer while the button is held.
-struct ShopWell final : item_selector::ListWell {
+struct ShopWell final : chrome::ListWell {
     std::optional<kemu::ui::Msg> press(const kemu::graphics::Rect&, const kemu::ui::layout::MeasureCx&,
                                        std::pair<float, float>) override {
         return std::nullopt;
@@ -110,4 +114,4 @@ kemu::ui::tree::Element shop_rows_el(const ShopView& view, const FaceFn& face);
 // The window root "shop".
 kemu::ui::tree::RootSpec shop_root(const ShopKey& key, FaceFn face);
 
-}  // namespace vandel::windows::shop
+}  // namespace vandel::app::shop

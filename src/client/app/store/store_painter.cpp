@@ -16,7 +16,7 @@
 namespace vandel::app::store {
 
 using kemu::graphics::Rect;
-namespace torch = windows::containers;
+namespace torch = chrome;
 
 namespace {
 
@@ -130,7 +130,7 @@ void StorePainter::draw_host(frame::SpriteTarget& target, std::uint32_t code, co
     // 3. A loot pouch's own picture.
     for (std::size_t i = 0; i < std::size(names::pouches); ++i) {
         if (!entry->group.starts_with(names::pouches[i])) continue;
-        if (hud::pouch_art::draw_pouch_art(target, names::pouch_art_kinds[i], rect, 1.0f)) return;
+        if (chrome::draw_pouch_art(target, names::pouch_art_kinds[i], rect, 1.0f)) return;
         break;
     }
 

@@ -596,7 +596,7 @@ void app::store::StoreFeature::paint_store_root(kemu::base::SteadyTime now) {
         tree.frame_root(st::root_name, kemu::ui::AppRef(std::as_const(core)), now);
         // 3. Painted only with everything its pictures need.
         if (!core.things || !core.sprites || !core.renderer) return;
-        windows::ClientSprites items(*core.things, *core.sprites, windows::containers::torch_none);
+        chrome::ClientSprites items(*core.things, *core.sprites, chrome::torch_none);
         st::StorePainter painter(items, *core.things, *core.sprites, std::move(heads), std::move(selected), own);
         kemu::ui::paint::RendererCanvas canvas(*core.renderer);
         tree.paint_root(st::root_name, canvas, painter);

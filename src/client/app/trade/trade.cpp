@@ -4,8 +4,8 @@
 
 namespace vandel::app::trade {
 
-namespace wt = windows::trade;
-using Kind = windows::trade::TradeMsg::Kind;
+namespace wt = app::trade;
+using Kind = TradeMsg::Kind;
 
 namespace {
 
@@ -33,7 +33,7 @@ void TradeUi::clamp_scrolls(const kemu::game::GameState* game, bool trade_shown)
     counter_scroll = wt::trade_wheel_scroll(counter_scroll, 0, items_of(game->trade->counter_trade));
 }
 
-std::optional<net::NetCommand> TradeUi::apply(const kemu::game::GameState* game, const windows::trade::TradeMsg& msg) {
+std::optional<net::NetCommand> TradeUi::apply(const kemu::game::GameState* game, const app::trade::TradeMsg& msg) {
     if (!running(game)) return std::nullopt;
     switch (msg.kind) {
         case Kind::AcceptTrade:

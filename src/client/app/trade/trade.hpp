@@ -19,24 +19,24 @@ namespace vandel::app::trade {
 
 struct TradeUi {
     // What the open window was built from; none while no window is open.
-    std::optional<windows::trade::TradeKey> memo;
+    std::optional<TradeKey> memo;
     float own_scroll = 0;
     float counter_scroll = 0;
     // The offers as they stood when the player's Accept was sent: Accept goes once for what the window shows, and
     // again only once either offer changed.
-    std::optional<windows::trade::TradeKey> accepted;
+    std::optional<TradeKey> accepted;
 
     // A trade runs while the game state holds the player's own offer.
     static bool running(const kemu::game::GameState* game);
     // The window's key in the game world during a trade; none otherwise.
-    static std::optional<windows::trade::TradeKey> key_for(const kemu::game::GameState* game,
+    static std::optional<TradeKey> key_for(const kemu::game::GameState* game,
                                                            const kemu::dat::Things* things, bool in_game);
     float scroll(std::uint8_t side) const { return side == 0 ? own_scroll : counter_scroll; }
     // Without a trade both offsets go back to 0; otherwise each stays within its side's grid.
     void clamp_scrolls(const kemu::game::GameState* game, bool trade_shown);
     // The command a message of the window asks for (accept only once the partner offered, and once per pair of
     // offers); a wheel turn scrolls its side. Nothing without a trade.
-    std::optional<net::NetCommand> apply(const kemu::game::GameState* game, const windows::trade::TradeMsg& msg);
+    std::optional<net::NetCommand> apply(const kemu::game::GameState* game, const TradeMsg& msg);
 };
 
 }  // namespace vandel::app::trade

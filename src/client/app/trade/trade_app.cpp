@@ -42,12 +42,12 @@ void TradeFeature::sync_trade_root(bool inert) {
     const auto key = TradeUi::key_for(game, core.things.get(), core.screen == Screen::InGame);
     state.clamp_scrolls(game, key.has_value());
     const bool was_open = state.memo.has_value();
-    const windows::trade::ScrollFn scroll = [](kemu::ui::AppRef app, std::uint8_t side) {
+    const app::trade::ScrollFn scroll = [](kemu::ui::AppRef app, std::uint8_t side) {
         return app.get<TradeFeature>().state.scroll(side);
     };
     const bool built = app::sync_keyed_root(core, trade_root_name, key, state.memo,
-                                                [&](Core&, const windows::trade::TradeKey& k) {
-        return windows::trade::trade_root(k, scroll);
+                                                [&](Core&, const app::trade::TradeKey& k) {
+        return app::trade::trade_root(k, scroll);
     });
     if (!key) state.memo.reset();
     if (built) {
@@ -64,7 +64,7 @@ void TradeFeature::sync_trade_root(bool inert) {
 
 bool TradeFeature::on_screen() const { return TradeUi::running(core.game.get()) && state.memo.has_value(); }
 
-void TradeFeature::apply(const windows::trade::TradeMsg& msg) {
+void TradeFeature::apply(const app::trade::TradeMsg& msg) {
     auto command = state.apply(core.game.get(), msg);
     if (!command) return;
     const bool accept = std::holds_alternative<net::cmd::AcceptTrade>(*command);
@@ -79,7 +79,7 @@ void TradeFeature::apply(const windows::trade::TradeMsg& msg) {
     const auto* key = std::get_if<kemu::platform::input::Key>(&event);
     const bool escape = key && key->pressed && key->code == kemu::platform::Key::Escape;
     if (escape && on_screen()) {
-        apply(windows::trade::TradeMsg{windows::trade::TradeMsg::Kind::RejectTrade});
+        apply(app::trade::TradeMsg{app::trade::TradeMsg::Kind::RejectTrade});
         return ::vandel::input::TakerResult::Taken;
     }
     return ::vandel::input::TakerResult::NotTaken;

@@ -28,7 +28,7 @@ public:
     bool on_screen() const;
     // Offline the trade stays as it was and the player is told that nothing went out; an Accept counts as
     // given only once it was sent.
-    void apply(const windows::trade::TradeMsg& msg);
+    void apply(const TradeMsg& msg);
     // Escape refuses the trade on screen as the window's Reject does (offline the player is told nothing went
     // out); the key is taken either way.
     ::vandel::input::TakerResult escape_keys(const kemu::platform::InputEvent& event);

@@ -6,10 +6,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::windows::trade {
+namespace vandel::app::trade {
 
 struct TradeMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "trade"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "trade"};
 
     enum class Kind : std::uint8_t {
         AcceptTrade, RejectTrade,
@@ -22,4 +22,4 @@ struct TradeMsg {
     float number = 0;
 };
 
-}  // namespace vandel::windows::trade
+}  // namespace vandel::app::trade

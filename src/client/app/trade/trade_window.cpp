@@ -21,7 +21,7 @@
 #include "ui/widgets/switch.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel::windows::trade {
+namespace vandel::app::trade {
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr std::string_view root_name = "trade";
 constexpr float window_width = 324, window_height = 150, well_top = 14, side_gap = 160;
 
 ku::Msg trade_msg(Kind kind, std::uint8_t arg = 0, std::uint8_t side = 0, float number = 0) {
-    return ku::Msg(ui_host::UiMsg{TradeMsg{kind, arg, side == 1, number}});
+    return ku::Msg(vandel::ui_host::UiMsg{TradeMsg{kind, arg, side == 1, number}});
 }
 
 std::size_t rows_of(std::size_t items) { return (items + slots_per_row - 1) / slots_per_row; }
@@ -61,7 +61,7 @@ TradeSideKey trade_side_key(const kemu::game::TradeSide& side, const kemu::dat::
     TradeSideKey key{side.name, {}, {}};
     for (const auto& [id, count] : side.items) {
         key.items.push_back(TradeSlotKey::of(id, count, count_shown(things, id)));
-        if (things) key.tooltips.push_back(hud::equipment::item_tooltip_text(*things, id, count));
+        if (things) key.tooltips.push_back(app::panels::item_tooltip_text(*things, id, count));
     }
     return key;
 }
@@ -175,7 +175,7 @@ ku::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll) {
                       .style(kw::button::ButtonStyle::Primary)
                       .named("accept");
     accept.widget.disabled = ku::bind::Prop<bool>(!key.counter.has_value());
-    auto window = server_window(root_name, Text(ku::strings::str::trade), trade_msg(Kind::RejectTrade), window_width,
+    auto window = chrome::server_window(root_name, Text(ku::strings::str::trade), trade_msg(Kind::RejectTrade), window_width,
                                 window_height, std::move(body))
                       .button(kw::button::Button::label(Text(ku::strings::str::reject), trade_msg(Kind::RejectTrade)).named("reject"))
                       .button(std::move(accept));
@@ -185,4 +185,4 @@ ku::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll) {
     return root;
 }
 
-}  // namespace vandel::windows::trade
+}  // namespace vandel::app::trade

@@ -19,7 +19,7 @@ namespace kemu::dat {
 struct Things;
 }
 
-namespace vandel::windows::trade {
+namespace vandel::app::trade {
 
 // A well is 152 x 74; slots are 34 px on a 36 px pitch, four to a row; a wheel notch moves one row.
 inline constexpr float well_width = 152, well_height = 74, slot_pitch = 36, slot_side = 34;
@@ -97,4 +97,4 @@ kemu::ui::tree::Element well(kemu::ui::tree::Element parent, std::string_view ke
 // The window root "trade".
 kemu::ui::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll);
 
-}  // namespace vandel::windows::trade
+}  // namespace vandel::app::trade

@@ -135,7 +135,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
                                        : window_size();
         const Rect v = hud(sw, sh).map;
         const auto draw = [&](const chat::ScreenMessage& message, float top, float size, float width) {
-            return windows::text::draw_overlay_message(*target, message, now, v.x, v.w, top, size, width).first;
+            return app::ui_host::draw_overlay_message(*target, message, now, v.x, v.w, top, size, width).first;
         };
         const auto place = [&](chat::ScreenZone zone, float top, float size, float width) {
             const auto& message = screen_messages.at(zone);

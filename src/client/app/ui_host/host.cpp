@@ -119,7 +119,7 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     frame_ui(now);
     if (!renderer) return;
     // Item pictures need both the type table and the sprite store; without either no item is drawn.
-    windows::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
+    chrome::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 
@@ -153,8 +153,8 @@ bool app::ui_host_steps::save_moved_windows(ClientApp& app, const kemu::platform
 }
 
 std::uint32_t app::Core::torch_value(kemu::base::SteadyTime now) const {
-    if (game == nullptr || !game->belongings->torch_color) return windows::containers::torch_none;
-    return windows::containers::torch_flame(*game->belongings->torch_color,
+    if (game == nullptr || !game->belongings->torch_color) return chrome::torch_none;
+    return chrome::torch_flame(*game->belongings->torch_color,
                                             std::chrono::duration<double>(now.time_since_epoch()).count());
 }
 

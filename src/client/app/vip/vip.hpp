@@ -50,13 +50,13 @@ inline constexpr auto refusal_window = std::chrono::seconds(3);
 bool is_vip_refusal(std::string_view text);
 
 struct State {
-    std::vector<hud::vip::VipRow> rows;
+    std::vector<VipRow> rows;
     std::optional<persist::CharacterKey> loaded;
     std::unordered_map<std::uint32_t, bool> last_online;
     std::unordered_map<std::uint32_t, kemu::base::SteadyTime> went_offline_at;
-    hud::vip::Markers markers;
+    Markers markers;
     bool hide_offline = false;
-    std::uint8_t sort = hud::vip::sort_status;
+    std::uint8_t sort = vip::sort_status;
     // The last left click on a row: when and on which VIP.
     std::optional<std::pair<kemu::base::SteadyTime, std::uint32_t>> last_click;
     // The panel body's rectangle in the last laid-out frame, for right clicks beside its rows.

@@ -38,7 +38,7 @@ void app::vip::VipEntries::open_vip_conversation(std::uint32_t id) {
 
 namespace vandel::app::vip {
 
-namespace hv = hud::vip;
+namespace hv = app::vip;
 
 namespace {
 
@@ -112,7 +112,7 @@ void VipFeature::refresh_vip_rows() {
 
 std::uint64_t VipFeature::content_key() const { return list.rows.size(); }
 
-kemu::ui::tree::Element VipFeature::body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element VipFeature::body(const chrome::dock_panel::PanelKey& key) const {
     hv::VipBody body;
     body.width = key.frame.w;
     body.height = key.frame.h;
@@ -126,7 +126,7 @@ kemu::ui::tree::Element VipFeature::body(const hud::dock_panel::PanelKey& key) c
     return hv::vip_root(body);
 }
 
-void VipFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
+void VipFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
     namespace ku = kemu::ui;
     frame.count = [](ku::AppRef a) {
         const auto* game = a.get<Core>().game.get();
@@ -149,7 +149,7 @@ void VipFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
     list.panel_rect = tree.rect("hud/vip/body");
     std::vector<std::uint32_t> ids;
     for (const auto& row : list.rows) ids.push_back(row.id);
-    hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
+    hits = chrome::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
 }
 
 std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {

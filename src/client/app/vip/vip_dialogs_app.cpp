@@ -98,10 +98,10 @@ bool vip_offline(const app::Core& core, std::uint32_t id) {
     const auto* game = core.game.get();
     if (game == nullptr) return true;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
-    return e == game->social->vip.end() || !hud::vip::is_online(*e);
+    return e == game->social->vip.end() || !app::vip::is_online(*e);
 }
 
-ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, const hud::vip::VipIcons& icons) {
+ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, const app::vip::VipIcons& icons) {
     const auto muted = [](Text text, std::string_view key) {
         return kw::label::Label::of(std::move(text)).text_size(10).tone(kw::label::Tone::Muted).keyed(key);
     };
@@ -349,10 +349,10 @@ void VipFeature::sync_vip_edit_root() {
 void VipFeature::routes(MessageRoutes& routes) {
     routes.add<VipAddMsg>(*this, &VipFeature::apply);
     routes.add<VipEditMsg>(*this, &VipFeature::apply);
-    routes.add<hud::vip::OpenVipAdd>(*this, &VipFeature::apply);
+    routes.add<OpenVipAdd>(*this, &VipFeature::apply);
 }
 
-void VipFeature::apply(const hud::vip::OpenVipAdd&) { open_add(); }
+void VipFeature::apply(const OpenVipAdd&) { open_add(); }
 
 void VipFeature::apply(const AddMsg& msg) {
     if (msg.kind == AddMsg::Kind::Commit) commit_vip_add();

@@ -22,7 +22,7 @@ namespace kemu::ui::tree {
 class Ui;
 class Element;
 }
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 struct DockPanel;
 struct PanelKey;
 }
@@ -53,9 +53,9 @@ public:
     // Each frame before the panel roots: online changes, the rows in order, the scroll kept inside them.
     void refresh_vip_rows();
     std::uint64_t content_key() const;
-    kemu::ui::tree::Element body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element body(const chrome::dock_panel::PanelKey& key) const;
     // The title count and the add button of the panel's frame.
-    void decorate_frame(hud::dock_panel::DockPanel& frame) const;
+    void decorate_frame(chrome::dock_panel::DockPanel& frame) const;
     void refresh_hits(const kemu::ui::tree::Ui& tree);
     // The marker's description, else the online status or how long ago the VIP left.
     std::optional<std::string> tooltip_at(float x, float y) const;
@@ -90,7 +90,7 @@ public:
     ::vandel::input::TakerResult edit_keys(const kemu::platform::InputEvent& event);
     void apply(const VipAddMsg& msg);
     void apply(const VipEditMsg& msg);
-    void apply(const hud::vip::OpenVipAdd& msg);
+    void apply(const OpenVipAdd& msg);
 
     State list;
     std::optional<PendingVipAdd> pending_add;

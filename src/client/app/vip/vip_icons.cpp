@@ -2,7 +2,7 @@
 
 #include "dat/read_file.hpp"
 
-namespace vandel::hud::vip {
+namespace vandel::app::vip {
 
 VipIcons load_vip_icons(const std::filesystem::path& assets) {
     VipIcons icons;
@@ -15,4 +15,4 @@ VipIcons load_vip_icons(const std::filesystem::path& assets) {
     return icons;
 }
 
-}  // namespace vandel::hud::vip
+}  // namespace vandel::app::vip

@@ -8,7 +8,7 @@
 
 #include "client/chrome/pixel_art.hpp"
 
-namespace vandel::hud::vip {
+namespace vandel::app::vip {
 
 inline constexpr std::uint32_t vip_icon_side = 12;
 
@@ -18,4 +18,4 @@ using VipIcons = std::array<std::optional<chrome::PixelArt>, 11>;
 // not decode is missing on its own.
 VipIcons load_vip_icons(const std::filesystem::path& assets);
 
-}  // namespace vandel::hud::vip
+}  // namespace vandel::app::vip

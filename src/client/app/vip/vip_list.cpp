@@ -9,7 +9,7 @@
 #include "ui/strings.hpp"
 #include "ui/widgets/panel.hpp"
 
-namespace vandel::hud::vip {
+namespace vandel::app::vip {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::string vip_status_line(bool online, std::optional<std::chrono::nanoseconds>
     return text(ks::Text::fmt(481, {{"n", n(s / 86400)}}));
 }
 
-}  // namespace vandel::hud::vip
+}  // namespace vandel::app::vip

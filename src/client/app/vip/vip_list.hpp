@@ -14,7 +14,7 @@
 
 #include "game/game_state.hpp"
 
-namespace vandel::hud::vip {
+namespace vandel::app::vip {
 
 inline constexpr float row_height = 16;
 inline constexpr std::uint8_t sort_name = 0, sort_status = 1, sort_type = 2;
@@ -57,4 +57,4 @@ std::vector<std::pair<std::size_t, float>> vip_rows_in_view(std::size_t count, f
 // "Online", "Offline", or how long ago the VIP was seen going offline.
 std::string vip_status_line(bool online, std::optional<std::chrono::nanoseconds> since);
 
-}  // namespace vandel::hud::vip
+}  // namespace vandel::app::vip

@@ -5,10 +5,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::hud::vip {
+namespace vandel::app::vip {
 
 struct OpenVipAdd {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "vip_open_add"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "vip_open_add"};
 };
 
-}  // namespace vandel::hud::vip
+}  // namespace vandel::app::vip

@@ -14,7 +14,7 @@
 #include "ui/widgets/state_view.hpp"
 #include "ui/widgets/title_button.hpp"
 
-namespace vandel::hud::vip {
+namespace vandel::app::vip {
 
 namespace kw = ku::widgets;
 using kemu::graphics::Rect;
@@ -34,8 +34,8 @@ std::span<const kw::title_button::IconRect> add_person_mark() { return person; }
 float view_height(float frame_height) { return std::max(frame_height - 22 - 2, 0.0f); }
 
 Element vip_root(const VipBody& body) {
-    dock_panel::PanelList list;
-    list.panel = dock::vip_panel;
+    chrome::dock_panel::PanelList list;
+    list.panel = vandel::dock::vip_panel;
     list.scroll = body.scroll;
     list.content = static_cast<float>(body.count) * row_height;
     Element rows = Element::make(std::move(list)).named("rows");
@@ -44,17 +44,17 @@ Element vip_root(const VipBody& body) {
     rows.common.layout.height = Size::fill();
     if (body.count == 0) {
         rows.common.children.push_back(kw::state_view::StateView::empty(
-            ku::strings::str::no_vips_yet, kw::button::Button::label(ku::strings::str::add_vip, ui_host::UiMsg{OpenVipAdd{}}).named("add_vip")));
+            ku::strings::str::no_vips_yet, kw::button::Button::label(ku::strings::str::add_vip, vandel::ui_host::UiMsg{OpenVipAdd{}}).named("add_vip")));
     } else {
         const float width = std::max(body.width - 4, 0.0f) - 9;
         for (const auto& [index, top] : vip_rows_in_view(body.count, body.scroll, view_height(body.height))) {
             VipRowWidget widget;
             widget.index = index;
             widget.source = body.rows;
-            rows.common.children.push_back(dock_panel::list_row(Element::make(std::move(widget)), index, width, row_height, top));
+            rows.common.children.push_back(chrome::dock_panel::list_row(Element::make(std::move(widget)), index, width, row_height, top));
         }
     }
-    Element box = Element::make(dock_panel::PanelBox{}).named("body");
+    Element box = Element::make(chrome::dock_panel::PanelBox{}).named("body");
     box.common.layout.width = Size::fill();
     box.common.layout.height = Size::fill();
     return std::move(box).child(std::move(rows));
@@ -74,4 +74,4 @@ void VipRowWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
     cx.text_str(name.text, size, false, cx.theme[text_token], r.x + 32, top);
 }
 
-}  // namespace vandel::hud::vip
+}  // namespace vandel::app::vip

@@ -12,7 +12,7 @@
 #include "ui/tree.hpp"
 #include "ui/widgets/title_button.hpp"
 
-namespace vandel::hud::vip {
+namespace vandel::app::vip {
 
 namespace ku = kemu::ui;
 
@@ -31,8 +31,8 @@ ku::tree::Element vip_root(const VipBody& body);
 // The person mark drawn over the title bar's add button.
 std::span<const ku::widgets::title_button::IconRect> add_person_mark();
 
-struct VipRowWidget final : dock_panel::SnapshotRow<VipRow> {
+struct VipRowWidget final : chrome::dock_panel::SnapshotRow<VipRow> {
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
 };
 
-}  // namespace vandel::hud::vip
+}  // namespace vandel::app::vip

@@ -212,7 +212,7 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
                        .tooltip_key(str::open_channel);
     children.push_back(at(std::move(plus), key.plus_x, 6));
     const auto icon_button = [](std::string_view name, std::uint8_t icon, Str tip, ku::Msg msg) {
-        return kw::button::Button::art(hud::topmenu::icon_art_px(icon, 10), std::move(msg)).icon().named(name).tooltip_key(tip);
+        return kw::button::Button::art(app::hud_frame::icon_art_px(icon, 10), std::move(msg)).icon().named(name).tooltip_key(tip);
     };
     children.push_back(at(icon_button("clear", 17, str::clear_messages, chat_msg(H::ClearActiveTab{})), w - 42, 7));
     children.push_back(at(icon_button("ignore", 18, str::ignore_list, chat_msg(H::OpenIgnoreList{})), w - 22, 7));

@@ -9,7 +9,7 @@
 #include "ui/widgets/panel.hpp"
 #include "ui/widgets/scrollbar.hpp"
 
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 
 namespace kw = ku::widgets;
 using kemu::graphics::Rect;
@@ -93,7 +93,7 @@ void ResizeGrip::paint(ku::paint::PaintCx& cx, const Rect& r) {
 std::optional<ku::Msg> PanelList::event(const ku::input::WidgetEvent& e) {
     const auto* wheel = std::get_if<ku::input::WidgetEvent::Wheel>(&e.value);
     if (!wheel) return std::nullopt;
-    return ui_host::UiMsg{PanelMsg{PanelMsg::Kind::ScrollPanel, panel, wheel->dy}};
+    return vandel::ui_host::UiMsg{PanelMsg{PanelMsg::Kind::ScrollPanel, panel, wheel->dy}};
 }
 
 void PanelList::paint_over(ku::paint::PaintCx& cx, const Rect& r) {
@@ -101,7 +101,7 @@ void PanelList::paint_over(ku::paint::PaintCx& cx, const Rect& r) {
                                    whole(r.h), whole(content));
 }
 
-float scroll_step(std::uint64_t panel) { return panel == dock::battle_panel ? battle_notch : other_notch; }
+float scroll_step(std::uint64_t panel) { return panel == vandel::dock::battle_panel ? battle_notch : other_notch; }
 
 ku::art::PixelArt mask_art(const std::vector<std::array<std::uint8_t, 4>>& rects) {
     ku::art::PixelArt art;
@@ -137,4 +137,4 @@ void open_panel_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, ku::
     ui.frame_root(id, app, now);
 }
 
-}  // namespace vandel::hud::dock_panel
+}  // namespace vandel::chrome::dock_panel

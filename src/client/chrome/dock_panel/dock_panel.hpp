@@ -17,7 +17,7 @@
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/title_button.hpp"
 
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 
 namespace ku = kemu::ui;
 
@@ -33,7 +33,7 @@ struct DockPanel {
     ku::strings::Text title = ku::strings::Text::literal("");
     ku::Msg on_collapse;
     ku::Msg on_close;
-    dock::DockKind kind;
+    vandel::dock::DockKind kind;
     std::function<std::string(ku::AppRef)> count;
     std::uint8_t count_tone = 255;  // 255: no count
     std::string_view key;
@@ -91,6 +91,6 @@ template <typename Key, typename Build>
 bool sync_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, const std::optional<Key>& fresh,
                std::optional<Key>& stored, Build&& build, ku::input::Instant now);
 
-}  // namespace vandel::hud::dock_panel
+}  // namespace vandel::chrome::dock_panel
 
 #include "client/chrome/dock_panel/sync_root.inl"

@@ -9,7 +9,7 @@
 
 #include "graphics/color.hpp"
 
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 
 struct PanelKey {
     std::uint64_t panel = 0;
@@ -40,4 +40,4 @@ struct PanelsBuilt {
     std::array<std::optional<PanelKey>, 8> keys;
 };
 
-}  // namespace vandel::hud::dock_panel
+}  // namespace vandel::chrome::dock_panel

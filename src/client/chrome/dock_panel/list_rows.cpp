@@ -5,7 +5,7 @@
 
 #include "ui/widgets/builder.hpp"
 
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 
 namespace ku = kemu::ui;
 
@@ -34,4 +34,4 @@ std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> row_hits(const ku::t
     return out;
 }
 
-}  // namespace vandel::hud::dock_panel
+}  // namespace vandel::chrome::dock_panel

@@ -15,7 +15,7 @@
 #include "ui/input.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 
 // Keys the row by its index and places it `top` px below the list's top, `width` by `height`.
 kemu::ui::tree::Element list_row(kemu::ui::tree::Element row, std::size_t index, float width, float height, float top);
@@ -45,4 +45,4 @@ struct SnapshotRow : kemu::ui::tree::Widget {
     std::uint8_t hit() const override { return kemu::ui::input::PassThrough; }
 };
 
-}  // namespace vandel::hud::dock_panel
+}  // namespace vandel::chrome::dock_panel

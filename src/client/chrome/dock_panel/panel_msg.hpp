@@ -10,10 +10,10 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 
 struct PanelMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "panel"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "panel"};
 
     enum class Kind : std::uint8_t {
         TogglePanelCollapsed,  // value: panel kind
@@ -30,4 +30,4 @@ struct PanelMsg {
     float delta = 0;
 };
 
-}  // namespace vandel::hud::dock_panel
+}  // namespace vandel::chrome::dock_panel

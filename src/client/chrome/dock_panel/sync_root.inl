@@ -1,6 +1,6 @@
 // The template body of sync_root, kept beside its declaration.
 
-namespace vandel::hud::dock_panel {
+namespace vandel::chrome::dock_panel {
 
 // Opens `element` as a base root under "hud" at the frame, binds and lays it out alone.
 void open_panel_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, ku::tree::Element element,
@@ -32,4 +32,4 @@ bool sync_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, const std:
     return true;
 }
 
-}  // namespace vandel::hud::dock_panel
+}  // namespace vandel::chrome::dock_panel

@@ -36,7 +36,7 @@ float app::cyclopedia::CyclopediaFeature::bestiary_loot_content_h() const { retu
 
 float app::cyclopedia::CyclopediaFeature::bestiary_locations_content_h() const { return ab::locations_content_h(ui.bestiary); }
 
-windows::cyclopedia::BestiaryKey app::cyclopedia::CyclopediaFeature::bestiary_key() const { return ab::bestiary_key(ui.bestiary, cache); }
+app::cyclopedia::BestiaryKey app::cyclopedia::CyclopediaFeature::bestiary_key() const { return ab::bestiary_key(ui.bestiary, cache); }
 
 void app::cyclopedia::CyclopediaFeature::bestiary_charm(std::uint8_t category) {
     press_creature_charm(ab::shown_creature_name(ui.bestiary, cache), category);

@@ -24,18 +24,18 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = windows::cyclopedia;
-namespace wcb = windows::cyclopedia::bestiary;
+namespace wc = app::cyclopedia;
+namespace wcb = app::cyclopedia::bestiary;
 using ku::layout::Size;
 using ku::strings::Text;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = CyclopediaMsg::Tag;
 
 constexpr float card_w = 134, card_h = 120, card_step_x = 138, card_step_y = 124;
 constexpr std::uint16_t total_text = 722, known_text = 723, kills_text = 724, stage_text = 725, points_text = 721;
 
-std::shared_ptr<const ku::art::PixelArt> shared(const windows::cyclopedia_art::Art& a) {
+std::shared_ptr<const ku::art::PixelArt> shared(const Art& a) {
     return a ? std::make_shared<const ku::art::PixelArt>(*a) : nullptr;
 }
 
@@ -60,7 +60,7 @@ ku::tree::Element centred_name(std::string text, Tone tone) {
     return kw::placed(std::move(name), 4, 5, 126, 16);
 }
 
-ku::tree::Element card_element(const wc::BestiaryCard& card, const windows::cyclopedia_art::CyclopediaArt& art) {
+ku::tree::Element card_element(const wc::BestiaryCard& card, const CyclopediaArt& art) {
     wcb::CardBox box;
     ku::tree::Common common;
     common.layout.width = Size::fixed(card_w);
@@ -69,8 +69,8 @@ ku::tree::Element card_element(const wc::BestiaryCard& card, const windows::cycl
         box.msg = wc::cyc_msg(Tag::OpenClass, std::uint64_t{c->index});
         common.key = ku::id::Segment::key(std::to_string(c->index));
         auto e = ku::tree::Element::make(std::move(box), std::move(common));
-        const auto key = c->index < windows::cyclopedia_art::bestiary_class_keys.size()
-                             ? windows::cyclopedia_art::bestiary_class_keys[c->index]
+        const auto key = c->index < cyclopedia::bestiary_class_keys.size()
+                             ? cyclopedia::bestiary_class_keys[c->index]
                              : std::string_view();
         e.common.children.push_back(centred_name(wc::class_label(key), Tone::White));
         const auto* picture = c->index < art.bestiary.classes.size() ? &art.bestiary.classes[c->index] : nullptr;
@@ -104,8 +104,8 @@ ku::tree::Element card_element(const wc::BestiaryCard& card, const windows::cycl
 }
 
 // A page arrow: the art's face (its disabled face when it cannot be used), or its text.
-ku::tree::Element page_arrow(std::string_view name, const windows::cyclopedia_art::Art& face,
-                             const windows::cyclopedia_art::Art& disabled_face, std::string_view text, bool enabled,
+ku::tree::Element page_arrow(std::string_view name, const Art& face,
+                             const Art& disabled_face, std::string_view text, bool enabled,
                              bool forward) {
     const auto msg = wc::cyc_msg(Tag::BestiaryPage, forward);
     const auto& shown = enabled ? face : disabled_face;
@@ -115,7 +115,7 @@ ku::tree::Element page_arrow(std::string_view name, const windows::cyclopedia_ar
 
 }  // namespace
 
-ku::tree::Element bestiary_page(const wc::BestiaryKey& key, const windows::cyclopedia_art::CyclopediaArt& art) {
+ku::tree::Element bestiary_page(const wc::BestiaryKey& key, const app::cyclopedia::CyclopediaArt& art) {
     const auto& b = art.bestiary;
     // 1. The body.
     auto body = kw::flex::Column{}.named("bestiary").size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));

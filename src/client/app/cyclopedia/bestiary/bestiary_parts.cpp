@@ -14,7 +14,7 @@
 #include "ui/widgets/group.hpp"
 #include "ui/widgets/picture.hpp"
 
-namespace vandel::windows::cyclopedia::bestiary {
+namespace vandel::app::cyclopedia::bestiary {
 
 namespace {
 
@@ -189,7 +189,7 @@ std::uint8_t CardBox::hit() const { return msg ? ku::input::Solid : ku::input::T
 std::optional<ku::Msg> CardBox::event(const ku::input::WidgetEvent& e) { return ku::widgets::picture::left_click(msg, e); }
 
 ku::tree::Element creature_preview(std::uint16_t id, std::uint16_t look, bool known,
-                                   const cyclopedia_art::CyclopediaArt& art) {
+                                   const app::cyclopedia::CyclopediaArt& art) {
     ku::tree::Common common;
     common.key = ku::id::Segment::name("preview");
     common.layout.width = ku::layout::Size::fixed(66);
@@ -208,4 +208,4 @@ ku::tree::Element creature_preview(std::uint16_t id, std::uint16_t look, bool kn
     return picture;
 }
 
-}  // namespace vandel::windows::cyclopedia::bestiary
+}  // namespace vandel::app::cyclopedia::bestiary

@@ -14,11 +14,11 @@
 #include "game/cyclopedia/detail.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::windows::cyclopedia_art {
+namespace vandel::app::cyclopedia {
 struct CyclopediaArt;
 }
 
-namespace vandel::windows::cyclopedia::bestiary {
+namespace vandel::app::cyclopedia::bestiary {
 
 // ---- Names
 // Each word's first character upper-cased (full Unicode rules), words joined by single blanks.
@@ -108,6 +108,6 @@ struct CardBox final : kemu::ui::tree::Widget {
 // The 66 x 66 portrait keyed "preview": the outfit in its colours when `known`, else its silhouette; a well
 // with the undefined-item art when the creature has no outfit.
 kemu::ui::tree::Element creature_preview(std::uint16_t id, std::uint16_t look, bool known,
-                                         const cyclopedia_art::CyclopediaArt& art);
+                                         const cyclopedia::CyclopediaArt& art);
 
-}  // namespace vandel::windows::cyclopedia::bestiary
+}  // namespace vandel::app::cyclopedia::bestiary

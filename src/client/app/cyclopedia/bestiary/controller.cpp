@@ -18,10 +18,10 @@ namespace vandel::app::cyclopedia::bestiary {
 
 namespace {
 
-namespace wc = windows::cyclopedia;
-namespace wcb = windows::cyclopedia::bestiary;
+namespace wc = app::cyclopedia;
+namespace wcb = app::cyclopedia::bestiary;
 using View = BestiaryView;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 using Cache = kemu::game::cyclopedia::CyclopediaCache;
 
 constexpr std::string_view bestiary_tracked_record = "bestiary_tracked";
@@ -130,13 +130,13 @@ void toggle_track(BestiaryUi& b, const PageEnv& env) {
     }
 }
 
-std::vector<windows::trackers::TrackerRow> tracker_rows(const BestiaryUi& b, const Cache& cache) {
+std::vector<app::hud_frame::TrackerRow> tracker_rows(const BestiaryUi& b, const Cache& cache) {
     const auto& list = cache.bestiary_list;
     if (!list) return {};
     return tracker_rows(b.tracked, list->rows, b.kills, cache.thresholds);
 }
 
-bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg) {
+bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const app::cyclopedia::CyclopediaMsg& msg) {
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* flag = std::get_if<bool>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);

@@ -15,7 +15,7 @@
 #include "client/app/cyclopedia/page_keys.hpp"
 #include "client/app/hud_frame/tracker_keys.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 struct CyclopediaMsg;
 }
 
@@ -29,10 +29,10 @@ float scroll_list(BestiaryUi& b, bool loot, float delta);
 float loot_content_h(const BestiaryUi& b);
 float locations_content_h(const BestiaryUi& b);
 // The tab's key, with the creature page's charm buttons.
-windows::cyclopedia::BestiaryKey bestiary_key(const BestiaryUi& b, const kemu::game::cyclopedia::CyclopediaCache& cache);
+cyclopedia::BestiaryKey bestiary_key(const BestiaryUi& b, const kemu::game::cyclopedia::CyclopediaCache& cache);
 // The creature page's charm buttons for the creature of that lower-case name: the charm controller says what each
 // category holds on the creature, the stage what may be assigned.
-windows::cyclopedia::CharmButtons charm_buttons(const kemu::game::cyclopedia::CyclopediaCache& cache, std::string_view name,
+cyclopedia::CharmButtons charm_buttons(const kemu::game::cyclopedia::CyclopediaCache& cache, std::string_view name,
                                                 bool minor_open, bool major_open);
 // The lower-cased name of the creature whose page is shown; none when its row is not in the list.
 std::optional<std::string> shown_creature_name(const BestiaryUi& b, const kemu::game::cyclopedia::CyclopediaCache& cache);
@@ -41,9 +41,9 @@ void ensure_tracked(BestiaryUi& b, const PageEnv& env);
 // Tracks the shown creature, or stops tracking it; only a creature with kills, at most the record's limit.
 void toggle_track(BestiaryUi& b, const PageEnv& env);
 // The tracker panel's rows; empty until the list is there.
-std::vector<windows::trackers::TrackerRow> tracker_rows(const BestiaryUi& b,
+std::vector<hud_frame::TrackerRow> tracker_rows(const BestiaryUi& b,
                                                                 const kemu::game::cyclopedia::CyclopediaCache& cache);
 // The tab's own messages among OpenClass to BestiaryLocationsScrollTo; false for the others.
-bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg);
+bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const cyclopedia::CyclopediaMsg& msg);
 
 }  // namespace vandel::app::cyclopedia::bestiary

@@ -33,8 +33,8 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = windows::cyclopedia;
-namespace wcb = windows::cyclopedia::bestiary;
+namespace wc = app::cyclopedia;
+namespace wcb = app::cyclopedia::bestiary;
 using kemu::game::cyclopedia::CreatureDetail;
 using ku::layout::Size;
 using ku::strings::Text;
@@ -42,7 +42,7 @@ using ku::tree::Element;
 using kw::bar::BarColour;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::uint16_t track_text = 728, tracker_text = 651, progress_text = 729, no_progress_text = 732,
                         difficulty_text = 733, occurrence_text = 734, charm_points_text = 721, statistics_text = 735,
@@ -51,7 +51,7 @@ constexpr std::uint16_t track_text = 728, tracker_text = 651, progress_text = 72
 constexpr std::array<std::uint16_t, 4> stat_texts{736, 737, 738, 739};
 constexpr std::array<std::string_view, 6> element_keys{"physical", "fire", "energy", "earth", "lifedrain", "drown"};
 
-std::shared_ptr<const ku::art::PixelArt> shared(const windows::cyclopedia_art::Art& a) {
+std::shared_ptr<const ku::art::PixelArt> shared(const cyclopedia::Art& a) {
     return a ? std::make_shared<const ku::art::PixelArt>(*a) : nullptr;
 }
 
@@ -103,7 +103,7 @@ Element charm_button(std::string_view name, const wc::CharmButton& state, std::u
 // button widens when the text needs more than its 124 px and grows down to hold the whole icon: at no size do
 // the label and the icon run into each other or out of the button. Without the icon's art the label is
 // centred as on any button.
-Element tracker_button(const windows::cyclopedia_art::Art& icon) {
+Element tracker_button(const cyclopedia::Art& icon) {
     constexpr float width = 124, icon_x = 6, icon_y = 2, icon_gap = 2, end_gap = 4;
     Element button = kw::button::Button::label(Text::literal(""), wc::cyc_msg(Tag::ToggleBestiaryTracker))
                          .named("tracker")
@@ -122,8 +122,8 @@ Element tracker_button(const windows::cyclopedia_art::Art& icon) {
     return button;
 }
 
-void ratings(std::vector<Element>& out, std::size_t lit, std::size_t count, const windows::cyclopedia_art::Art& on,
-             const windows::cyclopedia_art::Art& off, float y) {
+void ratings(std::vector<Element>& out, std::size_t lit, std::size_t count, const cyclopedia::Art& on,
+             const cyclopedia::Art& off, float y) {
     for (std::size_t i = 0; i < count; ++i) {
         out.push_back(at(kw::image::Image::of(shared(i < lit ? on : off), "*"), 153 + 12 * static_cast<float>(i), y));
     }
@@ -131,7 +131,7 @@ void ratings(std::vector<Element>& out, std::size_t lit, std::size_t count, cons
 
 // The loot content at the offset: each group's caption, then its slots, its lock or "No drops".
 Element loot_content(const std::optional<CreatureDetail>& detail, float off,
-                     const windows::cyclopedia_art::CyclopediaArt& art) {
+                     const cyclopedia::CyclopediaArt& art) {
     auto box = kw::flex::Column{}.size(Size::fixed(688), Size::fixed(bestiary::loot_view_height));
     float y = -off;
     const auto groups = wcb::loot_groups(detail, detail ? detail->stage : 0, wcb::loot_per_row);
@@ -199,7 +199,7 @@ void log_creature_parts(const ku::tree::Ui& tree) {
 }
 
 kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key,
-                               const windows::cyclopedia_art::CyclopediaArt& art) {
+                               const app::cyclopedia::CyclopediaArt& art) {
     const auto& b = art.bestiary;
     const auto& detail = key.detail;
     const std::uint8_t stage = detail ? detail->stage : 0;

@@ -9,7 +9,7 @@
 namespace vandel::app {
 class Core;
 }
-namespace vandel::windows::cyclopedia_art {
+namespace vandel::app::cyclopedia {
 struct CyclopediaArt;
 }
 
@@ -17,8 +17,8 @@ namespace vandel::app::cyclopedia::bestiary {
 
 // `base` with the summary box, the loot caption and the loot well appended.
 kemu::ui::widgets::flex::Column creature_page(kemu::ui::widgets::flex::Column base,
-                                              const windows::cyclopedia::CreatureKey& key,
-                                              const windows::cyclopedia_art::CyclopediaArt& art);
+                                              const cyclopedia::CreatureKey& key,
+                                              const cyclopedia::CyclopediaArt& art);
 
 // Logs where the creature page's summary and its tracker and charm buttons stand, for whoever drives the
 // window from outside.

@@ -12,7 +12,7 @@
 #include "dat/things.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel::windows::cyclopedia::bestiary {
+namespace vandel::app::cyclopedia::bestiary {
 
 namespace {
 
@@ -38,7 +38,7 @@ Rect outfit_rect(std::uint32_t code, float w, float h, const Rect& rect) {
 
 void CycPainter::item(kemu::ui::paint::Canvas& canvas, std::uint64_t item_ref, const Rect& rect) {
     if (!things || !sprites) return;
-    windows::ClientSprites(*things, *sprites, containers::torch_none).item(canvas, item_ref, rect);
+    chrome::ClientSprites(*things, *sprites, chrome::torch_none).item(canvas, item_ref, rect);
 }
 
 void CycPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const Rect& rect) {
@@ -86,4 +86,4 @@ void CycPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const
     if (letter == house_code && house) house(canvas, rect);
 }
 
-}  // namespace vandel::windows::cyclopedia::bestiary
+}  // namespace vandel::app::cyclopedia::bestiary

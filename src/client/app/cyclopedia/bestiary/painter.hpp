@@ -18,7 +18,7 @@ namespace kemu::dat::spr {
 struct Sprites;
 }
 
-namespace vandel::windows::cyclopedia::bestiary {
+namespace vandel::app::cyclopedia::bestiary {
 
 class CycPainter final : public kemu::ui::paint::SpritePainter {
 public:
@@ -38,4 +38,4 @@ public:
 // centred.
 kemu::graphics::Rect outfit_rect(std::uint32_t code, float w, float h, const kemu::graphics::Rect& rect);
 
-}  // namespace vandel::windows::cyclopedia::bestiary
+}  // namespace vandel::app::cyclopedia::bestiary

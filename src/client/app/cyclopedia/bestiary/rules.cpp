@@ -18,8 +18,8 @@ namespace {
 
 using kemu::game::cyclopedia::BestiaryRow;
 using kemu::game::cyclopedia::Thresholds;
-namespace wc = windows::cyclopedia;
-namespace art = windows::cyclopedia_art;
+namespace wc = app::cyclopedia;
+namespace art = app::cyclopedia;
 
 constexpr std::uint16_t classes_text = 715, bestiary_text = 644, search_results_text = 720;
 constexpr std::uint16_t no_creatures_text = 726, no_match_text = 727;
@@ -189,10 +189,10 @@ wc::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows, const Thres
     return key;
 }
 
-std::vector<windows::trackers::TrackerRow> tracker_rows(const std::vector<std::string>& tracked,
+std::vector<app::hud_frame::TrackerRow> tracker_rows(const std::vector<std::string>& tracked,
                                                                 const Rows& rows, const Kills& kills,
                                                                 const Thresholds& thresholds) {
-    std::vector<windows::trackers::TrackerRow> out;
+    std::vector<app::hud_frame::TrackerRow> out;
     if (tracked.empty()) return out;
     // The rows' names folded once, as the tracked names were when they were tracked or read.
     std::vector<std::string> folded;
@@ -215,7 +215,7 @@ std::vector<windows::trackers::TrackerRow> tracker_rows(const std::vector<std::s
         }
         const std::uint32_t next = thresholds.next(*row, k).value_or(t3);
         // 5.-6. The progress towards it.
-        windows::trackers::TrackerRow r;
+        app::hud_frame::TrackerRow r;
         r.done = k >= t3;
         if (r.done) {
             r.progress = 1;

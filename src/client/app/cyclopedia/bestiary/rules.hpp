@@ -55,14 +55,14 @@ float scroll_by(float offset, float limit, float delta, float step);
 std::uint32_t kills_of(const Kills& kills, std::uint16_t id);
 
 // The whole memo key of the tab from the state, the cached rows and thresholds, and the charm buttons' state.
-windows::cyclopedia::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows,
+cyclopedia::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows,
                                               const kemu::game::cyclopedia::Thresholds& thresholds,
-                                              const windows::cyclopedia::CharmButtons& charms);
+                                              const cyclopedia::CharmButtons& charms);
 
 // The tracker's rows, in the order tracked: each name's first row whose name is that tracked name once folded
 // the same way (settings::bestiary_tracked_name) and that has thresholds, with its kills, the next threshold
 // and the progress towards it.
-std::vector<windows::trackers::TrackerRow> tracker_rows(const std::vector<std::string>& tracked,
+std::vector<hud_frame::TrackerRow> tracker_rows(const std::vector<std::string>& tracked,
                                                                 const Rows& rows, const Kills& kills,
                                                                 const kemu::game::cyclopedia::Thresholds& thresholds);
 

@@ -12,7 +12,7 @@
 #include "ui/tokens.hpp"
 #include "ui/widgets/label.hpp"
 
-namespace vandel::windows::trackers {
+namespace vandel::app::cyclopedia::bestiary {
 
 namespace {
 
@@ -87,7 +87,7 @@ void TrackerRowWidget::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect&
 
 void TrackerPainter::item(ku::paint::Canvas& canvas, std::uint64_t item_ref, const kemu::graphics::Rect& rect) {
     if (!things || !sprites) return;
-    windows::ClientSprites(*things, *sprites, containers::torch_none).item(canvas, item_ref, rect);
+    chrome::ClientSprites(*things, *sprites, chrome::torch_none).item(canvas, item_ref, rect);
 }
 
 void TrackerPainter::host(ku::paint::Canvas& canvas, std::uint32_t code, const kemu::graphics::Rect& rect) {
@@ -103,4 +103,4 @@ void TrackerPainter::host(ku::paint::Canvas& canvas, std::uint32_t code, const k
     frame::draw_outfit_preview(target, *things, *sprites, rows[index].look, rows[index].colours, 0, 2, rect);
 }
 
-}  // namespace vandel::windows::trackers
+}  // namespace vandel::app::cyclopedia::bestiary

@@ -18,7 +18,7 @@ namespace kemu::dat::spr {
 struct Sprites;
 }
 
-namespace vandel::windows::trackers {
+namespace vandel::app::cyclopedia::bestiary {
 
 inline constexpr std::uint32_t outfit_code = 0x51000000, done_icon_code = 0x52000000;
 
@@ -30,7 +30,7 @@ float row_width(float frame_width);
 
 // One row (kind "row"): a copy of its row and its index in the key's rows.
 struct TrackerRowWidget final : kemu::ui::tree::Widget {
-    TrackerRow row;
+    hud_frame::TrackerRow row;
     std::size_t index = 0;
     std::string_view kind() const override { return "row"; }
     void paint(kemu::ui::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
@@ -39,7 +39,7 @@ struct TrackerRowWidget final : kemu::ui::tree::Widget {
 
 class TrackerPainter final : public kemu::ui::paint::SpritePainter {
 public:
-    std::span<const TrackerRow> rows;
+    std::span<const hud_frame::TrackerRow> rows;
     const kemu::dat::Things* things = nullptr;
     const kemu::dat::spr::Sprites* sprites = nullptr;
     const chrome::PixelArt* done_icon = nullptr;
@@ -48,4 +48,4 @@ public:
     void host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const kemu::graphics::Rect& rect) override;
 };
 
-}  // namespace vandel::windows::trackers
+}  // namespace vandel::app::cyclopedia::bestiary

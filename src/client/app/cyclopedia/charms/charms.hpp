@@ -27,7 +27,7 @@
 #include "game/cyclopedia/charms/charms.hpp"
 #include "graphics/color.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 struct CyclopediaMsg;
 }
 
@@ -125,8 +125,8 @@ void ensure_charm_journal(CharmsUi& ui, CharmEnv& env);
 // "Character identity is unavailable" while no character is in play, or with the record store's error.
 std::expected<void, std::string> save_charm_pending(CharmsUi& ui, CharmEnv& env, const std::optional<kc::CharmMutation>& mutation);
 // The charm messages of the cyclopedia group (CharmCategory to CharmCreaturesScrollTo).
-bool is_charm_msg(const windows::cyclopedia::CyclopediaMsg& msg);
-void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const windows::cyclopedia::CyclopediaMsg& msg);
+bool is_charm_msg(const cyclopedia::CyclopediaMsg& msg);
+void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const cyclopedia::CyclopediaMsg& msg);
 // A click on the disabled purchase button: the status line says why.
 void refuse_charm_purchase(CharmsUi& ui, CharmEnv& env);
 

@@ -50,8 +50,8 @@ std::expected<void, std::string> app::cyclopedia::CyclopediaFeature::save_charm_
 }
 
 void app::cyclopedia::CyclopediaFeature::press_creature_charm(std::optional<std::string> name, std::uint8_t category) {
-    if (ui.tab != windows::cyclopedia::CyclopediaTab::Charms) {
-        ui.tab = windows::cyclopedia::CyclopediaTab::Charms;
+    if (ui.tab != app::cyclopedia::CyclopediaTab::Charms) {
+        ui.tab = app::cyclopedia::CyclopediaTab::Charms;
         request_charms();
     }
     auto env = charm_env(core.clock.now());

@@ -33,7 +33,7 @@ namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::string_view dialog_name = "cyc_charm_confirm";
 constexpr float dialog_width = 340, dialog_height = 90, dialog_height_with_status = 108;
@@ -113,15 +113,15 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
             Label::of(Text::literal(*key.status)).text_size(10).tone(Tone::Red).named("notice").size(Size::fixed(328), Size::fixed(36)));
     }
     const float height = key.status ? dialog_height_with_status : dialog_height;
-    const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropCharmQuote);
+    const auto cancel = app::cyclopedia::cyc_msg(Tag::DropCharmQuote);
     const auto blocked = [](const app::Core& core) {
         const auto& c = core.feature<CyclopediaFeature>();
         return !charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache)).confirm;
     };
     auto window = confirm_window(dialog_name, Text(words.title), dialog_width, height, std::move(body), cancel, Text(words.button),
-                                 windows::cyclopedia::cyc_msg(Tag::ConfirmCharmAction), words.danger, blocked);
+                                 app::cyclopedia::cyc_msg(Tag::ConfirmCharmAction), words.danger, blocked);
     // 4. Centred over the cyclopedia window when its rectangle is known.
-    return windows::cyclopedia::confirm_root(std::move(window), cancel, key.rect, dialog_width, height);
+    return app::cyclopedia::confirm_root(std::move(window), cancel, key.rect, dialog_width, height);
 }
 
 void sync_charm_confirm(Core& app, ku::tree::Ui& tree, bool window_open) {

@@ -23,7 +23,7 @@ namespace {
 using kemu::game::cyclopedia::CyclopediaCache;
 using kemu::game::cyclopedia::CyclopediaMsg;
 using Request = net::CyclopediaRequest;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::string_view requesting_price = "Requesting a price...";
 constexpr std::string_view action_unavailable = "This action is unavailable.";
@@ -251,11 +251,11 @@ void refuse_charm_purchase(CharmsUi& ui, CharmEnv& env) {
     if (auto why = purchase_refusal(ui, env.cache, ready(ui, env.cache))) ui.status = std::move(*why);
 }
 
-bool is_charm_msg(const windows::cyclopedia::CyclopediaMsg& msg) {
+bool is_charm_msg(const app::cyclopedia::CyclopediaMsg& msg) {
     return msg.tag >= Tag::CharmCategory && msg.tag <= Tag::CharmCreaturesScrollTo;
 }
 
-void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const windows::cyclopedia::CyclopediaMsg& msg) {
+void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const app::cyclopedia::CyclopediaMsg& msg) {
     const auto& cache = env.cache;
     const bool is_ready = ready(ui, cache);
     const auto bits = charm_controls(ui, cache, is_ready);

@@ -19,8 +19,8 @@ constexpr std::int8_t description_size = 10;
 
 }  // namespace
 
-windows::cyclopedia::CharmsKey charms_key(const CharmsUi& ui, const CyclopediaCache& cache) {
-    windows::cyclopedia::CharmsKey key;
+app::cyclopedia::CharmsKey charms_key(const CharmsUi& ui, const CyclopediaCache& cache) {
+    app::cyclopedia::CharmsKey key;
     if (cache.charms_list) {
         for (const auto& row : cache.charms_list->rows) {
             if (static_cast<std::uint8_t>(row.category) == ui.tab) key.rows.push_back(row);
@@ -37,7 +37,7 @@ windows::cyclopedia::CharmsKey charms_key(const CharmsUi& ui, const CyclopediaCa
     return key;
 }
 
-void wrap(windows::cyclopedia::CharmsKey& key, const kemu::ui::text::TextMetrics& metrics) {
+void wrap(app::cyclopedia::CharmsKey& key, const kemu::ui::text::TextMetrics& metrics) {
     key.lines.clear();
     if (!key.selected) return;
     const auto& row = *key.selected;

@@ -15,10 +15,10 @@ class TextMetrics;
 namespace vandel::app::cyclopedia::charms {
 
 // The page's key, its `lines` empty (`wrap` fills them).
-windows::cyclopedia::CharmsKey charms_key(const CharmsUi& ui, const kemu::game::cyclopedia::CyclopediaCache& cache);
+cyclopedia::CharmsKey charms_key(const CharmsUi& ui, const kemu::game::cyclopedia::CyclopediaCache& cache);
 // The selected grade's description (or the charm's own when the row has no such grade) wrapped to 271 px at
 // text size 10, each line trimmed, empty lines dropped.
-void wrap(windows::cyclopedia::CharmsKey& key, const kemu::ui::text::TextMetrics& metrics);
+void wrap(cyclopedia::CharmsKey& key, const kemu::ui::text::TextMetrics& metrics);
 
 // The confirm dialog's key: none while no quote is held.
 std::optional<CharmConfirmKey> confirm_key(const CharmsUi& ui, const kemu::game::cyclopedia::CyclopediaCache& cache,

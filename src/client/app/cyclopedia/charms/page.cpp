@@ -31,8 +31,8 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = windows::cyclopedia;
-namespace art_ = windows::cyclopedia_art;
+namespace wc = app::cyclopedia;
+namespace art_ = app::cyclopedia;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
@@ -40,7 +40,7 @@ using ku::strings::Text;
 using ku::tree::Element;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 
 constexpr float card_w = 224, card_h = 54, cards_w = 688;
 
@@ -131,7 +131,7 @@ float creatures_scroll(const CyclopediaFeature& cyclopedia) {
     return std::min(max, std::max(ui_of(cyclopedia).creatures_offset, 0.0f));
 }
 
-ku::Msg msg(Tag tag, windows::cyclopedia::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
+ku::Msg msg(Tag tag, cyclopedia::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
 
 Element charm_card(const kc::CharmRow& row, const std::optional<kc::CharmState>& state, const art_::CyclopediaArt& art) {
     const auto holder = assignment_name(state ? &*state : nullptr, row.key);

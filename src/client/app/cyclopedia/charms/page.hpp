@@ -16,12 +16,12 @@ class Core;
 namespace vandel::app::cyclopedia::charms {
 
 // The 688 x 434 page "charms": category tabs, counters, the detail and assign groups, the card grid.
-kemu::ui::tree::Element charms_page(const windows::cyclopedia::CharmsKey& key,
-                                    const windows::cyclopedia_art::CyclopediaArt& art);
+kemu::ui::tree::Element charms_page(const cyclopedia::CharmsKey& key,
+                                    const cyclopedia::CyclopediaArt& art);
 // The footer's charm items: the notice line, 480 px wide, at its start; "Retry Same" while a mutation is
 // pending, and "Refresh", at its end.
 kemu::ui::tree::Element notice_label();
-std::vector<kemu::ui::tree::Element> footer_buttons(const windows::cyclopedia::CharmsKey& key);
+std::vector<kemu::ui::tree::Element> footer_buttons(const cyclopedia::CharmsKey& key);
 
 // Logs where the Charms tab, the first card, the purchase and Retry Same buttons stand ("-" for a part not shown),
 // for whoever drives the window from outside.

@@ -30,7 +30,7 @@ namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 
 constexpr std::string_view dialog_name = "cyc_house_confirm";
 constexpr float dialog_width = 340;
@@ -127,15 +127,15 @@ ku::tree::RootSpec house_confirm_root(const HouseConfirmKey& key) {
     body = std::move(body).child(kw::placed(kw::label::Label::of(key.expires).text_size(10).tone(kw::label::Tone::Muted).named("expires"), 0,
                                             18 + 16 * static_cast<float>(key.lines.size()) + 4, 328, 14));
     // 2. Cancel, and the button that sends the change while it may.
-    const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropHouseQuote);
+    const auto cancel = app::cyclopedia::cyc_msg(Tag::DropHouseQuote);
     const auto blocked = [](const app::Core& core) {
         const auto& quote = core.feature<CyclopediaFeature>().ui.houses.quote;
         return !house_enabled(core) || !quote || !quote->eligible;
     };
     auto window = confirm_window(dialog_name, Text(key.title), dialog_width, height, std::move(body), cancel, Text(key.button),
-                                 windows::cyclopedia::cyc_msg(Tag::ConfirmHouseAction), key.danger, blocked);
+                                 app::cyclopedia::cyc_msg(Tag::ConfirmHouseAction), key.danger, blocked);
     // 3. Centred over the cyclopedia window when its rectangle is known.
-    return windows::cyclopedia::confirm_root(std::move(window), cancel, key.anchor, dialog_width, height);
+    return app::cyclopedia::confirm_root(std::move(window), cancel, key.anchor, dialog_width, height);
 }
 
 void sync_house_confirm(Core& app, ku::tree::Ui& tree, bool window_open) {

@@ -292,9 +292,9 @@ void app::cyclopedia::CyclopediaFeature::house_flow_upkeep(kemu::base::SteadyTim
 
 namespace app::cyclopedia::houses {
 
-bool apply_house_message(app::Core& core, const windows::cyclopedia::CyclopediaMsg& msg) {
+bool apply_house_message(app::Core& core, const app::cyclopedia::CyclopediaMsg& msg) {
     auto& cyclopedia = core.feature<CyclopediaFeature>();
-    using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+    using Tag = app::cyclopedia::CyclopediaMsg::Tag;
     auto& ui = cyclopedia.ui.houses;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);

@@ -11,6 +11,6 @@ class Core;
 namespace vandel::app::cyclopedia::houses {
 
 // Applies a house message; false for a message that is not the houses'.
-bool apply_house_message(app::Core& core, const windows::cyclopedia::CyclopediaMsg& msg);
+bool apply_house_message(app::Core& core, const cyclopedia::CyclopediaMsg& msg);
 
 }  // namespace vandel::app::cyclopedia::houses

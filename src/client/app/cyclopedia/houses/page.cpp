@@ -41,9 +41,8 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = windows::cyclopedia;
+namespace wc = app::cyclopedia;
 namespace h = houses;
-using windows::cyclopedia::HousesKey;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
@@ -51,12 +50,12 @@ using ku::strings::Text;
 using ku::tree::Element;
 using kw::label::Label;
 using kw::label::Tone;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = CyclopediaMsg::Tag;
 
 constexpr float panel_width = 426, text_width = 414;
 constexpr ku::tokens::Srgb8 done_colour{0x66, 0xCC, 0x66, 255}, notice_colour{0xBC, 0xB8, 0xAC, 255};
 
-ku::Msg msg(Tag tag, windows::cyclopedia::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
+ku::Msg msg(Tag tag, CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
 const h::HousesUi& ui_of(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.houses; }
 std::optional<std::string_view> character_of(const app::Core& core) {
     if (!core.character) return std::nullopt;

@@ -27,7 +27,7 @@ class Core;
 
 namespace vandel::app::cyclopedia::houses {
 
-using windows::cyclopedia::HousesKey;
+using cyclopedia::HousesKey;
 
 // The page's sizes: the list's rows, the panel's and the list's width.
 inline constexpr float house_row_height = 34, house_row_width = 417, house_list_width = 426;

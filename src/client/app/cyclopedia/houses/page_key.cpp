@@ -28,7 +28,7 @@ namespace ku = kemu::ui;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
-using Row = windows::cyclopedia::HousePanelRow;
+using Row = cyclopedia::HousePanelRow;
 using Status = wire::HouseOwnOperationStatus;
 
 constexpr float panel_text_width = 414;
@@ -142,7 +142,7 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
     actions.erase(std::unique(actions.begin(), actions.end()), actions.end());
     // 5. Their buttons.
     for (const std::uint8_t a : actions) {
-        windows::cyclopedia::HouseActionView view{0, 0, a};
+        cyclopedia::HouseActionView view{0, 0, a};
         switch (a) {
             case 0: view = {state.own.leading_maximum ? str::edit_maximum : str::bid, 0, a}; break;
             case 1: view = {transfer ? str::new_transfer : str::transfer, 1, a}; break;
@@ -243,7 +243,7 @@ HousesKey houses_key(const app::Core& core) {
         return key;
     }
     // The bank.
-    std::vector<windows::cyclopedia::HouseBankLine> bank{
+    std::vector<app::cyclopedia::HouseBankLine> bank{
         {"spendable", 852, ku::format::amount(gold_of(state->own.spendable_gold))},
         {"reserved", 853, ku::format::amount(gold_of(state->own.reserved_gold))},
         {"total", 722, ku::format::amount(state->own.total_gold)}};
@@ -277,7 +277,7 @@ void wrap(HousesKey& key, const kemu::ui::text::TextMetrics& metrics) {
     y += 26 * static_cast<float>((key.actions.size() + 2) / 3);
     const auto lines = key.notice_lines.size();
     key.panel_height = lines > 0 ? static_cast<float>(lines - 1) * 14 + y + 18 : y + 2;
-    key.list_height = windows::cyclopedia::page_height - key.panel_height - 6 - 68;
+    key.list_height = app::cyclopedia::page_height - key.panel_height - 6 - 68;
 }
 
 }  // namespace vandel::app::cyclopedia::houses

@@ -20,7 +20,7 @@ namespace {
 
 namespace ku = kemu::ui;
 using kemu::graphics::Rect;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 
 // The theme's solid well colour.
 constexpr std::size_t well_background = 3;
@@ -46,7 +46,7 @@ std::uint8_t PreviewWell::hit() const { return ku::input::Solid; }
 std::optional<ku::Msg> PreviewWell::event(const ku::input::WidgetEvent& e) {
     const auto* wheel = std::get_if<ku::input::WidgetEvent::Wheel>(&e.value);
     if (!wheel || wheel->dy == 0) return std::nullopt;
-    return windows::cyclopedia::cyc_msg(Tag::HousePreviewWheel, wheel->dy);
+    return app::cyclopedia::cyc_msg(Tag::HousePreviewWheel, wheel->dy);
 }
 
 PreviewWellBuilder::operator ku::tree::Element() && { return ku::tree::Element(std::move(common), std::make_unique<PreviewWell>()); }

@@ -14,7 +14,7 @@ namespace vandel::app::cyclopedia::items {
 
 namespace {
 
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 using Request = net::CyclopediaRequest;
 namespace ac = app::cyclopedia;
 
@@ -31,7 +31,7 @@ void refresh_items(CyclopediaUi& ui, const kemu::game::cyclopedia::CyclopediaCac
 }
 
 void select_item(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
-    if (!ui.select(windows::cyclopedia::CyclopediaTab::Items, id) || !env.send) return;
+    if (!ui.select(app::cyclopedia::CyclopediaTab::Items, id) || !env.send) return;
     env.send(Request{Request::Item{id}});
 }
 
@@ -49,7 +49,7 @@ std::optional<std::uint64_t> selected_resulting(const CyclopediaUi& ui, bool sou
                                source_market);
 }
 
-bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg) {
+bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const app::cyclopedia::CyclopediaMsg& msg) {
     auto& items = ui.items;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);

@@ -12,7 +12,7 @@
 #include "client/app/cyclopedia/cyclopedia.hpp"
 #include "client/app/cyclopedia/page_env.hpp"
 
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 struct CyclopediaMsg;
 }
 
@@ -33,6 +33,6 @@ std::optional<std::uint64_t> selected_resulting(const CyclopediaUi& ui, bool sou
 void refresh_items(CyclopediaUi& ui, const kemu::game::cyclopedia::CyclopediaCache& cache, std::uint32_t level);
 // The page's own messages among tags 4 to 21; false for the others (the loot value source and Manage Containers
 // belong to the application).
-bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg);
+bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const cyclopedia::CyclopediaMsg& msg);
 
 }  // namespace vandel::app::cyclopedia::items

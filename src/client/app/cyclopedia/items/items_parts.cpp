@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace vandel::windows::cyclopedia::items {
+namespace vandel::app::cyclopedia::items {
 
 namespace {
 
@@ -62,4 +62,4 @@ float header_height(std::size_t lines) {
     return static_cast<float>(rows) * 16 + 28;
 }
 
-}  // namespace vandel::windows::cyclopedia::items
+}  // namespace vandel::app::cyclopedia::items

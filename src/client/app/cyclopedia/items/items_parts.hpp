@@ -13,7 +13,7 @@
 #include "game/cyclopedia/detail.hpp"
 #include "ui/strings.hpp"
 
-namespace vandel::windows::cyclopedia::items {
+namespace vandel::app::cyclopedia::items {
 
 // The category list's texts, index 0 "All", then the categories by their number (1 to 21).
 extern const std::array<std::string_view, 22> category_texts;
@@ -32,4 +32,4 @@ std::vector<std::pair<kemu::ui::strings::Text, std::string>> attribute_lines(con
 // none, or with no detail).
 float header_height(std::size_t lines);
 
-}  // namespace vandel::windows::cyclopedia::items
+}  // namespace vandel::app::cyclopedia::items

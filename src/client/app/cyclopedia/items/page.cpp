@@ -35,14 +35,14 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = windows::cyclopedia;
-namespace wi = windows::cyclopedia::items;
+namespace wc = app::cyclopedia;
+namespace wi = app::cyclopedia::items;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kw::label::Tone;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 using Element = ku::tree::Element;
 using kemu::game::cyclopedia::ItemDetail;
 using kemu::game::cyclopedia::Offer;

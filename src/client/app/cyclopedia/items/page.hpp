@@ -21,14 +21,14 @@ class Core;
 namespace vandel::app::cyclopedia::items {
 
 // The Items tab's page: a 688 x 434 column named "items".
-kemu::ui::tree::Element items_page(const windows::cyclopedia::ItemsKey& key);
+kemu::ui::tree::Element items_page(const cyclopedia::ItemsKey& key);
 // The selected item's own value in decimal, or the empty text.
 std::string own_value_text(const app::Core& core);
 // The category list's slice in view and its rows.
-windows::cyclopedia::Shown<std::size_t> category_view(const app::Core& core);
+cyclopedia::Shown<std::size_t> category_view(const app::Core& core);
 kemu::ui::tree::Element category_rows(const app::Core& core);
 // The item list's slice in view and its rows.
-windows::cyclopedia::Shown<std::pair<std::uint16_t, std::string>> item_view(const app::Core& core);
+cyclopedia::Shown<std::pair<std::uint16_t, std::string>> item_view(const app::Core& core);
 kemu::ui::tree::Element item_rows(const app::Core& core);
 // One merchant table of `height`: its header, then the offers (none without a detail), or the empty text.
 kemu::ui::tree::Element offer_table(std::string_view key, const std::vector<kemu::game::cyclopedia::Offer>* offers,

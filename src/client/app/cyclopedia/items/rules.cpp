@@ -110,11 +110,11 @@ float wheel_scroll(float offset, float max, float notches) {
 }
 
 float list_wheel_scroll(float offset, std::size_t rows, float row_height, float view_height, float notches) {
-    return wheel_scroll(offset, windows::cyclopedia::max_offset(rows, row_height, view_height), notches);
+    return wheel_scroll(offset, app::cyclopedia::max_offset(rows, row_height, view_height), notches);
 }
 
 std::optional<float> list_scroll_to(float offset, std::size_t rows, float row_height, float view_height) {
-    return kemu::base::finite_clamped(offset, 0, windows::cyclopedia::max_offset(rows, row_height, view_height));
+    return kemu::base::finite_clamped(offset, 0, app::cyclopedia::max_offset(rows, row_height, view_height));
 }
 
 std::optional<std::uint64_t> resulting_value(std::optional<std::uint64_t> own,

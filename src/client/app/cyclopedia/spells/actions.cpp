@@ -15,7 +15,7 @@ namespace vandel::app::cyclopedia::spells {
 
 namespace {
 
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 using Request = net::CyclopediaRequest;
 namespace ac = app::cyclopedia;
 
@@ -58,11 +58,11 @@ void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
     }
     // 2. A single click selects the spell and asks for its detail while it has none.
     archive.last_click = std::pair{now, id};
-    if (!ui.select(windows::cyclopedia::CyclopediaTab::Archive, id) || !env.send) return;
+    if (!ui.select(app::cyclopedia::CyclopediaTab::Archive, id) || !env.send) return;
     env.send(Request{Request::Spell{id}});
 }
 
-bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg) {
+bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const app::cyclopedia::CyclopediaMsg& msg) {
     auto& archive = ui.archive;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);

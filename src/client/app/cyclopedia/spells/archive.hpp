@@ -15,7 +15,7 @@
 namespace vandel::app {
 class Core;
 }
-namespace vandel::windows::cyclopedia {
+namespace vandel::app::cyclopedia {
 struct CyclopediaMsg;
 }
 
@@ -29,7 +29,7 @@ void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id);
 // none when it can.
 std::optional<std::string_view> assign_refusal(const ArchiveUi& archive, const kemu::game::cyclopedia::CyclopediaCache& cache);
 // False for the messages that are not the archive's own.
-bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const windows::cyclopedia::CyclopediaMsg& msg);
+bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const cyclopedia::CyclopediaMsg& msg);
 
 // The archive's own spell drag (spell_drag.cpp). A left press at (x, y) on a row of the hit map, while the
 // window shows its list and nothing else claims the pointer, carries that row's built-in spell when its words

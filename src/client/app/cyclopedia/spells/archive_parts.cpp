@@ -8,7 +8,7 @@
 #include "ui/paint.hpp"
 #include "ui/string_names.hpp"
 
-namespace vandel::windows::cyclopedia::archive {
+namespace vandel::app::cyclopedia::spells {
 
 namespace {
 
@@ -50,7 +50,7 @@ std::uint8_t GroupGlyph::bind(kemu::ui::AppRef app) {
 
 void GroupGlyph::paint(kemu::ui::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
     if (index) {
-        const auto& icons = spell_icons::icons(spells::table());
+        const auto& icons = spell_icons::icons(vandel::spells::table());
         spell_icons::paint_spell_icon(cx, std::span(icons), *index, r);
         return;
     }
@@ -120,4 +120,4 @@ std::vector<TeacherLine> teacher_lines(const std::vector<kemu::game::cyclopedia:
     return out;
 }
 
-}  // namespace vandel::windows::cyclopedia::archive
+}  // namespace vandel::app::cyclopedia::spells

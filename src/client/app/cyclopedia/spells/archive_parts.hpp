@@ -17,7 +17,7 @@
 #include "ui/tree.hpp"
 #include "ui/widgets/label.hpp"
 
-namespace vandel::windows::cyclopedia::archive {
+namespace vandel::app::cyclopedia::spells {
 
 // Kind "icon": the built-in spell icon of `index` when there is one, else the 11 x 11 glyph of `group` (1
 // attack, 2 healing, 3 support) centred, in its group's tone, or in tone 10 while selected.
@@ -57,4 +57,4 @@ struct TeacherLine {
 };
 std::vector<TeacherLine> teacher_lines(const std::vector<kemu::game::cyclopedia::Teacher>& teachers);
 
-}  // namespace vandel::windows::cyclopedia::archive
+}  // namespace vandel::app::cyclopedia::spells

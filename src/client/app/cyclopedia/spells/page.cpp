@@ -34,14 +34,14 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = windows::cyclopedia;
-namespace wa = windows::cyclopedia::archive;
+namespace wc = app::cyclopedia;
+namespace wa = app::cyclopedia::spells;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kw::label::Tone;
-using Tag = windows::cyclopedia::CyclopediaMsg::Tag;
+using Tag = cyclopedia::CyclopediaMsg::Tag;
 using Element = ku::tree::Element;
 using App = const CyclopediaFeature&;
 

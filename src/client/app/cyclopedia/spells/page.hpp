@@ -18,9 +18,9 @@ class CyclopediaFeature;
 namespace vandel::app::cyclopedia::spells {
 
 // The Archive tab's page: a 688 x 434 column named "archive".
-kemu::ui::tree::Element archive_page(const windows::cyclopedia::ArchiveKey& key);
+kemu::ui::tree::Element archive_page(const cyclopedia::ArchiveKey& key);
 // The spell list's slice in view and its rows.
-windows::cyclopedia::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const CyclopediaFeature& cyclopedia);
+cyclopedia::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const CyclopediaFeature& cyclopedia);
 kemu::ui::tree::Element spell_rows(const CyclopediaFeature& cyclopedia);
 // The footer's "Assign Spell to Action Bar" on the Archive tab.
 std::vector<kemu::ui::tree::Element> archive_footer();

@@ -22,7 +22,7 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace lh = windows::loot_help;
+namespace lh = app::dialogs;
 using ku::layout::Size;
 using ku::strings::Text;
 

@@ -9,7 +9,7 @@
 #include "ui/string_names.hpp"
 #include "ui/widgets/text_area.hpp"
 
-namespace vandel::windows::text {
+namespace vandel::app::dialogs {
 
 namespace {
 
@@ -129,4 +129,4 @@ float text_window_height(const TextKey& key) {
     return header_height(key) + 22 + 6 + text_area_height + (key.editable ? 28 : 6);
 }
 
-}  // namespace vandel::windows::text
+}  // namespace vandel::app::dialogs

@@ -13,7 +13,7 @@
 
 #include "ui/strings.hpp"
 
-namespace vandel::windows::text {
+namespace vandel::app::dialogs {
 
 // What the header and title are made from.
 struct TextWindowFacts {
@@ -51,4 +51,4 @@ float header_height(const TextKey& key);
 // The window's height: header, text area and the button row of editable windows.
 float text_window_height(const TextKey& key);
 
-}  // namespace vandel::windows::text
+}  // namespace vandel::app::dialogs

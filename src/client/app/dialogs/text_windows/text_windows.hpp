@@ -44,7 +44,7 @@ struct TextWindowUi {
     bool follow_caret = false;
     std::uint8_t cascade = 0;
 
-    windows::text::TextWindowFacts facts() const { return {is_list, item, writer, date, text, writable}; }
+    TextWindowFacts facts() const { return {is_list, item, writer, date, text, writable}; }
 };
 
 inline constexpr std::size_t max_text_windows = 16;
@@ -56,7 +56,7 @@ struct TextWindows {
     std::vector<TextWindowUi> waiting;  // the most recently displaced last
     std::uint8_t cascade = 0;
     // The keys of the open roots, by window key.
-    std::vector<std::pair<std::uint64_t, windows::text::TextKey>> root_keys;
+    std::vector<std::pair<std::uint64_t, TextKey>> root_keys;
 
     // A new window becomes active, the active one waits; a repeat of an open window (same item, text and
     // writability) brings that window to the front instead, a writable one taking the new window id. With

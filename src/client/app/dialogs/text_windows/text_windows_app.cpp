@@ -79,9 +79,9 @@ struct FocusCatcher final : ku::tree::Widget {
     }
 };
 
-ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
+ku::tree::RootSpec text_root(const app::dialogs::TextKey& key) {
     const std::uint64_t slot = key.slot;
-    const float header = windows::text::header_height(key);
+    const float header = app::dialogs::header_height(key);
     auto body = kw::flex::Column{}.gap(6);
     // The header: the item's picture, then who wrote it and when.
     auto head = kw::flex::Row{}.height(Size::fixed(header)).width(Size::fixed(area_width));
@@ -95,10 +95,10 @@ ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
     for (std::size_t i = 0; i < key.lines.size(); ++i) {
         const auto& [line, kind] = key.lines[i];
         auto label = kw::label::Label::of(Text::literal(line)).text_size(text_size).keyed(fmt::format("desc{}", i));
-        if (kind == windows::text::row_writer) {
+        if (kind == app::dialogs::row_writer) {
             label = std::move(label).style(kemu::graphics::FontStyle::Oblique).tone(kw::label::Tone::White);
         } else {
-            label = std::move(label).tone(kind == windows::text::row_hint ? kw::label::Tone::Muted : kw::label::Tone::Normal);
+            label = std::move(label).tone(kind == app::dialogs::row_hint ? kw::label::Tone::Muted : kw::label::Tone::Normal);
         }
         lines = std::move(lines).child(kw::flex::Row{}.height(Size::fixed(16)).child(std::move(label)));
     }
@@ -142,7 +142,7 @@ ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
                       .with_close()
                       .on_close(text_msg(TextMsg::Kind::Close, slot))
                       .width(Size::fixed(window_width))
-                      .height(Size::fixed(windows::text::text_window_height(key)))
+                      .height(Size::fixed(app::dialogs::text_window_height(key)))
                       .with_body(ku::tree::Element(std::move(body)));
     if (key.editable) {
         window = std::move(window)
@@ -200,11 +200,11 @@ void app::dialogs::TextWindowsFeature::sync_text_roots(bool inert) {
         const float px = ku::scale::TextSize{text_size}.px();
         const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
         // 1-2. Settle each window and build its key, waiting windows first.
-        std::vector<std::pair<std::uint64_t, windows::text::TextKey>> keys;
+        std::vector<std::pair<std::uint64_t, app::dialogs::TextKey>> keys;
         std::vector<std::uint8_t> cascades;
         for (auto* w : tw.in_stack_order()) {
             settle_text_window(*w, measure);
-            keys.emplace_back(w->key, windows::text::text_key(w->facts(), w->key, measure));
+            keys.emplace_back(w->key, app::dialogs::text_key(w->facts(), w->key, measure));
             cascades.push_back(w->cascade);
         }
         // 3. Roots of windows that went, or whose key changed, close.
