@@ -74,10 +74,10 @@ void declare_features(ClientApp& app) {
     auto& host = app.features;
     host.add(std::make_unique<hotkeys::HotkeysFeature>(app));
     auto& options = host.add(std::make_unique<options::OptionsFeature>(app));
-    auto& move_dialog = host.add(std::make_unique<dialogs::MoveDialogFeature>(app));
-    auto& text_windows = host.add(std::make_unique<dialogs::TextWindowsFeature>(app));
+    auto& move_dialog = host.add(std::make_unique<dialogs::move_dialog::MoveDialogFeature>(app));
+    auto& text_windows = host.add(std::make_unique<dialogs::text_windows::TextWindowsFeature>(app));
     auto& vip = host.add(std::make_unique<vip::VipFeature>(app));
-    auto& map_mark = host.add(std::make_unique<dialogs::MapMarkFeature>(app));
+    auto& map_mark = host.add(std::make_unique<dialogs::map_mark::MapMarkFeature>(app));
     auto& item_selector = host.add(std::make_unique<item_selector::ItemSelectorFeature>(app));
     auto& market = host.add(std::make_unique<market::MarketFeature>(app));
     auto& shop = host.add(std::make_unique<shop::ShopFeature>(app));
@@ -88,15 +88,15 @@ void declare_features(ClientApp& app) {
     auto& store = host.add(std::make_unique<store::StoreFeature>(app));
     auto& minimap = host.add(std::make_unique<minimap::MinimapFeature>(app));
     auto& outfit = host.add(std::make_unique<outfit::OutfitFeature>(app));
-    auto& modal_dialog = host.add(std::make_unique<dialogs::ModalDialogFeature>(app));
-    auto& undo = host.add(std::make_unique<dialogs::UndoFeature>(app));
+    auto& modal_dialog = host.add(std::make_unique<dialogs::modal_dialog::ModalDialogFeature>(app));
+    auto& undo = host.add(std::make_unique<dialogs::undo::UndoFeature>(app));
     auto& context_menus = host.add(std::make_unique<context_menu::ContextMenuFeature>(app));
     auto& map_pick = host.add(std::make_unique<map_pick::MapPickFeature>(app));
     auto& chat = host.add(std::make_unique<chat::ChatFeature>(app));
     host.add(std::make_unique<death::DeathFeature>(app));
     host.add(std::make_unique<quit::QuitFeature>(app));
     host.add(std::make_unique<reconnect::ReconnectFeature>(app));
-    host.add(std::make_unique<dialogs::LootHelpFeature>(app));
+    host.add(std::make_unique<dialogs::loot_help::LootHelpFeature>(app));
     host.add(std::make_unique<hud_frame::HudFrameFeature>(app));
     host.add(std::make_unique<battle::BattleFeature>(app));
     host.add(std::make_unique<party::PartyFeature>(app));
@@ -131,7 +131,7 @@ void declare_modal_keys(KeySteps& keys) {
     keys.step("Options window", &options::OptionsFeature::options_keys);
     keys.step("VIP add dialog", &vip::VipFeature::add_keys);
     keys.step("ignore-list window", &chat::ChatFeature::ignore_list_keys);
-    keys.step("map-mark dialog", &dialogs::MapMarkFeature::keys);
+    keys.step("map-mark dialog", &dialogs::map_mark::MapMarkFeature::keys);
     keys.step("VIP edit dialog", &vip::VipFeature::edit_keys);
     keys.step("outfit window", &outfit::OutfitFeature::keys);
     keys.step("item picker", &item_selector::ItemSelectorFeature::keys);
@@ -148,10 +148,10 @@ void declare_modal_keys(KeySteps& keys) {
     // Escape refuses the trade.
     keys.step("player trade", &trade::TradeFeature::escape_keys);
     keys.step("bug-report dialog", &reports::ReportsFeature::keys);
-    keys.step("move dialog", &dialogs::MoveDialogFeature::keys);
-    keys.step("text window", &dialogs::TextWindowsFeature::keys);
+    keys.step("move dialog", &dialogs::move_dialog::MoveDialogFeature::keys);
+    keys.step("text window", &dialogs::text_windows::TextWindowsFeature::keys);
     // Every key it does not use is swallowed.
-    keys.step("server modal dialog", &dialogs::ModalDialogFeature::keys);
+    keys.step("server modal dialog", &dialogs::modal_dialog::ModalDialogFeature::keys);
 }
 
 void declare_world_takers(WorldTakers& takers) {

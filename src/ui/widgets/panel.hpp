@@ -24,6 +24,9 @@ using tree::Element;
 std::string upper_case(std::string_view text);
 // Full Unicode lower-casing, language-neutral; the name orders of the side panels compare by it.
 std::string lower_case(std::string_view text);
+// The first character upper-cased by the same rules (it may become several), the rest kept: "ßack" becomes
+// "SSack".
+std::string capitalize_first(std::string_view text);
 
 // The frame's widget, kind "panel".
 struct PanelFrame final : tree::Widget {

@@ -67,9 +67,9 @@ std::vector<Route> routes_of(const app::FeatureHost& host) {
 
 std::vector<Route> client_routes(const app::FeatureHost& host) {
     return routes_of<app::charlist::CharListMsg, app::chat::ChannelPickerMsg, app::chat::IgnoreListMsg,
-                     app::containers::ContainerMsg, app::dialogs::LootHelpMsg, app::dialogs::MapMarkMsg,
-                     app::dialogs::ModalDialogMsg, app::dialogs::MoveDialogMsg, app::dialogs::TextWindowMsg,
-                     app::dialogs::UndoMsg, app::hotkeys::AssignMsg, app::item_selector::ItemSelectorMsg,
+                     app::containers::ContainerMsg, app::dialogs::loot_help::LootHelpMsg, app::dialogs::map_mark::MapMarkMsg,
+                     app::dialogs::modal_dialog::ModalDialogMsg, app::dialogs::move_dialog::MoveDialogMsg, app::dialogs::text_windows::TextWindowMsg,
+                     app::dialogs::undo::UndoMsg, app::hotkeys::AssignMsg, app::item_selector::ItemSelectorMsg,
                      app::login::LoginMsg, app::login::CancelReconnect, app::options::OptionsMsg,
                      app::quests::QuestLogMsg, app::reports::ReportMsg, app::store::StoreMsg,
                      app::update_gate::UpdateGateMsg, app::vip::VipAddMsg, app::vip::VipEditMsg,

@@ -11,6 +11,7 @@
 #include "client/support/world_scene.hpp"
 #include "game/game_state.hpp"
 #include "game/window_records.hpp"
+#include "ui/widgets/panel.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(ContainerTitle, SmallWordsStayLowerAfterTheFirstAndSpacesKeepTheirPlace) {
         {"ärmel tasche", "Ärmel Tasche"},
     };
     for (const auto& c : cases) EXPECT_EQ(cv::container_title(c.name), c.title) << c.name;
-    EXPECT_EQ(cv::capitalize_first("ßack"), "SSack");
+    EXPECT_EQ(kemu::ui::widgets::panel::capitalize_first("ßack"), "SSack");
 }
 
 kemu::game::ContainerState viewed_container(std::uint16_t capacity, std::uint32_t total, std::uint16_t first, std::size_t shown) {

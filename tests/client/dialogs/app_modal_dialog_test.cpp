@@ -36,15 +36,15 @@ kemu::game::ModalDialog question(std::uint32_t id, std::size_t choices) {
 }
 
 TEST(ModalDialog, TheChoiceByteIsTheSelectedIdOr255) {
-    auto d = dialogs::modal_dialog_from(question(7, 3));
-    EXPECT_EQ(dialogs::choice_byte(d), 255);
+    auto d = dialogs::modal_dialog::modal_dialog_from(question(7, 3));
+    EXPECT_EQ(dialogs::modal_dialog::choice_byte(d), 255);
     d.selected = 2;
-    EXPECT_EQ(dialogs::choice_byte(d), 12);
+    EXPECT_EQ(dialogs::modal_dialog::choice_byte(d), 12);
     d.selected = 3;  // beyond the list
-    EXPECT_EQ(dialogs::choice_byte(d), 255);
-    auto none = dialogs::modal_dialog_from(question(7, 0));
+    EXPECT_EQ(dialogs::modal_dialog::choice_byte(d), 255);
+    auto none = dialogs::modal_dialog::modal_dialog_from(question(7, 0));
     none.selected = 0;
-    EXPECT_EQ(dialogs::choice_byte(none), 255);
+    EXPECT_EQ(dialogs::modal_dialog::choice_byte(none), 255);
 }
 
 TEST(ModalDialog, ScrollingKeepsTheSelectionAmongTenRows) {
@@ -58,7 +58,7 @@ TEST(ModalDialog, ScrollingKeepsTheSelectionAmongTenRows) {
         {0, 20, 9, 0},   {0, 20, 10, 1},  {10, 20, 19, 10},       {3, 5, std::nullopt, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dialogs::scroll_to_focus(c.scroll, c.count, c.selected), c.expected)
+        EXPECT_EQ(dialogs::modal_dialog::scroll_to_focus(c.scroll, c.count, c.selected), c.expected)
             << c.scroll << " " << c.count << " " << c.selected.value_or(999);
     }
 }
@@ -74,18 +74,18 @@ TEST(ModalDialog, TheWheelScrollsByWholeRowsWithinTheLastPage) {
         {5, 20, 0.0f, 5},  {5, 20, 0.2f, 4},  {2, 8, -1.0f, 0},   {9, 12, 1.0f, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dialogs::wheel_scroll(c.scroll, c.count, c.dy), c.expected) << c.scroll << " " << c.dy;
+        EXPECT_EQ(dialogs::modal_dialog::wheel_scroll(c.scroll, c.count, c.dy), c.expected) << c.scroll << " " << c.dy;
     }
 }
 
 TEST(ModalDialog, UpAndDownWrapAndStartAtTheEnds) {
-    EXPECT_EQ(dialogs::select_previous(std::nullopt, 4), 3u);
-    EXPECT_EQ(dialogs::select_previous(0, 4), 3u);
-    EXPECT_EQ(dialogs::select_previous(2, 4), 1u);
-    EXPECT_EQ(dialogs::select_next(std::nullopt, 4), 0u);
-    EXPECT_EQ(dialogs::select_next(3, 4), 0u);
-    EXPECT_EQ(dialogs::select_next(1, 4), 2u);
-    EXPECT_EQ(dialogs::select_next(std::nullopt, 0), std::nullopt);
+    EXPECT_EQ(dialogs::modal_dialog::select_previous(std::nullopt, 4), 3u);
+    EXPECT_EQ(dialogs::modal_dialog::select_previous(0, 4), 3u);
+    EXPECT_EQ(dialogs::modal_dialog::select_previous(2, 4), 1u);
+    EXPECT_EQ(dialogs::modal_dialog::select_next(std::nullopt, 4), 0u);
+    EXPECT_EQ(dialogs::modal_dialog::select_next(3, 4), 0u);
+    EXPECT_EQ(dialogs::modal_dialog::select_next(1, 4), 2u);
+    EXPECT_EQ(dialogs::modal_dialog::select_next(std::nullopt, 0), std::nullopt);
 }
 
 TEST(ModalDialog, TheWindowsHeightFollowsTheMessageAndTheVisibleChoices) {
@@ -95,7 +95,7 @@ TEST(ModalDialog, TheWindowsHeightFollowsTheMessageAndTheVisibleChoices) {
     };
     // 22 title strip + message (at least one line) + 28 button strip, and 6 + 16 a visible choice.
     const std::vector<Case> cases = {{1, 0, 66}, {0, 0, 66}, {3, 0, 98}, {1, 3, 120}, {2, 10, 248}, {2, 20, 248}};
-    for (const auto& c : cases) EXPECT_EQ(dialogs::dialog_height(c.rows, c.choices), c.height) << c.rows << " " << c.choices;
+    for (const auto& c : cases) EXPECT_EQ(dialogs::modal_dialog::dialog_height(c.rows, c.choices), c.height) << c.rows << " " << c.choices;
 }
 
 TEST(ModalDialog, TheEnterButtonIsPlacedLastAndTheOthersKeepTheServersOrder) {
@@ -112,12 +112,12 @@ TEST(ModalDialog, TheEnterButtonIsPlacedLastAndTheOthersKeepTheServersOrder) {
         {{{4, "A"}, {7, "B"}}, 99, {0, 1}},  // an enter id no button has
         {{}, 1, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(dialogs::button_order(c.buttons, c.enter), c.order);
+    for (const auto& c : cases) EXPECT_EQ(dialogs::modal_dialog::button_order(c.buttons, c.enter), c.order);
 }
 
 class AppModalDialog : public vandel::testing::AppFixture {
 protected:
-    dialogs::ModalDialogFeature& modal() const { return app->feature<dialogs::ModalDialogFeature>(); }
+    dialogs::modal_dialog::ModalDialogFeature& modal() const { return app->feature<dialogs::modal_dialog::ModalDialogFeature>(); }
     void SetUp() override {
         AppFixture::SetUp();
         if (with_fonts) {
@@ -314,7 +314,7 @@ TEST_F(AppModalDialogWindow, TheWindowIsLaidOutFromTheDialog) {
 
         const auto window = rect("modal_dialog");
         EXPECT_EQ(window.w, 260.0f);
-        EXPECT_EQ(window.h, dialogs::dialog_height(rows, c.choices)) << c.choices;
+        EXPECT_EQ(window.h, dialogs::modal_dialog::dialog_height(rows, c.choices)) << c.choices;
         const auto message = rect("modal_dialog/message");
         EXPECT_EQ(message.y, window.y + 22);
         EXPECT_EQ(message.x, window.x + 6);

@@ -17,7 +17,7 @@ namespace {
 
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using MarkMsg = vandel::app::dialogs::MapMarkMsg;
+using MarkMsg = vandel::app::dialogs::map_mark::MapMarkMsg;
 
 class MarkDialogApp : public vandel::testing::AppFixture {
 protected:
@@ -29,7 +29,7 @@ protected:
         app->in_world = true;
     }
     void create_at(kemu::game::world::Position p) {
-        app->feature<vandel::app::dialogs::MapMarkFeature>().dialog = vandel::app::dialogs::MarkDialog{"", p, 0};
+        app->feature<vandel::app::dialogs::map_mark::MapMarkFeature>().dialog = vandel::app::dialogs::map_mark::MarkDialog{"", p, 0};
     }
     void type(std::u32string_view text) {
         for (const char32_t c : text) app->input(in::Text{c});
@@ -82,7 +82,7 @@ TEST_F(MarkDialogApp, TheButtonsStayBelowTheIconsAtEveryZoom) {
         EXPECT_FALSE(overlap(*icons, *cancel)) << zoom;
         EXPECT_LE(icons->y + icons->h, window->y + window->h) << zoom;
         EXPECT_LE(save->y + save->h, window->y + window->h) << zoom;
-        app->feature<vandel::app::dialogs::MapMarkFeature>().dialog.reset();
+        app->feature<vandel::app::dialogs::map_mark::MapMarkFeature>().dialog.reset();
         app->sync_map_mark_root();
     }
     kemu::ui::scale::set_text_zoom(1.0f);
@@ -113,7 +113,7 @@ TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsThe
     create_at({1, 2, 3});
     type(U"x");
     message(MarkMsg::Kind::Close);
-    EXPECT_FALSE(app->feature<vandel::app::dialogs::MapMarkFeature>().dialog);
+    EXPECT_FALSE(app->feature<vandel::app::dialogs::map_mark::MapMarkFeature>().dialog);
     EXPECT_EQ(app->feature<vandel::app::minimap::MinimapFeature>().marks.marks.size(), 1u);
 
     // Another square while open rebuilds the window.
@@ -126,7 +126,7 @@ TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsThe
 }
 
 TEST_F(MarkDialogApp, TheHelpButtonOpensAndClosesTheLootHelp) {
-    const vandel::ui_host::UiMsg toggle{vandel::app::dialogs::LootHelpMsg{vandel::app::dialogs::LootHelpMsg::Kind::Toggle}};
+    const vandel::ui_host::UiMsg toggle{vandel::app::dialogs::loot_help::LootHelpMsg{vandel::app::dialogs::loot_help::LootHelpMsg::Kind::Toggle}};
     app->apply_ui_message(toggle);
     EXPECT_TRUE(root_node("loot_help"));
     std::optional<kemu::graphics::Rect> rect;

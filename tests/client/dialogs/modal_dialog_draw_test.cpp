@@ -56,8 +56,8 @@ TEST_F(ModalDialogDraw, TheDialogIsDrawnOverADimmedScreenWithItsSelectionAndPrim
     sent.dialog_id = 7;
     sent.enter_button = 1;
     sent.escape_button = 2;
-    app.feature<app::dialogs::ModalDialogFeature>().open(sent);
-    app.feature<app::dialogs::ModalDialogFeature>().dialog->selected = 1;
+    app.feature<app::dialogs::modal_dialog::ModalDialogFeature>().open(sent);
+    app.feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog->selected = 1;
     app.redraw();
     app.redraw();
     const auto frame = app.renderer->read_frame_pixels();

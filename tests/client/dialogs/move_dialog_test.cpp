@@ -11,7 +11,7 @@ namespace {
 
 using kemu::game::world::Position;
 using kemu::platform::Key;
-using vandel::app::dialogs::MoveDialogState;
+using vandel::app::dialogs::move_dialog::MoveDialogState;
 
 vandel::app::input::AskAmount stack_of(std::uint8_t count) {
     return {Position{65535, 0x43, 7}, 0, Position{100, 200, 7}, 3031, count};
@@ -100,25 +100,25 @@ protected:
 };
 
 TEST_F(MoveDialogApp, TypedAmountIsMovedWithEnterAndEscapeMovesNothing) {
-    app->feature<vandel::app::dialogs::MoveDialogFeature>().open(stack_of(100));
+    app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().open(stack_of(100));
     type(U'5');
     type(U'0');
     key(Key::Enter);
     auto sent = moves();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].count, 50);
-    EXPECT_FALSE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
+    EXPECT_FALSE(app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().dialog.open());
 
-    app->feature<vandel::app::dialogs::MoveDialogFeature>().open(stack_of(100));
+    app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().open(stack_of(100));
     key(Key::Escape);
-    EXPECT_FALSE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
+    EXPECT_FALSE(app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().dialog.open());
     EXPECT_TRUE(moves().empty());
 
     // Offline the dialog closes and nothing is sent.
     app->net.reset();
-    app->feature<vandel::app::dialogs::MoveDialogFeature>().open(stack_of(100));
+    app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().open(stack_of(100));
     key(Key::Enter);
-    EXPECT_FALSE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
+    EXPECT_FALSE(app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().dialog.open());
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 namespace {
 
-namespace tw = vandel::app::dialogs;
-using vandel::app::dialogs::TextWindowRequest;
-using vandel::app::dialogs::TextWindows;
+namespace tw = vandel::app::dialogs::text_windows;
+using vandel::app::dialogs::text_windows::TextWindowRequest;
+using vandel::app::dialogs::text_windows::TextWindows;
 
 // Six pixels a byte: wrapping is predictable.
 float fixed_measure(std::string_view s) { return 6.0f * static_cast<float>(s.size()); }
@@ -110,7 +110,7 @@ TEST(TextWindowQueue, NewWindowsCascadeAndTheDisplacedLastComesBackFirst) {
 TEST(TextWindowQueue, AtMostSixteenWindowsTheOldestReadOnlyOneDropped) {
     TextWindows windows;
     for (std::uint32_t i = 0; i < 20; ++i) EXPECT_TRUE(windows.open(book(i, static_cast<std::uint16_t>(100 + i), "t")));
-    EXPECT_EQ(windows.waiting.size() + 1, vandel::app::dialogs::max_text_windows);
+    EXPECT_EQ(windows.waiting.size() + 1, vandel::app::dialogs::text_windows::max_text_windows);
     EXPECT_EQ(windows.active->window_id, 19u);
     EXPECT_EQ(windows.waiting.front().window_id, 4u);
 
@@ -140,8 +140,8 @@ TEST(TextWindowQueue, AtMostSixteenWindowsTheOldestReadOnlyOneDropped) {
 
 class TextWindowApp : public vandel::testing::AppFixture {
 protected:
-    vandel::app::dialogs::TextWindowsFeature& text_windows() const {
-        return app->feature<vandel::app::dialogs::TextWindowsFeature>();
+    vandel::app::dialogs::text_windows::TextWindowsFeature& text_windows() const {
+        return app->feature<vandel::app::dialogs::text_windows::TextWindowsFeature>();
     }
 };
 
@@ -154,14 +154,14 @@ TEST_F(TextWindowApp, SaveSendsOnceAndAdvancesTheQueueOnceButOfflineKeepsTheText
     app->open_text_window(book(3, 12, "another"));
     // Focus the letter, type into it, save: one EditText with the text, and the window displaced last returns.
     app->apply_ui_message(vandel::ui_host::UiMsg{
-        vandel::app::dialogs::TextWindowMsg{vandel::app::dialogs::TextWindowMsg::Kind::Focus, 1}});
+        vandel::app::dialogs::text_windows::TextWindowMsg{vandel::app::dialogs::text_windows::TextWindowMsg::Kind::Focus, 1}});
     ASSERT_EQ(text_windows().queue.active->window_id, 2u);
     for (const char32_t c : std::u32string(U"Hi")) app->input(kemu::platform::input::Text{c});
     EXPECT_EQ(text_windows().queue.active->text, "Hi");
 
     app->net.reset();
     const vandel::ui_host::UiMsg save{
-        vandel::app::dialogs::TextWindowMsg{vandel::app::dialogs::TextWindowMsg::Kind::Send, 1}};
+        vandel::app::dialogs::text_windows::TextWindowMsg{vandel::app::dialogs::text_windows::TextWindowMsg::Kind::Send, 1}};
     app->apply_ui_message(save);
     ASSERT_TRUE(text_windows().queue.active);
     EXPECT_EQ(text_windows().queue.active->text, "Hi");

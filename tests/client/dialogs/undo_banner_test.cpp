@@ -17,9 +17,9 @@
 namespace vandel {
 namespace {
 
-namespace dlg = app::dialogs;
+namespace dlg = app::dialogs::undo;
 using namespace std::chrono_literals;
-using UndoMsg = app::dialogs::UndoMsg;
+using UndoMsg = app::dialogs::undo::UndoMsg;
 
 TEST(UndoBanner, TextsNameWhatWasRemoved) {
     const struct {

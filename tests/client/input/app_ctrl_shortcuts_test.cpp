@@ -86,7 +86,7 @@ TEST_F(CtrlShortcutsApp, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFir
     press(Key::F9, {});
     release(Key::F9, {});
     app->feature<app::chat::ChatFeature>().state.input.open = false;
-    app->feature<app::dialogs::ModalDialogFeature>().dialog.emplace();
+    app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog.emplace();
     press(Key::F9, {});
     release(Key::F9, {});
     EXPECT_EQ(app->scene.map_zoom_level, 1u);

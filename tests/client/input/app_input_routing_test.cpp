@@ -244,7 +244,7 @@ TEST_F(AppInputRouting, AKeyReleasedWhileADialogTakesItStillStopsTheWalk) {
     question.buttons = {{1, "Ok"}};
     question.enter_button = 1;
     question.escape_button = 1;
-    app->feature<app::dialogs::ModalDialogFeature>().open(question);
+    app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().open(question);
     run_frames(500ms);
     EXPECT_TRUE(moves().empty());
     // The dialog takes the release, and the mapper hears it too.

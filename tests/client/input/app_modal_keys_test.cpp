@@ -60,8 +60,8 @@ std::vector<ModalWindow> windows() {
          [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().edit_dialog.has_value(); }},
         {"ignore list", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); },
          [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().ignore_window.has_value(); }},
-        {"map mark", [](ClientApp& a) { a.feature<app::dialogs::MapMarkFeature>().dialog.emplace(); },
-         [](const ClientApp& a) { return a.feature<app::dialogs::MapMarkFeature>().dialog.has_value(); }},
+        {"map mark", [](ClientApp& a) { a.feature<app::dialogs::map_mark::MapMarkFeature>().dialog.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::dialogs::map_mark::MapMarkFeature>().dialog.has_value(); }},
         {"outfit", [](ClientApp& a) { a.feature<app::outfit::OutfitFeature>().dialog.emplace(); },
          [](const ClientApp& a) { return a.feature<app::outfit::OutfitFeature>().dialog.has_value(); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); },
@@ -76,14 +76,14 @@ std::vector<ModalWindow> windows() {
          [](const ClientApp& a) { return a.feature<app::hotkeys::HotkeysFeature>().windows.assign_open; }},
         {"move dialog",
          [](ClientApp& a) {
-             a.feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+             a.feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.phase = app::dialogs::move_dialog::MoveDialogState::Phase::Shown;
          },
-         [](const ClientApp& a) { return a.feature<app::dialogs::MoveDialogFeature>().dialog.open(); }},
+         [](const ClientApp& a) { return a.feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.open(); }},
         {"text window",
-         [](ClientApp& a) { a.feature<app::dialogs::TextWindowsFeature>().queue.active.emplace(); },
-         [](const ClientApp& a) { return a.feature<app::dialogs::TextWindowsFeature>().queue.active.has_value(); }},
+         [](ClientApp& a) { a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.has_value(); }},
         {"server dialog", testing::open_server_question,
-         [](const ClientApp& a) { return a.feature<app::dialogs::ModalDialogFeature>().dialog.has_value(); }},
+         [](const ClientApp& a) { return a.feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog.has_value(); }},
     };
 }
 
@@ -336,17 +336,17 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
     app->input(in::MouseMoved{1, 1});
     ASSERT_TRUE(app->feature<app::trade::TradeFeature>().on_screen());
     hotkeys().windows.assign_open = true;
-    app->feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+    app->feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.phase = app::dialogs::move_dialog::MoveDialogState::Phase::Shown;
     press(Key::Escape);
     EXPECT_FALSE(hotkeys().windows.assign_open);
     EXPECT_EQ(refusals(), 0);
     press(Key::Escape);
     EXPECT_EQ(refusals(), 1);
-    EXPECT_TRUE(app->feature<app::dialogs::MoveDialogFeature>().dialog.open());
+    EXPECT_TRUE(app->feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.open());
     // Offline nothing is sent, and the key still stops here.
     app->net.reset();
     press(Key::Escape);
-    EXPECT_TRUE(app->feature<app::dialogs::MoveDialogFeature>().dialog.open());
+    EXPECT_TRUE(app->feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.open());
 }
 
 TEST_F(ModalKeys, APendingPickSwallowsTypingAndEscapeCancelsItAlone) {

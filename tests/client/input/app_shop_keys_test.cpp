@@ -109,7 +109,7 @@ TEST_F(ShopKeysApp, CtrlASelectsTheAmountAndTheNextDigitReplacesIt) {
     type(U"1");
     EXPECT_EQ(shop().state.amount, 61) << "the stepped amount kept its selection";
 
-    app->feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+    app->feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.phase = app::dialogs::move_dialog::MoveDialogState::Phase::Shown;
     press(Key::A, ctrl);
     type(U"4");
     EXPECT_EQ(shop().state.amount, 4);

@@ -60,8 +60,8 @@ const std::vector<KeyedWindow>& keyed_windows() {
         {"ignore list", "ignore_list",
          [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); },
          [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().ignore_window.has_value(); }},
-        {"map mark", "map_mark", [](ClientApp& a) { a.feature<app::dialogs::MapMarkFeature>().dialog.emplace(); },
-         [](const ClientApp& a) { return a.feature<app::dialogs::MapMarkFeature>().dialog.has_value(); }},
+        {"map mark", "map_mark", [](ClientApp& a) { a.feature<app::dialogs::map_mark::MapMarkFeature>().dialog.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::dialogs::map_mark::MapMarkFeature>().dialog.has_value(); }},
         {"outfit", "outfit", [](ClientApp& a) { a.feature<app::outfit::OutfitFeature>().dialog.emplace(); },
          [](const ClientApp& a) { return a.feature<app::outfit::OutfitFeature>().dialog.has_value(); }},
         {"channel picker", "channels",
@@ -72,12 +72,12 @@ const std::vector<KeyedWindow>& keyed_windows() {
          [](const ClientApp& a) { return a.feature<app::reports::ReportsFeature>().state.rule_violation.open; }},
         {"move dialog", "move",
          [](ClientApp& a) {
-             a.feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+             a.feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.phase = app::dialogs::move_dialog::MoveDialogState::Phase::Shown;
          },
-         [](const ClientApp& a) { return a.feature<app::dialogs::MoveDialogFeature>().dialog.open(); }},
+         [](const ClientApp& a) { return a.feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.open(); }},
         {"text window", "text_window/",
-         [](ClientApp& a) { a.feature<app::dialogs::TextWindowsFeature>().queue.active.emplace(); },
-         [](const ClientApp& a) { return a.feature<app::dialogs::TextWindowsFeature>().queue.active.has_value(); }},
+         [](ClientApp& a) { a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.emplace(); },
+         [](const ClientApp& a) { return a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.has_value(); }},
     };
     return all;
 }
@@ -269,11 +269,11 @@ std::vector<RoutedWindow> routed_windows() {
     // No key of its own either: the banner stays for its five seconds.
     all.push_back({"undo banner", "undo",
                    [](ClientApp& a) {
-                       a.feature<app::dialogs::UndoFeature>().state.pending =
-                           app::dialogs::Undo{app::dialogs::RemovedVip{"Friend"}, a.clock.now()};
+                       a.feature<app::dialogs::undo::UndoFeature>().state.pending =
+                           app::dialogs::undo::Undo{app::dialogs::undo::RemovedVip{"Friend"}, a.clock.now()};
                    },
                    false,
-                   [](const ClientApp& a, const Sent&) { return a.feature<app::dialogs::UndoFeature>().state.pending.has_value(); },
+                   [](const ClientApp& a, const Sent&) { return a.feature<app::dialogs::undo::UndoFeature>().state.pending.has_value(); },
                    true});
     // The routing's own Escape closes the menu and drops the crosshair, after the console's tabs had their Tab.
     all.push_back({"context menu", "context_menu",

@@ -255,7 +255,7 @@ TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
     enter({100, 100, 7});
     kemu::graphics::testing::LogCapture log;
     // No file known (the character's marks were never loaded): the mark stays and an ERROR says so.
-    app->feature<app::dialogs::MapMarkFeature>().dialog = app::dialogs::MarkDialog{"home", {100, 100, 7}, 2};
+    app->feature<app::dialogs::map_mark::MapMarkFeature>().dialog = app::dialogs::map_mark::MarkDialog{"home", {100, 100, 7}, 2};
     app->commit_mark_dialog();
     ASSERT_EQ(minimap().marks.marks.size(), 1u);
     const auto errors = log.lines_at(spdlog::level::err);
@@ -265,10 +265,10 @@ TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
     // With the file known every commit is saved: a replaced mark moves to the end, texts and icons are cleaned.
     minimap().load_map_marks();
     minimap().marks.marks = {{"old", 100, 100, 7, 0}, {"other", 5, 5, 7, 0}};
-    app->feature<app::dialogs::MapMarkFeature>().dialog =
-        app::dialogs::MarkDialog{"\t" + std::string(120, 'a'), {100, 100, 7}, 25};
+    app->feature<app::dialogs::map_mark::MapMarkFeature>().dialog =
+        app::dialogs::map_mark::MarkDialog{"\t" + std::string(120, 'a'), {100, 100, 7}, 25};
     app->commit_mark_dialog();
-    EXPECT_FALSE(app->feature<app::dialogs::MapMarkFeature>().dialog);
+    EXPECT_FALSE(app->feature<app::dialogs::map_mark::MapMarkFeature>().dialog);
     ASSERT_EQ(minimap().marks.marks.size(), 2u);
     EXPECT_EQ(minimap().marks.marks[1].description, std::string(100, 'a'));
     EXPECT_EQ(minimap().marks.marks[1].icon, 19);
@@ -291,7 +291,7 @@ TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
     enter({100, 100, 7});
     minimap().load_map_marks();
     kemu::graphics::testing::LogCapture log;
-    app->feature<app::dialogs::MapMarkFeature>().dialog = app::dialogs::MarkDialog{"x", {1, 1, 7}, 0};
+    app->feature<app::dialogs::map_mark::MapMarkFeature>().dialog = app::dialogs::map_mark::MarkDialog{"x", {1, 1, 7}, 0};
     app->commit_mark_dialog();
     EXPECT_EQ(log.lines_at(spdlog::level::err).size(), 1u);
     std::ifstream file(path);

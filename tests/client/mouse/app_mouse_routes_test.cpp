@@ -334,11 +334,11 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     EXPECT_EQ(moves[1].count, 100);
     drag({100, 101, 7}, {101, 101, 7});
     EXPECT_TRUE(fake_net.commands().empty());
-    ASSERT_TRUE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
-    EXPECT_EQ(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.request.count, 100);
+    ASSERT_TRUE(app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().dialog.open());
+    EXPECT_EQ(app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().dialog.request.count, 100);
     // While the dialog is open no new drag starts; Escape closes it.
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
-    ASSERT_FALSE(app->feature<vandel::app::dialogs::MoveDialogFeature>().dialog.open());
+    ASSERT_FALSE(app->feature<vandel::app::dialogs::move_dialog::MoveDialogFeature>().dialog.open());
 
     // A press and release on one square is a click: it walks, never moves.
     const auto [x, y] = point({100, 99, 7});

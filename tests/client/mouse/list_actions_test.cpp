@@ -150,7 +150,7 @@ TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
     EXPECT_TRUE(chat().panel.ignore.is_ignored("Bo"));
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, false, bo));
     EXPECT_FALSE(chat().panel.ignore.is_ignored("Bo"));
-    EXPECT_FALSE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    EXPECT_FALSE(app->feature<app::dialogs::undo::UndoFeature>().state.pending);
     // A creature on no known square is nobody to ignore.
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, 0x10000099));
     EXPECT_TRUE(chat().panel.ignore.ignored.empty());
@@ -159,12 +159,12 @@ TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
     const auto unignore = cm::console_action(cm::ConsoleSub::Unignore);
     chat().state.menu_target = app::chat::ConsoleMenuTarget{"Hollis", "hi", std::nullopt, {1, 0}};
     app->perform_context_action(unignore);
-    EXPECT_FALSE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    EXPECT_FALSE(app->feature<app::dialogs::undo::UndoFeature>().state.pending);
     app->set_player_ignored("Hollis", true);
     app->perform_context_action(unignore);
-    ASSERT_TRUE(app->feature<app::dialogs::UndoFeature>().state.pending);
-    const auto& pending = app->feature<app::dialogs::UndoFeature>().state.pending;
-    EXPECT_EQ(std::get<app::dialogs::RemovedIgnored>(pending->removed).name, "Hollis");
+    ASSERT_TRUE(app->feature<app::dialogs::undo::UndoFeature>().state.pending);
+    const auto& pending = app->feature<app::dialogs::undo::UndoFeature>().state.pending;
+    EXPECT_EQ(std::get<app::dialogs::undo::RemovedIgnored>(pending->removed).name, "Hollis");
     EXPECT_FALSE(chat().panel.ignore.is_ignored("Hollis"));
 }
 
@@ -207,13 +207,13 @@ TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
     enter();
     app->feature<app::minimap::MinimapFeature>().marks.add({100, 101, 7}, 3, "cave");
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 102, 7}, 0));
-    EXPECT_FALSE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    EXPECT_FALSE(app->feature<app::dialogs::undo::UndoFeature>().state.pending);
     EXPECT_EQ(app->feature<app::minimap::MinimapFeature>().marks.marks.size(), 1u);
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 101, 7}, 0));
     EXPECT_TRUE(app->feature<app::minimap::MinimapFeature>().marks.marks.empty());
-    ASSERT_TRUE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    ASSERT_TRUE(app->feature<app::dialogs::undo::UndoFeature>().state.pending);
     const auto& mark =
-        std::get<app::dialogs::RemovedMark>(app->feature<app::dialogs::UndoFeature>().state.pending->removed);
+        std::get<app::dialogs::undo::RemovedMark>(app->feature<app::dialogs::undo::UndoFeature>().state.pending->removed);
     EXPECT_EQ(mark.description, "cave");
     EXPECT_EQ(mark.position, (kemu::game::world::Position{100, 101, 7}));
     EXPECT_EQ(mark.icon, 3);

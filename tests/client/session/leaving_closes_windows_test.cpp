@@ -44,13 +44,13 @@ std::vector<testing::OpenedWindow> more_windows() {
          [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().open_cell_key_capture(0, 3); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); }},
         {"server dialog",
-         [](ClientApp& a) { a.feature<app::dialogs::ModalDialogFeature>().dialog = app::dialogs::ModalDialogUi{}; }},
+         [](ClientApp& a) { a.feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog = app::dialogs::modal_dialog::ModalDialogUi{}; }},
         {"undo banner",
          [](ClientApp& a) {
-             a.feature<app::dialogs::UndoFeature>().state.pending =
-                 app::dialogs::Undo{app::dialogs::RemovedVip{"Friend"}, a.clock.now()};
+             a.feature<app::dialogs::undo::UndoFeature>().state.pending =
+                 app::dialogs::undo::Undo{app::dialogs::undo::RemovedVip{"Friend"}, a.clock.now()};
          }},
-        {"loot help", [](ClientApp& a) { a.feature<app::dialogs::LootHelpFeature>().toggle(); }},
+        {"loot help", [](ClientApp& a) { a.feature<app::dialogs::loot_help::LootHelpFeature>().toggle(); }},
         {"crosshair",
          [](ClientApp& a) {
              a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::UseWith;

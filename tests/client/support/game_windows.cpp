@@ -67,7 +67,7 @@ std::vector<OpenedWindow> game_windows() {
     std::vector<OpenedWindow> all = {
         {"vip add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{app::vip::OpenVipAdd{}}); }},
         {"ignore list", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().ignore_window.emplace(); }},
-        {"map mark", [](ClientApp& a) { a.feature<app::dialogs::MapMarkFeature>().dialog.emplace(); }},
+        {"map mark", [](ClientApp& a) { a.feature<app::dialogs::map_mark::MapMarkFeature>().dialog.emplace(); }},
         {"outfit", [](ClientApp& a) { a.feature<app::outfit::OutfitFeature>().dialog.emplace(); }},
         {"channel picker", [](ClientApp& a) { a.feature<app::chat::ChatFeature>().channel_picker.open = true; }, true},
         {"rule report",
@@ -75,9 +75,9 @@ std::vector<OpenedWindow> game_windows() {
         {"bug report", [](ClientApp& a) { a.feature<app::reports::ReportsFeature>().state.bug.open = true; }},
         {"move dialog",
          [](ClientApp& a) {
-             a.feature<app::dialogs::MoveDialogFeature>().dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+             a.feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.phase = app::dialogs::move_dialog::MoveDialogState::Phase::Shown;
          }},
-        {"text window", [](ClientApp& a) { a.feature<app::dialogs::TextWindowsFeature>().queue.active.emplace(); }},
+        {"text window", [](ClientApp& a) { a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.emplace(); }},
         {"shop buying", [](ClientApp& a) { show_shop(a, true); }, true},
         {"shop selling", [](ClientApp& a) { show_shop(a, false); }, true},
         {"player trade",
@@ -146,7 +146,7 @@ void open_server_question(ClientApp& app) {
     question.buttons = {{1, "Ok"}, {2, "No"}};
     question.enter_button = 1;
     question.escape_button = 2;
-    app.feature<app::dialogs::ModalDialogFeature>().open(question);
+    app.feature<app::dialogs::modal_dialog::ModalDialogFeature>().open(question);
 }
 
 }  // namespace vandel::testing

@@ -302,21 +302,21 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
         {"quest line", [&](bool on) { app->feature<app::quests::QuestsFeature>().windows.line_open = on; }},
         {"move dialog",
          [&](bool on) {
-             app->feature<app::dialogs::MoveDialogFeature>().dialog.phase =
-                 on ? app::dialogs::MoveDialogState::Phase::Shown : app::dialogs::MoveDialogState::Phase::Closed;
+             app->feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.phase =
+                 on ? app::dialogs::move_dialog::MoveDialogState::Phase::Shown : app::dialogs::move_dialog::MoveDialogState::Phase::Closed;
          }},
         // Windows the server opens stand in front of the map too.
         {"text window",
          [&](bool on) {
-             app::dialogs::TextWindowRequest book;
+             app::dialogs::text_windows::TextWindowRequest book;
              book.text = "The Almanac";
              if (on) app->open_text_window(book);
-             else app->feature<app::dialogs::TextWindowsFeature>().queue = {};
+             else app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue = {};
          }},
         {"server question",
          [&](bool on) {
-             if (on) app->feature<app::dialogs::ModalDialogFeature>().dialog = app::dialogs::ModalDialogUi{};
-             else app->feature<app::dialogs::ModalDialogFeature>().dialog.reset();
+             if (on) app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog = app::dialogs::modal_dialog::ModalDialogUi{};
+             else app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog.reset();
          }},
         {"store",
          [&](bool on) {

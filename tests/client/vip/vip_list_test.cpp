@@ -128,7 +128,7 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     enter(false, {{"Friend", 7, 1}});
     vip().remove(7);
     EXPECT_EQ(vip().list.rows.size(), 1u);
-    EXPECT_FALSE(app->feature<app::dialogs::UndoFeature>().state.pending);
+    EXPECT_FALSE(app->feature<app::dialogs::undo::UndoFeature>().state.pending);
     EXPECT_FALSE(vip().add("Someone"));
     EXPECT_FALSE(vip().pending_add);
 
@@ -136,10 +136,10 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     vip().remove(7);
     app->refresh_vip_rows();
     EXPECT_TRUE(vip().list.rows.empty());
-    ASSERT_TRUE(app->feature<app::dialogs::UndoFeature>().state.pending);
-    EXPECT_EQ(app->feature<app::dialogs::UndoFeature>().state.pending->removed,
-              app::dialogs::Undone{app::dialogs::RemovedVip{"Friend"}});
-    app->apply_undo_msg({app::dialogs::UndoMsg::Kind::Undo});
+    ASSERT_TRUE(app->feature<app::dialogs::undo::UndoFeature>().state.pending);
+    EXPECT_EQ(app->feature<app::dialogs::undo::UndoFeature>().state.pending->removed,
+              app::dialogs::undo::Undone{app::dialogs::undo::RemovedVip{"Friend"}});
+    app->apply_undo_msg({app::dialogs::undo::UndoMsg::Kind::Undo});
     EXPECT_TRUE(vip().add("  Someone "));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 3u);

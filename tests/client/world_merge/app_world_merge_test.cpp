@@ -266,15 +266,15 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     snapshot.list_window.push_back({"Ann\nBea", 45, 1});
     snapshot.channel_list = {{3, "Trade"}, {5, "Help"}};
     merge(std::move(snapshot));
-    ASSERT_TRUE(app->feature<app::dialogs::ModalDialogFeature>().dialog);
-    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().dialog->dialog_id, 10u);
-    ASSERT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.size(), 1u);
-    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.front().dialog_id, 11u);
-    ASSERT_TRUE(app->feature<app::dialogs::TextWindowsFeature>().queue.active);
-    ASSERT_EQ(app->feature<app::dialogs::TextWindowsFeature>().queue.waiting.size(), 1u);
-    EXPECT_EQ(app->feature<app::dialogs::TextWindowsFeature>().queue.waiting[0].window_id, 44u);
-    EXPECT_EQ(app->feature<app::dialogs::TextWindowsFeature>().queue.active->editor.max_chars, 8192u);
-    EXPECT_EQ(app->feature<app::dialogs::TextWindowsFeature>().queue.active->list_kind, 1);
+    ASSERT_TRUE(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog);
+    EXPECT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog->dialog_id, 10u);
+    ASSERT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().state.modal_waiting.size(), 1u);
+    EXPECT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().state.modal_waiting.front().dialog_id, 11u);
+    ASSERT_TRUE(app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active);
+    ASSERT_EQ(app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue.waiting.size(), 1u);
+    EXPECT_EQ(app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue.waiting[0].window_id, 44u);
+    EXPECT_EQ(app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active->editor.max_chars, 8192u);
+    EXPECT_EQ(app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active->list_kind, 1);
     // The list waits in the console for the picker; it opens only when the player asks for it.
     EXPECT_FALSE(app->feature<app::chat::ChatFeature>().channel_picker.open);
     EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.channel_list.size(), 2u);
@@ -285,18 +285,18 @@ TEST_F(WorldMerge, AtMostSixteenServerDialogsWaitBehindTheShownOne) {
     for (std::uint32_t id = 1; id <= 20; ++id) snapshot.modal_dialog.push_back({"Q", "?", {{1, "Ok"}}, {}, id, 1, 1});
     LogCapture log;
     merge(std::move(snapshot));
-    ASSERT_TRUE(app->feature<app::dialogs::ModalDialogFeature>().dialog);
-    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().dialog->dialog_id, 1u);
-    ASSERT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.size(), 16u);
-    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.back().dialog_id, 17u);
+    ASSERT_TRUE(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog);
+    EXPECT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog->dialog_id, 1u);
+    ASSERT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().state.modal_waiting.size(), 16u);
+    EXPECT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().state.modal_waiting.back().dialog_id, 17u);
     EXPECT_TRUE(log.contains("modal dialog: dropped, too many waiting dialog=18")) << log.text();
     // Answering one lets the next arrival wait again.
     app->confirm_modal_dialog(1);
-    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().dialog->dialog_id, 2u);
+    EXPECT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog->dialog_id, 2u);
     GameState later;
     later.modal_dialog.push_back({"Q", "?", {{1, "Ok"}}, {}, 30, 1, 1});
     merge(std::move(later));
-    EXPECT_EQ(app->feature<app::dialogs::ModalDialogFeature>().state.modal_waiting.back().dialog_id, 30u);
+    EXPECT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().state.modal_waiting.back().dialog_id, 30u);
 }
 
 TEST_F(WorldMerge, LeavingDropsTheCopyAndTheSessionsMergeState) {

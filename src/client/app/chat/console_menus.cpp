@@ -64,7 +64,7 @@ bool ChatFeature::perform_console_action(const cm::ContextAction& action) {
         case S::Unignore: {
             const bool was_ignored = panel.ignore.is_ignored(name);
             set_player_ignored(name, false);
-            if (was_ignored) core.feature<dialogs::UndoFeature>().offer(dialogs::RemovedIgnored{name});
+            if (was_ignored) core.feature<dialogs::undo::UndoFeature>().offer(dialogs::undo::RemovedIgnored{name});
             break;
         }
         case S::CopyName:

@@ -3,11 +3,11 @@
 // HUD pass over the rows. UI thread only.
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/containers/container_view.hpp"
 #include "client/app/core.hpp"
 #include "client/chat/console/console_root.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
+#include "ui/widgets/panel.hpp"
 
 namespace vandel::app::chat {
 
@@ -52,7 +52,7 @@ cc::ConsoleBindings console_bindings() {
         .scroll = [](kemu::ui::AppRef app) { return ::vandel::chat::console::scroll_triple(of(app).lines); },
         .selected_report = [](kemu::ui::AppRef app) { return of(app).panel.selected_report; },
         .resizing = [](kemu::ui::AppRef app) { return of(app).grip_drag; },
-        .display_name = [](std::string_view name) { return containers::capitalize_first(name); },
+        .display_name = [](std::string_view name) { return kemu::ui::widgets::panel::capitalize_first(name); },
     };
 }
 

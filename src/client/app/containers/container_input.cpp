@@ -118,7 +118,7 @@ bool ContainersFeature::drop_on_window(LeftRelease& release) {
     }
     // A container number that commands cannot address gives no place: nothing moves.
     if (const auto target = slot ? net::slot_location(window->container_id, *slot) : std::nullopt) {
-        core.feature<dialogs::MoveDialogFeature>().drop_carried(release, *target);
+        core.feature<dialogs::move_dialog::MoveDialogFeature>().drop_carried(release, *target);
     }
     return true;
 }

@@ -18,14 +18,6 @@ namespace vandel::app::containers {
 
 namespace {
 
-// Bytes of the UTF-8 sequence a lead byte starts (1 for a stray byte, so nothing is ever skipped).
-std::size_t sequence_length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 std::string lower_ascii(std::string_view word) {
     std::string out(word);
     for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -36,12 +28,6 @@ constexpr std::array<std::string_view, 7> small_words{"a", "an", "of", "in", "on
 
 }  // namespace
 
-std::string capitalize_first(std::string_view text) {
-    if (text.empty()) return {};
-    const std::size_t first = std::min(sequence_length(static_cast<unsigned char>(text[0])), text.size());
-    return kemu::ui::widgets::panel::upper_case(text.substr(0, first)) + std::string(text.substr(first));
-}
-
 std::string container_title(std::string_view name) {
     std::string out;
     std::size_t start = 0;
@@ -50,11 +36,11 @@ std::string container_title(std::string_view name) {
         const std::string_view word = name.substr(start, space == std::string_view::npos ? name.size() - start : space - start);
         if (!first) out += ' ';
         if (first) {
-            out += capitalize_first(word);
+            out += kemu::ui::widgets::panel::capitalize_first(word);
         } else if (const auto lower = lower_ascii(word); std::ranges::find(small_words, lower) != small_words.end()) {
             out += lower;
         } else {
-            out += capitalize_first(word);
+            out += kemu::ui::widgets::panel::capitalize_first(word);
         }
         if (space == std::string_view::npos) break;
         start = space + 1;

@@ -23,8 +23,6 @@ inline constexpr float title_band = 24.0f;
 inline constexpr float pager_band = 22.0f;
 inline constexpr float title_bar = 18.0f;
 
-// The first character upper-cased by the full Unicode rules (it may become several), the rest kept.
-std::string capitalize_first(std::string_view text);
 // "brown bag of the dead" → "Brown Bag of the Dead": small words after the first stay lower-case; every word
 // (empty ones between two spaces included) keeps its place.
 std::string container_title(std::string_view name);

@@ -160,8 +160,8 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
         case ContextKind::ReportRuleViolation: core.feature<reports::ReportsFeature>().open_rule_violation(); break;
         case ContextKind::TradeTarget: map_pick.request_trade_with(a.pos, a.stack, a.item, a.id); break;
         // ---- Map points
-        case ContextKind::CreateMark: core.feature<dialogs::MapMarkFeature>().dialog = dialogs::MarkDialog{"", a.pos, 0}; break;
-        case ContextKind::DeleteMark: core.feature<dialogs::UndoFeature>().delete_map_mark(a.pos); break;
+        case ContextKind::CreateMark: core.feature<dialogs::map_mark::MapMarkFeature>().dialog = dialogs::map_mark::MarkDialog{"", a.pos, 0}; break;
+        case ContextKind::DeleteMark: core.feature<dialogs::undo::UndoFeature>().delete_map_mark(a.pos); break;
         // ---- Action-bar slots the menu's bar addresses
         case ContextKind::ClearHotkey:
         case ContextKind::ClearCommand:

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "client/app/containers/container_view.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/modal.hpp"
+#include "ui/widgets/panel.hpp"
 #include "ui/widgets/placed.hpp"
 #include "ui/widgets/state_view.hpp"
 
@@ -111,7 +111,7 @@ std::string class_label(std::string_view key) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t cut = key.find('_', start);
-        label += containers::capitalize_first(key.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
+        label += kw::panel::capitalize_first(key.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
         if (cut == std::string_view::npos) return label;
         label += ' ';
         start = cut + 1;

@@ -15,43 +15,43 @@
 namespace vandel::app::dialogs {
 
 void DialogsEntries::confirm_modal_dialog(std::uint8_t button) {
-    entries_core().feature<ModalDialogFeature>().confirm_modal_dialog(button);
+    entries_core().feature<modal_dialog::ModalDialogFeature>().confirm_modal_dialog(button);
 }
 
 void DialogsEntries::scroll_modal_choices_to_focus() {
-    entries_core().feature<ModalDialogFeature>().scroll_modal_choices_to_focus();
+    entries_core().feature<modal_dialog::ModalDialogFeature>().scroll_modal_choices_to_focus();
 }
 
 void DialogsEntries::sync_modal_dialog_root(bool inert) {
-    entries_core().feature<ModalDialogFeature>().sync_modal_dialog_root(inert);
+    entries_core().feature<modal_dialog::ModalDialogFeature>().sync_modal_dialog_root(inert);
 }
 
-void DialogsEntries::close_loot_help() { entries_core().feature<LootHelpFeature>().close_loot_help(); }
+void DialogsEntries::close_loot_help() { entries_core().feature<loot_help::LootHelpFeature>().close_loot_help(); }
 
-void DialogsEntries::open_text_window(TextWindowRequest request) {
-    entries_core().feature<TextWindowsFeature>().open_text_window(std::move(request));
+void DialogsEntries::open_text_window(text_windows::TextWindowRequest request) {
+    entries_core().feature<text_windows::TextWindowsFeature>().open_text_window(std::move(request));
 }
 
-void DialogsEntries::close_text_window() { entries_core().feature<TextWindowsFeature>().close_text_window(); }
+void DialogsEntries::close_text_window() { entries_core().feature<text_windows::TextWindowsFeature>().close_text_window(); }
 
-bool DialogsEntries::send_text_window(const TextWindowUi& window) {
-    return entries_core().feature<TextWindowsFeature>().send_text_window(window);
+bool DialogsEntries::send_text_window(const text_windows::TextWindowUi& window) {
+    return entries_core().feature<text_windows::TextWindowsFeature>().send_text_window(window);
 }
 
 void DialogsEntries::sync_text_roots(bool wheel) {
-    entries_core().feature<TextWindowsFeature>().sync_text_roots(wheel);
+    entries_core().feature<text_windows::TextWindowsFeature>().sync_text_roots(wheel);
 }
 
-void DialogsEntries::confirm_move_dialog() { entries_core().feature<MoveDialogFeature>().confirm_move_dialog(); }
+void DialogsEntries::confirm_move_dialog() { entries_core().feature<move_dialog::MoveDialogFeature>().confirm_move_dialog(); }
 
-void DialogsEntries::sync_move_root() { entries_core().feature<MoveDialogFeature>().sync_move_root(); }
+void DialogsEntries::sync_move_root() { entries_core().feature<move_dialog::MoveDialogFeature>().sync_move_root(); }
 
-void DialogsEntries::sync_map_mark_root() { entries_core().feature<MapMarkFeature>().sync_map_mark_root(); }
+void DialogsEntries::sync_map_mark_root() { entries_core().feature<map_mark::MapMarkFeature>().sync_map_mark_root(); }
 
-void DialogsEntries::commit_mark_dialog() { entries_core().feature<MapMarkFeature>().commit_mark_dialog(); }
+void DialogsEntries::commit_mark_dialog() { entries_core().feature<map_mark::MapMarkFeature>().commit_mark_dialog(); }
 
-void DialogsEntries::apply_undo_msg(const UndoMsg& msg) { entries_core().feature<UndoFeature>().apply_undo_msg(msg); }
+void DialogsEntries::apply_undo_msg(const undo::UndoMsg& msg) { entries_core().feature<undo::UndoFeature>().apply_undo_msg(msg); }
 
-void DialogsEntries::sync_undo_root(bool frame) { entries_core().feature<UndoFeature>().sync_undo_root(frame); }
+void DialogsEntries::sync_undo_root(bool frame) { entries_core().feature<undo::UndoFeature>().sync_undo_root(frame); }
 
 }  // namespace vandel::app::dialogs

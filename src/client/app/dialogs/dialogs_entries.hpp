@@ -11,8 +11,10 @@
 
 namespace vandel::app::dialogs {
 
+namespace text_windows {
 struct TextWindowRequest;
 struct TextWindowUi;
+}  // namespace text_windows
 
 class DialogsEntries : public EntriesBase {
 public:
@@ -25,9 +27,9 @@ public:
     void close_loot_help();
 
     // The text windows.
-    void open_text_window(TextWindowRequest request);
+    void open_text_window(text_windows::TextWindowRequest request);
     void close_text_window();
-    bool send_text_window(const TextWindowUi& window);
+    bool send_text_window(const text_windows::TextWindowUi& window);
     void sync_text_roots(bool wheel = false);
 
     // The move dialog.
@@ -39,7 +41,7 @@ public:
     void commit_mark_dialog();
 
     // The undo banner.
-    void apply_undo_msg(const UndoMsg& msg);
+    void apply_undo_msg(const undo::UndoMsg& msg);
     void sync_undo_root(bool frame = true);
 };
 

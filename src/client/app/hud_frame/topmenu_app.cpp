@@ -70,7 +70,7 @@ bool HudFrameFeature::market_open_for_topmenu() const { return core.game && core
 
 std::optional<app::hud_frame::TopMenuKey> HudFrameFeature::topmenu_key() const {
     if (core.screen != Screen::InGame || !core.in_world || top_menu_hidden ||
-        core.feature<dialogs::ModalDialogFeature>().dialog || core.dead ||
+        core.feature<dialogs::modal_dialog::ModalDialogFeature>().dialog || core.dead ||
         core.feature<minimap::MinimapFeature>().view.fullmap_open) {
         return std::nullopt;
     }

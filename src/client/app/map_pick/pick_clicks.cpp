@@ -117,7 +117,7 @@ bool MapPickFeature::drop_on_map(LeftRelease& release) {
         const auto fade_of = [&](std::uint8_t floor) { return floor < 16 ? fade[floor] : 0.0f; };
         if (const auto lower = app::input::lower_floor_target(*square, *game->world, *core.things, fade_of)) target = *lower;
     }
-    core.feature<dialogs::MoveDialogFeature>().drop_carried(release, target);
+    core.feature<dialogs::move_dialog::MoveDialogFeature>().drop_carried(release, target);
     return true;
 }
 

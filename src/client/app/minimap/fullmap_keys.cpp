@@ -22,8 +22,8 @@ constexpr float kMinZoom = 0.125f;
 }
 
 TakerResult MinimapFeature::fullmap_keys(const kemu::platform::InputEvent& event) {
-    if (core.feature<dialogs::MapMarkFeature>().dialog || !view.fullmap_open || core.quit_dialog.mode ||
-        core.feature<dialogs::ModalDialogFeature>().dialog || core.dead) {
+    if (core.feature<dialogs::map_mark::MapMarkFeature>().dialog || !view.fullmap_open || core.quit_dialog.mode ||
+        core.feature<dialogs::modal_dialog::ModalDialogFeature>().dialog || core.dead) {
         return TakerResult::NotTaken;
     }
     auto& zoom = view.fullmap_zoom;

@@ -37,8 +37,8 @@ std::uint16_t shifted(std::int32_t at, std::int32_t by) {
 }  // namespace
 
 TakerResult MinimapFeature::fullmap_pointer(const kemu::platform::InputEvent& event) {
-    if (core.feature<dialogs::MapMarkFeature>().dialog || !view.fullmap_open || core.quit_dialog.mode ||
-        core.feature<dialogs::ModalDialogFeature>().dialog || core.dead) {
+    if (core.feature<dialogs::map_mark::MapMarkFeature>().dialog || !view.fullmap_open || core.quit_dialog.mode ||
+        core.feature<dialogs::modal_dialog::ModalDialogFeature>().dialog || core.dead) {
         return TakerResult::NotTaken;
     }
     const auto [x, y] = core.routing.pointer_pos;

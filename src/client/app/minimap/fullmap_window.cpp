@@ -50,8 +50,8 @@ void sync_fullmap_root(Core& core, bool inert) {
         }
         if (!open) return;
         tree.set_inert(root_name, inert || core.feature<context_menu::ContextMenuFeature>().menu.has_value() ||
-                                      core.feature<dialogs::MapMarkFeature>().dialog.has_value() ||
-                                      core.feature<dialogs::ModalDialogFeature>().dialog.has_value() ||
+                                      core.feature<dialogs::map_mark::MapMarkFeature>().dialog.has_value() ||
+                                      core.feature<dialogs::modal_dialog::ModalDialogFeature>().dialog.has_value() ||
                                       core.quit_dialog.mode.has_value());
     });
 }

@@ -213,7 +213,7 @@ ku::tree::Element PanelsFeature::vitals_body(const chrome::dock_panel::PanelKey&
 bool PanelsFeature::drop_on_equipment(LeftRelease& release) {
     const auto slot = equipment_slot_at(release.x, release.y);
     if (!slot) return false;
-    core.feature<dialogs::MoveDialogFeature>().drop_carried(release, kemu::game::world::Position{65535, *slot, 0});
+    core.feature<dialogs::move_dialog::MoveDialogFeature>().drop_carried(release, kemu::game::world::Position{65535, *slot, 0});
     return true;
 }
 

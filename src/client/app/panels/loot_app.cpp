@@ -89,7 +89,7 @@ void PanelsFeature::decorate_panel(const chrome::dock_panel::PanelKey& key, chro
             return game ? lp::title_count(*game) : std::string{};
         },
         7);
-    const ::vandel::ui_host::UiMsg help{dialogs::LootHelpMsg{dialogs::LootHelpMsg::Kind::Toggle}};
+    const ::vandel::ui_host::UiMsg help{dialogs::loot_help::LootHelpMsg{dialogs::loot_help::LootHelpMsg::Kind::Toggle}};
     ku::tree::Element mark = ku::tree::Element::make(lp::HelpMark{});
     mark.common.layout.left = kw::to_parent(Edge::Left, 0);
     mark.common.layout.top = kw::to_parent(Edge::Top, 0);

@@ -324,7 +324,7 @@ void QuestsFeature::sync_quest_roots(bool inert) {
         }
     });
     const bool blocked =
-        core.feature<dialogs::ModalDialogFeature>().dialog.has_value() || core.quit_dialog.mode.has_value() || core.dead;
+        core.feature<dialogs::modal_dialog::ModalDialogFeature>().dialog.has_value() || core.quit_dialog.mode.has_value() || core.dead;
     core.with_ui([&](ku::tree::Ui& tree) {
         // Each root is built again only when what gives it structure changed, or when it was closed.
         const auto keep = [&](std::string_view name, const auto& key, auto& memo, auto&& build) {

@@ -215,7 +215,7 @@ void ReportsFeature::sync_report_roots(bool inert) {
                 app::log_window_shown(tree, name);
             }
             // The dialogs that stand above every window leave the composer visible but out of reach.
-            tree.set_inert(name, inert || core.dead || core.feature<dialogs::ModalDialogFeature>().dialog.has_value() ||
+            tree.set_inert(name, inert || core.dead || core.feature<dialogs::modal_dialog::ModalDialogFeature>().dialog.has_value() ||
                                      core.quit_dialog.mode.has_value());
         }
     });

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/app/containers/container_view.hpp"
 #include "client/app/panels/item_tooltip.hpp"
 #include "client/app/trade/trade_msg.hpp"
 #include "client/chrome/title_strip.hpp"
@@ -13,6 +12,7 @@
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
+#include "ui/widgets/panel.hpp"
 #include "ui/widgets/picture.hpp"
 #include "ui/widgets/placed.hpp"
 #include "ui/widgets/scrollbar.hpp"
@@ -119,7 +119,7 @@ Element heading(Element parent, const std::optional<TradeSideKey>& side_key, std
     kw::label::Label name = kw::label::Label::of(Text(ku::strings::Str{own ? std::uint16_t{412} : std::uint16_t{413}}))
                                 .tone(own ? Tone::Bright : Tone::Muted);
     if (side_key && !side_key->name.empty()) {
-        name = kw::label::Label::of(Text::literal(containers::capitalize_first(side_key->name)))
+        name = kw::label::Label::of(Text::literal(kw::panel::capitalize_first(side_key->name)))
                    .tone(own ? Tone::Bright : Tone::White)
                    .bold();
     }

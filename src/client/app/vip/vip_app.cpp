@@ -190,7 +190,7 @@ void VipFeature::remove(std::uint32_t id) {
     }
     if (game != nullptr) {
         if (const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id); e != game->social->vip.end()) {
-            core.feature<dialogs::UndoFeature>().offer(dialogs::RemovedVip{e->name});
+            core.feature<dialogs::undo::UndoFeature>().offer(dialogs::undo::RemovedVip{e->name});
         }
     }
     core.send_game_command(net::cmd::RemoveVip{id});

@@ -2,7 +2,7 @@
 
 #include "ui/widgets/text_area.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::loot_help {
 
 const std::string_view prose =
     "\u2022 There is one pouch per slot: runes, potions, creature products, gold, and loot for everything else.\n"
@@ -37,4 +37,4 @@ std::vector<std::string> prose_rows(const std::function<float(std::string_view)>
 
 float window_height(std::size_t rows) { return row_pitch * static_cast<float>(rows) + 96; }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::loot_help

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::loot_help {
 
 // Nine paragraphs, one a line, each starting with a bullet.
 extern const std::string_view prose;
@@ -19,4 +19,4 @@ std::vector<std::string> prose_rows(const std::function<float(std::string_view)>
 // 16 px a row and 96 px of title, heading, margins and the button.
 float window_height(std::size_t rows);
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::loot_help

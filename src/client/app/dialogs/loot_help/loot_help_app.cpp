@@ -22,7 +22,7 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace lh = app::dialogs;
+namespace lh = app::dialogs::loot_help;
 using ku::layout::Size;
 using ku::strings::Text;
 
@@ -30,7 +30,7 @@ constexpr std::string_view loot_help_name = "loot_help";
 // The loot pouch picture: the pouch art's first entry (packed reference kind 2).
 constexpr std::uint64_t pouch_picture = std::uint64_t{2} << 32;
 
-ku::Msg close_msg() { return ku::Msg(ui_host::UiMsg{app::dialogs::LootHelpMsg{app::dialogs::LootHelpMsg::Kind::Close}}); }
+ku::Msg close_msg() { return ku::Msg(ui_host::UiMsg{app::dialogs::loot_help::LootHelpMsg{app::dialogs::loot_help::LootHelpMsg::Kind::Close}}); }
 
 ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
     const float px = ku::scale::TextSize{10}.px();
@@ -64,7 +64,7 @@ ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
 
 }  // namespace
 
-void app::dialogs::LootHelpFeature::toggle() {
+void app::dialogs::loot_help::LootHelpFeature::toggle() {
     core.with_ui([&](ku::tree::Ui& tree) {
         if (tree.is_open(loot_help_name)) {
             tree.close(loot_help_name);
@@ -75,24 +75,24 @@ void app::dialogs::LootHelpFeature::toggle() {
     });
 }
 
-void app::dialogs::LootHelpFeature::close_loot_help() {
+void app::dialogs::loot_help::LootHelpFeature::close_loot_help() {
     core.with_ui([](ku::tree::Ui& tree) { tree.close(loot_help_name); });
 }
 
-void app::dialogs::LootHelpFeature::routes(MessageRoutes& routes) { routes.add(*this, &LootHelpFeature::apply); }
+void app::dialogs::loot_help::LootHelpFeature::routes(MessageRoutes& routes) { routes.add(*this, &LootHelpFeature::apply); }
 
-void app::dialogs::LootHelpFeature::apply(const LootHelpMsg& msg) {
+void app::dialogs::loot_help::LootHelpFeature::apply(const LootHelpMsg& msg) {
     switch (msg.kind) {
         case LootHelpMsg::Kind::Toggle: return toggle();
         case LootHelpMsg::Kind::Close: return close_loot_help();
     }
 }
 
-void app::dialogs::LootHelpFeature::leave_game() {
+void app::dialogs::loot_help::LootHelpFeature::leave_game() {
     if (window_open()) close_loot_help();
 }
 
-bool app::dialogs::LootHelpFeature::window_open() const {
+bool app::dialogs::loot_help::LootHelpFeature::window_open() const {
     return core.ui.state == ::vandel::ui_host::UiSlot::State::Ready && core.ui.tree->is_open(loot_help_name);
 }
 

@@ -6,7 +6,7 @@
 #include "client/app/dialogs/loot_help/loot_help_msg.hpp"
 #include "client/app/feature.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::loot_help {
 
 class LootHelpFeature final : public CoreFeature {
 public:
@@ -24,4 +24,4 @@ public:
     void apply(const LootHelpMsg& msg);
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::loot_help

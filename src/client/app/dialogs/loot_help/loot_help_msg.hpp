@@ -7,7 +7,7 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::loot_help {
 
 struct LootHelpMsg {
     static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "loot_help"};
@@ -16,4 +16,4 @@ struct LootHelpMsg {
     Kind kind = Kind::Close;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::loot_help

@@ -29,8 +29,8 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using MarkMsg = app::dialogs::MapMarkMsg;
-using app::dialogs::MapMarkFeature;
+using MarkMsg = app::dialogs::map_mark::MapMarkMsg;
+using app::dialogs::map_mark::MapMarkFeature;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -104,7 +104,7 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
 
 }  // namespace
 
-void app::dialogs::MapMarkFeature::sync_map_mark_root() {
+void app::dialogs::map_mark::MapMarkFeature::sync_map_mark_root() {
     std::optional<kemu::game::world::Position> key;
     if (dialog) key = dialog->position;
     app::sync_keyed_root(core, map_mark_root_name, key, root_key,
@@ -114,9 +114,9 @@ void app::dialogs::MapMarkFeature::sync_map_mark_root() {
                                   });
 }
 
-void app::dialogs::MapMarkFeature::routes(MessageRoutes& routes) { routes.add(*this, &MapMarkFeature::apply); }
+void app::dialogs::map_mark::MapMarkFeature::routes(MessageRoutes& routes) { routes.add(*this, &MapMarkFeature::apply); }
 
-void app::dialogs::MapMarkFeature::apply(const MarkMsg& msg) {
+void app::dialogs::map_mark::MapMarkFeature::apply(const MarkMsg& msg) {
     switch (msg.kind) {
         case MarkMsg::Kind::SetIcon:
             if (dialog) dialog->icon = std::min(msg.icon, mapmarks::max_icon);
@@ -127,7 +127,7 @@ void app::dialogs::MapMarkFeature::apply(const MarkMsg& msg) {
     }
 }
 
-input::TakerResult app::dialogs::MapMarkFeature::keys(const kemu::platform::InputEvent& event) {
+input::TakerResult app::dialogs::map_mark::MapMarkFeature::keys(const kemu::platform::InputEvent& event) {
     using ::vandel::input::TakerResult;
     if (!dialog) return TakerResult::NotTaken;
     if (const auto* text = std::get_if<in::Text>(&event)) {
@@ -154,7 +154,7 @@ input::TakerResult app::dialogs::MapMarkFeature::keys(const kemu::platform::Inpu
     return TakerResult::Taken;
 }
 
-void app::dialogs::MapMarkFeature::commit_mark_dialog() {
+void app::dialogs::map_mark::MapMarkFeature::commit_mark_dialog() {
     auto stored = std::exchange(dialog, std::nullopt);
     if (!stored) return;
     auto& minimap = core.feature<app::minimap::MinimapFeature>();
@@ -164,7 +164,7 @@ void app::dialogs::MapMarkFeature::commit_mark_dialog() {
 
 }  // namespace vandel
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::map_mark {
 
 void MapMarkFeature::leave_game() { dialog.reset(); }
 
@@ -177,4 +177,4 @@ bool MapMarkFeature::covers_world(float, float) { return dialog.has_value(); }
 
 bool MapMarkFeature::modal_open(std::uint8_t) const { return dialog.has_value(); }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::map_mark

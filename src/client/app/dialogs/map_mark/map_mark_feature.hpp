@@ -12,7 +12,7 @@
 #include "client/app/feature.hpp"
 #include "game/world.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::map_mark {
 
 // The open mark dialog: the text typed, the square and the chosen icon.
 struct MarkDialog {
@@ -46,4 +46,4 @@ public:
     std::optional<kemu::game::world::Position> root_key;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::map_mark

@@ -6,7 +6,7 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::map_mark {
 
 struct MapMarkMsg {
     static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "map_mark"};
@@ -16,4 +16,4 @@ struct MapMarkMsg {
     std::uint8_t icon = 0;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::map_mark

@@ -5,7 +5,7 @@
 
 #include "base/numeric.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::modal_dialog {
 
 ModalDialogUi modal_dialog_from(const kemu::game::ModalDialog& sent) {
     ModalDialogUi dialog;
@@ -85,4 +85,4 @@ bool is_double_click(const std::optional<std::pair<kemu::base::SteadyTime, std::
     return elapsed < double_click_under;
 }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::modal_dialog

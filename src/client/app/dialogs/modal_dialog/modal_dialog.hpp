@@ -18,7 +18,7 @@
 #include "base/clock.hpp"
 #include "game/window_records.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::modal_dialog {
 
 // The shown dialog.
 struct ModalDialogUi {
@@ -110,4 +110,4 @@ std::vector<std::size_t> button_order(const std::vector<std::pair<std::uint8_t, 
 bool is_double_click(const std::optional<std::pair<kemu::base::SteadyTime, std::size_t>>& last_click,
                      std::size_t index, kemu::base::SteadyTime now);
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::modal_dialog

@@ -13,7 +13,7 @@
 #include "client/app/dialogs/modal_dialog/modal_dialog_msg.hpp"
 #include "client/app/feature.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::modal_dialog {
 
 class ModalDialogFeature final : public CoreFeature {
 public:
@@ -53,4 +53,4 @@ public:
     State state;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::modal_dialog

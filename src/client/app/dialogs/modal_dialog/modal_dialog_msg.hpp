@@ -6,7 +6,7 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::modal_dialog {
 
 struct ModalDialogMsg {
     static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "modal_dialog"};
@@ -17,4 +17,4 @@ struct ModalDialogMsg {
     std::uint8_t button = 0;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::modal_dialog

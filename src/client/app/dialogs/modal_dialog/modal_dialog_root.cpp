@@ -15,7 +15,7 @@
 #include "ui/widgets/text_area.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::modal_dialog {
 
 namespace {
 
@@ -124,4 +124,4 @@ kemu::ui::tree::RootSpec modal_dialog_root(const ModalKey& key) {
     return w::modal::Modal::root(std::move(modal));
 }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::modal_dialog

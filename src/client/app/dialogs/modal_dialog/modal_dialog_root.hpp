@@ -10,7 +10,7 @@ namespace kemu::ui::text {
 class TextMetrics;
 }
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::modal_dialog {
 
 // The root's name.
 inline constexpr std::string_view modal_root_name = "modal_dialog";
@@ -23,4 +23,4 @@ ModalKey modal_key_for(const ModalDialogUi& dialog, const kemu::ui::text::TextMe
 // button last and primary. Each button is keyed "b" and its position in the server's list.
 kemu::ui::tree::RootSpec modal_dialog_root(const ModalKey& key);
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::modal_dialog

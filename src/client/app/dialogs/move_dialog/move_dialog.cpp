@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::move_dialog {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::optional<net::cmd::MoveItem> MoveDialogState::confirm() {
     return net::cmd::MoveItem{request.from, request.item, request.stack, request.to, clamped(amount, maximum())};
 }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::move_dialog

@@ -9,7 +9,7 @@
 #include "client/app/input/item_drop.hpp"
 #include "platform/keys.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::move_dialog {
 
 struct MoveDialogState {
     enum class Phase : std::uint8_t { Shown = 0, Typing = 1, Closed = 2 };
@@ -32,4 +32,4 @@ struct MoveDialogState {
     std::optional<net::cmd::MoveItem> confirm();
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::move_dialog

@@ -28,9 +28,9 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using MoveMsg = app::dialogs::MoveDialogMsg;
-using Phase = app::dialogs::MoveDialogState::Phase;
-using app::dialogs::MoveDialogFeature;
+using MoveMsg = app::dialogs::move_dialog::MoveDialogMsg;
+using Phase = app::dialogs::move_dialog::MoveDialogState::Phase;
+using app::dialogs::move_dialog::MoveDialogFeature;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -99,9 +99,9 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
 
 }  // namespace
 
-void app::dialogs::MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
+void app::dialogs::move_dialog::MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
 
-void app::dialogs::MoveDialogFeature::drop_carried(const LeftRelease& release, kemu::game::world::Position target) {
+void app::dialogs::move_dialog::MoveDialogFeature::drop_carried(const LeftRelease& release, kemu::game::world::Position target) {
     const auto outcome = app::input::drop_on(*release.carried, target, release.stackable(), core.routing.button_modifiers.shift);
     if (const auto* ask = std::get_if<app::input::AskAmount>(&outcome)) {
         open(*ask);
@@ -110,15 +110,15 @@ void app::dialogs::MoveDialogFeature::drop_carried(const LeftRelease& release, k
     }
 }
 
-void app::dialogs::MoveDialogFeature::confirm_move_dialog() {
+void app::dialogs::move_dialog::MoveDialogFeature::confirm_move_dialog() {
     if (const auto move = dialog.confirm(); move && !core.send_game_command(*move)) {
         core.status_message(app::not_sent_text);
     }
 }
 
-void app::dialogs::MoveDialogFeature::routes(MessageRoutes& routes) { routes.add(*this, &MoveDialogFeature::apply); }
+void app::dialogs::move_dialog::MoveDialogFeature::routes(MessageRoutes& routes) { routes.add(*this, &MoveDialogFeature::apply); }
 
-void app::dialogs::MoveDialogFeature::apply(const MoveMsg& msg) {
+void app::dialogs::move_dialog::MoveDialogFeature::apply(const MoveMsg& msg) {
     switch (msg.kind) {
         case MoveMsg::Kind::SetAmount: dialog.set_amount(msg.amount); return;
         case MoveMsg::Kind::Confirm: confirm_move_dialog(); return;
@@ -127,14 +127,14 @@ void app::dialogs::MoveDialogFeature::apply(const MoveMsg& msg) {
     }
 }
 
-void app::dialogs::MoveDialogFeature::sync_move_root() {
+void app::dialogs::move_dialog::MoveDialogFeature::sync_move_root() {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> key;
     if (dialog.open()) key = std::pair{dialog.request.item, dialog.maximum()};
     app::sync_keyed_root(core, move_root_name, key, root_key,
                                   [](app::Core&, const auto& k) { return move_root(k.first, k.second); });
 }
 
-input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::InputEvent& event) {
+input::TakerResult app::dialogs::move_dialog::MoveDialogFeature::keys(const kemu::platform::InputEvent& event) {
     using ::vandel::input::TakerResult;
     if (!dialog.open()) return TakerResult::NotTaken;
     if (const auto* text = std::get_if<in::Text>(&event)) {
@@ -153,7 +153,7 @@ input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::I
 
 }  // namespace vandel
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::move_dialog {
 
 void MoveDialogFeature::sync_roots(const SyncPass& pass) {
     sync_move_root();
@@ -166,4 +166,4 @@ bool MoveDialogFeature::modal_open(std::uint8_t) const { return dialog.open(); }
 
 void MoveDialogFeature::leave_game() { dialog = {}; }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::move_dialog

@@ -14,7 +14,7 @@
 #include "client/app/feature.hpp"
 #include "game/world.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::move_dialog {
 
 class MoveDialogFeature final : public CoreFeature {
 public:
@@ -47,4 +47,4 @@ public:
     std::optional<std::pair<std::uint16_t, std::uint8_t>> root_key;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::move_dialog

@@ -6,7 +6,7 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::move_dialog {
 
 struct MoveDialogMsg {
     static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "move_dialog"};
@@ -16,4 +16,4 @@ struct MoveDialogMsg {
     std::int32_t amount = 0;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::move_dialog

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
-#include "client/app/containers/container_view.hpp"
 #include "game/catalog.hpp"
 #include "ui/format.hpp"
 #include "ui/string_names.hpp"
+#include "ui/widgets/panel.hpp"
 #include "ui/widgets/text_area.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::text_windows {
 
 namespace {
 
@@ -103,7 +103,7 @@ Text text_title(bool list, std::uint16_t item) {
     for (;;) {
         const auto space = rest.find(' ', start);
         if (start > 0) title += ' ';
-        title += containers::capitalize_first(rest.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
+        title += kemu::ui::widgets::panel::capitalize_first(rest.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
         if (space == std::string_view::npos) break;
         start = space + 1;
     }
@@ -129,4 +129,4 @@ float text_window_height(const TextKey& key) {
     return header_height(key) + 22 + 6 + text_area_height + (key.editable ? 28 : 6);
 }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::text_windows

@@ -13,7 +13,7 @@
 
 #include "ui/strings.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::text_windows {
 
 // What the header and title are made from.
 struct TextWindowFacts {
@@ -51,4 +51,4 @@ float header_height(const TextKey& key);
 // The window's height: header, text area and the button row of editable windows.
 float text_window_height(const TextKey& key);
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::text_windows

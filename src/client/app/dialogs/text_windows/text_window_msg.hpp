@@ -6,7 +6,7 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::text_windows {
 
 struct TextWindowMsg {
     static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "text_window"};
@@ -16,4 +16,4 @@ struct TextWindowMsg {
     std::uint64_t window = 0;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::text_windows

@@ -4,7 +4,7 @@
 
 #include "ui/widgets/text_area.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::text_windows {
 
 namespace {
 
@@ -138,4 +138,4 @@ void settle_text_window(TextWindowUi& w, const std::function<float(std::string_v
     w.follow_caret = false;
 }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::text_windows

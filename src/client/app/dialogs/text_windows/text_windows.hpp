@@ -15,7 +15,7 @@
 #include "client/app/dialogs/text_windows/text_window.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::text_windows {
 
 // What the world update hands over for one window.
 struct TextWindowRequest {
@@ -82,4 +82,4 @@ void scroll_text_window(TextWindowUi& window, std::int64_t rows);
 // size 10, measured by `measure`).
 void settle_text_window(TextWindowUi& window, const std::function<float(std::string_view)>& measure);
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::text_windows

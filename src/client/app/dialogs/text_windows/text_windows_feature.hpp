@@ -10,7 +10,7 @@
 #include "client/app/dialogs/text_windows/text_windows.hpp"
 #include "client/app/feature.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::text_windows {
 
 class TextWindowsFeature final : public CoreFeature {
 public:
@@ -46,4 +46,4 @@ public:
     TextWindows queue;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::text_windows

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::undo {
 
 bool undo_expired(const Undo& undo, kemu::base::SteadyTime now) {
     return now >= undo.at && std::chrono::duration_cast<std::chrono::seconds>(now - undo.at) >= undo_lifetime;
@@ -29,4 +29,4 @@ BannerPlace place_over_map(float area_w, float area_h, float left, float bottom,
     return place;
 }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::undo

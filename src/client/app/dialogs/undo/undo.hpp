@@ -12,7 +12,7 @@
 #include "base/clock.hpp"
 #include "game/world.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::undo {
 
 struct RemovedVip {
     std::string name;
@@ -66,4 +66,4 @@ struct BannerPlace {
 };
 BannerPlace place_over_map(float area_w, float area_h, float left, float bottom, float banner_w, float banner_h);
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::undo

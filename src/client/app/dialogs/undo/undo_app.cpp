@@ -21,8 +21,8 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-using UndoMsg = app::dialogs::UndoMsg;
-namespace dlg = app::dialogs;
+using UndoMsg = app::dialogs::undo::UndoMsg;
+namespace dlg = app::dialogs::undo;
 
 constexpr std::string_view undo_root_name = "undo";
 
@@ -66,9 +66,9 @@ ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPla
 
 }  // namespace
 
-void app::dialogs::UndoFeature::offer(Undone removed) { state.pending = Undo{std::move(removed), core.clock.now()}; }
+void app::dialogs::undo::UndoFeature::offer(Undone removed) { state.pending = Undo{std::move(removed), core.clock.now()}; }
 
-void app::dialogs::UndoFeature::delete_map_mark(const kemu::game::world::Position& at) {
+void app::dialogs::undo::UndoFeature::delete_map_mark(const kemu::game::world::Position& at) {
     auto& minimap = core.feature<app::minimap::MinimapFeature>();
     auto& marks = minimap.marks;
     const auto mark = std::ranges::find_if(marks.marks, [&](const mapmarks::MapMark& m) {
@@ -81,9 +81,9 @@ void app::dialogs::UndoFeature::delete_map_mark(const kemu::game::world::Positio
     offer(std::move(removed));
 }
 
-void app::dialogs::UndoFeature::routes(MessageRoutes& routes) { routes.add(*this, &UndoFeature::apply_undo_msg); }
+void app::dialogs::undo::UndoFeature::routes(MessageRoutes& routes) { routes.add(*this, &UndoFeature::apply_undo_msg); }
 
-void app::dialogs::UndoFeature::apply_undo_msg(const UndoMsg& msg) {
+void app::dialogs::undo::UndoFeature::apply_undo_msg(const UndoMsg& msg) {
     // A press counts by when it was made: one made in time acts though a slow frame reads it after the chance.
     auto taken = std::exchange(state.pending, std::nullopt);
     if (!taken || msg.kind == UndoMsg::Kind::Dismiss || undo_expired(*taken, core.input_time())) return;
@@ -108,7 +108,7 @@ void app::dialogs::UndoFeature::apply_undo_msg(const UndoMsg& msg) {
     std::visit(Reverse{core}, taken->removed);
 }
 
-void app::dialogs::UndoFeature::sync_undo_root(bool frame) {
+void app::dialogs::undo::UndoFeature::sync_undo_root(bool frame) {
     // 1. The chance ends 5 s after the removal, whether or not a banner shows it. Only a frame ends it: the
     //    events read before it may hold a press the player made on the banner in time.
     if (frame && state.pending && undo_expired(*state.pending, core.clock.now())) state.pending.reset();
@@ -157,7 +157,7 @@ void app::dialogs::UndoFeature::sync_undo_root(bool frame) {
 
 }  // namespace vandel
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::undo {
 
 void UndoFeature::sync_roots(const SyncPass& pass) {
     sync_undo_root(pass.kind == SyncPass::Kind::Frame);
@@ -167,4 +167,4 @@ void UndoFeature::sync_roots(const SyncPass& pass) {
 
 void UndoFeature::leave_game() { state.pending.reset(); }
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::undo

@@ -9,7 +9,7 @@
 #include "client/app/dialogs/undo/undo_msg.hpp"
 #include "client/app/feature.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::undo {
 
 class UndoFeature final : public CoreFeature {
 public:
@@ -35,4 +35,4 @@ public:
     UndoState state;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::undo

@@ -6,7 +6,7 @@
 
 #include "client/ui_host/ui_msg.hpp"
 
-namespace vandel::app::dialogs {
+namespace vandel::app::dialogs::undo {
 
 struct UndoMsg {
     static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "undo"};
@@ -15,4 +15,4 @@ struct UndoMsg {
     Kind kind = Kind::Dismiss;
 };
 
-}  // namespace vandel::app::dialogs
+}  // namespace vandel::app::dialogs::undo
