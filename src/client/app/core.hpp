@@ -183,7 +183,7 @@ public:
     settings::Settings settings;
 
     // The widget tree's slot.
-    ui_host::UiSlot ui;
+    vandel::ui_host::UiSlot ui;
     // The world and character in play (the session identity); none outside the game world.
     std::optional<persist::CharacterKey> character;
     // The character that last entered the world.
@@ -286,6 +286,9 @@ public:
     Steps<void()> leaving_save_steps{features};
     Steps<void()> session_reset_steps{features};
     Steps<void(const NetBatch&)> net_batch_end_steps{features};
+    // The dock's side panels, as app/features.cpp declares them: the feature that fills each panel inside the
+    // common frame, with the steps of the features whose rows the panels show (DockFeature::sync_panel_roots).
+    DockPanels dock_panels{features};
 };
 
 }  // namespace vandel::app

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/chat/screen_messages.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel::app {
 
@@ -44,7 +45,7 @@ void Feature::logged_out() {}
 void Feature::closing() {}
 
 void MessageRoutes::put(std::size_t type, const char* name, const std::type_info& owner,
-                        std::function<void(const ui_host::UiMsg&)> apply) {
+                        std::function<void(const vandel::ui_host::UiMsg&)> apply) {
     if (type >= m_routes.size()) m_routes.resize(type + 1);
     auto& route = m_routes[type];
     if (route.owner) {
@@ -56,7 +57,7 @@ void MessageRoutes::put(std::size_t type, const char* name, const std::type_info
     route = {std::move(apply), &owner};
 }
 
-bool MessageRoutes::apply(const ui_host::UiMsg& msg) const {
+bool MessageRoutes::apply(const vandel::ui_host::UiMsg& msg) const {
     const auto type = msg.type();
     if (!claims(type)) return false;
     m_routes[type].apply(msg);
@@ -251,6 +252,32 @@ void step_without_application(std::string_view name) {
     std::fprintf(stderr, "features: the core step %.*s reads the application, which its chain was not given\n",
                  static_cast<int>(name.size()), name.data());
     std::abort();
+}
+
+const DockPanels::Fill* DockPanels::find(std::uint64_t panel) const {
+    const auto it = std::ranges::find(m_fills, panel, &Fill::number);
+    return it == m_fills.end() ? nullptr : &*it;
+}
+
+std::uint64_t DockPanels::content_key(std::uint64_t panel) const {
+    const Fill* fill = find(panel);
+    return fill && fill->content ? fill->content() : 0;
+}
+
+std::optional<kemu::ui::tree::Element> DockPanels::body(const chrome::dock_panel::PanelKey& key) const {
+    const Fill* fill = find(key.panel);
+    if (!fill) return std::nullopt;
+    return fill->body(key);
+}
+
+void DockPanels::decorate(std::uint64_t panel, chrome::dock_panel::DockPanel& frame) const {
+    if (const Fill* fill = find(panel); fill && fill->decorate) fill->decorate(frame);
+}
+
+std::vector<std::pair<std::uint64_t, std::string_view>> DockPanels::names() const {
+    std::vector<std::pair<std::uint64_t, std::string_view>> out;
+    for (const auto& fill : m_fills) out.emplace_back(fill.number, fill.name);
+    return out;
 }
 
 }  // namespace vandel::app

@@ -38,6 +38,7 @@ namespace kemu::ui::text {
 class TextMetrics;
 }
 namespace kemu::ui::tree {
+class Element;
 class Ui;
 struct RootSpec;
 }
@@ -53,6 +54,10 @@ class ClientApp;
 }
 namespace vandel::frame {
 struct FrameCtx;
+}
+namespace vandel::chrome::dock_panel {
+struct DockPanel;
+struct PanelKey;
 }
 
 namespace vandel::app {
@@ -119,23 +124,23 @@ struct LeftRelease;
 class MessageRoutes {
 public:
     // `apply` of `feature` takes every message of type M. A type that two features claim ends the program.
-    template <ui_host::Message M, class F>
+    template <vandel::ui_host::Message M, class F>
     void add(F& feature, void (F::*apply)(const M&)) {
-        put(ui_host::message_type<M>(), M::ui_message.name, typeid(F),
-            [&feature, apply](const ui_host::UiMsg& msg) { (feature.*apply)(*msg.get<M>()); });
+        put(vandel::ui_host::message_type<M>(), M::ui_message.name, typeid(F),
+            [&feature, apply](const vandel::ui_host::UiMsg& msg) { (feature.*apply)(*msg.get<M>()); });
     }
     // Applies the message when a feature took its type; false when none did.
-    bool apply(const ui_host::UiMsg& msg) const;
-    // Whether a feature took the type numbered `type` (ui_host::message_type).
+    bool apply(const vandel::ui_host::UiMsg& msg) const;
+    // Whether a feature took the type numbered `type` (vandel::ui_host::message_type).
     bool claims(std::size_t type) const;
 
 private:
     struct Route {
-        std::function<void(const ui_host::UiMsg&)> apply;
+        std::function<void(const vandel::ui_host::UiMsg&)> apply;
         const std::type_info* owner = nullptr;
     };
     void put(std::size_t type, const char* name, const std::type_info& owner,
-             std::function<void(const ui_host::UiMsg&)> apply);
+             std::function<void(const vandel::ui_host::UiMsg&)> apply);
     std::vector<Route> m_routes;  // by message type number
 };
 
@@ -281,11 +286,11 @@ public:
     [[noreturn]] static void missing(const std::type_info& type);
 
     // Hands the message to the feature that applies its type; false when no feature does.
-    bool apply(const ui_host::UiMsg& msg) const { return m_routes.apply(msg); }
+    bool apply(const vandel::ui_host::UiMsg& msg) const { return m_routes.apply(msg); }
     // Whether a feature applies messages of type M: a window's message that none applies would change nothing.
-    template <ui_host::Message M>
+    template <vandel::ui_host::Message M>
     bool applies() const {
-        return m_routes.claims(ui_host::message_type<M>());
+        return m_routes.claims(vandel::ui_host::message_type<M>());
     }
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
@@ -474,6 +479,66 @@ inline bool answer_tooltip(std::optional<std::string> text, std::optional<std::p
     return true;
 }
 
+// ---- The dock's side panels (DockFeature::sync_panel_roots): for each panel number, the feature that fills
+//      the dock's common frame (a panel with no fill is the frame alone), and the steps of the features whose
+//      rows the panels show.
+class DockPanels {
+public:
+    explicit DockPanels(FeatureHost& host) : refreshes(host), hits(host), m_host(host) {}
+
+    // Before the panel roots are kept in step: each panel's rows brought up to date, in this order.
+    Steps<void()> refreshes;
+    // Once the tree is laid out: where each panel's rows and buttons now stand.
+    Steps<void(const kemu::ui::tree::Ui& tree)> hits;
+
+    // The panel `number`, named `name`, filled by the feature of type F: what it shows now (its content key, a
+    // change of which rebuilds the panel's root; none: 0), its body and what it adds to the frame (none:
+    // nothing).
+    template <class F>
+    void panel(std::uint64_t number, std::string_view name,
+               kemu::ui::tree::Element (F::*body)(const chrome::dock_panel::PanelKey&) const) {
+        const F& feature = m_host.get<F>();
+        m_fills.push_back({number, name, {}, [&feature, body](const chrome::dock_panel::PanelKey& key) {
+                               return (feature.*body)(key);
+                           }, {}});
+    }
+    template <class F, class Key>
+    void panel(std::uint64_t number, std::string_view name, Key (F::*content)() const,
+               kemu::ui::tree::Element (F::*body)(const chrome::dock_panel::PanelKey&) const,
+               void (F::*decorate)(chrome::dock_panel::DockPanel&) const = nullptr) {
+        panel(number, name, body);
+        const F& feature = m_host.get<F>();
+        m_fills.back().content = [&feature, content] { return std::uint64_t{(feature.*content)()}; };
+        if (decorate) {
+            m_fills.back().decorate = [&feature, decorate](chrome::dock_panel::DockPanel& frame) {
+                (feature.*decorate)(frame);
+            };
+        }
+    }
+
+    // The panel's content key, 0 for a panel without one.
+    std::uint64_t content_key(std::uint64_t panel) const;
+    // The panel's body inside the frame, none for a panel that is the frame alone.
+    std::optional<kemu::ui::tree::Element> body(const chrome::dock_panel::PanelKey& key) const;
+    // What the panel's feature adds to its frame.
+    void decorate(std::uint64_t panel, chrome::dock_panel::DockPanel& frame) const;
+    // Each filled panel's number and name, in the declared order.
+    std::vector<std::pair<std::uint64_t, std::string_view>> names() const;
+
+private:
+    struct Fill {
+        std::uint64_t number;
+        std::string_view name;
+        std::function<std::uint64_t()> content;
+        std::function<kemu::ui::tree::Element(const chrome::dock_panel::PanelKey&)> body;
+        std::function<void(chrome::dock_panel::DockPanel&)> decorate;
+    };
+    const Fill* find(std::uint64_t panel) const;
+
+    FeatureHost& m_host;
+    std::vector<Fill> m_fills;
+};
+
 // ---- The login-side roots (ClientApp::sync_login_roots): the login window, the character list, the reconnect
 //      banner and the entry dialogs stacked over them.
 // An entry dialog wanted now: its root's name, the memo key whose change rebuilds it, its root as the state
@@ -513,6 +578,8 @@ void declare_net_batch_end(Steps<void(const NetBatch&)>& steps, ClientApp& app);
 void declare_housekeeping(HousekeepingSteps& steps);
 void declare_ui_hand_over(DrawSteps& steps);
 void declare_tooltip_sources(TooltipSources& sources);
+// The dock's side panels, their refreshes and their hit areas.
+void declare_dock_panels(DockPanels& panels);
 void declare_hud_roots(HudRootSteps& steps);
 void declare_after_ui_input(AfterUiInput& steps);
 // The login-side lists, each in its order (app/features.cpp): what their roots show is brought up to date

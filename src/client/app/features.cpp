@@ -66,6 +66,7 @@
 #include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
+#include "client/dock/dock.hpp"
 #include "client/frame/frame_ctx.hpp"
 
 namespace vandel::app {
@@ -355,6 +356,31 @@ void declare_tooltip_sources(TooltipSources& sources) {
     // Items in the equipment slots, then the top thing of the map square under the pointer.
     sources.step("equipment slots", &panels::PanelsFeature::equipment_tooltip);
     sources.step("map square", &map_pick::MapPickFeature::map_square_tooltip);
+}
+
+// ---- The dock's side panels
+void declare_dock_panels(DockPanels& panels) {
+    namespace d = ::vandel::dock;
+    using panels::PanelsFeature;
+    panels.panel(d::equipment_panel, "equipment", &PanelsFeature::condition_bits, &PanelsFeature::equipment_body);
+    panels.panel(d::vitals_panel, "vitals", &PanelsFeature::vitals_content_key, &PanelsFeature::vitals_body);
+    panels.panel(d::skills_panel, "skills", &PanelsFeature::skills_content_key, &PanelsFeature::skills_body);
+    panels.panel(d::loot_panel, "loot", &PanelsFeature::loot_content_key, &PanelsFeature::loot_body,
+                 &PanelsFeature::decorate_loot_frame);
+    panels.panel(d::battle_panel, "battle list", &battle::BattleFeature::content_key, &battle::BattleFeature::body,
+                 &battle::BattleFeature::decorate_frame);
+    panels.panel(d::map_view_panel, "Map View", &minimap::MinimapFeature::mapview_body);
+    panels.panel(d::vip_panel, "VIP", &vip::VipFeature::content_key, &vip::VipFeature::body,
+                 &vip::VipFeature::decorate_frame);
+    panels.panel(d::party_panel, "party", &party::PartyFeature::content_key, &party::PartyFeature::body,
+                 &party::PartyFeature::decorate_frame);
+    panels.refreshes.step("battle list", &battle::BattleFeature::refresh_in_world);
+    panels.refreshes.step("VIP rows", &vip::VipFeature::refresh_vip_rows);
+    panels.refreshes.step("party panel", &party::PartyFeature::refresh_panel);
+    // The battle rows, then the VIP rows, then the party's rows and Join buttons.
+    panels.hits.step("battle rows", &battle::BattleFeature::refresh_hits);
+    panels.hits.step("VIP rows", &vip::VipFeature::refresh_hits);
+    panels.hits.step("party rows", &party::PartyFeature::refresh_hits);
 }
 
 // ---- The login side

@@ -109,6 +109,7 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     app::declare_hud_roots(hud_root_steps);
     app::declare_after_ui_input(after_ui_input);
     app::declare_tooltip_sources(tooltip_sources);
+    app::declare_dock_panels(dock_panels);
     app::declare_login_side_state(login_side_state);
     app::declare_entry_dialogs(entry_dialog_steps);
     app::declare_login_side_roots(login_side_roots);

@@ -132,6 +132,10 @@ std::vector<hb::BattleEntry> BattleFeature::list_now() {
     return source ? list_from(*source) : std::vector<hb::BattleEntry>{};
 }
 
+void BattleFeature::refresh_in_world() {
+    if (core.screen == Screen::InGame && core.in_world) refresh_list();
+}
+
 void BattleFeature::refresh_list() {
     ensure_battle_prefs();
     // The frame asks more than once (each UI pass brings the roots up to date); only a new source gathers again.

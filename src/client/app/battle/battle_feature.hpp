@@ -48,6 +48,8 @@ public:
     std::vector<BattleEntry> list_from(const ListSource& source);
     // Each frame before the panel roots: the entries, then the panel's scroll kept inside them.
     void refresh_list();
+    // The same, while in the world: the dock's refresh before its panel roots.
+    void refresh_in_world();
     // The monsters the battle keys step through, in battle-list order.
     std::vector<std::uint32_t> battle_monster_ids();
     // True exactly for an NPC id; greets it ("hi" in the NPCs channel) when it stands within 3 squares.

@@ -10,7 +10,7 @@
 namespace vandel::app::chat {
 
 struct ChannelPickerMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "channel_picker"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "channel_picker"};
 
     enum class Kind : std::uint8_t { ClickRow, Commit, Close, Noop, EditName };
     Kind kind = Kind::Noop;
@@ -19,7 +19,7 @@ struct ChannelPickerMsg {
 };
 
 struct IgnoreListMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "ignore_list"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "ignore_list"};
 
     enum class Kind : std::uint8_t { ToggleOption, SelectRow, FocusName, Add, Remove, SaveClose, Close };
     Kind kind = Kind::Close;

@@ -10,7 +10,7 @@
 namespace vandel::app::containers {
 
 struct ContainerMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "container"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "container"};
 
     enum class Kind : std::uint8_t { ToggleCollapsed, Close, Up, Page };
     Kind kind = Kind::Close;

@@ -179,13 +179,6 @@ public:
     // Scrolls a panel's list by wheel notches (22 px a notch for the battle list, 30 for the others).
     void scroll_dock_panel(std::uint64_t panel, float delta);
 
-    // ---- Side-panel bodies (panel_bodies.cpp): what each panel's root holds inside its frame, and the memo
-    // value that rebuilds it; each panel brings its own case.
-    std::uint64_t panel_content_key(std::uint64_t panel) const;
-    std::optional<kemu::ui::tree::Element> panel_body(const chrome::dock_panel::PanelKey& key) const;
-    // A panel's own title-strip parts (count, extra button), added to its frame.
-    void decorate_panel_frame(chrome::dock_panel::DockPanel& frame) const;
-
     // The columns, their items, the hidden and displaced ones, the drags and what is remembered between saves.
     Dock dock;
     // The dock file of the character in play; the dock layout itself comes with the dock.

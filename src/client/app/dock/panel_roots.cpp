@@ -1,19 +1,15 @@
 // The side-panel roots: each shown panel of the dock is a UI root wrapped in the common frame, kept in
 // step with its memo key every frame; floating ones draw above the dock, the panel being dragged at 0.8
-// opacity. Each panel's body inside the frame comes from its own feature (app/dock/panel_bodies.cpp). UI thread
-// only.
+// opacity. Each panel's body inside the frame comes from the feature that fills it, as app/features.cpp declares
+// (declare_dock_panels). UI thread only.
 
 #include <algorithm>
 #include <utility>
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/battle/battle_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
-#include "client/app/panels/panels_feature.hpp"
-#include "client/app/party/party_feature.hpp"
-#include "client/app/vip/vip_feature.hpp"
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/panel_msg.hpp"
 #include "ui/tree.hpp"
@@ -63,9 +59,7 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     // The bodies come from the panels' own features; their bindings find their feature through the core.
     const ku::AppRef app(std::as_const(core));
     bool changed = false;
-    if (core.screen == Screen::InGame && core.in_world) core.feature<battle::BattleFeature>().refresh_list();
-    core.feature<vip::VipFeature>().refresh_vip_rows();
-    core.feature<party::PartyFeature>().refresh_panel();
+    core.dock_panels.refreshes.run();
 
     // 1. Each root follows its key: present while the panel is shown with a frame of some height.
     for (std::size_t i = 0; i < std::size(panel_roots); ++i) {
@@ -81,7 +75,7 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 const auto& f = frame->frame;
                 key = PanelKey{root.panel, {f.x / s, f.y / s, f.w / s, f.h / s}, item.collapsed && !big,
                                has_grip(root.panel, big), root.panel == dock::map_view_panel && big, item.scroll,
-                               panel_content_key(root.panel)};
+                               core.dock_panels.content_key(root.panel)};
             }
         }
         const bool rebuilt = chrome::dock_panel::sync_root(
@@ -97,9 +91,10 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 panel.collapsed = k.collapsed;
                 panel.grip = k.grip;
                 panel.no_collapse = k.no_collapse;
-                panel.body = panel_body(k);
-                core.feature<panels::PanelsFeature>().decorate_panel(k, panel);
-                decorate_panel_frame(panel);
+                panel.body = core.dock_panels.body(k);
+                spdlog::info("hud: panel built panel={} frame={},{},{},{} content={}", k.panel, k.frame.x, k.frame.y,
+                             k.frame.w, k.frame.h, k.content);
+                core.dock_panels.decorate(k.panel, panel);
                 panel.grip_active = [kind = panel.kind](ku::AppRef a) {
                     const auto& feature = a.get<DockFeature>();
                     const auto& pointer = a.get<Core>().pointer;
@@ -146,11 +141,7 @@ DockFeature::paint_panel_roots() const {
 void DockFeature::refresh_panel_hits() {
     // The battle, VIP and party rows and Join buttons as laid out; none while the tree is not there. The
     // battle rows are compared with the last frame's (their log line is written on a change only).
-    const bool laid_out = core.with_ui([&](kemu::ui::tree::Ui& tree) {
-        core.feature<battle::BattleFeature>().refresh_hits(tree);
-        core.feature<vip::VipFeature>().refresh_hits(tree);
-        core.feature<party::PartyFeature>().refresh_hits(tree);
-    });
+    const bool laid_out = core.with_ui([&](kemu::ui::tree::Ui& tree) { core.dock_panels.hits.run(tree); });
     if (!laid_out) {
         battle_row_hits.clear();
         vip_row_hits.clear();

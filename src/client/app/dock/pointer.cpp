@@ -382,7 +382,7 @@ void DockFeature::apply_dock_message(const DockMsg& msg) {
 
 bool DockFeature::follow_carried_panel(const kemu::platform::InputEvent& event) {
     const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event);
-    if (!moved || !dock.drag || core.ui.state != ui_host::UiSlot::State::Ready) return false;
+    if (!moved || !dock.drag || core.ui.state != vandel::ui_host::UiSlot::State::Ready) return false;
     const auto& drag = core.ui.tree->input_state.drag;
     const auto* carry = drag ? std::get_if<kemu::ui::dnd::Drag::Carry>(&drag->value) : nullptr;
     if (carry && std::holds_alternative<kemu::ui::dnd::Payload::DockPanel>(carry->payload.value)) {

@@ -175,7 +175,7 @@ bool HudFrameFeature::over_topmenu(float x, float y) const {
 }
 
 bool HudFrameFeature::note_more_menu(const kemu::platform::InputEvent&) {
-    more_menu_open = core.ui.state == ui_host::UiSlot::State::Ready && core.ui.tree->is_open("hud/topmenu/more_menu");
+    more_menu_open = core.ui.state == vandel::ui_host::UiSlot::State::Ready && core.ui.tree->is_open("hud/topmenu/more_menu");
     return false;
 }
 

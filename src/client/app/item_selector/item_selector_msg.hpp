@@ -9,7 +9,7 @@
 namespace vandel::app::item_selector {
 
 struct ItemSelectorMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "item_selector"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "item_selector"};
 
     enum class Kind : std::uint8_t {
         SetCategory,  // index

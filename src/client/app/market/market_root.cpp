@@ -98,7 +98,7 @@ float Measures::growth() const {
 
 namespace {
 
-ku::Msg send(MarketMsg msg) { return ku::Msg(ui_host::UiMsg{msg}); }
+ku::Msg send(MarketMsg msg) { return ku::Msg(vandel::ui_host::UiMsg{msg}); }
 ku::Msg send(Kind kind) { return send(MarketMsg::of(kind)); }
 
 // The window's bindings read the application's core: the market's choices are its feature's, the market itself
@@ -644,7 +644,7 @@ void MarketFeature::sync_market_root(bool inert) {
     };
     if (!key) {
         // Nothing to close without a tree; a window closed by other means is closed with its menus too.
-        if (core.ui.state != ui_host::UiSlot::State::Ready) {
+        if (core.ui.state != vandel::ui_host::UiSlot::State::Ready) {
             state.window_key.reset();
             return;
         }

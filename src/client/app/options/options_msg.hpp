@@ -12,11 +12,11 @@
 namespace vandel::app::options {
 
 struct ToggleOptions {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Hud, "options_toggle"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Hud, "options_toggle"};
 };
 
 struct OptionsMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "options"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "options"};
 
     enum class Kind : std::uint8_t {
         SelectOptionsTab,   // arg: tab 0-5

@@ -73,7 +73,7 @@ void OutfitFeature::sync_roots(const SyncPass& pass) {
     // In a frame the band opens and paints the window; a window that must go goes in every pass, the band running
     // only on the game screen.
     if (pass.kind == SyncPass::Kind::Event || !dialog || core.screen != Screen::InGame) sync_outfit_root();
-    app::set_root_inert(core, ui_host::roots::outfit, pass.keyboard);
+    app::set_root_inert(core, vandel::ui_host::roots::outfit, pass.keyboard);
 }
 
 bool OutfitFeature::covers_world(float, float) { return open(); }

@@ -33,6 +33,8 @@ const kemu::game::GameState* game_of(ku::AppRef app) { return app.get<Core>().ga
 
 }  // namespace
 
+std::uint64_t PanelsFeature::loot_content_key() const { return core.game && available(*core.game) ? 1 : 0; }
+
 kemu::ui::tree::Element PanelsFeature::loot_body(const chrome::dock_panel::PanelKey& key) const {
     if (key.content == 0) {
         auto loading = kw::state_view::StateView::with(ku::strings::Text(323), kw::label::Tone::Muted, std::nullopt);
@@ -79,10 +81,7 @@ kemu::ui::tree::Element PanelsFeature::loot_body(const chrome::dock_panel::Panel
     return slots;
 }
 
-void PanelsFeature::decorate_panel(const chrome::dock_panel::PanelKey& key, chrome::dock_panel::DockPanel& panel) const {
-    spdlog::info("hud: panel built panel={} frame={},{},{},{} content={}", key.panel, key.frame.x, key.frame.y,
-                 key.frame.w, key.frame.h, key.content);
-    if (key.panel != dock::loot_panel) return;
+void PanelsFeature::decorate_loot_frame(chrome::dock_panel::DockPanel& panel) const {
     panel = std::move(panel).with_count(
         [](ku::AppRef app) {
             const auto* game = game_of(app);

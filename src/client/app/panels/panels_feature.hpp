@@ -62,8 +62,10 @@ public:
 
     // ---- Loot (loot_app.cpp)
     kemu::ui::tree::Element loot_body(const chrome::dock_panel::PanelKey& key) const;
+    // 1 once the game's loot is there to show, else 0: the panel's root is rebuilt when it arrives.
+    std::uint64_t loot_content_key() const;
     // The loot panel's title count and help button.
-    void decorate_panel(const chrome::dock_panel::PanelKey& key, chrome::dock_panel::DockPanel& panel) const;
+    void decorate_loot_frame(chrome::dock_panel::DockPanel& panel) const;
     // The loot-drop category under a screen point, none off the pouches.
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
     // The frame's housekeeping: a container item dragged from a slot can be dropped on a loot category row.

@@ -9,7 +9,7 @@
 namespace vandel::app::quests {
 
 struct QuestLogMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "quest_log"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "quest_log"};
 
     enum class Kind : std::uint8_t { ClickQuest, OpenQuest, ToggleTracker, CloseLog, SelectMission, ToggleTrack, BackToLog };
     Kind kind = Kind::CloseLog;

@@ -9,7 +9,7 @@
 namespace vandel::app::reports {
 
 struct ReportMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "report"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "report"};
 
     enum class Verb : std::uint8_t { Send, Close, Noop };
     enum class Target : std::uint8_t { Bug, RuleViolation };

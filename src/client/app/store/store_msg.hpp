@@ -9,7 +9,7 @@
 namespace vandel::app::store {
 
 struct StoreMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "store"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "store"};
 
     enum class Kind : std::uint8_t {
         CloseStore,

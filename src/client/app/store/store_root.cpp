@@ -73,7 +73,7 @@ constexpr std::int64_t day = 86400;
 constexpr ku::tokens::Srgb8 refusal_colour{255, 96, 96, 255};
 
 ku::Msg store_msg(Kind kind, std::uint64_t value = 0) {
-    return ku::Msg(ui_host::UiMsg{StoreMsg{kind, value}});
+    return ku::Msg(vandel::ui_host::UiMsg{StoreMsg{kind, value}});
 }
 
 Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }

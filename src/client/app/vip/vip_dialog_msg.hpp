@@ -9,14 +9,14 @@
 namespace vandel::app::vip {
 
 struct VipAddMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "vip_add"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "vip_add"};
 
     enum class Kind : std::uint8_t { Commit, Cancel, Noop };
     Kind kind = Kind::Noop;
 };
 
 struct VipEditMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "vip_edit"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "vip_edit"};
 
     enum class Kind : std::uint8_t { SetMarker, Commit, Close, Noop };
     Kind kind = Kind::Noop;

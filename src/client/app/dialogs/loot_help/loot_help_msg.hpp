@@ -10,7 +10,7 @@
 namespace vandel::app::dialogs::loot_help {
 
 struct LootHelpMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "loot_help"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "loot_help"};
 
     enum class Kind : std::uint8_t { Toggle, Close };
     Kind kind = Kind::Close;

@@ -9,7 +9,7 @@
 namespace vandel::app::dialogs::map_mark {
 
 struct MapMarkMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "map_mark"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "map_mark"};
 
     enum class Kind : std::uint8_t { SetIcon, Commit, Close, Noop };
     Kind kind = Kind::Noop;

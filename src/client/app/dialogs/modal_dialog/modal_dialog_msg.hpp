@@ -9,7 +9,7 @@
 namespace vandel::app::dialogs::modal_dialog {
 
 struct ModalDialogMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "modal_dialog"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "modal_dialog"};
 
     enum class Kind : std::uint8_t { ClickChoice, Button };
     Kind kind = Kind::ClickChoice;

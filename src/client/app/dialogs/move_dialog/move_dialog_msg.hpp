@@ -9,7 +9,7 @@
 namespace vandel::app::dialogs::move_dialog {
 
 struct MoveDialogMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "move_dialog"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "move_dialog"};
 
     enum class Kind : std::uint8_t { SetAmount, Confirm, Close, Noop };
     Kind kind = Kind::Noop;

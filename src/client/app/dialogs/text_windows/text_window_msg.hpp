@@ -9,7 +9,7 @@
 namespace vandel::app::dialogs::text_windows {
 
 struct TextWindowMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "text_window"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "text_window"};
 
     enum class Kind : std::uint8_t { Focus, Send, Close };
     Kind kind = Kind::Close;

@@ -9,7 +9,7 @@
 namespace vandel::app::dialogs::undo {
 
 struct UndoMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "undo"};
+    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "undo"};
 
     enum class Kind : std::uint8_t { Undo, Dismiss };
     Kind kind = Kind::Dismiss;
