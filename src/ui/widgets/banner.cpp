@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/string_names.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
 
@@ -56,7 +57,7 @@ Element UndoBanner::build() && {
     Element out = Element::make(std::move(frame), std::move(common));
     out.common.children.push_back(flex::Column{}.child(undo_message(text, highlight)));
     out.common.children.push_back(flex::Row{}.width(layout::Size::fill(1)));
-    out.common.children.push_back(button::Button::label(Text(19), std::move(undo)).named("undo"));
+    out.common.children.push_back(button::Button::label(Text(kemu::ui::strings::str::undo), std::move(undo)).named("undo"));
     return out;
 }
 

@@ -23,6 +23,7 @@
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/list_rows.hpp"
 #include "game/game_state.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -243,7 +244,7 @@ void BattleFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
     const auto& names = hb::SORTS[static_cast<std::size_t>(list.filters.sort)];
     frame.title_button = ku::widgets::title_button::TitleButton::make(
                              "sort", ku::widgets::title_button::TitleGlyph::Extra,
-                             ku::strings::Text::fmt(177, {{"key", names.tooltip}}))
+                             ku::strings::Text::fmt(ku::strings::str::sort_by_key, {{"key", names.tooltip}}))
                              .on_click(::vandel::ui_host::UiMsg{hb::BattleMsg{hb::BattleMsg::Kind::OpenSortMenu}});
 }
 

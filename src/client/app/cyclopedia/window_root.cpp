@@ -20,6 +20,7 @@
 #include "client/app/cyclopedia/spells/page.hpp"
 #include "client/app/cyclopedia/window_parts.hpp"
 #include "client/app/keyed_root.hpp"
+#include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -233,7 +234,7 @@ kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui
                       .width(Size::fixed(width))
                       .height(Size::fixed(height))
                       .with_body(std::move(body));
-    ku::tree::Element cancel_button = kw::button::Button::label(kemu::ui::strings::Text(16), cancel).named("cancel");
+    ku::tree::Element cancel_button = kw::button::Button::label(kemu::ui::strings::Text(kemu::ui::strings::str::cancel), cancel).named("cancel");
     ku::tree::Element confirm_button = kw::button::Button::label(std::move(button), std::move(confirm))
                                            .named("confirm")
                                            .style(danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)

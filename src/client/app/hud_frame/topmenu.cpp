@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numeric.hpp"
+#include "ui/string_names.hpp"
 
 namespace vandel::app::hud_frame {
 
@@ -66,12 +67,12 @@ std::uint8_t entry_count(std::optional<float> window_width, bool show_fps, bool 
 }
 
 kemu::ui::strings::Text fps_text(std::uint32_t fps) {
-    return kemu::ui::strings::Text::fmt(456, {{"fps", std::to_string(fps)}});
+    return kemu::ui::strings::Text::fmt(kemu::ui::strings::str::fps, {{"fps", std::to_string(fps)}});
 }
 
 kemu::ui::strings::Text ping_text(std::optional<std::uint16_t> ms) {
-    if (!ms) return kemu::ui::strings::Text(458);
-    return kemu::ui::strings::Text::fmt(457, {{"ms", std::to_string(*ms)}});
+    if (!ms) return kemu::ui::strings::Text(kemu::ui::strings::str::ping);
+    return kemu::ui::strings::Text::fmt(kemu::ui::strings::str::ping_ms, {{"ms", std::to_string(*ms)}});
 }
 
 Color label_colour() { return Color::from_srgb8(130, 126, 118, 1.0f); }

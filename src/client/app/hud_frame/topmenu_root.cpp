@@ -5,6 +5,7 @@
 #include "client/app/hud_frame/topmenu_msg.hpp"
 #include "client/app/options/options_msg.hpp"
 #include "ui/paint.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -51,7 +52,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     {
         auto b = kw::button::Button::mask("options", icon_art_px(options_icon, 16))
                      .on_click(vandel::ui_host::UiMsg{app::options::ToggleOptions{}})
-                     .tooltip_key(ku::strings::Text(130));
+                     .tooltip_key(ku::strings::Text(ku::strings::str::options_130));
         b.widget.on = ku::bind::Prop<bool>::from(bindings.options_open);
         children.push_back(kw::placed(std::move(b), 4, 2, button_side, button_side));
     }
@@ -68,7 +69,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
         const bool market_closed = entry.toggle == market_toggle && !key.market_open;
         if (market_closed) {
             b.widget.disabled = ku::bind::Prop<bool>::from([](ku::AppRef) { return true; });
-            b = std::move(b).tooltip_key(ku::strings::Text(entry.label), ku::strings::Text(455));
+            b = std::move(b).tooltip_key(ku::strings::Text(entry.label), ku::strings::Text(ku::strings::str::use_market_in_depot));
         } else if (entry.hint) {
             b = std::move(b).tooltip_key(ku::strings::Text(entry.label),
                                          ku::strings::Text::literal(std::string(*entry.hint)));
@@ -79,7 +80,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     }
     // 3. The more button opens the entries that did not fit.
     if (count < 15) {
-        auto b = kw::button::Button::mask("more", icon_art_px(more_icon, 16)).tooltip_key(ku::strings::Text(146));
+        auto b = kw::button::Button::mask("more", icon_art_px(more_icon, 16)).tooltip_key(ku::strings::Text(ku::strings::str::more_146));
         b.widget.opens = [count, market = key.market_open, bindings](ku::AppRef app, const Rect& r) {
             return std::optional{overflow_menu(count, market, bindings, r, app)};
         };

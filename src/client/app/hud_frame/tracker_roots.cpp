@@ -10,6 +10,7 @@
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/panel_msg.hpp"
 #include "client/dock/dock.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/scrollbar.hpp"
@@ -104,9 +105,9 @@ ku::tree::Element bestiary_tracker_root(const BestiaryTrackerKey& key) {
     ku::tree::Element rows = rows_box(0, row_height, key.scroll);
     if (key.rows.empty()) {
         // Nothing to follow: the empty state, with a way to the bestiary.
-        auto open = ku::widgets::button::Button::label(ku::strings::Text(41), panel_msg(PanelMsg::Kind::OpenBestiaryFromTracker, 0))
+        auto open = ku::widgets::button::Button::label(ku::strings::Text(ku::strings::str::open_bestiary), panel_msg(PanelMsg::Kind::OpenBestiaryFromTracker, 0))
                         .named("open_bestiary");
-        rows.common.children.push_back(ku::widgets::state_view::StateView::empty(ku::strings::Text(471), std::move(open)).named("empty"));
+        rows.common.children.push_back(ku::widgets::state_view::StateView::empty(ku::strings::Text(ku::strings::str::no_creatures_tracked), std::move(open)).named("empty"));
     }
     // Only the rows that meet the body's view are mounted.
     const float width = cyclopedia::bestiary::row_width(key.frame.w);

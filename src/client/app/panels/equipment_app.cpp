@@ -21,6 +21,7 @@
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "ui/format.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/bar.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/new_marker.hpp"
@@ -135,9 +136,9 @@ ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelK
 
     // Stop and Outfit.
     using Kind = chrome::dock_panel::PanelMsg::Kind;
-    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(29), panel_msg(Kind::StopActions))
+    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(ku::strings::str::stop), panel_msg(Kind::StopActions))
                                           .named("stop"), 123, 112, 48, 16));
-    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(30), panel_msg(Kind::RequestOutfit))
+    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(ku::strings::str::outfit), panel_msg(Kind::RequestOutfit))
                                           .named("outfit"), 123, 130, 48, 16));
 
     // The condition strip: one cell per condition that fits, keyed by its row.
@@ -155,16 +156,16 @@ ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelK
 
     // Store and Store Inbox, sharing the width with a 4 px gap; the inbox marks new items.
     const float half = eq::store_button_width(w);
-    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(31), panel_msg(Kind::ToggleStore))
+    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(ku::strings::str::store), panel_msg(Kind::ToggleStore))
                                           .style(kw::button::ButtonStyle::Primary)
                                           .named("store"),
                                       6, 178, half, 16));
-    ku::tree::Element inbox = kw::placed(kw::button::Button::label(ku::strings::Text(32), panel_msg(Kind::OpenStoreInbox))
+    ku::tree::Element inbox = kw::placed(kw::button::Button::label(ku::strings::Text(ku::strings::str::store_inbox), panel_msg(Kind::OpenStoreInbox))
                                      .named("store_inbox"),
                                  10 + half, 178, half, 16);
     auto marker = kw::new_marker::NewMarker::dot([](const store::StoreFeature& store) { return store.window.inbox_hint; })
                       .named("new")
-                      .tooltip_key(ku::strings::Text(169));
+                      .tooltip_key(ku::strings::Text(ku::strings::str::store_inbox_new_items));
     ku::tree::Element mark = std::move(marker);
     mark.common.layout.right = kw::to_parent(Edge::Right, 2);
     mark.common.layout.top = kw::to_parent(Edge::Top, 2);

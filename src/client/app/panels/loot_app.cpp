@@ -15,6 +15,7 @@
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/slot.hpp"
 #include "ui/widgets/state_view.hpp"
@@ -37,7 +38,7 @@ std::uint64_t PanelsFeature::loot_content_key() const { return core.game && avai
 
 kemu::ui::tree::Element PanelsFeature::loot_body(const chrome::dock_panel::PanelKey& key) const {
     if (key.content == 0) {
-        auto loading = kw::state_view::StateView::with(ku::strings::Text(323), kw::label::Tone::Muted, std::nullopt);
+        auto loading = kw::state_view::StateView::with(ku::strings::Text(ku::strings::str::loading), kw::label::Tone::Muted, std::nullopt);
         loading.common.key = ku::id::Segment::key("loading");
         loading.common.layout.width = Size::fill();
         loading.common.layout.height = Size::fill();
@@ -95,7 +96,7 @@ void PanelsFeature::decorate_loot_frame(chrome::dock_panel::DockPanel& panel) co
     mark.common.layout.right = kw::to_parent(Edge::Right, 0);
     mark.common.layout.bottom = kw::to_parent(Edge::Bottom, 0);
     panel.title_button = kw::title_button::TitleButton::make("help", kw::title_button::TitleGlyph::Extra,
-                                                             ku::strings::Text(162))
+                                                             ku::strings::Text(ku::strings::str::how_loot_pouches_work))
                              .on_click(ku::Msg(help))
                              .child(std::move(mark));
 }

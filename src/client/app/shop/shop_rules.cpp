@@ -7,6 +7,7 @@
 
 #include "base/unicode_space.hpp"
 #include "ui/format.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/panel.hpp"
 
 namespace vandel::app::shop {
@@ -190,7 +191,7 @@ std::optional<std::string> shop_sell_all_tooltip(const ShopState& shop, const st
 std::string weight_text(std::uint32_t hundredths) { return fmt::format("{}.{:02}", hundredths / 100, hundredths % 100); }
 
 kemu::ui::strings::Text oz_text(std::optional<std::uint32_t> hundredths) {
-    return kemu::ui::strings::Text::fmt(402, {{"n", hundredths ? weight_text(*hundredths) : std::string("?")}});
+    return kemu::ui::strings::Text::fmt(kemu::ui::strings::str::n_oz, {{"n", hundredths ? weight_text(*hundredths) : std::string("?")}});
 }
 
 }  // namespace vandel::app::shop

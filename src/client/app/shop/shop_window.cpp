@@ -76,7 +76,7 @@ Element caption_value(const FaceFn& face, std::string_view name, std::function<T
 }
 
 Text gold_text(std::optional<std::uint64_t> gold) {
-    return Text::fmt(359, {{"n", gold ? ku::format::amount(*gold) : std::string("?")}});
+    return Text::fmt(kemu::ui::strings::str::n_gold, {{"n", gold ? ku::format::amount(*gold) : std::string("?")}});
 }
 
 Element shop_button(Text label, Kind kind, std::string_view name) {
@@ -204,9 +204,9 @@ ShopRow shop_row(const kemu::game::ShopItem& item, ShopMode mode, OwnedCount own
     const std::string oz = weight_text(item.weight);
     if (mode == ShopMode::Sell && owned.kind != OwnedCount::Kind::NoGoods) {
         const std::string has = (owned.kind == OwnedCount::Kind::Exact ? "you have " : "up to ") + std::to_string(owned.n);
-        row.detail = Text::fmt(403, {{"oz", oz}, {"owned", has}});
+        row.detail = Text::fmt(kemu::ui::strings::str::oz_owned, {{"oz", oz}, {"owned", has}});
     } else {
-        row.detail = Text::fmt(402, {{"n", oz}});
+        row.detail = Text::fmt(kemu::ui::strings::str::n_oz, {{"n", oz}});
     }
     return row;
 }
@@ -267,7 +267,7 @@ Element shop_rows_el(const ShopView& view, const FaceFn& face) {
         auto text = kw::flex::Column{}
                         .child(kw::label::Label::of(Text::literal(r.name)).named("name"))
                         .child(kw::label::Label::of(r.detail).text_size(9).tone(kw::label::Tone::Muted).named("sub"));
-        auto price = kw::label::Label::of(Text::fmt(359, {{"n", ku::format::amount(r.price)}})).right_aligned().named("price");
+        auto price = kw::label::Label::of(Text::fmt(kemu::ui::strings::str::n_gold, {{"n", ku::format::amount(r.price)}})).right_aligned().named("price");
         auto row = kw::list::ListRow::tall()
                        .on_click(shop_msg(Kind::SelectShopRow, r.sub_type, r.id))
                        .child(kw::placed(kw::picture::Picture::item(std::uint64_t{r.id} | std::uint64_t{r.count} << 16).named("picture"),

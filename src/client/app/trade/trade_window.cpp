@@ -130,7 +130,7 @@ Element heading(Element parent, const std::optional<TradeSideKey>& side_key, std
     parent = std::move(parent).child(std::move(name_el));
     if (!side_key) return parent;
     const std::size_t n = side_key->items.size();
-    const Text count = n == 1 ? Text(ku::strings::str::n1_item) : Text::fmt(415, {{"n", std::to_string(n)}});
+    const Text count = n == 1 ? Text(ku::strings::str::n1_item) : Text::fmt(kemu::ui::strings::str::n_items, {{"n", std::to_string(n)}});
     auto label = kw::label::Label::of(count).text_size(9).tone(Tone::Muted).right_aligned().named(own ? "own_count" : "counter_count");
     Element count_el = at_least(kw::placed(std::move(label), left + 92, 0, 60, 14));
     count_el.common.layout.not_before_x = ku::layout::Anchor{own ? "own_name" : "counter_name", 0, ku::layout::Edge::Right};

@@ -126,11 +126,11 @@ std::string vip_status_line(bool online, std::optional<std::chrono::nanoseconds>
     const auto n = [](long long v) { return fmt::format("{}", v); };
     if (s < 60) return text(ks::str::last_seen_just_now);
     if (s < 120) return text(ks::str::last_seen_minute_ago);
-    if (s < 3600) return text(ks::Text::fmt(477, {{"n", n(s / 60)}}));
+    if (s < 3600) return text(ks::Text::fmt(ks::str::last_seen_n_minutes, {{"n", n(s / 60)}}));
     if (s < 7200) return text(ks::str::last_seen_hour_ago);
-    if (s < 86400) return text(ks::Text::fmt(479, {{"n", n(s / 3600)}}));
+    if (s < 86400) return text(ks::Text::fmt(ks::str::last_seen_n_hours, {{"n", n(s / 3600)}}));
     if (s < 172800) return text(ks::str::last_seen_yesterday);
-    return text(ks::Text::fmt(481, {{"n", n(s / 86400)}}));
+    return text(ks::Text::fmt(ks::str::last_seen_n_days, {{"n", n(s / 86400)}}));
 }
 
 }  // namespace vandel::app::vip

@@ -41,8 +41,8 @@ constexpr float dialog_width = 340, dialog_height = 90, dialog_height_with_statu
 Text cost_text(const kc::CharmCost& cost) {
     const std::string amount = ku::format::amount(cost.amount);
     switch (cost.currency) {
-        case kc::CharmCurrency::Points: return Text::fmt(774, {{"amount", amount}});
-        case kc::CharmCurrency::Echoes: return Text::fmt(759, {{"amount", amount}});
+        case kc::CharmCurrency::Points: return Text::fmt(str::amount_charm_points, {{"amount", amount}});
+        case kc::CharmCurrency::Echoes: return Text::fmt(str::amount_echoes, {{"amount", amount}});
         case kc::CharmCurrency::Gold: break;
     }
     return Text::literal(ku::format::gold(cost.amount));
@@ -81,31 +81,31 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
     const auto charm = [&] { return text(Text::literal(key.charm_name), Tone::White, "charm"); };
     const auto cost = [&] { return text(cost_text(key.quote.cost), Tone::Gold, "cost"); };
     if (const auto* p = std::get_if<kc::CharmAction::Purchase>(&action.value)) {
-        add(text(Text::fmt(766, {{"grade", std::to_string(p->next_grade)}}), Tone::Normal));
+        add(text(Text::fmt(str::unlock_grade_of, {{"grade", std::to_string(p->next_grade)}}), Tone::Normal));
         add(charm());
-        add(text(Text(772), Tone::Normal));
+        add(text(Text(str::for_772), Tone::Normal));
     } else if (std::holds_alternative<kc::CharmAction::Assign>(action.value)) {
-        add(text(Text(767), Tone::Normal));
+        add(text(Text(str::assign), Tone::Normal));
         add(charm());
-        add(text(Text(771), Tone::Normal));
+        add(text(Text(str::to), Tone::Normal));
         add(text(Text::literal(key.creature_name), Tone::White, "creature"));
-        add(text(Text(772), Tone::Normal));
+        add(text(Text(str::for_772), Tone::Normal));
     } else if (std::holds_alternative<kc::CharmAction::Clear>(action.value)) {
-        add(text(Text(768), Tone::Normal));
+        add(text(Text(str::clear_768), Tone::Normal));
         add(charm());
-        add(text(Text(769), Tone::Normal));
+        add(text(Text(str::assignment_for), Tone::Normal));
     } else {
-        add(text(Text(770), Tone::Normal));
+        add(text(Text(str::reset_every_purchased_grade), Tone::Normal));
     }
     add(cost());
-    add(text(Text(773), Tone::Normal));
+    add(text(Text(str::question_mark_773), Tone::Normal));
     // 2. The note: the echoes a purchase yields, and that nothing is spent before the button is pressed.
     auto note = kw::flex::Row{}.named("note").height(Size::fixed(18));
     if (std::holds_alternative<kc::CharmAction::Purchase>(action.value) && key.echo_reward != 0) {
-        note = std::move(note).child(text(Text::fmt(775, {{"amount", ku::format::amount(key.echo_reward)}}), Tone::Muted));
+        note = std::move(note).child(text(Text::fmt(str::you_also_gain_amount, {{"amount", ku::format::amount(key.echo_reward)}}), Tone::Muted));
     }
     const std::string button_text(ku::strings::en(words.button));
-    note = std::move(note).child(text(Text::fmt(776, {{"button", button_text}}), Tone::Muted));
+    note = std::move(note).child(text(Text::fmt(str::nothing_is_spent_until, {{"button", button_text}}), Tone::Muted));
     auto body = kw::flex::Column{}.named("body").child(std::move(question)).child(std::move(note));
     // 3. The controller's status, when there is one.
     if (key.status) {

@@ -145,13 +145,13 @@ Element charm_card(const kc::CharmRow& row, const std::optional<kc::CharmState>&
         // The name at y 7, the grade at 23 and the holder at 37 (14 px high), 3 px above the card's foot.
         .child(kw::placed(stacked(card_h, 7, 3,
                                       StackedLine{Label::of(Text::literal(row.name)).text_size(12).tone(Tone::White).width(Size::fixed(170)).named("name"), 16},
-                                      StackedLine{Label::of(Text::fmt(757, {{"grade", std::to_string(owned_grade(state, row.key))}}))
+                                      StackedLine{Label::of(Text::fmt(str::grade_3, {{"grade", std::to_string(owned_grade(state, row.key))}}))
                                                       .text_size(10)
                                                       .tone(Tone::Bright)
                                                       .width(Size::fixed(170))
                                                       .named("grade"),
                                                   14},
-                                      StackedLine{Label::of(holder ? Text::literal(*holder) : Text(764))
+                                      StackedLine{Label::of(holder ? Text::literal(*holder) : Text(str::unassigned))
                                                       .text_size(10)
                                                       .tone(holder ? Tone::Normal : Tone::Muted)
                                                       .width(Size::fixed(170))
@@ -176,10 +176,10 @@ Text price(const kc::CharmGrade& g) {
     const std::string amount = ku::format::amount(g.cost);
     switch (g.currency) {
         case kc::CharmCurrency::Gold: return Text::literal(ku::format::gold(g.cost));
-        case kc::CharmCurrency::Echoes: return Text::fmt(759, {{"amount", amount}});
+        case kc::CharmCurrency::Echoes: return Text::fmt(str::amount_echoes, {{"amount", amount}});
         case kc::CharmCurrency::Points: break;
     }
-    return Text::fmt(758, {{"amount", amount}});
+    return Text::fmt(str::amount_points, {{"amount", amount}});
 }
 
 Element grade_card(const kc::CharmRow& row, const kc::CharmGrade& g, std::uint8_t owned, bool selected, const art_::CyclopediaArt& art) {
@@ -193,11 +193,11 @@ Element grade_card(const kc::CharmRow& row, const kc::CharmGrade& g, std::uint8_
                     .child(kw::pinned(rune(art, row.art_key), 41, 16));
     if (selected) card = std::move(card).child(kw::pinned(image(art.charms.grade_border), 28, 3));
     // The grade at y 54, the price at 66 and the echoes earned at 78, under the pictures (which end at 50).
-    Element grade = centred(Label::of(Text::fmt(756, {{"grade", std::to_string(g.grade)}})).text_size(10).tone(Tone::White).named("grade"));
+    Element grade = centred(Label::of(Text::fmt(str::grade, {{"grade", std::to_string(g.grade)}})).text_size(10).tone(Tone::White).named("grade"));
     Element cost = centred(Label::of(price(g)).text_size(10).tone(Tone::Bright).named("cost"));
     if (g.echo_reward != 0) {
         auto echoes = kw::flex::Row{}.gap(4).child(image(art.charms.categories[2])).child(
-            Label::of(Text::fmt(760, {{"amount", ku::format::amount(g.echo_reward)}})).text_size(10).tone(Tone::Bright).named("echoes"));
+            Label::of(Text::fmt(str::amount_760, {{"amount", ku::format::amount(g.echo_reward)}})).text_size(10).tone(Tone::Bright).named("echoes"));
         Element line = kw::flex::Row{}
                            .width(Size::fixed(104))
                            .child(kw::flex::Row{}.width(Size::fill(1)))
@@ -217,7 +217,7 @@ Element grade_card(const kc::CharmRow& row, const kc::CharmGrade& g, std::uint8_
 Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     auto column = kw::flex::Column{}.size(Size::fixed(340), Size::fixed(210));
     if (!key.selected) {
-        column = std::move(column).child(kw::pinned(label(Text(755), Tone::Normal).named("pick"), 10, 35));
+        column = std::move(column).child(kw::pinned(label(Text(str::select_charm_below_to), Tone::Normal).named("pick"), 10, 35));
         return kw::group::Group{}.named("detail").size(Size::fixed(340), Size::fixed(210)).child(std::move(column));
     }
     const auto& row = *key.selected;
@@ -253,7 +253,7 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
                  .child(kw::placed(rune(art, row.art_key), 8, 28, 34, 34))
                  .child(kw::pinned(std::move(description), 48, 28))
                  .child(kw::placed(std::move(grades), 8, 80, 324, 98))
-                 .child(kw::pinned(pair(761, Text::fmt(762, {{"grade", std::to_string(owned)}}), Tone::Bright, "owned"), 8, 186));
+                 .child(kw::pinned(pair(str::owned_grade, Text::fmt(str::grade_3_762, {{"grade", std::to_string(owned)}}), Tone::Bright, "owned"), 8, 186));
     if (std::ranges::any_of(row.grades, [&](const auto& g) { return g.grade == key.grade; })) {
         Element purchase = kw::button::Button::label(Text(owned == 0 ? str::unlock : str::upgrade), msg(Tag::PurchaseCharm))
                                .named("purchase")
@@ -281,7 +281,7 @@ Element creature_slot(std::uint16_t id) {
 
 Element creature_rows(const CyclopediaFeature& cyclopedia) {
     const auto creatures = creatures_of(cyclopedia);
-    if (creatures.empty()) return label(Text(765), Tone::Muted).named("empty");
+    if (creatures.empty()) return label(Text(str::no_eligible_creatures), Tone::Muted).named("empty");
     const float offset = creatures_scroll(cyclopedia);
     auto column = kw::flex::Column{}.size(Size::fixed(326), Size::fixed(creatures_view));
     for (std::size_t i = 0; i < creatures.size(); ++i) {
@@ -325,22 +325,22 @@ Element assign_group(const wc::CharmsKey& key) {
             },
             [](const CyclopediaFeature& cyclopedia) { return std::pair{creatures_scroll(cyclopedia), creatures_of(cyclopedia)}; }, creature_rows, 326, creatures_view);
         column = std::move(column)
-                     .child(kw::pinned(pair(763, holder ? Text::literal(*holder) : Text(764), holder ? Tone::White : Tone::Muted, "assigned"), 8, 8))
+                     .child(kw::pinned(pair(str::assigned, holder ? Text::literal(*holder) : Text(str::unassigned), holder ? Tone::White : Tone::Muted, "assigned"), 8, 8))
                      .child(kw::placed(std::move(search), 8, 22, 326, 20))
                      .child(kw::pinned(std::move(creatures), 8, 48))
-                     .child(kw::placed(kw::button::Button::label(Text(786), msg(Tag::AssignCharm))
+                     .child(kw::placed(kw::button::Button::label(Text(str::assign_786), msg(Tag::AssignCharm))
                                            .named("assign")
                                            .style(kw::button::ButtonStyle::Primary)
                                            .button_height(20)
                                            .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).assign; }),
                                        8, 158, 96, 20))
-                     .child(kw::placed(kw::button::Button::label(Text::fmt(788, {{"gold", ku::format::gold(clear_gold)}}), msg(Tag::ClearCharm))
+                     .child(kw::placed(kw::button::Button::label(Text::fmt(str::clear_gold, {{"gold", ku::format::gold(clear_gold)}}), msg(Tag::ClearCharm))
                                            .named("clear")
                                            .style(kw::button::ButtonStyle::Danger)
                                            .button_height(20)
                                            .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).clear; }),
                                        110, 158, 224, 20))
-                     .child(kw::placed(kw::button::Button::label(Text::fmt(790, {{"gold", ku::format::gold(reset_gold)}}), msg(Tag::ResetCharms))
+                     .child(kw::placed(kw::button::Button::label(Text::fmt(str::reset_all_gold, {{"gold", ku::format::gold(reset_gold)}}), msg(Tag::ResetCharms))
                                            .named("reset")
                                            .style(kw::button::ButtonStyle::Danger)
                                            .button_height(20)
@@ -366,7 +366,7 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     page = std::move(page).child(kw::pinned(std::move(categories), 0, 0));
     // 2. The counters, or the wait for the state.
     if (!key.state) {
-        page = std::move(page).child(kw::pinned(label(Text(754), Tone::Muted).named("waiting"), 315, 10));
+        page = std::move(page).child(kw::pinned(label(Text(str::waiting_for_character_state), Tone::Muted).named("waiting"), 315, 10));
     } else {
         const auto& s = *key.state;
         const auto slash = [](std::string a, std::string b) { return Text::literal(a + " / " + b); };
@@ -386,12 +386,12 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
                 .named("counters")
                 .gap(counter_gap)
                 .child(counter(image(art.bestiary.bonus_points), 12, 2,
-                               pair(751, slash(ku::format::amount(s.available_points), ku::format::amount(s.earned_points)), Tone::Bright, "points"),
+                               pair(str::points, slash(ku::format::amount(s.available_points), ku::format::amount(s.earned_points)), Tone::Bright, "points"),
                                426 - 315 - counter_gap))
                 .child(counter(image(art.charms.categories[2]), 13, 1,
-                               pair(752, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"),
+                               pair(str::echoes, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"),
                                536 - 426 - counter_gap))
-                .child(pair(753, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"));
+                .child(pair(str::active_753, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"));
         page = std::move(page).child(kw::pinned(std::move(counters), 315, 10));
     }
     // 3. The two groups and the card grid.
@@ -428,12 +428,12 @@ Element notice_label() {
 std::vector<Element> footer_buttons(const wc::CharmsKey& key) {
     std::vector<Element> items;
     if (key.pending) {
-        items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryCharmOperation))
+        items.push_back(kw::button::Button::label(Text(str::retry_same), msg(Tag::RetryCharmOperation))
                             .named("retry")
                             .button_height(20)
                             .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).retry; }));
     }
-    items.push_back(kw::button::Button::label(Text(791), msg(Tag::RequestCharms)).named("refresh").button_height(20));
+    items.push_back(kw::button::Button::label(Text(str::refresh), msg(Tag::RequestCharms)).named("refresh").button_height(20));
     return items;
 }
 

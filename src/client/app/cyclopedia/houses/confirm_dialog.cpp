@@ -14,6 +14,7 @@
 #include "client/app/cyclopedia/window_parts.hpp"
 #include "client/app/keyed_root.hpp"
 #include "ui/format.hpp"
+#include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/key_value.hpp"
@@ -54,11 +55,11 @@ std::optional<HouseConfirmKey> house_confirm_key(const app::Core& core, std::opt
     HouseConfirmKey key;
     key.anchor = anchor;
     // 1. The heading and the wording of the action.
-    key.house = Text::fmt(840, {{"id", std::to_string(quote.house_id)}});
+    key.house = Text::fmt(kemu::ui::strings::str::house_id_catalogue_unavailable, {{"id", std::to_string(quote.house_id)}});
     if (cache.catalog) {
         const auto& rows = cache.catalog->rows;
         if (const auto row = std::ranges::find(rows, quote.house_id, &wire::HouseCatalogRow::id); row != rows.end()) {
-            key.house = Text::fmt(841, {{"name", row->name}, {"town", row->town}});
+            key.house = Text::fmt(kemu::ui::strings::str::name_town, {{"name", row->name}, {"town", row->town}});
         }
     }
     const std::size_t kind = quote.action.value.index();
@@ -90,24 +91,24 @@ std::optional<HouseConfirmKey> house_confirm_key(const app::Core& core, std::opt
     // 3. When it takes effect.
     std::optional<wire::HouseNumber> when = quote.deadline ? quote.deadline : quote.estimated_deadline;
     if (!when && operation) when = operation->effective_at;
-    const auto server_save = [](wire::HouseNumber t) { return Text::fmt(881, {{"when", house_time(t)}}).resolve().str(); };
+    const auto server_save = [](wire::HouseNumber t) { return Text::fmt(kemu::ui::strings::str::server_save_when, {{"when", house_time(t)}}).resolve().str(); };
     if (kind == 0) {
         if (when) key.lines.emplace_back(869, server_save(*when));
     } else if (kind == 1 || kind == 5) {
         const auto* transfer = std::get_if<wire::HouseAction::ProposeTransfer>(&quote.action.value);
         const auto* leave = std::get_if<wire::HouseAction::Leave>(&quote.action.value);
         const wire::HouseNumber after = transfer ? transfer->execute_after : leave ? leave->execute_after : 0;
-        key.lines.emplace_back(870, when ? server_save(*when) : Text::fmt(883, {{"when", house_time(after)}}).resolve().str());
+        key.lines.emplace_back(870, when ? server_save(*when) : Text::fmt(kemu::ui::strings::str::first_server_save_after, {{"when", house_time(after)}}).resolve().str());
     } else if (when) {
         key.lines.emplace_back(870, server_save(*when));
     }
     // 4. How long the terms hold.
-    key.expires = Text(906);
+    key.expires = Text(kemu::ui::strings::str::quote_expired);
     if (ui.quote_deadline) {
         const auto now = core.clock.now();
         if (now < *ui.quote_deadline) {
             const auto left = std::chrono::duration_cast<std::chrono::seconds>(*ui.quote_deadline - now).count();
-            key.expires = Text::fmt(905, {{"left", ku::format::countdown(static_cast<std::uint64_t>(left))}});
+            key.expires = Text::fmt(kemu::ui::strings::str::quote_expires_in_left, {{"left", ku::format::countdown(static_cast<std::uint64_t>(left))}});
         }
     }
     return key;

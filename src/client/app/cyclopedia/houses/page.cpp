@@ -151,7 +151,7 @@ Element floor_row(const HousesKey& key) {
     auto row = kw::flex::Row{}.named("floors").gap(2);
     const auto n = static_cast<float>(floors.size());
     for (const std::uint8_t z : floors) {
-        row = std::move(row).child(kw::button::Button::toggle("", Text::fmt(807, {{"floor", std::to_string(z)}}),
+        row = std::move(row).child(kw::button::Button::toggle("", Text::fmt(str::floor, {{"floor", std::to_string(z)}}),
                                                               [z](const app::Core& core) { return ui_of(core).preview_floor == z; })
                                        .keyed(std::uint64_t{z})
                                        .on_click(msg(Tag::SelectHouseFloor, std::uint64_t{z}))
@@ -171,11 +171,11 @@ Element preview_controls(const HousesKey& key) {
     };
     const Control controls[] = {{"zoom_out", "mapmarks/zoom_out.png", Text::literal("\u2212"), 822, 0},
                                 {"zoom_in", "mapmarks/zoom_in.png", Text::literal("+"), 823, 18},
-                                {"fit", nullptr, Text(808), 824, 36},
-                                {"left", nullptr, Text(809), 825, 184},
-                                {"right", nullptr, Text(812), 828, 238},
-                                {"up", nullptr, Text(810), 826, 202},
-                                {"down", nullptr, Text(811), 827, 220}};
+                                {"fit", nullptr, Text(str::fit), 824, 36},
+                                {"left", nullptr, Text(str::left_809), 825, 184},
+                                {"right", nullptr, Text(str::right_812), 828, 238},
+                                {"up", nullptr, Text(str::up_810), 826, 202},
+                                {"down", nullptr, Text(str::down), 827, 220}};
     const bool idle = key.floors.empty();
     auto row = kw::flex::Column{}.named("controls").size(Size::fixed(254), Size::fixed(18));
     for (std::size_t i = 0; i < std::size(controls); ++i) {
@@ -192,9 +192,9 @@ Element preview_controls(const HousesKey& key) {
 }
 
 Element bank_group(const HousesKey& key) {
-    auto column = kw::flex::Column{}.size(Size::fixed(254), Size::fixed(88)).child(kw::pinned(text(Text(851), 10, Tone::Bright).named("title"), 6, 5));
+    auto column = kw::flex::Column{}.size(Size::fixed(254), Size::fixed(88)).child(kw::pinned(text(Text(str::your_bank_gold), 10, Tone::Bright).named("title"), 6, 5));
     if (!key.bank) {
-        column = std::move(column).child(kw::pinned(text(Text(855), 10, Tone::Muted).named("hint"), 6, 21));
+        column = std::move(column).child(kw::pinned(text(Text(str::select_house_to_load), 10, Tone::Muted).named("hint"), 6, 21));
     } else {
         for (std::size_t i = 0; i < key.bank->size(); ++i) {
             const auto& line = (*key.bank)[i];
@@ -275,17 +275,17 @@ Element panel_group(const HousesKey& key) {
         y += key.hint_line * static_cast<float>(lines.size());
     };
     if (key.show_maximum) {
-        column = std::move(column).child(kw::pinned(field("maximum", h::HouseFormField::Maximum, Text(892), std::nullopt, 160), 6, y));
+        column = std::move(column).child(kw::pinned(field("maximum", h::HouseFormField::Maximum, Text(str::your_maximum_gold), std::nullopt, 160), 6, y));
         hint("maximum_hint", key.maximum_hint_lines);
         y += 40;
     }
     if (key.show_transfer) {
         column = std::move(column)
                      .child(kw::pinned(field("recipient", h::HouseFormField::Recipient, Text(key.new_recipient ? str::new_recipient : str::transfer_recipient), 829, 160), 6, y))
-                     .child(kw::pinned(field("price", h::HouseFormField::Price, Text(678), 830, 110), 172, y));
+                     .child(kw::pinned(field("price", h::HouseFormField::Price, Text(str::price_gold), 830, 110), 172, y));
     }
     if (key.show_transfer || key.show_date) {
-        column = std::move(column).child(kw::pinned(field("date", h::HouseFormField::Date, Text(891), 189, 126), key.show_transfer ? 288 : 6, y));
+        column = std::move(column).child(kw::pinned(field("date", h::HouseFormField::Date, Text(str::transfer_date), 189, 126), key.show_transfer ? 288 : 6, y));
         hint("date_hint", key.date_hint_lines);
         y += 40;
     }
@@ -326,7 +326,7 @@ Element identity_block(const HousesKey& key) {
         block = std::move(block).child(kw::placed(Label::of(*key.info_line).text_size(10).tone(Tone::Muted).right_aligned().named("info"), 300, 21, 382, 14));
     }
     if (key.show_on_map) {
-        Element show = kw::button::Button::label(Text(806), msg(Tag::ShowHouseOnMap)).named("show_on_map").button_height(16);
+        Element show = kw::button::Button::label(Text(str::show_on_map), msg(Tag::ShowHouseOnMap)).named("show_on_map").button_height(16);
         show.common.layout.right = kw::to_parent(ku::layout::Edge::Right, 6);
         show.common.layout.top = kw::to_parent(ku::layout::Edge::Top, 3);
         block = std::move(block).child(std::move(show));
@@ -403,12 +403,12 @@ Element house_notice_label() {
 std::vector<Element> footer_buttons(const HousesKey& key) {
     std::vector<Element> items;
     if (key.retry_shown) {
-        items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryHouseOperation))
+        items.push_back(kw::button::Button::label(Text(str::retry_same), msg(Tag::RetryHouseOperation))
                             .named("retry")
                             .button_height(20)
                             .disabled([](const app::Core& core) { return !core.feature<CyclopediaFeature>().house_retry_enabled(); }));
     }
-    items.push_back(kw::button::Button::label(Text(791), msg(Tag::RefreshHouses)).named("refresh").button_height(20));
+    items.push_back(kw::button::Button::label(Text(str::refresh), msg(Tag::RefreshHouses)).named("refresh").button_height(20));
     return items;
 }
 

@@ -37,7 +37,7 @@ constexpr float panel_text_width = 414;
 // "Not enough gold in your bank (maximum + first rent).".
 std::string maximum_hint_text(const HouseShortfall& shortfall) {
     if (!shortfall.gold) return std::string(ku::strings::en(895));
-    return Text::fmt(894, {{"gold", ku::format::gold(*shortfall.gold)}}).resolve().str();
+    return Text::fmt(str::you_need_gold_in, {{"gold", ku::format::gold(*shortfall.gold)}}).resolve().str();
 }
 
 std::uint64_t gold_of(wire::HouseNumber n) { return static_cast<std::uint64_t>(std::max<wire::HouseNumber>(n, 0)); }
@@ -88,7 +88,7 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
     if (op) {
         if (!transfer) {
             key.panel_title = 863;
-            key.rows.push_back(pair(875, Text(876)));
+            key.rows.push_back(pair(875, Text(str::leave_this_house)));
         } else if (is_me(op->recipient)) {
             key.panel_title = 866;
             key.rows.push_back(pair(874, Text::literal(state.owner ? state.owner->name : std::string())));
@@ -96,19 +96,19 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
         } else {
             key.panel_title = 863;
             const std::string name = op->recipient ? op->recipient->name : std::string();
-            key.rows.push_back(pair(op->status == Status::Accepted ? str::accepted_872 : str::offer, Text::fmt(877, {{"name", name}})));
+            key.rows.push_back(pair(op->status == Status::Accepted ? str::accepted_872 : str::offer, Text::fmt(str::transfer_to_name, {{"name", name}})));
             key.rows.push_back(pair(873, Text::literal(house_gold(op->price.value_or(0)))));
         }
-        key.rows.push_back(pair(870, op->effective_at ? Text::fmt(881, {{"when", house_time(*op->effective_at)}}) : Text(882)));
+        key.rows.push_back(pair(870, op->effective_at ? Text::fmt(str::server_save_when, {{"when", house_time(*op->effective_at)}}) : Text(str::server_save_waiting_for)));
     } else if (state.owner) {
         key.panel_title = 864;
-        key.rows.push_back(Row{Row::Kind::Plain, 886, Text(886)});
+        key.rows.push_back(Row{Row::Kind::Plain, 886, Text(str::no_transfer_or_move)});
     } else if (!state.auction) {
         key.panel_title = 865;
-        key.rows.push_back(pair(867, Text(878)));
+        key.rows.push_back(pair(867, Text(str::no_bids_yet)));
         key.rows.push_back(pair(868, Text::literal(house_gold(1))));
-        key.rows.push_back(pair(869, Text(879)));
-        key.rows.push_back(Row{Row::Kind::Note, 0, Text(880)});
+        key.rows.push_back(pair(869, Text(str::first_08_00_server)));
+        key.rows.push_back(Row{Row::Kind::Note, 0, Text(str::at_least_12h_after)});
     } else {
         const auto& auction = *state.auction;
         key.panel_title = 865;
@@ -119,7 +119,7 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
                                           : auction.standing_price == INT64_MAX ? auction.standing_price
                                                                                 : auction.standing_price + 1;
         key.rows.push_back(pair(868, Text::literal(house_gold(minimum))));
-        key.rows.push_back(pair(869, Text::fmt(881, {{"when", house_time(auction.deadline)}})));
+        key.rows.push_back(pair(869, Text::fmt(str::server_save_when, {{"when", house_time(auction.deadline)}})));
         key.rows.push_back(Row{Row::Kind::Note, 0, Text::literal(house_countdown(gold_of(auction.deadline), unix_now(core)))});
     }
     // 4. The actions: what the state allows, a bid on a house without owner, both answers to an offer to this
@@ -205,11 +205,11 @@ HousesKey houses_key(const app::Core& core) {
         key.entry_floor = row->entry->z;
     }
     // The filters.
-    key.town_label = Text(794);
+    key.town_label = Text(str::town_all);
     if (ui.town_filter && cache.catalog) {
         const auto& rows = cache.catalog->rows;
         if (const auto town = std::ranges::find(rows, *ui.town_filter, &wire::HouseCatalogRow::town_id); town != rows.end()) {
-            key.town_label = Text::fmt(793, {{"town", town->town}});
+            key.town_label = Text::fmt(str::town, {{"town", town->town}});
         }
     }
     key.state_label = filter_label(795, ui.state_filter, 3);
@@ -217,15 +217,15 @@ HousesKey houses_key(const app::Core& core) {
     key.sort_label = filter_label(802, ui.sort, 3);
     // The header.
     if (row) {
-        key.title = Text::fmt(841, {{"name", row->name}, {"town", row->town}});
+        key.title = Text::fmt(str::name_town, {{"name", row->name}, {"town", row->town}});
         key.info_line = Text::literal(house_info_text(*row));
     } else if (ui.selected) {
-        key.title = Text::fmt(839, {{"id", std::to_string(*ui.selected)}});
+        key.title = Text::fmt(str::house_id, {{"id", std::to_string(*ui.selected)}});
     } else {
-        key.title = Text(838);
+        key.title = Text(str::choose_house);
     }
     const auto* state = selected_state(core);
-    if (state) key.owner_line = state->owner ? Text::fmt(843, {{"name", state->owner->name}}) : Text(842);
+    if (state) key.owner_line = state->owner ? Text::fmt(str::owner_name, {{"name", state->owner->name}}) : Text(str::available_at_auction);
     key.show_on_map = row && row->entry.has_value();
     if (!ui.preview_scene) {
         key.preview_note = 848;
