@@ -53,7 +53,6 @@ bool app::battle::BattleEntries::greet_npc(std::uint32_t creature) {
 
 namespace vandel::app::battle {
 
-namespace hb = app::battle;
 
 std::uint64_t millis_since(kemu::base::SteadyTime start, kemu::base::SteadyTime now) {
     if (now <= start) return 0;
@@ -67,7 +66,7 @@ void BattleFeature::ensure_battle_prefs() {
     if (!core.character || list.prefs_owner == core.character) return;
     const auto record = core.char_blob_load("battle");
     std::size_t known = 0;
-    std::tie(list.filters, list.hide_filters) = hb::parse_battle_prefs(record.value_or(""), &known);
+    std::tie(list.filters, list.hide_filters) = battle::parse_battle_prefs(record.value_or(""), &known);
     // The next change saves over the record: one of which nothing could be used is kept aside first.
     if (record) core.char_blob_decoded("battle", *record, known > 0);
     list.prefs_owner = core.character;
@@ -76,12 +75,12 @@ void BattleFeature::ensure_battle_prefs() {
 void BattleFeature::edit_battle_prefs(const std::function<void(State&)>& change) {
     ensure_battle_prefs();
     change(list);
-    if (auto saved = core.char_blob_save("battle", hb::battle_prefs_blob(list.filters, list.hide_filters)); !saved) {
+    if (auto saved = core.char_blob_save("battle", battle::battle_prefs_blob(list.filters, list.hide_filters)); !saved) {
         spdlog::error("battle list: saving the prefs failed e={}", saved.error().message());
     }
 }
 
-void BattleFeature::set_battle_sort(hb::BattleSort sort) {
+void BattleFeature::set_battle_sort(battle::BattleSort sort) {
     edit_battle_prefs([&](State& s) { s.filters.sort = sort; });
 }
 
@@ -98,17 +97,17 @@ std::optional<ListSource> BattleFeature::list_source() {
     return ListSource{game, list.filters, millis_since(*list.clock_start, now)};
 }
 
-std::vector<hb::BattleEntry> BattleFeature::list_from(const ListSource& source) {
-    // The steps of hb::battle_list_aged, each done again only when what it reads changed.
+std::vector<battle::BattleEntry> BattleFeature::list_from(const ListSource& source) {
+    // The steps of battle::battle_list_aged, each done again only when what it reads changed.
     const auto& game = *source.game;
     if (!list.gathered_from || list.gathered_from->game != source.game ||
         list.gathered_from->filters != source.filters) {
-        list.gathered = hb::gather_entries(*game.world, game.world->centre, game.player_id, source.filters);
+        list.gathered = battle::gather_entries(*game.world, game.world->centre, game.player_id, source.filters);
         list.gathered_from = ListSource{source.game, source.filters, 0};
         list.sorted_ages.clear();
         list.sorted.clear();
     }
-    hb::update_ages(list.ages, list.gathered, source.now_ms);
+    battle::update_ages(list.ages, list.gathered, source.now_ms);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ages;
     ages.reserve(list.gathered.size());
     constexpr auto unknown = std::numeric_limits<std::uint64_t>::max();
@@ -120,17 +119,17 @@ std::vector<hb::BattleEntry> BattleFeature::list_from(const ListSource& source) 
     }
     if (list.sorts == 0 || ages != list.sorted_ages) {
         list.sorted = list.gathered;
-        hb::sort_entries(list.sorted, source.filters, list.ages);
-        if (list.sorted.size() > hb::max_entries) list.sorted.resize(hb::max_entries);
+        battle::sort_entries(list.sorted, source.filters, list.ages);
+        if (list.sorted.size() > battle::max_entries) list.sorted.resize(battle::max_entries);
         list.sorted_ages = std::move(ages);
         ++list.sorts;
     }
     return list.sorted;
 }
 
-std::vector<hb::BattleEntry> BattleFeature::list_now() {
+std::vector<battle::BattleEntry> BattleFeature::list_now() {
     const auto source = list_source();
-    return source ? list_from(*source) : std::vector<hb::BattleEntry>{};
+    return source ? list_from(*source) : std::vector<battle::BattleEntry>{};
 }
 
 void BattleFeature::refresh_in_world() {
@@ -142,7 +141,7 @@ void BattleFeature::refresh_list() {
     // The frame asks more than once (each UI pass brings the roots up to date); only a new source gathers again.
     auto source = list_source();
     if (!source || source != list.entries_source) {
-        list.entries = source ? list_from(*source) : std::vector<hb::BattleEntry>{};
+        list.entries = source ? list_from(*source) : std::vector<battle::BattleEntry>{};
         list.entries_source = std::move(source);
     }
     // The stored scroll offset stays inside the rows.
@@ -152,7 +151,7 @@ void BattleFeature::refresh_list() {
     const auto frame = dock_feature.dock_item_frame(kind);
     if (!index || !frame) return;
     float& scroll = dock_feature.dock.items[*index].scroll;
-    const float top = hb::max_scroll(list.entries.size(), frame->frame.h / dock_feature.dock_ui_scale(), list.hide_filters);
+    const float top = battle::max_scroll(list.entries.size(), frame->frame.h / dock_feature.dock_ui_scale(), list.hide_filters);
     scroll = std::max(0.0f, std::min(scroll, top));
 }
 
@@ -160,13 +159,13 @@ std::vector<std::uint32_t> BattleFeature::battle_monster_ids() {
     ensure_battle_prefs();
     std::vector<std::uint32_t> ids;
     for (const auto& e : list_now()) {
-        if (hb::is_monster(e.id)) ids.push_back(e.id);
+        if (battle::is_monster(e.id)) ids.push_back(e.id);
     }
     return ids;
 }
 
 bool BattleFeature::greet_npc(std::uint32_t creature) {
-    if (!hb::is_npc(creature)) return false;
+    if (!battle::is_npc(creature)) return false;
     const auto* game = core.game.get();
     if (game == nullptr || !game->world || game->world->tile_count() == 0) return true;
     const auto player = game->world->centre;
@@ -185,13 +184,13 @@ bool BattleFeature::greet_npc(std::uint32_t creature) {
 
 void BattleFeature::routes(MessageRoutes& routes) { routes.add(*this, &BattleFeature::apply); }
 
-void BattleFeature::apply(const hb::BattleMsg& msg) {
-    using Kind = hb::BattleMsg::Kind;
+void BattleFeature::apply(const battle::BattleMsg& msg) {
+    using Kind = battle::BattleMsg::Kind;
     switch (msg.kind) {
         case Kind::ToggleFilter:
             edit_battle_prefs([&](State& s) {
-                if (msg.filter < hb::FILTERS.size()) {
-                    auto& field = s.filters.*hb::FILTERS[msg.filter].field;
+                if (msg.filter < battle::FILTERS.size()) {
+                    auto& field = s.filters.*battle::FILTERS[msg.filter].field;
                     field = field ? 0 : 1;
                 } else {
                     s.hide_filters = !s.hide_filters;
@@ -209,24 +208,24 @@ std::uint64_t BattleFeature::content_key() const {
 }
 
 kemu::ui::tree::Element BattleFeature::body(const chrome::dock_panel::PanelKey& key) const {
-    hb::BattleBody body;
+    battle::BattleBody body;
     body.width = key.frame.w;
     body.height = key.frame.h;
     body.scroll = key.scroll;
     body.count = list.entries.size();
     body.hide_filters = list.hide_filters;
     body.filter_shown = [](kemu::ui::AppRef a, std::size_t i) {
-        return a.get<BattleFeature>().list.filters.*hb::FILTERS[i].field == 0;
+        return a.get<BattleFeature>().list.filters.*battle::FILTERS[i].field == 0;
     };
-    body.rows = [](kemu::ui::AppRef a, std::size_t i) -> std::optional<hb::RowSnapshot> {
+    body.rows = [](kemu::ui::AppRef a, std::size_t i) -> std::optional<battle::RowSnapshot> {
         const auto& entries = a.get<BattleFeature>().list.entries;
         if (i >= entries.size()) return std::nullopt;
         const auto& e = entries[i];
         const auto& session = a.get<Core>();
         const std::uint8_t mark = session.attack_target == e.id ? 1 : session.follow_target == e.id ? 2 : 0;
-        return hb::RowSnapshot{e.name, e.distance, e.health, e.skull, e.shield, mark};
+        return battle::RowSnapshot{e.name, e.distance, e.health, e.skull, e.shield, mark};
     };
-    return hb::battle_root(body);
+    return battle::battle_root(body);
 }
 
 void BattleFeature::open_sort_menu() {
@@ -241,11 +240,11 @@ void BattleFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
     namespace ku = kemu::ui;
     frame.count = [](ku::AppRef a) { return std::to_string(a.get<BattleFeature>().list.entries.size()); };
     frame.count_tone = 2;
-    const auto& names = hb::SORTS[static_cast<std::size_t>(list.filters.sort)];
+    const auto& names = battle::SORTS[static_cast<std::size_t>(list.filters.sort)];
     frame.title_button = ku::widgets::title_button::TitleButton::make(
                              "sort", ku::widgets::title_button::TitleGlyph::Extra,
                              ku::strings::Text::fmt(ku::strings::str::sort_by_key, {{"key", names.tooltip}}))
-                             .on_click(::vandel::ui_host::UiMsg{hb::BattleMsg{hb::BattleMsg::Kind::OpenSortMenu}});
+                             .on_click(::vandel::ui_host::UiMsg{battle::BattleMsg{battle::BattleMsg::Kind::OpenSortMenu}});
 }
 
 void BattleFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {

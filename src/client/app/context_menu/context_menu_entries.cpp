@@ -9,7 +9,6 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = app::context_menu;
 
 void ContextMenuEntries::open_context_menu(float x, float y) {
     entries_core().feature<ContextMenuFeature>().open_context_menu(x, y);
@@ -19,7 +18,7 @@ void ContextMenuEntries::open_action_slot_menu(std::size_t bar, std::size_t slot
     entries_core().feature<ContextMenuFeature>().open_action_slot_menu(bar, slot, x, y);
 }
 
-std::vector<cm::ContextRow> ContextMenuEntries::context_menu_rows() const {
+std::vector<context_menu::ContextRow> ContextMenuEntries::context_menu_rows() const {
     return entries_core().feature<ContextMenuFeature>().context_menu_rows();
 }
 
@@ -27,7 +26,7 @@ void ContextMenuEntries::sync_context_menu_root() {
     entries_core().feature<ContextMenuFeature>().sync_context_menu_root();
 }
 
-void ContextMenuEntries::perform_context_action(const cm::ContextAction& action) {
+void ContextMenuEntries::perform_context_action(const context_menu::ContextAction& action) {
     entries_core().feature<ContextMenuFeature>().perform_context_action(action);
 }
 

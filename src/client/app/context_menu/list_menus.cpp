@@ -13,7 +13,6 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = app::context_menu;
 
 bool ContextMenuFeature::open_vip_menu(float x, float y) {
     const auto inside = [&](const kemu::graphics::Rect& r) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; };
@@ -28,12 +27,12 @@ bool ContextMenuFeature::open_vip_menu(float x, float y) {
         const auto entry = std::ranges::find(game->social->vip, row->second, &kemu::game::VipEntry::id);
         if (entry != game->social->vip.end()) {
             const bool owns_channel = core.feature<chat::ChatFeature>().panel.own_channel_name.has_value();
-            open_context_menu_rows(cm::vip_row_menu_entries(entry->id, entry->name, owns_channel, vips.hide_offline, vips.sort),
+            open_context_menu_rows(context_menu::vip_row_menu_entries(entry->id, entry->name, owns_channel, vips.hide_offline, vips.sort),
                                    x, y);
             return true;
         }
     }
-    open_context_menu_rows(cm::vip_list_menu_entries(vips.hide_offline, vips.sort), x, y);
+    open_context_menu_rows(context_menu::vip_list_menu_entries(vips.hide_offline, vips.sort), x, y);
     return true;
 }
 

@@ -13,7 +13,6 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = app::context_menu;
 namespace in = kemu::platform::input;
 using ::vandel::input::GameEvent;
 using ::vandel::input::TakerResult;
@@ -27,7 +26,7 @@ TakerResult ContextMenuFeature::right_press_on_menu(GameEvent& game) {
     }
     bool on_menu = false;
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
-        const auto r = tree.logical_rect(cm::root_name);
+        const auto r = tree.logical_rect(context_menu::root_name);
         const auto [x, y] = core.routing.pointer_pos;
         on_menu = r && kemu::ui::layout::physical(*r, tree.scale).contains(x, y);
     });

@@ -14,9 +14,8 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = app::context_menu;
 
-std::vector<cm::ContextRow> ContextMenuFeature::context_menu_rows() const {
+std::vector<context_menu::ContextRow> ContextMenuFeature::context_menu_rows() const {
     if (!menu) return {};
     // The radio mark of a slot's item use mode, on the bar the menu addresses.
     const auto use_mode_of = [&](std::uint8_t slot) -> std::optional<std::uint8_t> {
@@ -25,20 +24,20 @@ std::vector<cm::ContextRow> ContextMenuFeature::context_menu_rows() const {
         if (!cell || !std::holds_alternative<actionbar::ItemSlot>(cell->slot)) return std::nullopt;
         return static_cast<std::uint8_t>(cell->mode);
     };
-    return cm::shown_rows(menu->rows, use_mode_of);
+    return context_menu::shown_rows(menu->rows, use_mode_of);
 }
 
 void ContextMenuFeature::sync_context_menu_root() {
-    std::optional<cm::ContextMenuKey> next;
-    if (menu) next = cm::ContextMenuKey{context_menu_rows(), menu->x, menu->y};
+    std::optional<context_menu::ContextMenuKey> next;
+    if (menu) next = context_menu::ContextMenuKey{context_menu_rows(), menu->x, menu->y};
     if (!next && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
         menu_key.reset();
         return;
     }
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
-        const bool open = tree.is_open(cm::root_name);
+        const bool open = tree.is_open(context_menu::root_name);
         if (next == menu_key && open == next.has_value()) return;
-        if (open) tree.close(cm::root_name);
+        if (open) tree.close(context_menu::root_name);
         if (next) {
             // The menu covers what the pointer rested on: that hover ends, and its tooltip with it (it would
             // show over the rows); the next move finds the row under the pointer.
@@ -46,12 +45,12 @@ void ContextMenuFeature::sync_context_menu_root() {
                 tree.input_state.hovered.reset();
                 tree.input_state.hover_since.reset();
             }
-            tree.open(cm::context_menu_root(*next));
-            tree.frame_root(cm::root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
+            tree.open(context_menu::context_menu_root(*next));
+            tree.frame_root(context_menu::root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
             // Where the rows landed, once per menu shown (the window may move the menu to keep it inside).
             std::string rows;
             for (std::size_t i = 0; i < next->rows.size(); ++i) {
-                if (const auto r = tree.rect(fmt::format("{}/{}", cm::root_name, i))) {
+                if (const auto r = tree.rect(fmt::format("{}/{}", context_menu::root_name, i))) {
                     rows += fmt::format(" {}@{},{}", next->rows[i].label, r->x + r->w / 2, r->y + r->h / 2);
                 }
             }
@@ -68,9 +67,9 @@ void ContextMenuFeature::close_context_menu() {
 
 void ContextMenuFeature::routes(MessageRoutes& routes) { routes.add(*this, &ContextMenuFeature::apply_context_menu_msg); }
 
-void ContextMenuFeature::apply_context_menu_msg(const cm::ContextMenuMsg& msg) {
+void ContextMenuFeature::apply_context_menu_msg(const context_menu::ContextMenuMsg& msg) {
     // The row the message names, as long as the menu still shows it there.
-    std::optional<cm::ContextAction> chosen;
+    std::optional<context_menu::ContextAction> chosen;
     if (menu && msg.action < menu->rows.size() && menu->rows[msg.action].label.starts_with(msg.text)) {
         chosen = menu->rows[msg.action].action;
     }
@@ -80,10 +79,10 @@ void ContextMenuFeature::apply_context_menu_msg(const cm::ContextMenuMsg& msg) {
 
 bool ContextMenuFeature::click_context_menu(float x, float y) {
     if (!menu) return false;
-    std::optional<cm::ContextAction> chosen;
+    std::optional<context_menu::ContextAction> chosen;
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         for (std::size_t i = 0; i < menu->rows.size(); ++i) {
-            const auto rect = tree.logical_rect(fmt::format("{}/{}", cm::root_name, i));
+            const auto rect = tree.logical_rect(fmt::format("{}/{}", context_menu::root_name, i));
             if (rect && kemu::ui::layout::physical(*rect, tree.scale).contains(x, y)) {
                 chosen = menu->rows[i].action;
                 break;
@@ -98,7 +97,7 @@ bool ContextMenuFeature::click_context_menu(float x, float y) {
 void ContextMenuFeature::sync_roots(const SyncPass& pass) {
     sync_context_menu_root();
     // Keys and typed text pass the menu: the routing's own Escape closes it.
-    app::set_root_inert(core, cm::root_name, pass.keyboard);
+    app::set_root_inert(core, context_menu::root_name, pass.keyboard);
 }
 
 bool ContextMenuFeature::covers_world(float, float) { return menu.has_value(); }

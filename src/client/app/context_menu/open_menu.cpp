@@ -21,15 +21,14 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = app::context_menu;
 namespace world = kemu::game::world;
-using cm::ContextAction;
-using cm::ContextKind;
+using context_menu::ContextAction;
+using context_menu::ContextKind;
 using world::Position;
 
 namespace {
 
-void append(cm::Rows& rows, cm::Rows more) { rows.insert(rows.end(), more.begin(), more.end()); }
+void append(context_menu::Rows& rows, context_menu::Rows more) { rows.insert(rows.end(), more.begin(), more.end()); }
 
 // The first square's look index: past the leading grounds, borders, bottom and top items and ignored items.
 std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* types) {
@@ -38,14 +37,14 @@ std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* ty
 
 }  // namespace
 
-cm::Rows ContextMenuFeature::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
+context_menu::Rows ContextMenuFeature::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
                                                 std::uint8_t own_shield) const {
     const auto* game = core.game.get();
     const auto& chat = core.feature<chat::ChatFeature>().panel;
-    const cm::PlayerFacts facts{.owns_channel = chat.own_channel_name.has_value(),
+    const context_menu::PlayerFacts facts{.owns_channel = chat.own_channel_name.has_value(),
                                 .vips = game != nullptr ? &game->social->vip : nullptr,
                                 .ignored = &chat.ignore.ignored};
-    return cm::player_target_rows(facts, creature, shield, name, own_shield);
+    return context_menu::player_target_rows(facts, creature, shield, name, own_shield);
 }
 
 void ContextMenuFeature::open_context_menu(float x, float y) {
@@ -65,13 +64,13 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
     if (const auto slot = core.feature<panels::PanelsFeature>().equipment_slot_at(x, y); slot && game != nullptr) {
         const auto held = std::ranges::find_if(game->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
         if (held != game->belongings->inventory.end() && held->item) {
-            return open_context_menu_rows(cm::equipment_slot_entries(types, *slot, held->item->id), x, y);
+            return open_context_menu_rows(context_menu::equipment_slot_entries(types, *slot, held->item->id), x, y);
         }
     }
     // 3. A container window: a cell with an item, else only "Cancel".
     for (auto window = container_windows.rbegin(); window != container_windows.rend(); ++window) {
         if (!window->rect.contains(x, y)) continue;
-        cm::Rows rows{cm::cancel_row()};
+        context_menu::Rows rows{context_menu::cancel_row()};
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return r.contains(x, y); });
         const kemu::game::ContainerState* open = nullptr;
         if (game != nullptr) {
@@ -81,9 +80,9 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
         if (cell != window->slots.end() && open != nullptr) {
             const auto s = static_cast<std::size_t>(cell - window->slots.begin());
             if (s < open->items.size() && s <= 255) {
-                const cm::ContainerCell what{window->container_id, static_cast<std::uint8_t>(s), open->items[s].first,
+                const context_menu::ContainerCell what{window->container_id, static_cast<std::uint8_t>(s), open->items[s].first,
                                              open->items[s].second, open->name, open->has_parent};
-                if (auto built = cm::container_slot_entries(types, what)) rows = std::move(*built);
+                if (auto built = context_menu::container_slot_entries(types, what)) rows = std::move(*built);
             }
         }
         return open_context_menu_rows(std::move(rows), x, y);
@@ -95,7 +94,7 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
     if (tile == nullptr || tile->empty()) return;
     const std::uint8_t player_floor = game->world->centre.z;
     const auto look = ContextAction::at(ContextKind::Look, *square, look_index(*tile, types));
-    cm::Rows rows{{cm::label(211), look}};
+    context_menu::Rows rows{{context_menu::label(211), look}};
 
     // A monster or another non-player creature: look, attack and follow, open the corpse beneath.
     const auto creatures = [&] {
@@ -106,22 +105,22 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
         return found;
     }();
     const auto monster = std::ranges::find_if(creatures, [&](const auto& c) {
-        return !cm::is_player_id(c.second->id) && c.second->id != game->player_id;
+        return !context_menu::is_player_id(c.second->id) && c.second->id != game->player_id;
     });
     if (monster != creatures.end()) {
         const std::uint32_t id = monster->second->id;
-        append(rows, cm::target_rows(id, square->z, player_floor, core.attack_target, core.follow_target,
-                                     id < cm::first_unattackable_id));
+        append(rows, context_menu::target_rows(id, square->z, player_floor, core.attack_target, core.follow_target,
+                                     id < context_menu::first_unattackable_id));
         if (types != nullptr) {
             for (std::size_t i = 0; i < tile->size(); ++i) {
                 const auto* item = std::get_if<world::Item>(&(*tile)[i]);
                 if (item && kemu::game::item_has_flag(*types, item->id, kemu::dat::flag::container)) {
-                    rows.push_back({cm::label(213), ContextAction::at(ContextKind::Use, *square, map_pick::wire_stack(i), item->id)});
+                    rows.push_back({context_menu::label(213), ContextAction::at(ContextKind::Use, *square, map_pick::wire_stack(i), item->id)});
                     break;
                 }
             }
         }
-        rows.push_back(cm::cancel_row());
+        rows.push_back(context_menu::cancel_row());
         return open_context_menu_rows(std::move(rows), x, y);
     }
 
@@ -129,28 +128,28 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
     if (types != nullptr) {
         if (const auto use = map_pick::top_use_thing(*tile, *types)) {
             const std::uint8_t k = map_pick::wire_stack(use->index);
-            rows.push_back(cm::open_or_use_row(types, *square, k, use->id));
+            rows.push_back(context_menu::open_or_use_row(types, *square, k, use->id));
             const bool other_player = std::ranges::any_of(creatures, [&](const auto& c) {
-                return cm::is_player_id(c.second->id) && c.second->id != game->player_id;
+                return context_menu::is_player_id(c.second->id) && c.second->id != game->player_id;
             });
             if (kemu::game::item_has_flag(*types, use->id, kemu::dat::flag::rotatable) && !other_player) {
-                rows.push_back({cm::label(215), ContextAction::at(ContextKind::Rotate, *square, k, use->id)});
+                rows.push_back({context_menu::label(215), ContextAction::at(ContextKind::Rotate, *square, k, use->id)});
             }
-            if (auto trade = cm::trade_row(types, *square, k, use->id)) rows.push_back(*trade);
+            if (auto trade = context_menu::trade_row(types, *square, k, use->id)) rows.push_back(*trade);
         }
     }
-    const std::uint8_t own_shield = cm::own_party_shield(*game);
+    const std::uint8_t own_shield = context_menu::own_party_shield(*game);
     const auto other = std::ranges::find_if(creatures, [&](const auto& c) { return c.second->id != game->player_id; });
     if (other != creatures.end()) {
         const world::Creature& c = *other->second;
-        append(rows, cm::target_rows(c.id, square->z, player_floor, core.attack_target, core.follow_target, true));
-        if (cm::is_player_id(c.id)) append(rows, player_target_rows(c.id, c.shield, c.name, own_shield));
+        append(rows, context_menu::target_rows(c.id, square->z, player_floor, core.attack_target, core.follow_target, true));
+        if (context_menu::is_player_id(c.id)) append(rows, player_target_rows(c.id, c.shield, c.name, own_shield));
     } else if (creatures.size() > 0) {
-        rows.push_back({cm::label(264), ContextAction::plain(ContextKind::SetOutfit)});
-        append(rows, cm::party_entries_for_self(own_shield));
-        rows.push_back({cm::label(236), ContextAction::creature(ContextKind::CopyName, game->player_id)});
+        rows.push_back({context_menu::label(264), ContextAction::plain(ContextKind::SetOutfit)});
+        append(rows, context_menu::party_entries_for_self(own_shield));
+        rows.push_back({context_menu::label(236), ContextAction::creature(ContextKind::CopyName, game->player_id)});
     }
-    rows.push_back(cm::cancel_row());
+    rows.push_back(context_menu::cancel_row());
     open_context_menu_rows(std::move(rows), x, y);
 }
 
@@ -165,25 +164,25 @@ void ContextMenuFeature::open_action_slot_menu(std::size_t bar, std::size_t slot
         if (cfg.cells[slot]) binding = &*cfg.cells[slot];
         if (const auto key = cfg.key_of(slot)) combination = ::vandel::hotkeys::combo_label(*key);
     }
-    auto kind = cm::SlotBinding::None;
+    auto kind = context_menu::SlotBinding::None;
     if (binding != nullptr) {
         if (std::holds_alternative<actionbar::ItemSlot>(binding->slot)) {
-            kind = cm::SlotBinding::ItemUse;
+            kind = context_menu::SlotBinding::ItemUse;
         } else if (const auto* spell = std::get_if<actionbar::SpellSlot>(&binding->slot);
                    spell && (actionbar::spell_takes_parameter(spell->words) || !binding->param.empty())) {
-            kind = cm::SlotBinding::SpellWithParameter;
+            kind = context_menu::SlotBinding::SpellWithParameter;
         } else {
-            kind = cm::SlotBinding::Other;
+            kind = context_menu::SlotBinding::Other;
         }
     }
     const auto s = static_cast<std::uint8_t>(std::min<std::size_t>(slot, 255));
-    auto rows = cm::action_bar_slot_entries(s, kind);
-    append(rows, cm::action_bar_menu_entries(s, binding != nullptr, combination));
+    auto rows = context_menu::action_bar_slot_entries(s, kind);
+    append(rows, context_menu::action_bar_menu_entries(s, binding != nullptr, combination));
     open_context_menu_rows(std::move(rows), x, y);
 }
 
-void ContextMenuFeature::open_context_menu_rows(cm::Rows rows, float x, float y) {
-    menu = cm::ContextMenu{std::move(rows), x, y};
+void ContextMenuFeature::open_context_menu_rows(context_menu::Rows rows, float x, float y) {
+    menu = context_menu::ContextMenu{std::move(rows), x, y};
 }
 
 }  // namespace vandel::app::context_menu

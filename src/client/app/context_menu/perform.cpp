@@ -28,9 +28,8 @@
 
 namespace vandel::app::context_menu {
 
-namespace cm = app::context_menu;
-using cm::ContextAction;
-using cm::ContextKind;
+using context_menu::ContextAction;
+using context_menu::ContextKind;
 
 namespace {
 
@@ -40,7 +39,7 @@ void toggle_target(Core& core, bool attack, std::uint32_t creature) {
     auto& mine = attack ? core.attack_target : core.follow_target;
     auto& other = attack ? core.follow_target : core.attack_target;
     const std::uint32_t next = mine == creature ? 0 : creature;
-    if (attack && next >= cm::first_unattackable_id) return;
+    if (attack && next >= context_menu::first_unattackable_id) return;
     auto& walk = core.feature<walk::WalkFeature>();
     if (!core.net) return core.show_walk_failure(not_sent_text);
     mine = next == 0 ? std::nullopt : std::optional(next);
@@ -75,7 +74,7 @@ void ContextMenuFeature::toggle_follow(std::uint32_t creature) { toggle_target(c
 
 void ContextMenuFeature::perform_context_action(const ContextAction& a) {
     const auto* game = core.in_world ? core.game.get() : nullptr;
-    if (cm::needs_connection(a.kind) && !core.net) {
+    if (context_menu::needs_connection(a.kind) && !core.net) {
         core.show_walk_failure(not_sent_text);
         return;
     }
@@ -90,7 +89,7 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
     auto& vip = core.feature<vip::VipFeature>();
     // The name-taking kinds act only on a creature still on a known square.
     const auto named = [&](auto&& act) {
-        if (auto name = cm::creature_name(game, a.id)) act(*name);
+        if (auto name = context_menu::creature_name(game, a.id)) act(*name);
     };
     switch (a.kind) {
         // ---- The game view
@@ -115,7 +114,7 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
             break;
         case ContextKind::TorchColour:
             if (a.index < 9) {
-                core.send_game_command(net::cmd::SetTorchColor{std::string(cm::torch_colour_words[a.index])});
+                core.send_game_command(net::cmd::SetTorchColor{std::string(context_menu::torch_colour_words[a.index])});
             }
             break;
         case ContextKind::InviteToChat:

@@ -10,25 +10,24 @@
 
 namespace vandel::app::cyclopedia {
 
-namespace wc = app::cyclopedia;
 
-std::vector<kemu::ui::tree::Element> footer_start(const wc::CycKey& key) {
+std::vector<kemu::ui::tree::Element> footer_start(const cyclopedia::CycKey& key) {
     std::vector<kemu::ui::tree::Element> items;
     switch (key.tab) {
-        case wc::CyclopediaTab::Items: return items::items_footer();
-        case wc::CyclopediaTab::Archive: return spells::archive_footer();
-        case wc::CyclopediaTab::Charms:
+        case cyclopedia::CyclopediaTab::Items: return items::items_footer();
+        case cyclopedia::CyclopediaTab::Archive: return spells::archive_footer();
+        case cyclopedia::CyclopediaTab::Charms:
             if (key.charms) items.push_back(charms::notice_label());
             break;
-        case wc::CyclopediaTab::Houses:
+        case cyclopedia::CyclopediaTab::Houses:
             if (key.houses) items.push_back(houses::house_notice_label());
             break;
-        case wc::CyclopediaTab::Bestiary: break;
+        case cyclopedia::CyclopediaTab::Bestiary: break;
     }
     return items;
 }
 
-std::vector<kemu::ui::tree::Element> footer_end(const wc::CycKey& key) {
+std::vector<kemu::ui::tree::Element> footer_end(const cyclopedia::CycKey& key) {
     if (key.charms) return charms::footer_buttons(*key.charms);
     if (key.houses) return houses::footer_buttons(*key.houses);
     return {};

@@ -36,7 +36,6 @@ namespace vandel::app::hud_frame {
 namespace {
 
 using kemu::graphics::Rect;
-namespace hf = app::hud_frame;
 
 bool in_side_big_slot(std::uint64_t column, bool left_side) {
     return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
@@ -73,7 +72,7 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
 
     // 2. The directly drawn frame.
     const auto& condition_icons = core.feature<panels::PanelsFeature>().condition_icons;
-    hf::draw_hud(r, *game,
+    hud_frame::draw_hud(r, *game,
                  {frame.hud, frame.view, style, condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
 
     // 3. The console, with item pictures when the tables are loaded.
@@ -96,15 +95,15 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
     for (const auto& label : labels) r.queue_text(label.text, label.colour, label.x, label.y, label.size);
 
     // 9. The frag counter, below those labels.
-    hf::draw_frags(r, hf::frag_area(frame.hud.map, labels.empty() ? std::nullopt : std::optional{labels.back().y}),
-                   hf::frame_style(style), game->frags);
+    hud_frame::draw_frags(r, hud_frame::frag_area(frame.hud.map, labels.empty() ? std::nullopt : std::optional{labels.back().y}),
+                   hud_frame::frame_style(style), game->frags);
 
     // 10-11. The trackers; the quest tracker's step leaves the bestiary tracker's row hits empty.
     draw_quest_tracker(now);
     draw_bestiary_tracker(now);
 
     // 12. The ring of arrows towards far party members.
-    hf::draw_ring_arrows(r, frame.view, frame.tile, core.feature<party::PartyFeature>().ring_arrows(),
+    hud_frame::draw_ring_arrows(r, frame.view, frame.tile, core.feature<party::PartyFeature>().ring_arrows(),
                          static_cast<double>(frame::item_cell_clock_ms()) / 1000.0);
 
     // 13. Invitations to a party, over the top of the map view.
@@ -132,7 +131,7 @@ void HudFrameFeature::paint_hud_panel_roots() {
 void HudFrameFeature::draw_party_invite_banner(const Rect& map_view) {
     const auto& game = core.game;
     if (!core.renderer || !game) return;
-    hf::draw_invite_banner(*core.renderer, hf::invite_banner_lines(*game, game->player_id), map_view);
+    hud_frame::draw_invite_banner(*core.renderer, hud_frame::invite_banner_lines(*game, game->player_id), map_view);
 }
 
 void HudFrameFeature::draw_resize_grips() {

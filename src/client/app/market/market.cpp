@@ -16,8 +16,7 @@ namespace vandel::app::market {
 
 namespace {
 
-namespace wm = app::market;
-using Kind = wm::MarketMsg::Kind;
+using Kind = market::MarketMsg::Kind;
 using kemu::game::MarketOffer;
 using kemu::game::MarketState;
 namespace in = kemu::platform::input;
@@ -34,7 +33,7 @@ const MarketOffer* find_offer(const std::vector<MarketOffer>& offers,
 }
 
 // The same column again flips the direction; another one starts ascending.
-void sort_by(wm::SortOrder& order, std::uint8_t column) {
+void sort_by(market::SortOrder& order, std::uint8_t column) {
     if (order.column == column) {
         order.descending = !order.descending;
     } else {
@@ -81,7 +80,7 @@ void Market::open_frame() {
 
 void Market::refresh_browse_items(const MarketState* market) {
     if (market && ui.view == 0) {
-        ui.browse_items = wm::market_browse_items(ui, market->depot_items);
+        ui.browse_items = market::market_browse_items(ui, market->depot_items);
     } else {
         ui.browse_items.clear();
     }
@@ -90,8 +89,8 @@ void Market::refresh_browse_items(const MarketState* market) {
 bool Market::browse(std::uint16_t item, const Outlet& out) const { return out.send(net::cmd::MarketBrowse{item}); }
 
 bool Market::accept(const MarketOffer& offer, const Outlet& out) const {
-    const auto amount = wm::read_field<std::uint16_t>(ui.amount_text);
-    if (const auto refusal = wm::validate_accept(amount, offer.amount)) {
+    const auto amount = market::read_field<std::uint16_t>(ui.amount_text);
+    if (const auto refusal = market::validate_accept(amount, offer.amount)) {
         out.refuse(*refusal);
         return false;
     }
@@ -104,13 +103,13 @@ bool Market::cancel(std::uint32_t time, std::uint16_t counter, const Outlet& out
 
 bool Market::create(const MarketState& market, const Outlet& out) const {
     if (!market.browsed_item) {
-        out.refuse(wm::select_item_text);
+        out.refuse(market::select_item_text);
         return false;
     }
     const std::uint16_t item = *market.browsed_item;
-    const std::uint16_t amount = wm::read_field<std::uint16_t>(ui.amount_text).value_or(0);
-    const std::uint64_t price = wm::read_field<std::uint64_t>(ui.price_text).value_or(0);
-    if (const auto refusal = wm::validate_offer(amount, price, kemu::game::catalog::stackable(item), market.active_offers)) {
+    const std::uint16_t amount = market::read_field<std::uint16_t>(ui.amount_text).value_or(0);
+    const std::uint64_t price = market::read_field<std::uint64_t>(ui.price_text).value_or(0);
+    if (const auto refusal = market::validate_offer(amount, price, kemu::game::catalog::stackable(item), market.active_offers)) {
         out.refuse(*refusal);
         return false;
     }
@@ -119,18 +118,18 @@ bool Market::create(const MarketState& market, const Outlet& out) const {
 }
 
 std::optional<std::string> Market::create_blocked(const MarketState* market, kemu::base::SteadyTime now) const {
-    if (requests.waiting(Spend::Create, now)) return std::string(wm::wait_for_answer_text);
-    if (!market || !market->browsed_item) return std::string(wm::select_item_text);
+    if (requests.waiting(Spend::Create, now)) return std::string(market::wait_for_answer_text);
+    if (!market || !market->browsed_item) return std::string(market::select_item_text);
     const std::uint16_t item = *market->browsed_item;
-    if (!wm::impossible_offer(ui, kemu::game::catalog::stackable(item))) return std::nullopt;
-    return wm::validate_offer(wm::read_field<std::uint16_t>(ui.amount_text).value_or(0),
-                              wm::read_field<std::uint64_t>(ui.price_text).value_or(0),
+    if (!market::impossible_offer(ui, kemu::game::catalog::stackable(item))) return std::nullopt;
+    return market::validate_offer(market::read_field<std::uint16_t>(ui.amount_text).value_or(0),
+                              market::read_field<std::uint64_t>(ui.price_text).value_or(0),
                               kemu::game::catalog::stackable(item), market->active_offers);
 }
 
 void Market::spend(Spend s, kemu::base::SteadyTime now, const Outlet& out, const std::function<bool()>& act) {
     switch (requests.hold(s, now)) {
-        case Hold::Waiting: out.refuse(wm::wait_for_answer_text); return;
+        case Hold::Waiting: out.refuse(market::wait_for_answer_text); return;
         // The market has answered the click this one follows: telling the player to wait would be untrue, and
         // the click only repeats what was answered.
         case Hold::Answered: spdlog::info("market: click swallowed after the answer"); return;
@@ -139,16 +138,16 @@ void Market::spend(Spend s, kemu::base::SteadyTime now, const Outlet& out, const
     if (act()) requests.start(s, now);
 }
 
-After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const Outlet& out,
+After Market::apply(const market::MarketMsg& msg, const MarketState& market, const Outlet& out,
                     kemu::base::SteadyTime now) {
     switch (msg.kind) {
         case Kind::Leave: return After::Leave;
         case Kind::Reset: ui = {}; break;
         case Kind::Refresh:
             if (ui.view == 2) {
-                browse(wm::history_item, out);
+                browse(market::history_item, out);
             } else if (ui.view == 1) {
-                browse(wm::own_offers_item, out);
+                browse(market::own_offers_item, out);
             } else if (market.browsed_item) {
                 browse(*market.browsed_item, out);
             }
@@ -157,16 +156,16 @@ After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const O
             if (msg.p == 0) ui.view = 0;
             if (msg.p == 1) {
                 ui.view = 1;
-                browse(wm::own_offers_item, out);
+                browse(market::own_offers_item, out);
             }
             if (msg.p == 2) {
                 ui.view = 2;
-                browse(wm::history_item, out);
+                browse(market::history_item, out);
             }
             break;
         case Kind::DetailTab: ui.detail_tab = msg.p == 1 || msg.p == 2 ? static_cast<std::uint8_t>(msg.p) : 0; break;
         case Kind::Category:
-            if (msg.p < wm::category_count) {
+            if (msg.p < market::category_count) {
                 ui.category = msg.p;
                 ui.browse_scroll = 0;
                 ui.hands = 0;
@@ -195,14 +194,14 @@ After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const O
             // A delta that is not a number scrolls nothing.
             const float delta = msg.number();
             if (!std::isfinite(delta)) break;
-            const float top = wm::browse_max_scroll(ui.browse_items.size());
-            ui.browse_scroll = std::min(top, std::max(0.0f, ui.browse_scroll - wm::browse_notch * delta));
+            const float top = market::browse_max_scroll(ui.browse_items.size());
+            ui.browse_scroll = std::min(top, std::max(0.0f, ui.browse_scroll - market::browse_notch * delta));
             break;
         }
         case Kind::BrowseScrollTo:
             // An offset that is no number is refused; one past either end is held at it.
             if (std::isfinite(msg.number())) {
-                ui.browse_scroll = std::min(wm::browse_max_scroll(ui.browse_items.size()), std::max(0.0f, msg.number()));
+                ui.browse_scroll = std::min(market::browse_max_scroll(ui.browse_items.size()), std::max(0.0f, msg.number()));
             }
             break;
         case Kind::Browse:
@@ -223,7 +222,7 @@ After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const O
                 if (const auto* offer = find_offer(buy ? market.sell_offers : market.buy_offers, ui.selected)) {
                     return accept(*offer, out);
                 }
-                out.refuse(buy ? wm::select_sell_offer_text : wm::select_buy_offer_text);
+                out.refuse(buy ? market::select_sell_offer_text : market::select_buy_offer_text);
                 return false;
             });
             break;
@@ -232,7 +231,7 @@ After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const O
         case Kind::CancelSelected: {
             const auto* offer = find_offer(market.own_buy_offers, ui.selected);
             if (!offer) offer = find_offer(market.own_sell_offers, ui.selected);
-            if (!offer) out.refuse(wm::select_own_offer_text);
+            if (!offer) out.refuse(market::select_own_offer_text);
             if (offer && cancel(offer->time, offer->counter, out)) ui.selected.reset();
             break;
         }
@@ -248,7 +247,7 @@ std::optional<vandel::input::FocusedField> Market::focused_field() {
     if (text == nullptr) return std::nullopt;
     const bool search = ui.focus == focus_search;
     auto& edit = field_caret.on(*text, ui.focus);
-    edit.max_chars = search ? wm::search_length : wm::number_field_length;
+    edit.max_chars = search ? market::search_length : market::number_field_length;
     vandel::input::FocusedField field;
     field.text = *text;
     field.caret = &field_caret;
@@ -265,14 +264,14 @@ KeyOutcome Market::key(const kemu::platform::InputEvent& event) {
         const char32_t c = typed->c;
         if (ui.focus == focus_search) {
             kemu::ui::widgets::field::cursor::TextField field;
-            field.max_chars = wm::search_length;
+            field.max_chars = market::search_length;
             if (c >= 32 && !(c >= 127 && c <= 159) && field.type_char(ui.search_text, c)) ui.browse_scroll = 0;
             return KeyOutcome::Taken;
         }
         if (c < U'0' || c > U'9') return KeyOutcome::NotTaken;
         // Up to 12 digits; with no field focused the digit is kept from the world and dropped.
         std::string* text = ui.focus == focus_price ? &ui.price_text : ui.focus != 0 ? &ui.amount_text : nullptr;
-        if (text && text->size() < wm::number_field_length) text->push_back(static_cast<char>(c));
+        if (text && text->size() < market::number_field_length) text->push_back(static_cast<char>(c));
         return KeyOutcome::Taken;
     }
     if (std::holds_alternative<in::MouseWheel>(event)) return KeyOutcome::Taken;

@@ -40,8 +40,7 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wm = app::market;
-using wm::MarketMsg;
+using market::MarketMsg;
 using Kind = MarketMsg::Kind;
 using ku::layout::Size;
 using ku::strings::Str;
@@ -103,7 +102,7 @@ ku::Msg send(Kind kind) { return send(MarketMsg::of(kind)); }
 
 // The window's bindings read the application's core: the market's choices are its feature's, the market itself
 // is the game state's.
-const wm::MarketUi& ui_of(const Core& core) { return core.feature<MarketFeature>().state.ui; }
+const market::MarketUi& ui_of(const Core& core) { return core.feature<MarketFeature>().state.ui; }
 const kemu::game::MarketState* market_of(const Core& core) {
     return core.game && core.game->trade->market ? &*core.game->trade->market : nullptr;
 }
@@ -140,7 +139,7 @@ const Requests& requests_of(const Core& core) { return core.feature<MarketFeatur
 // is swallowed by the market.
 kw::button::Button spend_button(Str label, Kind kind, Spend spend, bool selected, std::string_view unselected) {
     const auto why = [spend, selected, unselected](const Core& a) -> std::optional<std::string> {
-        if (requests_of(a).waiting(spend, a.clock.now())) return std::string(wm::wait_for_answer_text);
+        if (requests_of(a).waiting(spend, a.clock.now())) return std::string(market::wait_for_answer_text);
         if (!selected) return std::string(unselected);
         return std::nullopt;
     };
@@ -158,7 +157,7 @@ kw::label::Label text(Text t, std::int8_t size, std::uint8_t tone) {
 Text gold(std::uint64_t n) { return Text::fmt(str::n_gold, {{"n", ku::format::amount(n)}}); }
 
 // The caret, and what is selected, while that field has the focus.
-kw::field::Field app_field(std::string (*read)(const wm::MarketUi&), std::uint8_t focus) {
+kw::field::Field app_field(std::string (*read)(const market::MarketUi&), std::uint8_t focus) {
     return kw::field::Field{}
         .text(kw::bound<std::string>([read](const Core& a) { return read(ui_of(a)); }))
         .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
@@ -179,7 +178,7 @@ Element item_picture(std::uint16_t id, std::uint8_t count) {
 // ---- Item browser (view 0, left column)
 
 Element browse_rows(const Core& core) {
-    const wm::BrowseView view = wm::browse_view(ui_of(core));
+    const market::BrowseView view = market::browse_view(ui_of(core));
     auto column = kw::flex::Column{};
     for (std::size_t k = 0; k < view.items.size(); ++k) {
         const auto [id, count] = view.items[k];
@@ -196,29 +195,29 @@ Element browse_rows(const Core& core) {
                                   .width(Size::fill(1))
                                   .named("name"))
                        .keyed(std::uint64_t{id});
-        const float top = static_cast<float>(k) * wm::browse_row_height - view.shift;
-        column = std::move(column).child(kw::placed(Element(std::move(row)), 0, top, wm::browse_width, wm::browse_row_height));
+        const float top = static_cast<float>(k) * market::browse_row_height - view.shift;
+        column = std::move(column).child(kw::placed(Element(std::move(row)), 0, top, market::browse_width, market::browse_row_height));
     }
-    return kw::placed(Element(std::move(column)), 0, 0, wm::browse_width, wm::browse_view_height);
+    return kw::placed(Element(std::move(column)), 0, 0, market::browse_width, market::browse_view_height);
 }
 
 void browse_pane(kw::flex::Column& body) {
     std::vector<Text> categories;
-    for (const auto name : wm::category_names) categories.push_back(Text::literal(std::string(name)));
+    for (const auto name : market::category_names) categories.push_back(Text::literal(std::string(name)));
     auto category = kw::select::Select::make("category", std::move(categories), std::nullopt, false, {})
                         .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).category; })
                         .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::Category, i)); });
-    body = std::move(body).child(kw::placed(std::move(category), 0, 26, wm::browse_width, 20));
+    body = std::move(body).child(kw::placed(std::move(category), 0, 26, market::browse_width, 20));
 
     auto hands = kw::select::Select::make("slot", {Text(str::any_hand), Text(str::one_handed), Text(str::two_handed)}, std::nullopt,
                                           false, {})
                      .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).hands; })
                      .disabled<Core>([](const Core& a) {
                          const std::size_t c = ui_of(a).category;
-                         return c < wm::first_weapon_category || c > wm::last_weapon_category;
+                         return c < market::first_weapon_category || c > market::last_weapon_category;
                      })
                      .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::Hands, i)); });
-    body = std::move(body).child(kw::placed(std::move(hands), 0, 50, wm::browse_width, 20));
+    body = std::move(body).child(kw::placed(std::move(hands), 0, 50, market::browse_width, 20));
 
     // The browser has no level or vocation filter: these stay unticked and disabled.
     const auto never = [](const Core&) { return false; };
@@ -232,29 +231,29 @@ void browse_pane(kw::flex::Column& body) {
     // At 126 and 80 wide, or after a wider "Vocation" and narrower, its right edge kept at the column's.
     Element requirement_el = kw::placed(std::move(requirement), 126, 74, 80, 20);
     requirement_el.common.layout.width = Size::automatic();
-    requirement_el.common.layout.right = ku::layout::Anchor{std::nullopt, -wm::browse_width, kw::Edge::Left};
+    requirement_el.common.layout.right = ku::layout::Anchor{std::nullopt, -market::browse_width, kw::Edge::Left};
     requirement_el.common.layout.not_before_x = ku::layout::Anchor{"vocation", 4, kw::Edge::Right};
     body = std::move(body).child(std::move(requirement_el));
 
     auto depot = kw::button::Button::toggle("depot_only", Text(str::show_depot_only), [](const Core& a) { return ui_of(a).depot_only; })
                      .on_click(send(Kind::DepotOnly));
-    body = std::move(body).child(kw::placed(std::move(depot), 0, 98, wm::browse_width, 16));
+    body = std::move(body).child(kw::placed(std::move(depot), 0, 98, market::browse_width, 16));
 
-    wm::BrowseWell well;
-    well.scroll = kw::bound<wm::BrowseScroll>([](const Core& a) {
+    market::BrowseWell well;
+    well.scroll = kw::bound<market::BrowseScroll>([](const Core& a) {
         const std::size_t n = ui_of(a).browse_items.size();
-        return wm::BrowseScroll{std::clamp(ui_of(a).browse_scroll, 0.0f, wm::browse_max_scroll(n)), wm::browse_view_height,
-                                static_cast<float>(n) * wm::browse_row_height};
+        return market::BrowseScroll{std::clamp(ui_of(a).browse_scroll, 0.0f, market::browse_max_scroll(n)), market::browse_view_height,
+                                static_cast<float>(n) * market::browse_row_height};
     });
     well.wheel = [](float dy) { return send(MarketMsg::with_float(Kind::BrowseWheel, dy)); };
     well.scroll_to = [](float offset) { return send(MarketMsg::with_float(Kind::BrowseScrollTo, offset)); };
     Element list = Element::make(std::move(well)).named("list");
     list.common.clip = true;
     list.common.children.push_back(
-        kw::switch_::Switch::bound<Core>([](const Core& a) { return wm::browse_view(ui_of(a)); }, browse_rows));
-    body = std::move(body).child(kw::placed(std::move(list), 0, 120, wm::browse_width, wm::browse_view_height));
+        kw::switch_::Switch::bound<Core>([](const Core& a) { return market::browse_view(ui_of(a)); }, browse_rows));
+    body = std::move(body).child(kw::placed(std::move(list), 0, 120, market::browse_width, market::browse_view_height));
 
-    auto search = app_field([](const wm::MarketUi& u) { return u.search_text; }, 3)
+    auto search = app_field([](const market::MarketUi& u) { return u.search_text; }, 3)
                       .search(send(Kind::ClearSearch))
                       .named("search");
     body = std::move(body).child(kw::placed(std::move(search), 0, 454, 154, 20));
@@ -270,7 +269,7 @@ void browse_pane(kw::flex::Column& body) {
 Element head_cell(std::string_view key, Text label, Size width, float height, bool right, std::optional<ku::Msg> msg) {
     auto name = text(std::move(label), 10, 0).right_aligned(right);
     if (!msg) return std::move(name).width(width).named(key);
-    wm::SortCell cell;
+    market::SortCell cell;
     cell.msg = std::move(*msg);
     Element e = Element::make(std::move(cell)).named(key);
     e.common.layout.width = width;
@@ -280,7 +279,7 @@ Element head_cell(std::string_view key, Text label, Size width, float height, bo
 }
 
 // One side of the book (1 sell offers, 0 buy offers) under its sortable heading.
-Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> rows, bool descending,
+Element book(std::string_view key, std::uint8_t side, std::vector<market::OfferRow> rows, bool descending,
              std::uint8_t column, const Measures& cols) {
     struct Heading {
         std::string_view key;
@@ -290,10 +289,10 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
     };
     // The player's column keeps at least the width it has at the usual text size, so that "Seller" and a
     // player's name stay whole when the number columns widen; the book grows instead.
-    const Heading headings[] = {{"player", Str(side == 1 ? 362 : 363), Size::automatic(), wm::sort_name},
-                                {"amount", 364, Size::fixed(cols.amount), wm::sort_amount},
-                                {"total", 365, Size::fixed(cols.total), wm::sort_total},
-                                {"piece", 366, Size::fixed(cols.piece), wm::sort_piece},
+    const Heading headings[] = {{"player", Str(side == 1 ? 362 : 363), Size::automatic(), market::sort_name},
+                                {"amount", 364, Size::fixed(cols.amount), market::sort_amount},
+                                {"total", 365, Size::fixed(cols.total), market::sort_total},
+                                {"piece", 366, Size::fixed(cols.piece), market::sort_piece},
                                 {"end", 367, Size::fixed(cols.end), std::nullopt}};
     auto header = kw::flex::Row{}.named("header").width(Size::fill(1)).height(Size::fixed(cols.header)).padding(6, 3, 6, 0).gap(6);
     for (const Heading& h : headings) {
@@ -312,8 +311,8 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
 
     auto list = kw::list::List::keyed(
                     [rows = std::move(rows)](const Core&) { return rows; },
-                    [](const wm::OfferRow& r) { return fmt::format("{}-{}", r.time, r.counter); },
-                    [cols](wm::OfferRow r) {
+                    [](const market::OfferRow& r) { return fmt::format("{}-{}", r.time, r.counter); },
+                    [cols](market::OfferRow r) {
                         const std::pair id{r.time, r.counter};
                         const auto cell = [](std::string_view name, std::string value, float width) {
                             return text(Text::literal(std::move(value)), 10, 0)
@@ -346,7 +345,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
 
 // ---- Own-offer and history tables
 
-Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_t visible, bool history,
+Element own_table(std::string_view key, std::vector<market::OwnRow> rows, std::size_t visible, bool history,
                   const Measures& cols) {
     const auto heading = [](std::string_view name, Str label, float width, bool right) {
         return text(Text(label), 10, 0).right_aligned(right).width(Size::fixed(width)).named(name);
@@ -369,7 +368,7 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
     }
 
     struct Entry {
-        wm::OwnRow row;
+        market::OwnRow row;
         std::size_t position;
     };
     std::vector<Entry> entries;
@@ -381,7 +380,7 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
                 return history ? std::to_string(e.position) : fmt::format("{}-{}", e.row.time, e.row.counter);
             },
             [history, cols](Entry e) {
-                wm::OwnRow& r = e.row;
+                market::OwnRow& r = e.row;
                 const auto cell = [](std::string_view name, std::string value, float width) {
                     return text(Text::literal(std::move(value)), 10, 0).right_aligned().width(Size::fixed(width)).named(name);
                 };
@@ -423,8 +422,8 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
         .child(std::move(list));
 }
 
-void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Measures& cols) {
-    const wm::OwnTableRows split = wm::own_table_rows(key.own_buy.size(), key.own_sell.size());
+void my_offers(kw::flex::Column& body, const market::MarketKey& key, const Measures& cols) {
+    const market::OwnTableRows split = market::own_table_rows(key.own_buy.size(), key.own_sell.size());
     const float buy_rows = static_cast<float>(split.buy), sell_rows = static_cast<float>(split.sell);
     const float buy_top = 28 + cols.form_caption;
     const float sell_caption = buy_top + cols.header + own_row * buy_rows + 12;
@@ -439,19 +438,19 @@ void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Measures&
                       .style(kw::button::ButtonStyle::Danger)
                       .disabled([](const Core& a) {
                           const auto* m = market_of(a);
-                          return !m || !wm::own_offer_selected(ui_of(a), *m);
+                          return !m || !market::own_offer_selected(ui_of(a), *m);
                       })
                       .hint([](const Core& a) -> std::optional<std::string> {
                           const auto* m = market_of(a);
-                          if (m && wm::own_offer_selected(ui_of(a), *m)) return std::nullopt;
-                          return std::string(wm::select_own_offer_text);
+                          if (m && market::own_offer_selected(ui_of(a), *m)) return std::nullopt;
+                          return std::string(market::select_own_offer_text);
                       })
                       .on_refused_click(send(Kind::CancelSelected));
     body = std::move(body).child(kw::placed(std::move(cancel), 604, sell_top + cols.header + own_row * sell_rows + 8, 84, 16));
 }
 
-void history_page(kw::flex::Column& body, const wm::MarketKey& key, const Measures& cols) {
-    const std::size_t visible = wm::history_table_rows(key.history.size());
+void history_page(kw::flex::Column& body, const market::MarketKey& key, const Measures& cols) {
+    const std::size_t visible = market::history_table_rows(key.history.size());
     const bool empty = key.history.empty();
     const float top = 28 + cols.form_caption + 2;
     body = std::move(body)
@@ -462,7 +461,7 @@ void history_page(kw::flex::Column& body, const wm::MarketKey& key, const Measur
 
 // ---- Offers area and the offer form (view 0)
 
-void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measures& cols) {
+void offers_pane(kw::flex::Column& body, const market::MarketKey& key, const Measures& cols) {
     using kw::picture::Pic;
     Pic pic;
     if (key.item) pic = Pic{Pic::Item{std::uint64_t{*key.item} | std::uint64_t{1} << 16}};
@@ -499,13 +498,13 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
         body = std::move(body)
                    .child(pin(text(Text(str::sell_offers), 12, 1).named("sell_caption"), 214, 70))
                    .child(beside_book(spend_button(str::buy_now, Kind::BuySelected, Spend::Buy, side == 1,
-                                                   wm::select_sell_offer_text)
+                                                   market::select_sell_offer_text)
                                           .named("buy_now"),
                                       "sell_offers", 68))
                    .child(pin(book("sell_offers", 1, key.sell_rows, key.sort[0] != 0, key.sort[1], cols), 214, 88))
                    .child(pin(text(Text(str::buy_offers), 12, 1).named("buy_caption"), 214, 226))
                    .child(beside_book(spend_button(str::sell_now, Kind::SellSelected, Spend::Sell, side == 0,
-                                                   wm::select_buy_offer_text)
+                                                   market::select_buy_offer_text)
                                           .named("sell_now"),
                                       "buy_offers", 224))
                    .child(pin(book("buy_offers", 0, key.buy_rows, key.sort[2] != 0, key.sort[3], cols), 214, 244));
@@ -524,13 +523,13 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
     auto kind = kw::select::Select::make("type", {Text(str::buy_386), Text(str::sell_387)}, std::nullopt, false, {})
                     .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
                     .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::OfferKind, i)); });
-    auto price = app_field([](const wm::MarketUi& u) { return u.price_text; }, 1)
+    auto price = app_field([](const market::MarketUi& u) { return u.price_text; }, 1)
                      .align(kw::field::FieldAlign::Right)
                      .named("piece");
-    auto amount = app_field([](const wm::MarketUi& u) { return u.amount_text; }, 2)
+    auto amount = app_field([](const market::MarketUi& u) { return u.amount_text; }, 2)
                       .align(kw::field::FieldAlign::Right)
                       .named("amount");
-    auto total = kw::label::Label::bound([](const Core& a) { return gold(wm::offer_total(ui_of(a))); })
+    auto total = kw::label::Label::bound([](const Core& a) { return gold(market::offer_total(ui_of(a))); })
                      .text_size(10)
                      .tone(Tone::Bright)
                      .right_aligned()
@@ -542,7 +541,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                    .named("fee")
                    .gap(2)
                    .child(text(Text(str::fee), 10, 2).named("caption"))
-                   .child(kw::label::Label::bound([](const Core& a) { return gold(wm::market_fee(ui_of(a))); })
+                   .child(kw::label::Label::bound([](const Core& a) { return gold(market::market_fee(ui_of(a))); })
                               .text_size(10)
                               .tone(Tone::Bright)
                               .named("value"));
@@ -591,7 +590,7 @@ void top_row(kw::flex::Column& body) {
     body = std::move(body).child(pin(std::move(tabs), 0, 0)).child(std::move(balance));
 }
 
-ku::tree::RootSpec market_root(const wm::MarketKey& key, const Measures& cols) {
+ku::tree::RootSpec market_root(const market::MarketKey& key, const Measures& cols) {
     auto body = kw::flex::Column{};
     top_row(body);
     if (key.view == 0) {
@@ -634,8 +633,8 @@ void MarketFeature::sync_market_root(bool inert) {
     const bool shown = core.screen == Screen::InGame && core.in_world;
     const auto& game = core.game;
     const kemu::game::MarketState* open = shown && game && game->trade->market ? &*game->trade->market : nullptr;
-    std::optional<wm::MarketKey> key;
-    if (open) key = wm::market_key(state.ui, *open, wm::unix_now(core.clock.wall_now()));
+    std::optional<market::MarketKey> key;
+    if (open) key = market::market_key(state.ui, *open, market::unix_now(core.clock.wall_now()));
     state.refresh_browse_items(key ? open : nullptr);
 
     const auto close_all = [](kemu::ui::tree::Ui& tree) {

@@ -14,7 +14,6 @@
 
 namespace vandel::app::options {
 
-namespace hs = app::options;
 using Kind = OptionsMsg::Kind;
 
 namespace {
@@ -27,21 +26,21 @@ constexpr std::uint8_t kNone = 255;
 
 void OptionsFeature::refresh_hotkey_lines() {
     auto& page = hotkey_page;
-    std::vector<hs::HotkeyLine> lines;
+    std::vector<options::HotkeyLine> lines;
     if (page.sub_page == 1) {
         const auto& settings = core.settings;
         const auto reserved = ::vandel::input::reserved_keys::reserved_keys(settings.wasd_walking, settings.shortcut_overrides);
-        lines = hs::usage_list_lines(hs::key_usages(reserved));
+        lines = options::usage_list_lines(options::key_usages(reserved));
         for (auto& line : lines) {
             if (page.usage_capture != kNone && line.shortcut == page.usage_capture && !line.header) {
-                line.key_label = hs::kPressAKey;
+                line.key_label = options::kPressAKey;
             }
         }
     } else {
-        lines = hs::mine_list_lines(core.feature<app::hotkeys::HotkeysFeature>().my_hotkey_lines());
+        lines = options::mine_list_lines(core.feature<app::hotkeys::HotkeysFeature>().my_hotkey_lines());
         if (page.rebinding) {
             for (auto& line : lines) {
-                if (line.line == hs::LineRef{hs::HotkeyRow{*page.rebinding}}) line.key_label = hs::kPressAKey;
+                if (line.line == options::LineRef{options::HotkeyRow{*page.rebinding}}) line.key_label = options::kPressAKey;
             }
         }
     }
@@ -49,7 +48,7 @@ void OptionsFeature::refresh_hotkey_lines() {
 
     // A selection whose row is gone is dropped.
     if (page.sub_page == 0 && page.selection &&
-        std::none_of(page.lines.begin(), page.lines.end(), [&](const hs::HotkeyLine& l) { return l.line == page.selection; })) {
+        std::none_of(page.lines.begin(), page.lines.end(), [&](const options::HotkeyLine& l) { return l.line == page.selection; })) {
         page.selection.reset();
     }
 }
@@ -65,11 +64,11 @@ void OptionsFeature::apply_hotkeys_page_msg(const OptionsMsg& msg) {
             page.sub_page = msg.arg;
             return;
         case Kind::ClickKeyLine: {
-            hs::LineRef line = hs::HotkeyRow{static_cast<std::size_t>(msg.index)};
+            options::LineRef line = options::HotkeyRow{static_cast<std::size_t>(msg.index)};
             if (msg.cell) {
                 const auto [bar, cell] = *msg.cell;
                 if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
-                line = hs::CellRow{static_cast<std::size_t>(bar), static_cast<std::size_t>(cell)};
+                line = options::CellRow{static_cast<std::size_t>(bar), static_cast<std::size_t>(cell)};
             } else if (msg.index >= hotkeys.state.hotkeys.lines.size()) {
                 return;
             }
@@ -81,14 +80,14 @@ void OptionsFeature::apply_hotkeys_page_msg(const OptionsMsg& msg) {
                 return;
             }
             page.last_click.reset();
-            if (const auto* hotkey = std::get_if<hs::HotkeyRow>(&line)) {
+            if (const auto* hotkey = std::get_if<options::HotkeyRow>(&line)) {
                 // Its key is captured next.
                 page.selected_line = hotkey->line;
                 page.rebinding = hotkey->line;
                 page.rebind_error.reset();
                 page.rebind_pending.reset();
             } else {
-                const auto& cell = std::get<hs::CellRow>(line);
+                const auto& cell = std::get<options::CellRow>(line);
                 hotkeys.open_cell_key_capture(cell.bar, cell.cell);
             }
             return;
@@ -112,11 +111,11 @@ void OptionsFeature::apply_hotkeys_page_msg(const OptionsMsg& msg) {
         case Kind::EditKeyLine: {
             if (!page.selection) return;
             page.rebinding.reset();
-            if (const auto* hotkey = std::get_if<hs::HotkeyRow>(&*page.selection)) {
+            if (const auto* hotkey = std::get_if<options::HotkeyRow>(&*page.selection)) {
                 page.selected_line = hotkey->line;
                 hotkeys.open_hotkey_assign(hotkey->line);
             } else {
-                const auto& cell = std::get<hs::CellRow>(*page.selection);
+                const auto& cell = std::get<options::CellRow>(*page.selection);
                 hotkeys.open_action_text_assign_on(cell.bar, cell.cell);
             }
             return;
@@ -124,14 +123,14 @@ void OptionsFeature::apply_hotkeys_page_msg(const OptionsMsg& msg) {
         case Kind::ClearKeyLine: {
             if (!page.selection) return;
             auto& held = hotkeys.state;
-            if (const auto* hotkey = std::get_if<hs::HotkeyRow>(&*page.selection)) {
+            if (const auto* hotkey = std::get_if<options::HotkeyRow>(&*page.selection)) {
                 auto& lines = held.hotkeys.lines;
                 if (hotkey->line < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(hotkey->line));
                 page.selected_line.reset();
                 // Without a character's hotkeys file the removal stays in memory.
                 if (held.hotkeys_path) (void)persist::save_hotkeys_to(*held.hotkeys_path, held.hotkeys);
             } else if (!hotkeys.bars_locked_notice()) {
-                const auto& cell = std::get<hs::CellRow>(*page.selection);
+                const auto& cell = std::get<options::CellRow>(*page.selection);
                 hotkeys.ensure_action_bars();
                 auto cfg = held.bar(cell.bar);
                 actionbar::clear_slot(cfg, cell.cell);

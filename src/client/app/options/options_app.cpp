@@ -19,7 +19,6 @@
 
 namespace vandel::app::options {
 
-namespace hs = app::options;
 using Kind = OptionsMsg::Kind;
 using kemu::ui::tree::Ui;
 
@@ -43,14 +42,14 @@ void OptionsFeature::sync_options_root(bool key_event) {
     const bool wanted = window.open && in_game && !hotkeys.object_selection_active();
 
     // The hotkeys page's rows follow the state every frame while they are shown.
-    if (wanted && window.tab == hs::kTabHotkeys) refresh_hotkey_lines();
+    if (wanted && window.tab == options::kTabHotkeys) refresh_hotkey_lines();
 
     std::optional<OptionsKey> next;
     if (wanted) {
         OptionsKey key;
         key.circles = core.settings.health_mana_circles ? 1 : 0;
         key.tab = window.tab;
-        if (window.tab == hs::kTabHotkeys) {
+        if (window.tab == options::kTabHotkeys) {
             const bool usage = page.sub_page == 1;
             const bool capturing = usage ? page.usage_capture != 255 : page.rebinding.has_value();
             key.keys_in_use = usage;
@@ -127,24 +126,24 @@ void OptionsFeature::apply_options_msg(const OptionsMsg& msg) {
     switch (msg.kind) {
         case Kind::SelectOptionsTab:
             core.feature<hotkeys::HotkeysFeature>().drop_hotkey_capture();
-            if (msg.arg >= hs::kTabs) return;
+            if (msg.arg >= options::kTabs) return;
             // Entering the Hotkeys tab shows "Keys in use".
-            if (msg.arg == hs::kTabHotkeys && window.tab != hs::kTabHotkeys) hotkey_page.sub_page = 1;
+            if (msg.arg == options::kTabHotkeys && window.tab != options::kTabHotkeys) hotkey_page.sub_page = 1;
             window.tab = msg.arg;
             return;
         case Kind::ToggleSetting: {
             const std::uint8_t row = msg.arg;
-            if (row == hs::kRowChatPanel) {
+            if (row == options::kRowChatPanel) {
                 core.live_panels.chat = !core.live_panels.chat;
-            } else if (row == hs::kRowExtraLeft || row == hs::kRowExtraRight) {
-                const bool left_side = row == hs::kRowExtraLeft;
+            } else if (row == options::kRowExtraLeft || row == options::kRowExtraRight) {
+                const bool left_side = row == options::kRowExtraLeft;
                 auto& dock_feature = core.feature<dock::DockFeature>();
                 dock_feature.adjust_cols(left_side, (left_side ? dock_feature.dock.left : dock_feature.dock.right) < 2);
-            } else if (const auto* row_def = hs::setting_row(row); row_def && row_def->flag) {
+            } else if (const auto* row_def = options::setting_row(row); row_def && row_def->flag) {
                 bool& flag = settings.*(row_def->flag);
                 flag = !flag;
-                if (row == hs::kRowVsync && core.renderer) core.renderer->set_vsync(settings.vsync);
-                if (row == hs::kRowAutoReconnect && core.net) {
+                if (row == options::kRowVsync && core.renderer) core.renderer->set_vsync(settings.vsync);
+                if (row == options::kRowAutoReconnect && core.net) {
                     core.net->send(net::cmd::SetAutoReconnect{settings.auto_reconnect});
                 }
             }
@@ -152,17 +151,17 @@ void OptionsFeature::apply_options_msg(const OptionsMsg& msg) {
             return;
         }
         case Kind::DragSlider: {
-            const auto* row_def = hs::slider_row(msg.arg);
+            const auto* row_def = options::slider_row(msg.arg);
             if (!row_def) return;
-            hs::apply(row_def->kind, settings, hs::track_t(row_def->kind, msg.number));
+            options::apply(row_def->kind, settings, options::track_t(row_def->kind, msg.number));
             // Saved once, when the button is released.
             pending_slider_save = msg.arg;
             return;
         }
         case Kind::ChooseOption: {
-            const bool changed = hs::choose_option(msg.arg, msg.index, settings);
+            const bool changed = options::choose_option(msg.arg, msg.index, settings);
             core.save_settings();
-            if (changed && msg.arg == hs::kChoiceBigSlot) big_slot_cleanup();
+            if (changed && msg.arg == options::kChoiceBigSlot) big_slot_cleanup();
             return;
         }
         case Kind::OpenWebsite: core.feature<login::LoginFeature>().open_site_page_with(""); return;

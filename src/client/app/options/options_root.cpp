@@ -31,7 +31,6 @@ namespace vandel::app::options {
 namespace {
 
 namespace w = kemu::ui::widgets;
-namespace hs = app::options;
 using kemu::ui::layout::Size;
 using kemu::ui::strings::Text;
 using kemu::ui::tree::Element;
@@ -55,15 +54,15 @@ B at(B builder, float x, float y) {
     return std::move(builder).left(w::to_parent(w::Edge::Left, x)).top(w::to_parent(w::Edge::Top, y));
 }
 
-hs::LiveChecks live_checks(const app::Core& core) {
+options::LiveChecks live_checks(const app::Core& core) {
     const auto& dock = core.feature<dock::DockFeature>().dock;
     return {core.live_panels.chat, dock.left, dock.right};
 }
 
 void add_check_row(w::flex::Column& page, std::uint8_t id, float y) {
-    const auto* row_def = hs::setting_row(id);
+    const auto* row_def = options::setting_row(id);
     auto box = w::check::Check::make<app::Core>(row_def->key, row_def->label, [id](const app::Core& core) {
-                   return hs::setting_checked(id, core.settings, live_checks(core));
+                   return options::setting_checked(id, core.settings, live_checks(core));
                }).on_click(msg(Kind::ToggleSetting, id));
     page = std::move(page).child(at(std::move(box), 0, y));
 }
@@ -74,25 +73,25 @@ void add_check_row(w::flex::Column& page, std::uint8_t id, float y) {
 constexpr float slider_left = 120, value_left = 336, label_gap = 8, largest_zoom = 1.5f;
 
 // The same column for the option boxes of the page's choice rows, after the widest choice label.
-float control_column(std::uint8_t tab, bool circles, hs::RowKind kind, const kemu::ui::text::TextMetrics& metrics) {
+float control_column(std::uint8_t tab, bool circles, options::RowKind kind, const kemu::ui::text::TextMetrics& metrics) {
     float left = slider_left;
-    for (const auto& placed : hs::place_rows(tab, circles)) {
+    for (const auto& placed : options::place_rows(tab, circles)) {
         if (placed.row.kind != kind) continue;
-        const auto label = kind == hs::RowKind::Slider ? Text(hs::slider_row(placed.row.id)->label)
-                                                       : Text(hs::choice_row(placed.row.id)->label);
+        const auto label = kind == options::RowKind::Slider ? Text(options::slider_row(placed.row.id)->label)
+                                                       : Text(options::choice_row(placed.row.id)->label);
         left = std::max(left, placed.indent + metrics.measure(label.resolve().view(), text_size * largest_zoom) + label_gap);
     }
     return std::min(left, value_left - label_gap - 60);
 }
 
 void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float indent, float left) {
-    const auto* row_def = hs::slider_row(kind_id);
+    const auto* row_def = options::slider_row(kind_id);
     const auto kind = row_def->kind;
     const std::string prefix(row_def->prefix);
     page = std::move(page).child(
         at(w::label::Label::of(row_def->label).text_size(text_size).keyed(prefix + "_label"), indent, y + 1));
     auto slider = w::slider::Slider::make<app::Core>(row_def->prefix, row_def->low, row_def->high, [kind](const app::Core& core) {
-                      return hs::slider_position(kind, core.settings);
+                      return options::slider_position(kind, core.settings);
                   }).on_change([kind_id](std::int32_t position) {
                         OptionsMsg m;
                         m.kind = Kind::DragSlider;
@@ -103,7 +102,7 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
     page = std::move(page).child(
         at(std::move(slider).keyed(prefix + "_slider").width(Size::fixed(value_left - label_gap - left)), left, y + 2));
     auto value = w::label::Label::bound([kind](const app::Core& core) {
-                     return Text::literal(hs::value_text(kind, core.settings));
+                     return Text::literal(options::value_text(kind, core.settings));
                  })
                      .text_size(text_size)
                      .keyed(prefix + "_value")
@@ -118,11 +117,11 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left) {
-    const auto* row_def = hs::choice_row(id);
+    const auto* row_def = options::choice_row(id);
     const std::string key(row_def->key);
     page = std::move(page).child(at(w::label::Label::of(row_def->label).text_size(text_size).keyed(key + "_label"), 0, y + 1));
     auto boxes = w::flex::Row{}.gap(12).keyed(key);
-    for (const std::size_t option : hs::shown_options(id)) {
+    for (const std::size_t option : options::shown_options(id)) {
         OptionsMsg m;
         m.kind = Kind::ChooseOption;
         m.arg = id;
@@ -132,12 +131,12 @@ void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left)
                        .on_click(kemu::ui::Msg(vandel::ui_host::UiMsg{m}))
                        .as_radio(row_def->radio);
         box.widget.checked = w::bound<bool>([id, option](const app::Core& core) {
-            return hs::choice_checked(id, option, core.settings);
+            return options::choice_checked(id, option, core.settings);
         });
         boxes = std::move(boxes).child(std::move(box));
     }
     page = std::move(page).child(at(std::move(boxes), left, y));
-    if (id == hs::kChoiceEngine) {
+    if (id == options::kChoiceEngine) {
         page = std::move(page).child(at(w::label::Label::of(586).text_size(text_size).tone(w::label::Tone::Muted).named(
                                             "engine_note"),
                                         left, y + 17));
@@ -158,13 +157,13 @@ w::flex::Column page_of(std::string_view name) {
 
 Element settings_page(std::uint8_t tab, bool circles, std::string_view name, const kemu::ui::text::TextMetrics& metrics) {
     auto page = page_of(name);
-    const float sliders_left = control_column(tab, circles, hs::RowKind::Slider, metrics);
-    const float boxes_left = control_column(tab, circles, hs::RowKind::Choice, metrics);
-    for (const auto& placed : hs::place_rows(tab, circles)) {
+    const float sliders_left = control_column(tab, circles, options::RowKind::Slider, metrics);
+    const float boxes_left = control_column(tab, circles, options::RowKind::Choice, metrics);
+    for (const auto& placed : options::place_rows(tab, circles)) {
         switch (placed.row.kind) {
-            case hs::RowKind::Check: add_check_row(page, placed.row.id, placed.y); break;
-            case hs::RowKind::Slider: add_slider_row(page, placed.row.id, placed.y, placed.indent, sliders_left); break;
-            case hs::RowKind::Choice: add_choice_row(page, placed.row.id, placed.y, boxes_left); break;
+            case options::RowKind::Check: add_check_row(page, placed.row.id, placed.y); break;
+            case options::RowKind::Slider: add_slider_row(page, placed.row.id, placed.y, placed.indent, sliders_left); break;
+            case options::RowKind::Choice: add_choice_row(page, placed.row.id, placed.y, boxes_left); break;
         }
     }
     return page;
@@ -184,7 +183,7 @@ Element others_page() {
 constexpr float key_column = 96, column_gap = 6;
 const kemu::ui::tokens::Srgb8 action_grey{188, 184, 172, 255}, empty_grey{130, 126, 118, 255};
 
-const hs::HotkeyLine* line_by_id(const OptionsFeature& options, const std::string& id) {
+const options::HotkeyLine* line_by_id(const OptionsFeature& options, const std::string& id) {
     for (const auto& line : options.hotkey_page.lines) {
         if (line.id == id) return &line;
     }
@@ -192,7 +191,7 @@ const hs::HotkeyLine* line_by_id(const OptionsFeature& options, const std::strin
 }
 
 // One row of the list; its texts are looked up by id every frame, so a rebound key shows without a rebuild.
-Element hotkey_line_el(hs::HotkeyLine line) {
+Element hotkey_line_el(options::HotkeyLine line) {
     if (line.header) {
         w::list::GroupWidget heading;
         heading.title = Text::literal(*line.header);
@@ -224,12 +223,12 @@ Element hotkey_line_el(hs::HotkeyLine line) {
     if (line.line) {
         OptionsMsg m;
         m.kind = Kind::ClickKeyLine;
-        if (const auto* cell = std::get_if<hs::CellRow>(&*line.line)) {
+        if (const auto* cell = std::get_if<options::CellRow>(&*line.line)) {
             m.cell = std::pair<std::uint64_t, std::uint64_t>{cell->bar, cell->cell};
         } else {
-            m.index = std::get<hs::HotkeyRow>(*line.line).line;
+            m.index = std::get<options::HotkeyRow>(*line.line).line;
         }
-        const hs::LineRef ref = *line.line;
+        const options::LineRef ref = *line.line;
         row = std::move(row).on_click(kemu::ui::Msg(vandel::ui_host::UiMsg{m})).selected(
             [ref](const OptionsFeature& options) { return options.hotkey_page.selection == ref; });
     } else if (line.shortcut != 255) {
@@ -286,7 +285,7 @@ Element hotkeys_page(const OptionsKey& key) {
     page = std::move(page).child(std::move(header));
     const float list_h = error_line ? 344 : 360;
     auto list = w::list::List::keyed([](const OptionsFeature& options) { return options.hotkey_page.lines; },
-                                     [](const hs::HotkeyLine& line) { return line.id; }, hotkey_line_el)
+                                     [](const options::HotkeyLine& line) { return line.id; }, hotkey_line_el)
                     .row_height(16)
                     .named("list")
                     .height(Size::fixed(list_h))
@@ -311,7 +310,7 @@ Element hotkeys_page(const OptionsKey& key) {
 kemu::ui::tree::RootSpec options_root(const OptionsKey& key, const kemu::ui::text::TextMetrics& metrics) {
     // The tab strip (18 px) and the selected page; page elements sit at absolute places in the body.
     std::vector<w::tabs::Page> pages;
-    for (kemu::ui::strings::Str label = 512; label < 512 + hs::kTabs; ++label) pages.push_back(w::tabs::Page::of(label));
+    for (kemu::ui::strings::Str label = 512; label < 512 + options::kTabs; ++label) pages.push_back(w::tabs::Page::of(label));
     // Wide enough for the whole strip: larger text makes the tabs wider than the window at its usual width.
     float strip_w = strip_gap * static_cast<float>(pages.size() - 1);
     for (const auto& page : pages) strip_w += w::tabs::tab_width(metrics, page, false);
@@ -322,11 +321,11 @@ kemu::ui::tree::RootSpec options_root(const OptionsKey& key, const kemu::ui::tex
     strip.common.layout.left = w::to_parent(w::Edge::Left, 0);
     strip.common.layout.top = w::to_parent(w::Edge::Top, 0);
 
-    static constexpr std::array<std::string_view, hs::kTabs> page_names = {"general", "graphics", "console",
+    static constexpr std::array<std::string_view, options::kTabs> page_names = {"general", "graphics", "console",
                                                                            "interface", "hotkeys", "others"};
-    const std::uint8_t tab = key.tab < hs::kTabs ? key.tab : 0;
-    Element page = tab == hs::kTabHotkeys  ? hotkeys_page(key)
-                   : tab == hs::kTabOthers ? others_page()
+    const std::uint8_t tab = key.tab < options::kTabs ? key.tab : 0;
+    Element page = tab == options::kTabHotkeys  ? hotkeys_page(key)
+                   : tab == options::kTabOthers ? others_page()
                                            : settings_page(tab, key.circles != 0, page_names[tab], metrics);
     auto tabs = w::flex::Column{}
                     .named("tabs")

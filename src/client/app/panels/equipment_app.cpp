@@ -34,7 +34,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace eq = app::panels;
 using ku::layout::Edge;
 using ku::layout::Size;
 
@@ -66,7 +65,7 @@ kw::slot::SlotState slot_state(const Core& core, std::uint8_t slot) {
         const auto* own = panels::own_creature(*game);
         torch = own != nullptr && own->light.level != 0;
     }
-    state.item = eq::slot_reference(entry->item->id, entry->item->count, torch);
+    state.item = panels::slot_reference(entry->item->id, entry->item->count, torch);
     return state;
 }
 
@@ -83,7 +82,7 @@ std::optional<kemu::graphics::Rect> PanelsFeature::shown_panel_frame(std::uint64
 std::optional<std::uint8_t> PanelsFeature::equipment_slot_at(float x, float y) const {
     const auto frame = shown_panel_frame(dock::equipment_panel);
     if (!frame) return std::nullopt;
-    return eq::slot_at(*frame, x, y);
+    return panels::slot_at(*frame, x, y);
 }
 
 std::uint16_t PanelsFeature::condition_bits() const {
@@ -98,17 +97,17 @@ ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelK
 
     // The ten slots.
     ku::tree::Element slots = box("slots");
-    for (const eq::SlotCell& cell : eq::slot_grid) {
+    for (const panels::SlotCell& cell : panels::slot_grid) {
         // The pointer routing looks at, uses and drags the items: the slot shows them and lets presses through.
         auto slot = kw::slot::Slot::of({}).named(cell.name).hit(ku::input::PassThrough);
         slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from(
             [number = cell.slot](ku::AppRef app) { return slot_state(core_of(app), number); });
-        slots.common.children.push_back(kw::placed(std::move(slot), eq::slot_left + eq::slot_pitch * cell.column,
-                                           eq::slot_pitch * cell.row, eq::slot_side, eq::slot_side));
+        slots.common.children.push_back(kw::placed(std::move(slot), panels::slot_left + panels::slot_pitch * cell.column,
+                                           panels::slot_pitch * cell.row, panels::slot_side, panels::slot_side));
     }
     // Soul and capacity beside the feet slot.
     for (const auto& [name, label, soul] : {std::tuple{"soul", 503, true}, std::tuple{"cap", 504, false}}) {
-        eq::StatCell cell;
+        panels::StatCell cell;
         cell.label = ku::strings::Text(static_cast<ku::strings::Str>(label));
         cell.value = ku::bind::Prop<std::string>::from([soul](ku::AppRef app) {
             const auto* game = core_of(app).game.get();
@@ -121,16 +120,16 @@ ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelK
 
     // The five combat buttons.
     ku::tree::Element combat = box("combat");
-    for (std::size_t i = 0; i < eq::combat_names.size(); ++i) {
-        eq::CombatButton button;
+    for (std::size_t i = 0; i < panels::combat_names.size(); ++i) {
+        panels::CombatButton button;
         button.index = i;
-        button.art = eq::combat_art()[i];
+        button.art = panels::combat_art()[i];
         button.active = ku::bind::Prop<std::uint8_t>::from([i](ku::AppRef app) {
             const auto& modes = core_of(app).combat_modes;
-            return static_cast<std::uint8_t>(eq::combat_active(i, modes.fight, modes.chase, modes.secure));
+            return static_cast<std::uint8_t>(panels::combat_active(i, modes.fight, modes.chase, modes.secure));
         });
         combat.common.children.push_back(
-            kw::placed(ku::tree::Element::make(std::move(button)).named(eq::combat_names[i]), 137, 22.0f * i, 20, 20));
+            kw::placed(ku::tree::Element::make(std::move(button)).named(panels::combat_names[i]), 137, 22.0f * i, 20, 20));
     }
     body.common.children.push_back(std::move(combat));
 
@@ -144,9 +143,9 @@ ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelK
     // The condition strip: one cell per condition that fits, keyed by its row.
     ku::tree::Element strip = kw::placed(ku::tree::Element::make(chrome::dock_panel::PanelBox{}).named("conditions"), 6, 150,
                                  std::max(0.0f, w - 16), 22);
-    const auto& art = eq::condition_art();
-    for (const auto& [row, cell] : eq::condition_cell_rects({0, 0, std::max(0.0f, w - 16), 22}, key.content & 0xFFFF)) {
-        eq::CondCell widget;
+    const auto& art = panels::condition_art();
+    for (const auto& [row, cell] : panels::condition_cell_rects({0, 0, std::max(0.0f, w - 16), 22}, key.content & 0xFFFF)) {
+        panels::CondCell widget;
         widget.art = art[row];
         ku::tree::Element e = kw::placed(ku::tree::Element::make(std::move(widget)), cell.x, cell.y, cell.w, cell.h);
         e.common.key = ku::id::Segment::key(std::to_string(row));
@@ -155,7 +154,7 @@ ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelK
     body.common.children.push_back(std::move(strip));
 
     // Store and Store Inbox, sharing the width with a 4 px gap; the inbox marks new items.
-    const float half = eq::store_button_width(w);
+    const float half = panels::store_button_width(w);
     body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(ku::strings::str::store), panel_msg(Kind::ToggleStore))
                                           .style(kw::button::ButtonStyle::Primary)
                                           .named("store"),
@@ -176,8 +175,8 @@ ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelK
     return body;
 }
 
-eq::VitalsBars PanelsFeature::vitals_bars(float frame_height) const {
-    return eq::vitals_bars(core.ui.tree ? &core.ui.tree->metrics : nullptr, frame_height - 24);
+panels::VitalsBars PanelsFeature::vitals_bars(float frame_height) const {
+    return panels::vitals_bars(core.ui.tree ? &core.ui.tree->metrics : nullptr, frame_height - 24);
 }
 
 std::uint64_t PanelsFeature::vitals_content_key() const {
@@ -194,16 +193,16 @@ ku::tree::Element PanelsFeature::vitals_body(const chrome::dock_panel::PanelKey&
     for (const bool mana : {false, true}) {
         const auto pair = [mana](ku::AppRef app) {
             const auto* game = core_of(app).game.get();
-            return eq::vital_pair(game && game->stats ? &*game->stats : nullptr, mana);
+            return panels::vital_pair(game && game->stats ? &*game->stats : nullptr, mana);
         };
         auto bar = kw::bar::Bar::fixed(0, mana ? kw::bar::BarColour::Blue : kw::bar::BarColour::Red)
                        .styled()
                        .named(mana ? "mana" : "health");
         bar.widget.fixed.reset();
-        bar.widget.read = [pair](ku::AppRef app) { return eq::vital_fraction(pair(app)); };
+        bar.widget.read = [pair](ku::AppRef app) { return panels::vital_fraction(pair(app)); };
         bar.widget.label = ku::bind::Prop<std::string>::from([pair](ku::AppRef app) {
             const auto [current, maximum] = pair(app);
-            return eq::vitals_text(current, maximum);
+            return panels::vitals_text(current, maximum);
         });
         body.common.children.push_back(
             kw::placed(std::move(bar), 6, mana ? bars.mana_y : 0, std::max(0.0f, key.frame.w - 16), bars.height));

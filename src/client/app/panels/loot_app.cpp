@@ -26,7 +26,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace lp = app::panels;
 using ku::layout::Edge;
 using ku::layout::Size;
 
@@ -47,14 +46,14 @@ kemu::ui::tree::Element PanelsFeature::loot_body(const chrome::dock_panel::Panel
     ku::tree::Element slots = ku::tree::Element::make(chrome::dock_panel::PanelBox{}).named("slots");
     slots.common.layout.width = Size::fill();
     slots.common.layout.height = Size::fill();
-    for (std::uint8_t i = 0; i < lp::categories.size(); ++i) {
+    for (std::uint8_t i = 0; i < panels::categories.size(); ++i) {
         // Clicks and drops on a pouch belong to the pointer routing, which tests the pouches itself.
         auto slot = kw::slot::Slot::of({}).hit(ku::input::PassThrough);
         slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from([i](ku::AppRef app) {
             kw::slot::SlotState state;
-            state.item = lp::pouch_reference(game_of(app), i);
+            state.item = panels::pouch_reference(game_of(app), i);
             state.selected = app::panels::loot_view().drop_category == i;
-            const auto& [r, g, b] = lp::categories[i].colour;
+            const auto& [r, g, b] = panels::categories[i].colour;
             state.bar = ku::tokens::Srgb8{r, g, b, 255};
             state.hide_count = true;
             return state;
@@ -73,7 +72,7 @@ kemu::ui::tree::Element PanelsFeature::loot_body(const chrome::dock_panel::Panel
                         .top(kw::to_parent(Edge::Top, 1));
         mark.widget.text = ku::bind::Prop<ku::strings::Text>::from([i](ku::AppRef app) {
             const auto* game = game_of(app);
-            const auto text = game && game->player_id != 0 ? lp::pouch_mark(*game, i) : std::nullopt;
+            const auto text = game && game->player_id != 0 ? panels::pouch_mark(*game, i) : std::nullopt;
             return ku::strings::Text::literal(text.value_or(std::string{}));
         });
         e.common.children.push_back(std::move(mark));
@@ -86,11 +85,11 @@ void PanelsFeature::decorate_loot_frame(chrome::dock_panel::DockPanel& panel) co
     panel = std::move(panel).with_count(
         [](ku::AppRef app) {
             const auto* game = game_of(app);
-            return game ? lp::title_count(*game) : std::string{};
+            return game ? panels::title_count(*game) : std::string{};
         },
         7);
     const ::vandel::ui_host::UiMsg help{dialogs::loot_help::LootHelpMsg{dialogs::loot_help::LootHelpMsg::Kind::Toggle}};
-    ku::tree::Element mark = ku::tree::Element::make(lp::HelpMark{});
+    ku::tree::Element mark = ku::tree::Element::make(panels::HelpMark{});
     mark.common.layout.left = kw::to_parent(Edge::Left, 0);
     mark.common.layout.top = kw::to_parent(Edge::Top, 0);
     mark.common.layout.right = kw::to_parent(Edge::Right, 0);
@@ -109,8 +108,8 @@ std::optional<std::uint8_t> PanelsFeature::loot_drop_category(float x, float y) 
     if (const auto floating = docked.floating_panel_at(x, y); floating && *floating != dock::loot_panel) return std::nullopt;
     const auto frame = docked.header_panel_rect(dock::loot_panel);
     if (!frame) return std::nullopt;
-    const auto category = lp::pouch_at(*frame, x, y);
-    if (category == lp::no_category) return std::nullopt;
+    const auto category = panels::pouch_at(*frame, x, y);
+    if (category == panels::no_category) return std::nullopt;
     return category;
 }
 
@@ -119,7 +118,7 @@ bool PanelsFeature::click_loot_pouch(bool right, float x, float y) {
     if (!category) return false;
     // The click ends here, whether or not anything is sent.
     if (!right && !core.settings.left_click_use) return true;
-    if (!core.game || !lp::available(*core.game)) return true;
+    if (!core.game || !panels::available(*core.game)) return true;
     if (!core.send_game_command(net::cmd::OpenLootContainer{*category})) {
         core.show_walk_failure(app::not_sent_text);
     }
@@ -127,7 +126,7 @@ bool PanelsFeature::click_loot_pouch(bool right, float x, float y) {
 }
 
 void PanelsFeature::offer_loot_drop(kemu::base::SteadyTime) {
-    lp::LootView loot;
+    panels::LootView loot;
     const auto& game = core.game;
     loot.available = game && game->player_id != 0 && game->quick_loot.has_value();
     const auto& drag = core.item_drag;
@@ -137,7 +136,7 @@ void PanelsFeature::offer_loot_drop(kemu::base::SteadyTime) {
             loot.drop_category = loot_drop_category(core.drag_pointer.first, core.drag_pointer.second);
         }
     }
-    lp::set_loot_view(loot);
+    panels::set_loot_view(loot);
 }
 
 bool PanelsFeature::click_on_loot_pouch(kemu::platform::Modifiers, float x, float y) { return click_loot_pouch(false, x, y); }

@@ -14,7 +14,6 @@
 
 namespace vandel::app::party {
 
-namespace hp = app::party;
 
 namespace {
 
@@ -32,7 +31,7 @@ struct Fnv {
 }  // namespace
 
 void PartyFeature::refresh_panel() {
-    view = std::make_shared<hp::PartyView>(hp::party_view(core.in_world ? core.game.get() : nullptr));
+    view = std::make_shared<party::PartyView>(party::party_view(core.in_world ? core.game.get() : nullptr));
     layout.reset();
     auto& dock_feature = core.feature<dock::DockFeature>();
     const auto kind = dock::DockKind::panel(dock::party_panel);
@@ -40,10 +39,10 @@ void PartyFeature::refresh_panel() {
     const auto frame = dock_feature.dock_item_frame(kind);
     if (!core.in_world || !index || !frame || !(frame->frame.h > 0) || !dock_feature.dock_kind_visible(kind)) return;
     const float available = std::max(frame->frame.h / dock_feature.dock_ui_scale() - 22 - 2, 0.0f);
-    const float content = hp::party_layout(*view, available, 0).content;
+    const float content = party::party_layout(*view, available, 0).content;
     float& scroll = dock_feature.dock.items[*index].scroll;
     scroll = std::min(std::max(content - available, 0.0f), std::max(scroll, 0.0f));
-    layout = std::make_shared<hp::PartyLayout>(hp::party_layout(*view, available, scroll));
+    layout = std::make_shared<party::PartyLayout>(party::party_layout(*view, available, scroll));
 }
 
 std::uint64_t PartyFeature::content_key() const {
@@ -67,13 +66,13 @@ std::uint64_t PartyFeature::content_key() const {
 }
 
 kemu::ui::tree::Element PartyFeature::body(const chrome::dock_panel::PanelKey& key) const {
-    hp::PartyBody body;
+    party::PartyBody body;
     body.width = key.frame.w;
     body.height = key.frame.h;
     body.scroll = key.scroll;
     if (layout) body.layout = *layout;
     body.view = [](kemu::ui::AppRef a) { return a.get<PartyFeature>().view.get(); };
-    return hp::party_root(body);
+    return party::party_root(body);
 }
 
 void PartyFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
@@ -95,7 +94,7 @@ void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
     dock_feature.party_rows_rect = rows;
     for (std::size_t i = 0; i < layout->rows.size(); ++i) {
         const auto& row = layout->rows[i];
-        if (row.kind != hp::RowKind::Invitation || !view || row.a >= view->sections.size()) continue;
+        if (row.kind != party::RowKind::Invitation || !view || row.a >= view->sections.size()) continue;
         const auto join = tree.rect("hud/party/body/rows/" + std::to_string(i) + "/join");
         if (!join) continue;
         const bool inside = join->x >= rows->x && join->y >= rows->y && join->x + join->w <= rows->x + rows->w &&
@@ -116,13 +115,13 @@ bool PartyFeature::click_join(float x, float y) {
 }
 
 std::vector<std::string> PartyFeature::invite_lines() const {
-    return hp::invite_banner_lines(view ? view->sections : std::vector<hp::InviteSection>{});
+    return party::invite_banner_lines(view ? view->sections : std::vector<party::InviteSection>{});
 }
 
-std::vector<hp::RingArrow> PartyFeature::ring_arrows() const {
+std::vector<party::RingArrow> PartyFeature::ring_arrows() const {
     const auto* game = core.in_world ? core.game.get() : nullptr;
     if (game == nullptr || !game->world) return {};
-    return hp::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
+    return party::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
 }
 
 bool PartyFeature::click_on_invitation(kemu::platform::Modifiers, float x, float y) { return click_join(x, y); }

@@ -51,8 +51,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wl = app::quests;
-namespace qt = app::quests;
 using QuestMsg = QuestLogMsg;
 using Kind = QuestMsg::Kind;
 using ku::strings::Text;
@@ -72,11 +70,11 @@ ku::Msg quest_msg(Kind kind, std::uint16_t quest = 0, std::uint64_t mission = 0)
     return ku::Msg(::vandel::ui_host::UiMsg{QuestMsg{kind, quest, mission}});
 }
 
-qt::MissionId mission_id(std::uint16_t quest, std::size_t index) {
+quests::MissionId mission_id(std::uint16_t quest, std::size_t index) {
     return {quest, static_cast<std::uint16_t>(std::min<std::size_t>(index + 1, 0xFFFF))};
 }
 
-ku::tree::RootSpec quest_log_root(const std::vector<wl::QuestRow>& rows) {
+ku::tree::RootSpec quest_log_root(const std::vector<quests::QuestRow>& rows) {
     auto body = kw::flex::Column{}.height(Size::fixed(224));
     if (rows.empty()) {
         body = std::move(body).child(kw::state_view::StateView::empty(Text(ku::strings::str::you_have_not_started)));
@@ -126,7 +124,7 @@ std::optional<std::size_t> shown_mission(const QuestsFeature& quests) {
     return line && m && *m < line->missions.size() ? m : std::nullopt;
 }
 
-ku::tree::RootSpec quest_line_root(const wl::QuestLineKey& names) {
+ku::tree::RootSpec quest_line_root(const quests::QuestLineKey& names) {
     auto list = kw::flex::Column{}.named("list");
     list.common.clip = true;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -201,7 +199,7 @@ void QuestsFeature::apply_log(const std::vector<kemu::game::QuestEntry>& entries
     w.quests.clear();
     for (const auto& q : entries) w.quests.push_back({q.quest_id, q.name, q.completed});
     w.show_log();
-    if (w.selected_quest && std::ranges::find(w.quests, *w.selected_quest, &wl::QuestRow::id) == w.quests.end()) {
+    if (w.selected_quest && std::ranges::find(w.quests, *w.selected_quest, &quests::QuestRow::id) == w.quests.end()) {
         w.selected_quest.reset();
     }
     spdlog::info("quests: log shown quests={}", w.quests.size());
@@ -240,7 +238,7 @@ void QuestsFeature::apply(const QuestMsg& msg) {
     switch (msg.kind) {
         case Kind::ClickQuest:
             if (!w.log_open) return;
-            if (w.last_click && w.last_click->second == msg.quest && now - w.last_click->first < wl::quest_double_click) {
+            if (w.last_click && w.last_click->second == msg.quest && now - w.last_click->first < quests::quest_double_click) {
                 request_quest_line(msg.quest);
                 w.log_open = false;
             } else {
@@ -251,7 +249,7 @@ void QuestsFeature::apply(const QuestMsg& msg) {
         case Kind::OpenQuest: {
             if (!w.log_open || w.quests.empty()) return;
             const bool listed = w.selected_quest &&
-                                std::ranges::find(w.quests, *w.selected_quest, &wl::QuestRow::id) != w.quests.end();
+                                std::ranges::find(w.quests, *w.selected_quest, &quests::QuestRow::id) != w.quests.end();
             request_quest_line(listed ? *w.selected_quest : w.quests.front().id);
             w.log_open = false;
             return;
@@ -269,7 +267,7 @@ void QuestsFeature::apply(const QuestMsg& msg) {
             const auto& [title, description] = w.line->missions[*w.selected_mission];
             const bool hidden = tracker.hidden;
             const bool now_tracked =
-                tracker.toggle(mission_id(w.line->quest_id, *w.selected_mission), qt::MissionText{title, description});
+                tracker.toggle(mission_id(w.line->quest_id, *w.selected_mission), quests::MissionText{title, description});
             sync_quest_tracker_dock();
             if (now_tracked && hidden) {
                 tracker.hidden = false;
@@ -277,7 +275,7 @@ void QuestsFeature::apply(const QuestMsg& msg) {
                 core.feature<dock::DockFeature>().fit_docked_in(dock::DockKind::panel(dock::quest_tracker_panel));
             }
             spdlog::info("quests: tracking quest={} mission={} on={}", w.line->quest_id, *w.selected_mission + 1, now_tracked);
-            if (const auto saved = core.char_blob_save("questtracker", qt::encode_tracked_quests(tracker.tracked)); !saved) {
+            if (const auto saved = core.char_blob_save("questtracker", quests::encode_tracked_quests(tracker.tracked)); !saved) {
                 spdlog::error("quest tracker: saving the tracked missions failed e={}", saved.error().message());
             }
             return;
@@ -306,9 +304,9 @@ TakerResult QuestsFeature::keys(const kemu::platform::InputEvent& event) {
 
 void QuestsFeature::sync_quest_roots(bool inert) {
     auto& w = windows;
-    std::optional<std::vector<wl::QuestRow>> log_key;
+    std::optional<std::vector<quests::QuestRow>> log_key;
     if (w.log_open) log_key = w.quests;
-    std::optional<wl::QuestLineKey> line_key;
+    std::optional<quests::QuestLineKey> line_key;
     if (w.line_open && w.line) {
         ensure_quest_tracker();
         line_key.emplace();
@@ -350,10 +348,10 @@ void QuestsFeature::ensure_quest_tracker() {
     const auto& character = core.character;
     if (!character || tracker.identity == character) return;
     const auto text = core.char_blob_load("questtracker");
-    tracker = qt::QuestTrackerState{};
+    tracker = quests::QuestTrackerState{};
     tracker.identity = character;
     if (text) {
-        tracker.tracked = qt::decode_tracked_quests(*text);
+        tracker.tracked = quests::decode_tracked_quests(*text);
         core.char_blob_decoded("questtracker", *text, !tracker.tracked.empty());
     }
 }
@@ -396,9 +394,9 @@ void QuestsFeature::tick_quest_tracker(kemu::base::SteadyTime now) {
     // character runs before the frame's draw, and must not ask for the missions of the one who left.
     ensure_quest_tracker();
     if (core.screen != Screen::InGame || !core.net || tracker.tracked.empty()) return;
-    std::erase_if(tracker.in_flight, [&](const auto& entry) { return now - entry.second >= qt::request_wait; });
+    std::erase_if(tracker.in_flight, [&](const auto& entry) { return now - entry.second >= quests::request_wait; });
     auto& w = windows;
-    if (w.line_request && now - w.line_request->second >= wl::quest_line_wait) w.line_request.reset();
+    if (w.line_request && now - w.line_request->second >= quests::quest_line_wait) w.line_request.reset();
     if (w.line_request || w.log_open || w.line_open) return;
     for (const std::uint16_t quest : tracker.due_requests(now)) core.send_game_command(net::cmd::RequestQuestLine{quest});
 }

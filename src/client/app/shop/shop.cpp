@@ -10,9 +10,8 @@
 
 namespace vandel::app::shop {
 
-namespace ws = app::shop;
 using kemu::game::ShopItem;
-using ws::ShopMode;
+using shop::ShopMode;
 using Kind = ShopMsg::Kind;
 
 namespace {
@@ -34,7 +33,7 @@ std::optional<std::uint64_t> capacity_of(World w) {
     return std::uint64_t{w.game->stats->capacity} * 100;
 }
 
-net::NetCommand sell_command(const ws::SellEntry& e) {
+net::NetCommand sell_command(const shop::SellEntry& e) {
     return net::cmd::SellItem{e.id(), e.sub_type(), e.amount(), 1};
 }
 
@@ -49,7 +48,7 @@ const ShopItem* ShopUi::selected_item(World w) const {
 
 std::vector<const ShopItem*> ShopUi::listed_rows(World w) const {
     if (!present(w)) return {};
-    return ws::shop_filtered_rows(shop_of(w), mode, goods_of(w), show_all, search);
+    return shop::shop_filtered_rows(shop_of(w), mode, goods_of(w), show_all, search);
 }
 
 const ShopItem* ShopUi::listed_row(World w) const {
@@ -63,7 +62,7 @@ std::uint8_t ShopUi::max_amount(World w) const {
     const ShopItem* item = selected_item(w);
     if (!item) return 0;
     const auto capacity = capacity_of(w);
-    return ws::shop_max_amount_with(shop_of(w), *item, mode, goods_of(w), capacity.has_value(), capacity.value_or(0),
+    return shop::shop_max_amount_with(shop_of(w), *item, mode, goods_of(w), capacity.has_value(), capacity.value_or(0),
                                     with_backpack, stackable(w, item->item_id));
 }
 
@@ -71,34 +70,34 @@ bool ShopUi::max_offerable(World w) const {
     const ShopItem* item = selected_item(w);
     if (!item) return false;
     if (mode == ShopMode::Buy) return true;
-    return ws::shop_owned(shop_of(w), *item, goods_of(w)).kind == ws::OwnedCount::Kind::Exact;
+    return shop::shop_owned(shop_of(w), *item, goods_of(w)).kind == shop::OwnedCount::Kind::Exact;
 }
 
-std::uint8_t ShopUi::used_amount(World w) const { return ws::clamped_amount(amount, max_amount(w)); }
+std::uint8_t ShopUi::used_amount(World w) const { return shop::clamped_amount(amount, max_amount(w)); }
 
 std::uint8_t ShopUi::shown_amount(World w) const {
-    return listed_row(w) != nullptr ? used_amount(w) : ws::clamped_amount(amount, 1);
+    return listed_row(w) != nullptr ? used_amount(w) : shop::clamped_amount(amount, 1);
 }
 
-std::optional<ws::ShopTotal> ShopUi::total(World w) const {
+std::optional<shop::ShopTotal> ShopUi::total(World w) const {
     const ShopItem* item = listed_row(w);
     if (!item) return std::nullopt;
-    return ws::shop_total_with(*item, mode, used_amount(w), with_backpack, stackable(w, item->item_id),
-                               ws::backpack_price(shop_of(w)));
+    return shop::shop_total_with(*item, mode, used_amount(w), with_backpack, stackable(w, item->item_id),
+                               shop::backpack_price(shop_of(w)));
 }
 
 std::optional<kemu::ui::strings::Text> ShopUi::backpack_line(World w) const {
     if (mode != ShopMode::Buy || !with_backpack) return std::nullopt;
     const ShopItem* item = listed_row(w);
     if (!item) return std::nullopt;
-    return ws::backpack_line(used_amount(w), stackable(w, item->item_id), ws::backpack_price(shop_of(w)));
+    return shop::backpack_line(used_amount(w), stackable(w, item->item_id), shop::backpack_price(shop_of(w)));
 }
 
 std::optional<std::string> ShopUi::refusal(World w) const {
     const ShopItem* item = selected_item(w);
     if (!item) return std::string("Select an item first.");
     const auto capacity = capacity_of(w);
-    const auto reason = ws::shop_refusal_reason(shop_of(w), *item, mode, goods_of(w), capacity.has_value(),
+    const auto reason = shop::shop_refusal_reason(shop_of(w), *item, mode, goods_of(w), capacity.has_value(),
                                                 capacity.value_or(0), with_backpack, stackable(w, item->item_id));
     if (!reason) return std::nullopt;
     return std::string(*reason);
@@ -109,12 +108,12 @@ void ShopUi::set_amount_text(World w, std::string_view digits) {
     for (const char c : digits) {
         if (c >= '0' && c <= '9') value = std::min(value * 10 + (c - '0'), 255);
     }
-    amount = ws::clamped_amount(static_cast<std::uint8_t>(value), max_amount(w));
+    amount = shop::clamped_amount(static_cast<std::uint8_t>(value), max_amount(w));
 }
 
 void ShopUi::bump_amount(World w, std::int16_t delta) {
     const int bumped = std::clamp(int{amount} + delta, 1, 255);
-    amount = ws::clamped_amount(static_cast<std::uint8_t>(bumped), max_amount(w));
+    amount = shop::clamped_amount(static_cast<std::uint8_t>(bumped), max_amount(w));
 }
 
 void ShopUi::toggle_backpack(World w) {
@@ -159,7 +158,7 @@ void ShopUi::send_trade(World w, const Send& send) {
 
 void ShopUi::sell_all(World w, bool paced, kemu::base::SteadyTime now, const Send& send) {
     if (!present(w)) return;
-    const auto plan = ws::shop_sell_all_plan(shop_of(w), goods_of(w));
+    const auto plan = shop::shop_sell_all_plan(shop_of(w), goods_of(w));
     if (plan.empty()) {
         clear_queue();
         return;
@@ -206,7 +205,7 @@ bool ShopUi::close(const Send& send) {
     return true;
 }
 
-std::optional<ws::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::SteadyTime now, const Send& send) {
+std::optional<shop::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::SteadyTime now, const Send& send) {
     const bool is_open = present(w);
     // 1. A shop that has just opened starts in Buy mode, unless it sells nothing; "Show all items" stays.
     if (is_open && !was_open) {
@@ -215,7 +214,7 @@ std::optional<ws::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::Stead
         with_backpack = false;
         amount = 1;
         const auto& items = shop_of(w).items;
-        const bool sells = std::ranges::any_of(items, [](const ShopItem& i) { return ws::shop_rows(i, ShopMode::Buy); });
+        const bool sells = std::ranges::any_of(items, [](const ShopItem& i) { return shop::shop_rows(i, ShopMode::Buy); });
         mode = sells ? ShopMode::Buy : ShopMode::Sell;
         clear_search();
         search_focused = false;
@@ -246,22 +245,22 @@ std::optional<ws::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::Stead
         return std::nullopt;
     }
     face = make_face(w, list_rows(w));
-    ws::ShopKey key;
+    shop::ShopKey key;
     key.sell = mode == ShopMode::Sell;
     key.actionable = listed_row(w) != nullptr && max_amount(w) > 0;
     return key;
 }
 
-std::vector<ws::ShopRow> ShopUi::list_rows(World w) const {
-    std::vector<ws::ShopRow> rows;
+std::vector<shop::ShopRow> ShopUi::list_rows(World w) const {
+    std::vector<shop::ShopRow> rows;
     for (const ShopItem* item : listed_rows(w)) {
-        rows.push_back(ws::shop_row(*item, mode, ws::shop_owned(shop_of(w), *item, goods_of(w)), fluid(w, item->item_id)));
+        rows.push_back(shop::shop_row(*item, mode, shop::shop_owned(shop_of(w), *item, goods_of(w)), fluid(w, item->item_id)));
     }
     return rows;
 }
 
-ws::ShopFace ShopUi::make_face(World w, std::vector<ws::ShopRow> rows) const {
-    ws::ShopFace f;
+shop::ShopFace ShopUi::make_face(World w, std::vector<shop::ShopRow> rows) const {
+    shop::ShopFace f;
     f.mode = mode;
     f.rows = std::move(rows);
     f.scroll = scroll;
@@ -284,7 +283,7 @@ ws::ShopFace ShopUi::make_face(World w, std::vector<ws::ShopRow> rows) const {
         f.max_offerable = max_offerable(w);
         f.total = total(w);
         f.backpack_line = backpack_line(w);
-        if (mode == ShopMode::Sell) f.sell_all_tooltip = ws::shop_sell_all_tooltip(shop_of(w), goods_of(w));
+        if (mode == ShopMode::Sell) f.sell_all_tooltip = shop::shop_sell_all_tooltip(shop_of(w), goods_of(w));
     }
     return f;
 }
@@ -328,10 +327,10 @@ Applied ShopUi::apply(World w, const app::shop::ShopMsg& msg, kemu::base::Steady
             amount = 1;
             if (mode == ShopMode::Sell && max_offerable(w)) amount = std::max<std::uint8_t>(1, max_amount(w));
             break;
-        case Kind::ScrollShop: scroll = ws::shop_wheel_scroll(scroll, msg.number, face.rows.size()); break;
+        case Kind::ScrollShop: scroll = shop::shop_wheel_scroll(scroll, msg.number, face.rows.size()); break;
         case Kind::SetShopScroll:
             // An offset that is no number is refused; one past either end is held at it.
-            if (const auto to = ws::shop_scroll_to(msg.number, face.rows.size())) scroll = *to;
+            if (const auto to = shop::shop_scroll_to(msg.number, face.rows.size())) scroll = *to;
             break;
         case Kind::AmountDown:
             amount = static_cast<std::uint8_t>(std::max<std::uint8_t>(amount, 2) - 1);

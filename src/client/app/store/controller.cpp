@@ -19,7 +19,6 @@
 
 namespace vandel::app::store {
 
-namespace st = app::store;
 using kemu::base::Secret;
 
 namespace {
@@ -43,16 +42,16 @@ net::Receiver<T> start_worker(const app::Services& services, Work work, Failed f
     return std::move(rx);
 }
 
-net::Receiver<st::StoreAnswer> start_post(const app::Services& services, std::string url, st::Form form) {
+net::Receiver<store::StoreAnswer> start_post(const app::Services& services, std::string url, store::Form form) {
     const auto failed = [](const std::string& why) {
-        st::StoreAnswer answer;
+        store::StoreAnswer answer;
         answer.text = fmt::format("The Store could not be reached ({}).", why);
         return answer;
     };
     auto work = [post = services.post_store, url = std::move(url), form = std::move(form), failed] {
         return post ? post(url, form) : failed("no HTTP client");
     };
-    return start_worker<st::StoreAnswer>(services, std::move(work), failed);
+    return start_worker<store::StoreAnswer>(services, std::move(work), failed);
 }
 
 // The answer waiting in a slot, taken at most once; a worker gone without answering empties the slot.
@@ -68,7 +67,7 @@ std::optional<T> take(std::optional<net::Receiver<T>>& slot) {
 
 std::optional<Form> StoreWindow::auth(const Services& services) const {
     const auto& s = *this;
-    st::Form form{{"device", Secret(services.device_id ? services.device_id() : std::string())}};
+    store::Form form{{"device", Secret(services.device_id ? services.device_id() : std::string())}};
     if (s.token) form.push_back({"token", *s.token});
     if (s.credentials) {
         form.push_back({"account_number", Secret(s.credentials->first)});
@@ -89,16 +88,16 @@ void StoreWindow::toggle(const Services& services) {
     s.open = true;
     const auto site = store_site();
     if (!site) {
-        s.offers = st::OffersFailed{st::no_site_text};
+        s.offers = store::OffersFailed{store::no_site_text};
         return;
     }
     // The list is asked for again at every opening; an earlier list worker's answer is never looked at.
     const auto failed = [](const std::string& why) {
-        return st::OffersResult(std::unexpect, fmt::format("the Store could not be reached ({})", why));
+        return store::OffersResult(std::unexpect, fmt::format("the Store could not be reached ({})", why));
     };
     auto work = [fetch = services.fetch_offers, site = *site, failed] { return fetch ? fetch(site) : failed("no HTTP client"); };
-    s.offers = st::OffersLoading{};
-    s.offers_rx = start_worker<st::OffersResult>(services, std::move(work), failed);
+    s.offers = store::OffersLoading{};
+    s.offers_rx = start_worker<store::OffersResult>(services, std::move(work), failed);
     // A purchase of the account that may have gone through is what the status line keeps telling.
     s.status = s.doubt_notice();
     s.confirm.reset();
@@ -115,12 +114,12 @@ void StoreWindow::ask_balance(const Services& services, const std::string& site)
 void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
     auto& s = *this;
     if (!offer.id) {
-        s.refuse(st::not_on_sale_text);
+        s.refuse(store::not_on_sale_text);
         return;
     }
     // One purchase at a time: a second could be charged before the first one's answer is seen.
     if (s.purchase_running()) {
-        s.refuse(st::wait_purchase_text);
+        s.refuse(store::wait_purchase_text);
         return;
     }
     // A purchase of this offer that got no answer may have gone through: the balance tells first.
@@ -130,7 +129,7 @@ void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
     }
     auto form = auth(services);
     if (!form) {
-        s.refuse(st::log_in_again_text);
+        s.refuse(store::log_in_again_text);
         return;
     }
     if (s.coins && *s.coins < offer.points) {
@@ -139,7 +138,7 @@ void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
     }
     const auto site = store_site();
     if (!site) {
-        s.refuse(st::no_site_text);
+        s.refuse(store::no_site_text);
         return;
     }
     form->push_back({"offer_id", Secret(std::to_string(*offer.id))});
@@ -151,7 +150,7 @@ void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
 void StoreWindow::open_session(const Services& services, const std::string& site, const std::string& account,
                                const Secret& password, const Secret& code) {
     token.reset();
-    st::Form form{{"account_number", Secret(account)},
+    store::Form form{{"account_number", Secret(account)},
                   {"password", password},
                   {"code", code},
                   {"device", Secret(services.device_id ? services.device_id() : std::string())}};
@@ -219,20 +218,20 @@ std::optional<std::string> StoreWindow::doubt_notice() const {
 StoreWindow::Polled StoreWindow::poll(const Services& services) {
     auto& s = *this;
     Polled polled;
-    const auto account_news = [&](const st::StoreAnswer& answer) {
+    const auto account_news = [&](const store::StoreAnswer& answer) {
         if (answer.points && answer.points != s.coins) spdlog::info("store: balance coins={}", *answer.points);
         if (answer.points) s.coins = answer.points;
         if (answer.vip_until) s.vip_until = answer.vip_until;
     };
     // A refusal that asks for the two-factor code again means the token is no longer good.
-    const auto token_refused = [&](const st::StoreAnswer& answer) {
+    const auto token_refused = [&](const store::StoreAnswer& answer) {
         if (answer.ok || !s.token || !answer.text || answer.text->find("two-factor") == std::string::npos) return;
         s.token.reset();
         if (s.credentials) persist::save_store_token(s.credentials->first, std::nullopt);
     };
     // While a purchase of the account is in doubt, its notice stays: a refusal of the session or the balance
     // (the site busy, say) is only logged, since it settles nothing.
-    const auto refusal_hides_notice = [&](const st::StoreAnswer& answer) {
+    const auto refusal_hides_notice = [&](const store::StoreAnswer& answer) {
         if (answer.ok || !s.doubt_notice()) return false;
         spdlog::info("store: refused while a purchase is in doubt text={}",
                      kemu::base::escape_control(answer.text.value_or(std::string())));
@@ -283,11 +282,11 @@ StoreWindow::Polled StoreWindow::poll(const Services& services) {
     // 3. The offer list.
     if (s.offers_rx) {
         if (auto result = s.offers_rx->try_recv()) {
-            if (*result) s.offers = st::OffersLoaded{std::move(**result)};
-            else s.offers = st::OffersFailed{std::move(result->error())};
+            if (*result) s.offers = store::OffersLoaded{std::move(**result)};
+            else s.offers = store::OffersFailed{std::move(result->error())};
             s.offers_rx.reset();
         } else if (s.offers_rx->closed()) {
-            s.offers = st::OffersFailed{st::no_answer_text};
+            s.offers = store::OffersFailed{store::no_answer_text};
             s.offers_rx.reset();
         }
     }
@@ -307,9 +306,9 @@ void StoreWindow::apply(const Services& services, const StoreMsg& msg) {
         const auto site = store_site();
         if (!site) {
             spdlog::info("store: no site to open path={}", path);
-            s.refuse(st::no_site_text);
+            s.refuse(store::no_site_text);
         } else if (!app::store::open_in_browser(services, app::store::site_page(*site, path))) {
-            s.refuse(st::no_browser_text);
+            s.refuse(store::no_browser_text);
         }
     };
     switch (msg.kind) {
@@ -317,8 +316,8 @@ void StoreWindow::apply(const Services& services, const StoreMsg& msg) {
             if (s.open) toggle(services);
             return;
         case Kind::SelectStoreTab:
-            if (msg.value >= st::tab_count) return;
-            s.tab = static_cast<st::StoreTab>(msg.value);
+            if (msg.value >= store::tab_count) return;
+            s.tab = static_cast<store::StoreTab>(msg.value);
             s.group.reset();
             s.variant = 0;
             return;
@@ -328,7 +327,7 @@ void StoreWindow::apply(const Services& services, const StoreMsg& msg) {
             const auto& g = groups[msg.value];
             // Another product starts on its cheapest entry, the first of equally cheap ones.
             if (s.group != g.name) {
-                const auto cheapest = std::ranges::min_element(g.offers, {}, &st::StoreOffer::points);
+                const auto cheapest = std::ranges::min_element(g.offers, {}, &store::StoreOffer::points);
                 s.variant = static_cast<std::size_t>(cheapest - g.offers.begin());
             }
             s.group = g.name;
@@ -346,11 +345,11 @@ void StoreWindow::apply(const Services& services, const StoreMsg& msg) {
             auto& entry = shown[msg.value];
             if (s.already_owned(entry)) return show_inbox();
             if (s.purchase_running()) {
-                s.refuse(st::wait_purchase_text);
+                s.refuse(store::wait_purchase_text);
                 return;
             }
             if (entry.id && s.in_doubt_for(*entry.id)) {
-                s.refuse(fmt::format(st::in_doubt_wait_text, entry.description));
+                s.refuse(fmt::format(store::in_doubt_wait_text, entry.description));
                 return;
             }
             s.status.reset();

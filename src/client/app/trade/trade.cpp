@@ -4,7 +4,6 @@
 
 namespace vandel::app::trade {
 
-namespace wt = app::trade;
 using Kind = TradeMsg::Kind;
 
 namespace {
@@ -15,11 +14,11 @@ std::size_t items_of(const std::optional<kemu::game::TradeSide>& side) { return 
 
 bool TradeUi::running(const kemu::game::GameState* game) { return game && game->trade->own_trade; }
 
-std::optional<wt::TradeKey> TradeUi::key_for(const kemu::game::GameState* game, const kemu::dat::Things* things,
+std::optional<trade::TradeKey> TradeUi::key_for(const kemu::game::GameState* game, const kemu::dat::Things* things,
                                              bool in_game) {
     if (!in_game || !running(game)) return std::nullopt;
-    wt::TradeKey key{wt::trade_side_key(*game->trade->own_trade, things), std::nullopt};
-    if (const auto& counter = game->trade->counter_trade) key.counter = wt::trade_side_key(*counter, things);
+    trade::TradeKey key{trade::trade_side_key(*game->trade->own_trade, things), std::nullopt};
+    if (const auto& counter = game->trade->counter_trade) key.counter = trade::trade_side_key(*counter, things);
     return key;
 }
 
@@ -29,8 +28,8 @@ void TradeUi::clamp_scrolls(const kemu::game::GameState* game, bool trade_shown)
         accepted.reset();
         return;
     }
-    own_scroll = wt::trade_wheel_scroll(own_scroll, 0, items_of(game->trade->own_trade));
-    counter_scroll = wt::trade_wheel_scroll(counter_scroll, 0, items_of(game->trade->counter_trade));
+    own_scroll = trade::trade_wheel_scroll(own_scroll, 0, items_of(game->trade->own_trade));
+    counter_scroll = trade::trade_wheel_scroll(counter_scroll, 0, items_of(game->trade->counter_trade));
 }
 
 std::optional<net::NetCommand> TradeUi::apply(const kemu::game::GameState* game, const app::trade::TradeMsg& msg) {
@@ -43,9 +42,9 @@ std::optional<net::NetCommand> TradeUi::apply(const kemu::game::GameState* game,
         case Kind::InspectTradeItem: return net::cmd::InspectTrade{static_cast<std::uint8_t>(msg.partner ? 1 : 0), msg.arg};
         case Kind::ScrollTrade:
             if (msg.partner) {
-                counter_scroll = wt::trade_wheel_scroll(counter_scroll, msg.number, items_of(game->trade->counter_trade));
+                counter_scroll = trade::trade_wheel_scroll(counter_scroll, msg.number, items_of(game->trade->counter_trade));
             } else {
-                own_scroll = wt::trade_wheel_scroll(own_scroll, msg.number, items_of(game->trade->own_trade));
+                own_scroll = trade::trade_wheel_scroll(own_scroll, msg.number, items_of(game->trade->own_trade));
             }
             return std::nullopt;
     }

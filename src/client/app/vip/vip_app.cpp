@@ -38,7 +38,6 @@ void app::vip::VipEntries::open_vip_conversation(std::uint32_t id) {
 
 namespace vandel::app::vip {
 
-namespace hv = app::vip;
 
 namespace {
 
@@ -50,24 +49,24 @@ void VipFeature::ensure_vip_prefs() {
     if (!core.character || list.loaded == core.character) return;
     const auto prefs = core.char_blob_load("vip");
     std::size_t pref_lines = 0;
-    std::tie(list.hide_offline, list.sort) = hv::parse_vip_prefs(prefs.value_or(""), &pref_lines);
+    std::tie(list.hide_offline, list.sort) = vip::parse_vip_prefs(prefs.value_or(""), &pref_lines);
     // Both records are saved over by the next change: one of which nothing could be used is kept aside first.
     if (prefs) core.char_blob_decoded("vip", *prefs, pref_lines > 0);
     const auto info = core.char_blob_load("vipinfo");
-    list.markers = hv::parse_vip_info(info.value_or(""));
+    list.markers = vip::parse_vip_info(info.value_or(""));
     if (info) core.char_blob_decoded("vipinfo", *info, !list.markers.empty());
     list.loaded = core.character;
 }
 
 void VipFeature::save_prefs() {
-    if (auto saved = core.char_blob_save("vip", hv::vip_prefs_blob(list.hide_offline, list.sort)); !saved) {
+    if (auto saved = core.char_blob_save("vip", vip::vip_prefs_blob(list.hide_offline, list.sort)); !saved) {
         spdlog::error("VIP list: saving the prefs failed e={}", saved.error().message());
     }
 }
 
 void VipFeature::set_vip_sort(std::uint8_t sort) {
     ensure_vip_prefs();
-    list.sort = std::min<std::uint8_t>(sort, hv::sort_type);
+    list.sort = std::min<std::uint8_t>(sort, vip::sort_type);
     save_prefs();
 }
 
@@ -87,16 +86,16 @@ void VipFeature::refresh_vip_rows() {
     // 1. Going offline is noticed as a change from the last frame.
     const auto now = core.clock.now();
     for (const auto& e : game->social->vip) {
-        const bool online = hv::is_online(e);
+        const bool online = vip::is_online(e);
         const auto previous = list.last_online.find(e.id);
         if (!online && previous != list.last_online.end() && previous->second) list.went_offline_at[e.id] = now;
         list.last_online[e.id] = online;
     }
     // 2. The rows in display order.
     list.rows.clear();
-    for (const auto* e : hv::vip_display_order_with(game->social->vip, list.hide_offline, list.sort, list.markers)) {
+    for (const auto* e : vip::vip_display_order_with(game->social->vip, list.hide_offline, list.sort, list.markers)) {
         const auto marker = list.markers.find(e->id);
-        list.rows.push_back({e->name, e->id, hv::is_online(*e), marker == list.markers.end() ? std::uint8_t{0} : marker->second.icon});
+        list.rows.push_back({e->name, e->id, vip::is_online(*e), marker == list.markers.end() ? std::uint8_t{0} : marker->second.icon});
     }
     // 3. The scroll offset stays inside the rows.
     const auto kind = dock::DockKind::panel(dock::vip_panel);
@@ -104,8 +103,8 @@ void VipFeature::refresh_vip_rows() {
     const auto index = dock_feature.dock_index_of(kind);
     const auto frame = dock_feature.dock_item_frame(kind);
     if (!index || !frame || !(frame->frame.h > 0)) return;
-    const float content = static_cast<float>(list.rows.size()) * hv::row_height;
-    const float view = hv::view_height(frame->frame.h / dock_feature.dock_ui_scale());
+    const float content = static_cast<float>(list.rows.size()) * vip::row_height;
+    const float view = vip::view_height(frame->frame.h / dock_feature.dock_ui_scale());
     float& scroll = dock_feature.dock.items[*index].scroll;
     scroll = std::min(std::max(content - view, 0.0f), std::max(scroll, 0.0f));
 }
@@ -113,17 +112,17 @@ void VipFeature::refresh_vip_rows() {
 std::uint64_t VipFeature::content_key() const { return list.rows.size(); }
 
 kemu::ui::tree::Element VipFeature::body(const chrome::dock_panel::PanelKey& key) const {
-    hv::VipBody body;
+    vip::VipBody body;
     body.width = key.frame.w;
     body.height = key.frame.h;
     body.scroll = key.scroll;
     body.count = list.rows.size();
-    body.rows = [](kemu::ui::AppRef a, std::size_t i) -> std::optional<hv::VipRow> {
+    body.rows = [](kemu::ui::AppRef a, std::size_t i) -> std::optional<vip::VipRow> {
         const auto& rows = a.get<VipFeature>().list.rows;
         if (i >= rows.size()) return std::nullopt;
         return rows[i];
     };
-    return hv::vip_root(body);
+    return vip::vip_root(body);
 }
 
 void VipFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
@@ -131,14 +130,14 @@ void VipFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
     frame.count = [](ku::AppRef a) {
         const auto* game = a.get<Core>().game.get();
         if (game == nullptr) return std::string("0/0");
-        const auto online = std::ranges::count_if(game->social->vip, [](const auto& e) { return hv::is_online(e); });
+        const auto online = std::ranges::count_if(game->social->vip, [](const auto& e) { return vip::is_online(e); });
         return std::to_string(online) + "/" + std::to_string(game->social->vip.size());
     };
     frame.count_tone = 2;
     frame.title_button =
         ku::widgets::title_button::TitleButton::make("add", ku::widgets::title_button::TitleGlyph::Extra, ku::strings::str::add_to_vip_list)
-            .on_click(::vandel::ui_host::UiMsg{hv::OpenVipAdd{}})
-            .icon(hv::add_person_mark());
+            .on_click(::vandel::ui_host::UiMsg{vip::OpenVipAdd{}})
+            .icon(vip::add_person_mark());
 }
 
 void VipFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
@@ -158,12 +157,12 @@ std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
         if (const auto marker = list.markers.find(id); marker != list.markers.end() && !marker->second.description.empty()) {
             return marker->second.description;
         }
-        const auto row = std::ranges::find(list.rows, id, &hv::VipRow::id);
+        const auto row = std::ranges::find(list.rows, id, &vip::VipRow::id);
         if (row == list.rows.end()) return std::nullopt;
         const auto gone = list.went_offline_at.find(id);
         std::optional<std::chrono::nanoseconds> since;
         if (gone != list.went_offline_at.end()) since = core.clock.now() - gone->second;
-        return hv::vip_status_line(row->online, since);
+        return vip::vip_status_line(row->online, since);
     }
     return std::nullopt;
 }
@@ -176,7 +175,7 @@ void VipFeature::set_marker(std::uint32_t id, std::string_view description, std:
     } else {
         list.markers[id] = {std::string(text), static_cast<std::uint8_t>(icon > 10 ? 0 : icon)};
     }
-    if (auto saved = core.char_blob_save("vipinfo", hv::vip_info_blob(list.markers)); !saved) {
+    if (auto saved = core.char_blob_save("vipinfo", vip::vip_info_blob(list.markers)); !saved) {
         spdlog::error("VIP list: saving the markers failed e={}", saved.error().message());
     }
 }

@@ -24,7 +24,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = app::cyclopedia;
 namespace wcb = app::cyclopedia::bestiary;
 using ku::layout::Size;
 using ku::strings::Text;
@@ -60,19 +59,19 @@ ku::tree::Element centred_name(std::string text, Tone tone) {
     return kw::placed(std::move(name), 4, 5, 126, 16);
 }
 
-ku::tree::Element card_element(const wc::BestiaryCard& card, const CyclopediaArt& art) {
+ku::tree::Element card_element(const cyclopedia::BestiaryCard& card, const CyclopediaArt& art) {
     wcb::CardBox box;
     ku::tree::Common common;
     common.layout.width = Size::fixed(card_w);
     common.layout.height = Size::fixed(card_h);
-    if (const auto* c = std::get_if<wc::BestiaryCard::Class>(&card.value)) {
-        box.msg = wc::cyc_msg(Tag::OpenClass, std::uint64_t{c->index});
+    if (const auto* c = std::get_if<cyclopedia::BestiaryCard::Class>(&card.value)) {
+        box.msg = cyclopedia::cyc_msg(Tag::OpenClass, std::uint64_t{c->index});
         common.key = ku::id::Segment::key(std::to_string(c->index));
         auto e = ku::tree::Element::make(std::move(box), std::move(common));
         const auto key = c->index < cyclopedia::bestiary_class_keys.size()
                              ? cyclopedia::bestiary_class_keys[c->index]
                              : std::string_view();
-        e.common.children.push_back(centred_name(wc::class_label(key), Tone::White));
+        e.common.children.push_back(centred_name(cyclopedia::class_label(key), Tone::White));
         const auto* picture = c->index < art.bestiary.classes.size() ? &art.bestiary.classes[c->index] : nullptr;
         auto image = kw::image::Image::of(picture ? shared(*picture) : nullptr, "").square(64).named("preview");
         e.common.children.push_back(kw::placed(std::move(image), 34, 20, 66, 66));
@@ -80,8 +79,8 @@ ku::tree::Element card_element(const wc::BestiaryCard& card, const CyclopediaArt
         card_line(e, known_text, c->known, "known", 107);
         return e;
     }
-    const auto& c = std::get<wc::BestiaryCard::Creature>(card.value);
-    if (c.name) box.msg = wc::cyc_msg(Tag::OpenCreature, std::uint64_t{c.id});
+    const auto& c = std::get<cyclopedia::BestiaryCard::Creature>(card.value);
+    if (c.name) box.msg = cyclopedia::cyc_msg(Tag::OpenCreature, std::uint64_t{c.id});
     common.key = ku::id::Segment::key(std::to_string(c.id));
     auto e = ku::tree::Element::make(std::move(box), std::move(common));
     if (!c.name) {
@@ -107,7 +106,7 @@ ku::tree::Element card_element(const wc::BestiaryCard& card, const CyclopediaArt
 ku::tree::Element page_arrow(std::string_view name, const Art& face,
                              const Art& disabled_face, std::string_view text, bool enabled,
                              bool forward) {
-    const auto msg = wc::cyc_msg(Tag::BestiaryPage, forward);
+    const auto msg = cyclopedia::cyc_msg(Tag::BestiaryPage, forward);
     const auto& shown = enabled ? face : disabled_face;
     auto button = shown ? kw::button::Button::art(*shown, msg) : kw::button::Button::label(Text::literal(std::string(text)), msg);
     return std::move(button).named(name).disabled([enabled](const CyclopediaFeature&) { return !enabled; });
@@ -115,10 +114,10 @@ ku::tree::Element page_arrow(std::string_view name, const Art& face,
 
 }  // namespace
 
-ku::tree::Element bestiary_page(const wc::BestiaryKey& key, const app::cyclopedia::CyclopediaArt& art) {
+ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const app::cyclopedia::CyclopediaArt& art) {
     const auto& b = art.bestiary;
     // 1. The body.
-    auto body = kw::flex::Column{}.named("bestiary").size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
+    auto body = kw::flex::Column{}.named("bestiary").size(Size::fixed(cyclopedia::page_width), Size::fixed(cyclopedia::page_height));
     // 2. The header: the crumbs and the heading.
     auto title = kw::flex::Row{}.named("title");
     if (!key.crumbs.empty()) title = std::move(title).child(Label::of(Text::literal(key.crumbs)).tone(Tone::Muted).text_size(16).named("crumbs"));
@@ -153,7 +152,7 @@ ku::tree::Element bestiary_page(const wc::BestiaryKey& key, const app::cyclopedi
                                                           static_cast<float>(i / 5) * card_step_y, card_w, card_h));
             }
         }
-        body = std::move(body).child(kw::placed(std::move(grid), 0, 22, wc::page_width, 368));
+        body = std::move(body).child(kw::placed(std::move(grid), 0, 22, cyclopedia::page_width, 368));
     }
     // 5. The footer: the search field, the page arrows and the page number between them.
     auto search = kw::field::Field{}
@@ -164,8 +163,8 @@ ku::tree::Element bestiary_page(const wc::BestiaryKey& key, const app::cyclopedi
                                              if (!s.search_focus) return std::nullopt;
                                              return kw::field::Selection{s.search.size(), s.search.size()};
                                          }),
-                                     wc::cyc_msg(Tag::FocusBestiarySearch))
-                      .search(wc::cyc_msg(Tag::ResetBestiary))
+                                     cyclopedia::cyc_msg(Tag::FocusBestiarySearch))
+                      .search(cyclopedia::cyc_msg(Tag::ResetBestiary))
                       .named("search");
     ku::tree::Element search_field = std::move(search);
     search_field.common.layout.left = kw::to_parent(kw::Edge::Left, 0);

@@ -19,7 +19,6 @@ namespace vandel::app::cyclopedia::bestiary {
 namespace {
 
 namespace wc = app::cyclopedia;
-namespace wcb = app::cyclopedia::bestiary;
 using View = BestiaryView;
 using Tag = cyclopedia::CyclopediaMsg::Tag;
 using Cache = kemu::game::cyclopedia::CyclopediaCache;
@@ -67,10 +66,10 @@ float scroll_list(BestiaryUi& b, bool loot, float delta) {
     return b.locations_scroll;
 }
 
-float loot_content_h(const BestiaryUi& b) { return wcb::loot_content_height(shown_detail(b)); }
+float loot_content_h(const BestiaryUi& b) { return bestiary::loot_content_height(shown_detail(b)); }
 
 float locations_content_h(const BestiaryUi& b) {
-    return wcb::location_line_height * static_cast<float>(wcb::location_lines(shown_detail(b)).size());
+    return bestiary::location_line_height * static_cast<float>(bestiary::location_lines(shown_detail(b)).size());
 }
 
 wc::BestiaryKey bestiary_key(const BestiaryUi& b, const Cache& cache) {

@@ -34,7 +34,6 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace wc = app::cyclopedia;
-namespace wcb = app::cyclopedia::bestiary;
 using kemu::game::cyclopedia::CreatureDetail;
 using ku::layout::Size;
 using ku::strings::Text;
@@ -134,7 +133,7 @@ Element loot_content(const std::optional<CreatureDetail>& detail, float off,
                      const cyclopedia::CyclopediaArt& art) {
     auto box = kw::flex::Column{}.size(Size::fixed(688), Size::fixed(bestiary::loot_view_height));
     float y = -off;
-    const auto groups = wcb::loot_groups(detail, detail ? detail->stage : 0, wcb::loot_per_row);
+    const auto groups = bestiary::loot_groups(detail, detail ? detail->stage : 0, bestiary::loot_per_row);
     for (std::size_t gi = 0; gi < groups.size(); ++gi) {
         const auto& g = groups[gi];
         box = std::move(box).child(at(label(g.label, Tone::Normal), 8, y + 16));
@@ -148,13 +147,13 @@ Element loot_content(const std::optional<CreatureDetail>& detail, float off,
             box = std::move(box).child(at(label(no_drops_text, Tone::Muted), 100, y + 16));
         } else {
             for (std::size_t k = 0; k < g.entries.size(); ++k) {
-                wcb::LootSlot slot;
+                bestiary::LootSlot slot;
                 slot.index = g.entries[k].first;
                 ku::tree::Common common;
                 common.key = ku::id::Segment::key(std::to_string(slot.index));
                 box = std::move(box).child(kw::placed(Element::make(std::move(slot), std::move(common)),
-                                                      100 + 36 * static_cast<float>(k % wcb::loot_per_row),
-                                                      y + 4 + 36 * static_cast<float>(k / wcb::loot_per_row), 34, 34));
+                                                      100 + 36 * static_cast<float>(k % bestiary::loot_per_row),
+                                                      y + 4 + 36 * static_cast<float>(k / bestiary::loot_per_row), 34, 34));
             }
         }
         y += g.height;
@@ -165,10 +164,10 @@ Element loot_content(const std::optional<CreatureDetail>& detail, float off,
 // The location lines that meet the 50 px view at the offset.
 Element locations_content(const std::optional<CreatureDetail>& detail, float off) {
     auto box = kw::flex::Column{}.size(Size::fixed(268), Size::fixed(bestiary::locations_view_height));
-    const auto lines = wcb::location_lines(detail);
+    const auto lines = bestiary::location_lines(detail);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float y = wcb::location_line_height * static_cast<float>(i) - off;
-        if (!(y < bestiary::locations_view_height && y + wcb::location_line_height > 0)) continue;
+        const float y = bestiary::location_line_height * static_cast<float>(i) - off;
+        if (!(y < bestiary::locations_view_height && y + bestiary::location_line_height > 0)) continue;
         box = std::move(box).child(kw::placed(label(Text::literal(lines[i]), Tone::Normal).keyed(std::to_string(i)), 4, y + 3, 252, 14));
     }
     return box;
@@ -205,7 +204,7 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
     const std::uint8_t stage = detail ? detail->stage : 0;
     std::vector<Element> h;
     // The left column: portrait, tracking, tracker and charm buttons.
-    h.push_back(at(wcb::creature_preview(key.id, key.look, key.kills > 0, art), 37, 8));
+    h.push_back(at(bestiary::creature_preview(key.id, key.look, key.kills > 0, art), 37, 8));
     if (key.kills > 0) {
         const std::string tracked_name = settings::bestiary_tracked_name(key.name);
         h.push_back(at(kw::check::Check::make<CyclopediaFeature>("track", track_text,
@@ -227,9 +226,9 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
         h.push_back(at(kw::flex::Row{}
                            .named("kills")
                            .child(label(Text::literal(ku::format::amount(key.kills)), Tone::Bright))
-                           .child(label(Text::literal(wcb::kill_row_tail(key.kills, t)), Tone::Normal)),
+                           .child(label(Text::literal(bestiary::kill_row_tail(key.kills, t)), Tone::Normal)),
                        152, 22));
-        const auto fills = wcb::progress_fills(key.kills, t);
+        const auto fills = bestiary::progress_fills(key.kills, t);
         auto bars = kw::flex::Column{}.named("progress").size(Size::fixed(246), Size::fixed(20));
         for (std::size_t i = 0; i < 3; ++i) {
             const float x = 82 * static_cast<float>(i);
@@ -243,9 +242,9 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
         h.push_back(at(label(no_progress_text, Tone::Normal), 152, 22));
     }
     h.push_back(at(label(difficulty_text, Tone::Muted).named("difficulty_caption"), 152, 66));
-    ratings(h, wcb::difficulty_marks(key.difficulty), 5, b.stars[1], b.stars[0], 81);
+    ratings(h, bestiary::difficulty_marks(key.difficulty), 5, b.stars[1], b.stars[0], 81);
     h.push_back(at(label(occurrence_text, Tone::Muted).named("occurrence_caption"), 152, 98));
-    ratings(h, wcb::occurrence_marks(key.occurrence), 4, b.activity[1], b.activity[0], 113);
+    ratings(h, bestiary::occurrence_marks(key.occurrence), 4, b.activity[1], b.activity[0], 113);
     if (key.thresholds) {
         h.push_back(at(label(charm_points_text, Tone::Muted).named("charm_caption"), 152, 130));
         h.push_back(at(kw::image::Image::of(shared(b.bonus_points), ""), 153, 144));

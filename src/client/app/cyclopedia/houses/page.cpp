@@ -41,7 +41,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = app::cyclopedia;
 namespace h = houses;
 using ku::layout::Size;
 using ku::strings::Str;
@@ -55,7 +54,7 @@ using Tag = CyclopediaMsg::Tag;
 constexpr float panel_width = 426, text_width = 414;
 constexpr ku::tokens::Srgb8 done_colour{0x66, 0xCC, 0x66, 255}, notice_colour{0xBC, 0xB8, 0xAC, 255};
 
-ku::Msg msg(Tag tag, CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
+ku::Msg msg(Tag tag, CyclopediaMsg::Payload payload = {}) { return cyclopedia::cyc_msg(tag, std::move(payload)); }
 const h::HousesUi& ui_of(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.houses; }
 std::optional<std::string_view> character_of(const app::Core& core) {
     if (!core.character) return std::nullopt;
@@ -92,7 +91,7 @@ ListView list_view(const app::Core& core) {
     ListView view;
     view.rows = h::house_rows(ui_of(core), cache, character_of(core));
     view.layout = h::house_row_layout(view.rows, metrics_of(core));
-    view.offset = std::get<0>(wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core)));
+    view.offset = std::get<0>(cyclopedia::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core)));
     if (view.rows.empty()) view.empty = cache.catalog_error || cache.listing_error ? str::house_list_unavailable_refresh : !cache.catalog ? str::loading_houses : str::no_houses_match_these;
     return view;
 }
@@ -259,9 +258,9 @@ Element panel_group(const HousesKey& key) {
     for (std::size_t i = 0; i < key.rows.size(); ++i) {
         const auto& row = key.rows[i];
         const float y = 16 * static_cast<float>(i);
-        Element line = row.kind == wc::HousePanelRow::Kind::Pair
+        Element line = row.kind == cyclopedia::HousePanelRow::Kind::Pair
                            ? Element(kw::key_value::KeyValue::of(Text(row.label), row.value.resolve().str()).keyed(i))
-                       : row.kind == wc::HousePanelRow::Kind::Note
+                       : row.kind == cyclopedia::HousePanelRow::Kind::Note
                            ? Element(Label::of(row.value).text_size(10).tone(Tone::Muted).right_aligned().keyed(i))
                            : Element(text(row.value, 10).keyed(i));
         rows = std::move(rows).child(kw::placed(std::move(line), 0, y, text_width, 16));
@@ -319,7 +318,7 @@ Element panel_group(const HousesKey& key) {
 Element identity_block(const HousesKey& key) {
     auto block = kw::flex::Column{}
                      .named("identity")
-                     .size(Size::fixed(wc::page_width), Size::fixed(36))
+                     .size(Size::fixed(cyclopedia::page_width), Size::fixed(36))
                      .child(kw::placed(text(key.title, 12, Tone::White).named("title"), 6, 5, 480, 16));
     if (key.owner_line) block = std::move(block).child(kw::placed(text(*key.owner_line, 10).named("status"), 6, 21, 290, 14));
     if (key.info_line) {
@@ -337,7 +336,7 @@ Element identity_block(const HousesKey& key) {
 }  // namespace
 
 Element houses_page(const HousesKey& key) {
-    auto page = kw::flex::Column{}.named(wc::page_name(wc::CyclopediaTab::Houses)).size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
+    auto page = kw::flex::Column{}.named(cyclopedia::page_name(cyclopedia::CyclopediaTab::Houses)).size(Size::fixed(cyclopedia::page_width), Size::fixed(cyclopedia::page_height));
     // 1. The filters.
     const Text labels[] = {key.town_label, key.state_label, key.kind_label, key.sort_label};
     constexpr std::string_view names[] = {"town", "state_filter", "kind_filter", "sort"};
@@ -348,22 +347,22 @@ Element houses_page(const HousesKey& key) {
     }
     // 2. The header, the preview and the bank on the left, the list and the panel on the right.
     const float list_height = std::max(key.list_height, 0.0f);
-    auto list = wc::well(
+    auto list = cyclopedia::well(
         "list", [](float n) { return msg(Tag::HouseListScroll, n); }, [](float px) { return msg(Tag::HouseListScrollTo, px); },
         [](const app::Core& core) {
             const auto view = list_view(core);
-            return wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core));
+            return cyclopedia::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core));
         },
         [](const app::Core& core) { return std::pair{list_view(core), list_view_height(core)}; },
         [](const app::Core& core) { return list_body(list_view(core), list_view_height(core)); }, h::house_list_width, list_height);
     return std::move(page)
-        .child(kw::placed(identity_block(key), 0, 26, wc::page_width, 36))
+        .child(kw::placed(identity_block(key), 0, 26, cyclopedia::page_width, 36))
         .child(kw::placed(preview_group(key), 0, 68, 254, 230))
         .child(kw::pinned(floor_row(key), 0, 304))
         .child(kw::placed(preview_controls(key), 0, 324, 254, 18))
         .child(kw::placed(bank_group(key), 0, 346, 254, 88))
         .child(kw::pinned(std::move(list), 262, 68))
-        .child(kw::placed(panel_group(key), 262, wc::page_height - key.panel_height, panel_width, key.panel_height));
+        .child(kw::placed(panel_group(key), 262, cyclopedia::page_height - key.panel_height, panel_width, key.panel_height));
 }
 
 namespace houses {

@@ -36,7 +36,6 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace wc = app::cyclopedia;
-namespace wi = app::cyclopedia::items;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
@@ -114,7 +113,7 @@ Element category_rows(const app::Core& core) {
                           .on_click(wc::cyc_msg(Tag::ItemsCategory, std::uint64_t{index}))
                           .selected([index](const app::Core& a) { return a.feature<CyclopediaFeature>().ui.items.category == index; })
                           .keyed(std::uint64_t{index});
-        row.common.children.push_back(kw::placed(page_label(Text::literal(std::string(wi::category_texts[index]))), 0, 0, row_width, category_row_height));
+        row.common.children.push_back(kw::placed(page_label(Text::literal(std::string(items::category_texts[index]))), 0, 0, row_width, category_row_height));
         const float y = category_row_height * static_cast<float>(i) - shown.offset;
         column = std::move(column).child(kw::placed(std::move(row), 0, y, row_width, category_row_height));
     }
@@ -229,8 +228,8 @@ Element items_page(const wc::ItemsKey& key) {
                            .on_click(wc::cyc_msg(Tag::SetLootSourceMarket, true)),
                        0, 412));
     // 2. The detail header: picture, name and the attribute lines in two columns.
-    const auto lines = key.detail ? wi::attribute_lines(key.detail->attrs) : decltype(wi::attribute_lines({})){};
-    const float h = wi::header_height(lines.size());
+    const auto lines = key.detail ? items::attribute_lines(key.detail->attrs) : decltype(items::attribute_lines({})){};
+    const float h = items::header_height(lines.size());
     parts.push_back(at(page_label(Text(str::item_details), Tone::Muted).named("details_caption"), right_x, 0));
     Element details = kw::group::Group{}.named("details");
     if (key.selected) {

@@ -35,7 +35,6 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace wc = app::cyclopedia;
-namespace wa = app::cyclopedia::spells;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
@@ -52,7 +51,7 @@ using wc::at;
 using wc::one_item;
 
 Element glyph(std::optional<std::size_t> index, std::uint8_t group, ku::bind::Prop<bool> selected) {
-    wa::GroupGlyph g;
+    spells::GroupGlyph g;
     g.index = index;
     g.group = group;
     g.selected = std::move(selected);
@@ -85,14 +84,14 @@ Element stats(const wc::ArchiveKey& key) {
     Element group = kw::group::Group{}.named("stats");
     auto& children = group.common.children;
     if (key.row && !key.second_sub_tab) {
-        const auto lines = wa::combat_stats(*key.row, key.detail ? &*key.detail : nullptr);
+        const auto lines = spells::combat_stats(*key.row, key.detail ? &*key.detail : nullptr);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             Element line = kw::key_value::KeyValue::of(lines[i].label, lines[i].value).tone(lines[i].tone).keyed(std::uint64_t{i});
             children.push_back(kw::placed(std::move(line), i % 2 == 0 ? 6 : 246, 6 + 16 * static_cast<float>(i / 2), 228, 16));
         }
         const float v = 6 + 16 * std::ceil(static_cast<float>(lines.size()) / 2);
         children.push_back(kw::placed(
-            kw::key_value::KeyValue::of(Text(str::vocations), wa::spell_vocations_text(key.row->vocations)).named("vocations"), 6, v, 468, 16));
+            kw::key_value::KeyValue::of(Text(str::vocations), spells::spell_vocations_text(key.row->vocations)).named("vocations"), 6, v, 468, 16));
         children.push_back(kw::placed(kw::rule::Rule{}.named("rule"), 6, v + 19, 468, 1));
         if (key.detail && key.detail->rune) {
             children.push_back(at(page_label(Text(str::rune_item)).named("rune_caption"), 6, v + 37));
@@ -104,7 +103,7 @@ Element stats(const wc::ArchiveKey& key) {
             children.push_back(at(page_label(Text(str::not_taught_by_any)).named("not_taught"), 6, 9));
         } else {
             float y = 9;
-            const auto lines = wa::teacher_lines(key.detail->teachers);
+            const auto lines = spells::teacher_lines(key.detail->teachers);
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 children.push_back(at(page_label(Text::literal(lines[i].text), lines[i].first ? Tone::Bright : Tone::Normal).keyed(std::uint64_t{i}), 6, y));
                 y += 16 + (lines[i].last_of_teacher ? 4 : 0);
