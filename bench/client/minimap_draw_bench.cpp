@@ -14,7 +14,6 @@ namespace {
 
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
-namespace hm = vandel::app::minimap;
 
 // Counts what the renderer would be asked to fill.
 class CountingCanvas final : public kemu::ui::paint::Canvas {
@@ -55,7 +54,7 @@ void BM_DrawMinimapFullMap(benchmark::State& state) {
     const vandel::mapmarks::MapMarks marks;
     CountingCanvas canvas;
     for (auto _ : state) {
-        hm::draw_minimap(canvas, map, player, 7, window, 0, zoom, 0, nullptr, std::nullopt, marks, nullptr);
+        vandel::app::minimap::draw_minimap(canvas, map, player, 7, window, 0, zoom, 0, nullptr, std::nullopt, marks, nullptr);
     }
     state.counters["fills_per_frame"] = static_cast<double>(canvas.fills) / static_cast<double>(state.iterations());
 }

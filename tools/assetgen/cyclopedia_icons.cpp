@@ -13,7 +13,6 @@ namespace kemu::assetgen::art {
 
 namespace {
 
-namespace cy = vandel::app::cyclopedia;
 
 bool ends_with(std::string_view s, std::string_view tail) { return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail; }
 
@@ -51,8 +50,8 @@ Canvas framed_button(int w, int h, Rgba face, Motif glyph) {
 
 // The picture for one file of the list: its kind follows from its name.
 Canvas picture(std::string_view name, std::size_t index) {
-    const bool is_class = std::find(cy::bestiary_class_keys.begin(), cy::bestiary_class_keys.end(), name) != cy::bestiary_class_keys.end();
-    const bool is_charm = std::find(cy::charm_keys.begin(), cy::charm_keys.end(), name) != cy::charm_keys.end();
+    const bool is_class = std::find(vandel::app::cyclopedia::bestiary_class_keys.begin(), vandel::app::cyclopedia::bestiary_class_keys.end(), name) != vandel::app::cyclopedia::bestiary_class_keys.end();
+    const bool is_charm = std::find(vandel::app::cyclopedia::charm_keys.begin(), vandel::app::cyclopedia::charm_keys.end(), name) != vandel::app::cyclopedia::charm_keys.end();
     if (ends_with(name, "_off") || ends_with(name, "_on")) return tab_icon(index / 2, ends_with(name, "_on"));
     if (is_class) {
         // A creature class: a large plate with its own pictogram.
@@ -122,10 +121,10 @@ Canvas picture(std::string_view name, std::size_t index) {
 }  // namespace
 
 std::expected<void, std::string> write_cyclopedia_art(const std::filesystem::path& root) {
-    cy::CyclopediaArt names_only;
+    vandel::app::cyclopedia::CyclopediaArt names_only;
     std::size_t index = 0;
     std::expected<void, std::string> result;
-    cy::for_each_picture(names_only, [&](std::string_view name, cy::Art&) {
+    vandel::app::cyclopedia::for_each_picture(names_only, [&](std::string_view name, vandel::app::cyclopedia::Art&) {
         if (!result) return;
         result = picture(name, index++).save_png(root / "cyclopedia" / (std::string(name) + ".png"));
     });

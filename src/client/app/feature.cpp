@@ -274,10 +274,4 @@ void DockPanels::decorate(std::uint64_t panel, chrome::dock_panel::DockPanel& fr
     if (const Fill* fill = find(panel); fill && fill->decorate) fill->decorate(frame);
 }
 
-std::vector<std::pair<std::uint64_t, std::string_view>> DockPanels::names() const {
-    std::vector<std::pair<std::uint64_t, std::string_view>> out;
-    for (const auto& fill : m_fills) out.emplace_back(fill.number, fill.name);
-    return out;
-}
-
 }  // namespace vandel::app

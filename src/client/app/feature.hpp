@@ -491,22 +491,19 @@ public:
     // Once the tree is laid out: where each panel's rows and buttons now stand.
     Steps<void(const kemu::ui::tree::Ui& tree)> hits;
 
-    // The panel `number`, named `name`, filled by the feature of type F: what it shows now (its content key, a
-    // change of which rebuilds the panel's root; none: 0), its body and what it adds to the frame (none:
-    // nothing).
+    // The panel `number`, filled by the feature of type F: what it shows now (its content key, a change of
+    // which rebuilds the panel's root; none: 0), its body and what it adds to the frame (none: nothing).
     template <class F>
-    void panel(std::uint64_t number, std::string_view name,
-               kemu::ui::tree::Element (F::*body)(const chrome::dock_panel::PanelKey&) const) {
+    void panel(std::uint64_t number, kemu::ui::tree::Element (F::*body)(const chrome::dock_panel::PanelKey&) const) {
         const F& feature = m_host.get<F>();
-        m_fills.push_back({number, name, {}, [&feature, body](const chrome::dock_panel::PanelKey& key) {
-                               return (feature.*body)(key);
-                           }, {}});
+        m_fills.push_back(
+            {number, {}, [&feature, body](const chrome::dock_panel::PanelKey& key) { return (feature.*body)(key); }, {}});
     }
     template <class F, class Key>
-    void panel(std::uint64_t number, std::string_view name, Key (F::*content)() const,
+    void panel(std::uint64_t number, Key (F::*content)() const,
                kemu::ui::tree::Element (F::*body)(const chrome::dock_panel::PanelKey&) const,
                void (F::*decorate)(chrome::dock_panel::DockPanel&) const = nullptr) {
-        panel(number, name, body);
+        panel(number, body);
         const F& feature = m_host.get<F>();
         m_fills.back().content = [&feature, content] { return std::uint64_t{(feature.*content)()}; };
         if (decorate) {
@@ -522,13 +519,10 @@ public:
     std::optional<kemu::ui::tree::Element> body(const chrome::dock_panel::PanelKey& key) const;
     // What the panel's feature adds to its frame.
     void decorate(std::uint64_t panel, chrome::dock_panel::DockPanel& frame) const;
-    // Each filled panel's number and name, in the declared order.
-    std::vector<std::pair<std::uint64_t, std::string_view>> names() const;
 
 private:
     struct Fill {
         std::uint64_t number;
-        std::string_view name;
         std::function<std::uint64_t()> content;
         std::function<kemu::ui::tree::Element(const chrome::dock_panel::PanelKey&)> body;
         std::function<void(chrome::dock_panel::DockPanel&)> decorate;

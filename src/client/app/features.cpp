@@ -362,17 +362,17 @@ void declare_tooltip_sources(TooltipSources& sources) {
 void declare_dock_panels(DockPanels& panels) {
     namespace d = ::vandel::dock;
     using panels::PanelsFeature;
-    panels.panel(d::equipment_panel, "equipment", &PanelsFeature::condition_bits, &PanelsFeature::equipment_body);
-    panels.panel(d::vitals_panel, "vitals", &PanelsFeature::vitals_content_key, &PanelsFeature::vitals_body);
-    panels.panel(d::skills_panel, "skills", &PanelsFeature::skills_content_key, &PanelsFeature::skills_body);
-    panels.panel(d::loot_panel, "loot", &PanelsFeature::loot_content_key, &PanelsFeature::loot_body,
+    panels.panel(d::equipment_panel, &PanelsFeature::condition_bits, &PanelsFeature::equipment_body);
+    panels.panel(d::vitals_panel, &PanelsFeature::vitals_content_key, &PanelsFeature::vitals_body);
+    panels.panel(d::skills_panel, &PanelsFeature::skills_content_key, &PanelsFeature::skills_body);
+    panels.panel(d::loot_panel, &PanelsFeature::loot_content_key, &PanelsFeature::loot_body,
                  &PanelsFeature::decorate_loot_frame);
-    panels.panel(d::battle_panel, "battle list", &battle::BattleFeature::content_key, &battle::BattleFeature::body,
+    panels.panel(d::battle_panel, &battle::BattleFeature::content_key, &battle::BattleFeature::body,
                  &battle::BattleFeature::decorate_frame);
-    panels.panel(d::map_view_panel, "Map View", &minimap::MinimapFeature::mapview_body);
-    panels.panel(d::vip_panel, "VIP", &vip::VipFeature::content_key, &vip::VipFeature::body,
+    panels.panel(d::map_view_panel, &minimap::MinimapFeature::mapview_body);
+    panels.panel(d::vip_panel, &vip::VipFeature::content_key, &vip::VipFeature::body,
                  &vip::VipFeature::decorate_frame);
-    panels.panel(d::party_panel, "party", &party::PartyFeature::content_key, &party::PartyFeature::body,
+    panels.panel(d::party_panel, &party::PartyFeature::content_key, &party::PartyFeature::body,
                  &party::PartyFeature::decorate_frame);
     panels.refreshes.step("battle list", &battle::BattleFeature::refresh_in_world);
     panels.refreshes.step("VIP rows", &vip::VipFeature::refresh_vip_rows);

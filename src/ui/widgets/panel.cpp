@@ -1,8 +1,7 @@
 #include "ui/string_names.hpp"
 #include "ui/widgets/panel.hpp"
 
-#include <algorithm>
-
+#include "base/text.hpp"
 #include "ui/case_mapping.hpp"
 
 namespace kemu::ui::widgets::panel {
@@ -37,12 +36,8 @@ std::string upper_case(std::string_view text) { return case_mapping::upper(text)
 std::string lower_case(std::string_view text) { return case_mapping::lower(text); }
 
 std::string capitalize_first(std::string_view text) {
-    if (text.empty()) return {};
-    const auto lead = static_cast<unsigned char>(text[0]);
-    // The bytes of the first UTF-8 sequence (a stray byte alone, so nothing is ever skipped).
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const std::size_t first = std::min(length, text.size());
-    return upper_case(text.substr(0, first)) + std::string(text.substr(first));
+    const std::string_view first = kemu::base::first_characters(text, 1);
+    return upper_case(first) + std::string(text.substr(first.size()));
 }
 
 std::uint8_t PanelFrame::bind(AppRef app) { return collapsed.eval(app) ? bind::RELAYOUT : bind::UNCHANGED; }

@@ -14,7 +14,6 @@
 namespace vandel {
 namespace {
 
-namespace hb = app::battle;
 namespace world = kemu::game::world;
 using world::Position;
 
@@ -30,8 +29,8 @@ world::Creature creature(std::uint32_t id, std::string name, std::uint8_t health
     return c;
 }
 
-hb::BattleEntry entry(std::uint32_t id, std::string name = "", std::uint32_t distance = 0, std::uint8_t health = 0) {
-    hb::BattleEntry e;
+app::battle::BattleEntry entry(std::uint32_t id, std::string name = "", std::uint32_t distance = 0, std::uint8_t health = 0) {
+    app::battle::BattleEntry e;
     e.id = id;
     e.name = std::move(name);
     e.distance = distance;
@@ -40,20 +39,20 @@ hb::BattleEntry entry(std::uint32_t id, std::string name = "", std::uint32_t dis
 }
 
 // The defaults with one field set.
-hb::BattleFilters with(std::uint8_t hb::BattleFilters::*field, std::uint8_t value = 1) {
-    hb::BattleFilters f;
+app::battle::BattleFilters with(std::uint8_t app::battle::BattleFilters::*field, std::uint8_t value = 1) {
+    app::battle::BattleFilters f;
     f.*field = value;
     return f;
 }
 
-hb::BattleFilters sorted(hb::BattleSort sort, std::uint8_t order = 0) {
-    hb::BattleFilters f;
+app::battle::BattleFilters sorted(app::battle::BattleSort sort, std::uint8_t order = 0) {
+    app::battle::BattleFilters f;
     f.sort = sort;
     f.order = order;
     return f;
 }
 
-std::vector<std::uint32_t> ids(const std::vector<hb::BattleEntry>& entries) {
+std::vector<std::uint32_t> ids(const std::vector<app::battle::BattleEntry>& entries) {
     std::vector<std::uint32_t> out;
     for (const auto& e : entries) out.push_back(e.id);
     return out;
@@ -84,45 +83,45 @@ TEST(BattleList, FiltersKindsAndRange) {
     const auto map = b.world();
     const struct {
         const char* name;
-        hb::BattleFilters filters;
+        app::battle::BattleFilters filters;
         std::vector<std::uint32_t> listed;
     } cases[] = {
         {"all", {}, {0x10000002, 0x10000003, 0x10000004, 0x40000001, 0x40000005, 0x80000001, 0x40000010}},
-        {"no players", with(&hb::BattleFilters::hide_players), {0x40000001, 0x40000005, 0x80000001, 0x40000010}},
-        {"no monsters", with(&hb::BattleFilters::hide_monsters), {0x10000002, 0x10000003, 0x10000004, 0x80000001}},
-        {"no NPCs", with(&hb::BattleFilters::hide_npcs), {0x10000002, 0x10000003, 0x10000004, 0x40000001, 0x40000005, 0x40000010}},
-        {"skulled players only", with(&hb::BattleFilters::hide_skulls), {0x10000002, 0x40000001, 0x40000005, 0x80000001, 0x40000010}},
-        {"no party", with(&hb::BattleFilters::hide_party), {0x10000002, 0x10000004, 0x40000001, 0x80000001, 0x40000010}},
+        {"no players", with(&app::battle::BattleFilters::hide_players), {0x40000001, 0x40000005, 0x80000001, 0x40000010}},
+        {"no monsters", with(&app::battle::BattleFilters::hide_monsters), {0x10000002, 0x10000003, 0x10000004, 0x80000001}},
+        {"no NPCs", with(&app::battle::BattleFilters::hide_npcs), {0x10000002, 0x10000003, 0x10000004, 0x40000001, 0x40000005, 0x40000010}},
+        {"skulled players only", with(&app::battle::BattleFilters::hide_skulls), {0x10000002, 0x40000001, 0x40000005, 0x80000001, 0x40000010}},
+        {"no party", with(&app::battle::BattleFilters::hide_party), {0x10000002, 0x10000004, 0x40000001, 0x80000001, 0x40000010}},
     };
     for (const auto& c : cases) {
-        auto listed = ids(hb::gather_entries(map, here, own, c.filters));
+        auto listed = ids(app::battle::gather_entries(map, here, own, c.filters));
         auto want = c.listed;
         std::ranges::sort(listed);
         std::ranges::sort(want);
         EXPECT_EQ(listed, want) << c.name;
     }
-    const auto all = hb::gather_entries(map, here, own, {});
-    const auto corner = std::ranges::find(all, 0x40000010u, &hb::BattleEntry::id);
+    const auto all = app::battle::gather_entries(map, here, own, {});
+    const auto corner = std::ranges::find(all, 0x40000010u, &app::battle::BattleEntry::id);
     ASSERT_NE(corner, all.end());
     EXPECT_EQ(corner->distance, 7u);
 }
 
 TEST(BattleList, AgesKeepShortAbsencesAndNumberingWraps) {
-    hb::Ages ages;
-    hb::update_ages(ages, {entry(0x40000009), entry(0x40000002)}, 1000);
+    app::battle::Ages ages;
+    app::battle::update_ages(ages, {entry(0x40000009), entry(0x40000002)}, 1000);
     // Two newcomers of one frame are numbered in ascending id order.
     EXPECT_EQ(ages.sequence.at(0x40000002), 0u);
     EXPECT_EQ(ages.sequence.at(0x40000009), 1u);
     // Away for 250 ms: the stay goes on; away for 251 ms: it starts again.
-    hb::update_ages(ages, {entry(0x40000002)}, 1250);
-    hb::update_ages(ages, {entry(0x40000002), entry(0x40000009)}, 1251);
+    app::battle::update_ages(ages, {entry(0x40000002)}, 1250);
+    app::battle::update_ages(ages, {entry(0x40000002), entry(0x40000009)}, 1251);
     EXPECT_EQ(ages.seen.at(0x40000002).first, 1000u);
     EXPECT_EQ(ages.seen.at(0x40000009).first, 1251u);
     EXPECT_EQ(ages.sequence.at(0x40000009), 1u);
 
     // At 1000 numbers the numbering restarts and what is not in view this frame is forgotten.
-    ages.next_sequence = hb::sequence_wrap;
-    hb::update_ages(ages, {entry(0x40000002), entry(0x40000077)}, 5000);
+    ages.next_sequence = app::battle::sequence_wrap;
+    app::battle::update_ages(ages, {entry(0x40000002), entry(0x40000077)}, 5000);
     EXPECT_EQ(ages.sequence.at(0x40000077), 0u);
     EXPECT_EQ(ages.next_sequence, 1u);
     EXPECT_FALSE(ages.seen.contains(0x40000009));
@@ -130,34 +129,34 @@ TEST(BattleList, AgesKeepShortAbsencesAndNumberingWraps) {
 }
 
 TEST(BattleList, SortsWithTiesAndDirection) {
-    hb::Ages ages;
-    std::vector<hb::BattleEntry> entries{
+    app::battle::Ages ages;
+    std::vector<app::battle::BattleEntry> entries{
         entry(0x40000003, "bob", 2, 50),
         entry(0x40000001, "Ämma", 1, 50),
         entry(0x40000002, "Alice", 3, 10),
         entry(0x40000004, "émile", 1, 90),
     };
     // Numbered in id order.
-    hb::update_ages(ages, entries, 10);
+    app::battle::update_ages(ages, entries, 10);
     ages.seen.erase(0x40000004);  // a missing first-seen time counts as the largest
     ages.seen.at(0x40000003).first = 5;
     const struct {
-        hb::BattleSort sort;
+        app::battle::BattleSort sort;
         std::uint8_t order;
         std::vector<std::uint32_t> want;
     } cases[] = {
         // Lower-cased names compare by bytes: "alice" < "bob" < "ämma" < "émile".
-        {hb::BattleSort::Name, 0, {0x40000002, 0x40000003, 0x40000001, 0x40000004}},
-        {hb::BattleSort::Distance, 0, {0x40000001, 0x40000004, 0x40000003, 0x40000002}},
-        {hb::BattleSort::Health, 0, {0x40000002, 0x40000001, 0x40000003, 0x40000004}},
+        {app::battle::BattleSort::Name, 0, {0x40000002, 0x40000003, 0x40000001, 0x40000004}},
+        {app::battle::BattleSort::Distance, 0, {0x40000001, 0x40000004, 0x40000003, 0x40000002}},
+        {app::battle::BattleSort::Health, 0, {0x40000002, 0x40000001, 0x40000003, 0x40000004}},
         // Descending reverses the ties too: the equal healths come in reverse sequence order.
-        {hb::BattleSort::Health, 1, {0x40000004, 0x40000003, 0x40000001, 0x40000002}},
-        {hb::BattleSort::Age, 0, {0x40000001, 0x40000002, 0x40000003, 0x40000004}},
-        {hb::BattleSort::ScreenAge, 0, {0x40000003, 0x40000001, 0x40000002, 0x40000004}},
+        {app::battle::BattleSort::Health, 1, {0x40000004, 0x40000003, 0x40000001, 0x40000002}},
+        {app::battle::BattleSort::Age, 0, {0x40000001, 0x40000002, 0x40000003, 0x40000004}},
+        {app::battle::BattleSort::ScreenAge, 0, {0x40000003, 0x40000001, 0x40000002, 0x40000004}},
     };
     for (const auto& c : cases) {
         auto list = entries;
-        hb::sort_entries(list, sorted(c.sort, c.order), ages);
+        app::battle::sort_entries(list, sorted(c.sort, c.order), ages);
         EXPECT_EQ(ids(list), c.want) << static_cast<int>(c.sort) << " " << int{c.order};
     }
 }
@@ -168,30 +167,30 @@ TEST(BattleList, AtMostThirtyRows) {
         b.creature({static_cast<std::uint16_t>(93 + i % 15), static_cast<std::uint16_t>(95 + i / 15), 7},
                    creature(0x40000100 + i, "Rat"));
     }
-    hb::Ages ages;
-    EXPECT_EQ(hb::battle_list_aged(b.world(), here, own, {}, ages, 1).size(), hb::max_entries);
+    app::battle::Ages ages;
+    EXPECT_EQ(app::battle::battle_list_aged(b.world(), here, own, {}, ages, 1).size(), app::battle::max_entries);
 }
 
 TEST(BattleList, RecordReadsOnlyWhatItWrote) {
-    hb::BattleFilters all{1, 1, 1, 1, 1, 1, hb::BattleSort::ScreenAge};
-    const auto [back, hidden] = hb::parse_battle_prefs(hb::battle_prefs_blob(all, true));
+    app::battle::BattleFilters all{1, 1, 1, 1, 1, 1, app::battle::BattleSort::ScreenAge};
+    const auto [back, hidden] = app::battle::parse_battle_prefs(app::battle::battle_prefs_blob(all, true));
     EXPECT_EQ(back, all);
     EXPECT_TRUE(hidden);
-    EXPECT_EQ(hb::battle_prefs_blob({}, false),
+    EXPECT_EQ(app::battle::battle_prefs_blob({}, false),
               "hide_players=0\nhide_monsters=0\nhide_npcs=0\nhide_skulls=0\nhide_party=0\nsort=name\norder=asc\n"
               "hide_filters=0\n");
     const struct {
         const char* text;
-        hb::BattleFilters want;
+        app::battle::BattleFilters want;
     } cases[] = {
         {"order=DESC\n", {}},
-        {"order=desc\r\n", with(&hb::BattleFilters::order)},
+        {"order=desc\r\n", with(&app::battle::BattleFilters::order)},
         {"hide_npcs=true\n", {}},
-        {"sort=Name\nsort=health\nsort=Distance", sorted(hb::BattleSort::Health)},
+        {"sort=Name\nsort=health\nsort=Distance", sorted(app::battle::BattleSort::Health)},
         {"hide_players = 1\n", {}},
-        {"  hide_players=1  \nhide_monsters=1\nhide_monsters=0\nnonsense\n", with(&hb::BattleFilters::hide_players)},
+        {"  hide_players=1  \nhide_monsters=1\nhide_monsters=0\nnonsense\n", with(&app::battle::BattleFilters::hide_players)},
     };
-    for (const auto& c : cases) EXPECT_EQ(hb::parse_battle_prefs(c.text).first, c.want) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(app::battle::parse_battle_prefs(c.text).first, c.want) << c.text;
 }
 
 class BattleApp : public testing::AppFixture {
@@ -285,7 +284,7 @@ TEST_F(BattleApp, TheListFollowsEachChangeOfWhatItIsMadeFrom) {
 // appearance decides again.
 TEST_F(BattleApp, TheScreenAgeOrderFollowsTheAgesOverOneWorldState) {
     constexpr std::uint32_t rat = 0x40000001, trader = 0x80000001, far_trader = 0x80000002;
-    app->set_battle_sort(hb::BattleSort::ScreenAge);
+    app->set_battle_sort(app::battle::BattleSort::ScreenAge);
     battle().refresh_list();
     EXPECT_EQ(ids(battle().list.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
     const std::uint64_t sorts = battle().list.sorts;
@@ -304,7 +303,7 @@ TEST_F(BattleApp, TheScreenAgeOrderFollowsTheAgesOverOneWorldState) {
     battle().refresh_list();
     EXPECT_EQ(ids(battle().list.entries), (std::vector<std::uint32_t>{trader, far_trader, rat}));
 
-    clock.advance(std::chrono::milliseconds(hb::screen_age_grace_ms + 1));
+    clock.advance(std::chrono::milliseconds(app::battle::screen_age_grace_ms + 1));
     battle().refresh_list();
     EXPECT_EQ(ids(battle().list.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
 }
@@ -326,8 +325,8 @@ TEST_F(BattleApp, GreetsOnlyNearNpcs) {
 TEST_F(BattleApp, PrefsLoadOncePerCharacterSaveEveryChangeAndAgesEndWithTheSession) {
     ASSERT_TRUE(app->char_blob_save("battle", "sort=health\norder=desc\n"));
     battle().refresh_list();
-    EXPECT_EQ(battle().list.filters.sort, hb::BattleSort::Health);
-    app->apply_ui_message(ui_host::UiMsg{hb::BattleMsg{hb::BattleMsg::Kind::ToggleFilter, 2}});
+    EXPECT_EQ(battle().list.filters.sort, app::battle::BattleSort::Health);
+    app->apply_ui_message(ui_host::UiMsg{app::battle::BattleMsg{app::battle::BattleMsg::Kind::ToggleFilter, 2}});
     EXPECT_EQ(battle().list.filters.hide_npcs, 1);
     EXPECT_EQ(app->char_blob_load("battle"),
               "hide_players=0\nhide_monsters=0\nhide_npcs=1\nhide_skulls=0\nhide_party=0\nsort=health\norder=desc\n"

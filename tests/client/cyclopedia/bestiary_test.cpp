@@ -22,7 +22,6 @@ namespace {
 using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 namespace gc = kemu::game::cyclopedia;
 namespace ab = app::cyclopedia::bestiary;
-namespace wcb = app::cyclopedia::bestiary;
 using View = ab::BestiaryView;
 
 gc::BestiaryRow row(std::uint16_t id, std::string name, std::string class_key, std::string difficulty = "easy") {
@@ -122,7 +121,7 @@ TEST(BestiaryCreature, LootGroupsLockByStageAndGrowByRows) {
     for (int i = 0; i < 16; ++i) detail.loot.push_back({static_cast<std::uint16_t>(100 + i), 1, "common"});
     detail.loot.push_back({200, 1, "legendary"});  // no such rarity: shown nowhere
     detail.loot.push_back({201, 1, "rare"});
-    const auto groups = wcb::loot_groups(detail, detail.stage, wcb::loot_per_row);
+    const auto groups = app::cyclopedia::bestiary::loot_groups(detail, detail.stage, app::cyclopedia::bestiary::loot_per_row);
     ASSERT_EQ(groups.size(), 5u);
     EXPECT_FALSE(groups[0].locked);
     EXPECT_EQ(groups[0].entries.size(), 16u);
@@ -131,22 +130,22 @@ TEST(BestiaryCreature, LootGroupsLockByStageAndGrowByRows) {
     EXPECT_EQ(groups[3].entries.size(), 1u);
     EXPECT_EQ(groups[3].entries[0].first, 17u) << "each entry keeps its index in the loot list";
     // At stage 3 every group opens; an empty one keeps the 40 px of "No drops".
-    const auto open = wcb::loot_groups(detail, 3, wcb::loot_per_row);
+    const auto open = app::cyclopedia::bestiary::loot_groups(detail, 3, app::cyclopedia::bestiary::loot_per_row);
     EXPECT_EQ(open[1].height, 40.0f);
     EXPECT_FALSE(open[4].locked);
     // Without a detail: five locked groups of 40 px.
-    EXPECT_EQ(wcb::loot_content_height(std::nullopt), 200.0f);
+    EXPECT_EQ(app::cyclopedia::bestiary::loot_content_height(std::nullopt), 200.0f);
 }
 
 TEST(BestiaryCreature, LocationLinesNameFloorsWithTheirSigns) {
     gc::CreatureDetail detail;
     detail.stage = 3;
-    EXPECT_EQ(wcb::location_lines(detail), (std::vector<std::string>{"No locations recorded"}));
+    EXPECT_EQ(app::cyclopedia::bestiary::location_lines(detail), (std::vector<std::string>{"No locations recorded"}));
     detail.locations = std::vector<gc::CreatureLocation>{};
-    EXPECT_EQ(wcb::location_lines(detail), (std::vector<std::string>{"No locations recorded"}));
+    EXPECT_EQ(app::cyclopedia::bestiary::location_lines(detail), (std::vector<std::string>{"No locations recorded"}));
     detail.locations->push_back({"Velka", {0, 1, -2}, 3});
     detail.locations->push_back({"Hollow", {}, 1});
-    EXPECT_EQ(wcb::location_lines(detail), (std::vector<std::string>{"Velka: surface, +1, -2", "Hollow: "}));
+    EXPECT_EQ(app::cyclopedia::bestiary::location_lines(detail), (std::vector<std::string>{"Velka: surface, +1, -2", "Hollow: "}));
 }
 
 TEST(BestiaryCreature, KillProgressReadsAgainstTheThresholds) {
@@ -161,24 +160,24 @@ TEST(BestiaryCreature, KillProgressReadsAgainstTheThresholds) {
                           Case{100, {10, 50, 100, 1}, " kills, complete", {1, 1, 1}},
                           Case{3, {0, 0, 0, 0}, " kills, complete", {0, 0, 0}},
                           Case{60, {10, 50, 40, 1}, " kills, complete", {1, 1, 0}}}) {
-        EXPECT_EQ(wcb::kill_row_tail(c.kills, c.t), c.tail) << c.kills;
-        EXPECT_EQ(wcb::progress_fills(c.kills, c.t), c.fills) << c.kills;
+        EXPECT_EQ(app::cyclopedia::bestiary::kill_row_tail(c.kills, c.t), c.tail) << c.kills;
+        EXPECT_EQ(app::cyclopedia::bestiary::progress_fills(c.kills, c.t), c.fills) << c.kills;
     }
-    EXPECT_EQ(wcb::difficulty_marks("challenging"), 5u);
-    EXPECT_EQ(wcb::difficulty_marks("Hard"), 0u) << "keys compare exactly";
-    EXPECT_EQ(wcb::occurrence_marks("very_rare"), 4u);
+    EXPECT_EQ(app::cyclopedia::bestiary::difficulty_marks("challenging"), 5u);
+    EXPECT_EQ(app::cyclopedia::bestiary::difficulty_marks("Hard"), 0u) << "keys compare exactly";
+    EXPECT_EQ(app::cyclopedia::bestiary::occurrence_marks("very_rare"), 4u);
 }
 
 TEST(BestiaryCreature, NamesOnCardsAndHeadings) {
-    EXPECT_EQ(wcb::display_name("cave  rat"), "Cave Rat");
-    EXPECT_EQ(wcb::display_name("\xc3\x9f" "ea serpent"), "SSea Serpent") << "an upper-case mapping of two letters";
-    EXPECT_EQ(wcb::cell_name("abcdefghijklmnopqr"), "abcdefghijklmnopqr");
-    EXPECT_EQ(wcb::cell_name("abcdefghijklmnopqrs"), "abcdefghijklmno...");
+    EXPECT_EQ(app::cyclopedia::bestiary::display_name("cave  rat"), "Cave Rat");
+    EXPECT_EQ(app::cyclopedia::bestiary::display_name("\xc3\x9f" "ea serpent"), "SSea Serpent") << "an upper-case mapping of two letters";
+    EXPECT_EQ(app::cyclopedia::bestiary::cell_name("abcdefghijklmnopqr"), "abcdefghijklmnopqr");
+    EXPECT_EQ(app::cyclopedia::bestiary::cell_name("abcdefghijklmnopqrs"), "abcdefghijklmno...");
 }
 
 TEST(BestiaryCreature, ScrollingStaysWithinTheContent) {
     // 5 locked groups: 200 px of content in a 170 px view.
-    const float limit = wcb::loot_content_height(std::nullopt) - ab::loot_view_height;
+    const float limit = app::cyclopedia::bestiary::loot_content_height(std::nullopt) - ab::loot_view_height;
     float offset = 0;
     for (int i = 0; i < 3; ++i) offset = ab::scroll_by(offset, limit, -1, ab::loot_step);
     EXPECT_EQ(offset, 30.0f);
@@ -193,10 +192,10 @@ TEST(BestiaryPictures, OutfitsAreScaledForPortraitsAndHalvedWhenSmall) {
         float w, h;
         kemu::graphics::Rect expected;
     };
-    for (const auto& c : {Case{wcb::portrait_code, 32, 32, {116, 216, 32, 32}}, Case{wcb::silhouette_code, 64, 64, {100, 200, 64, 64}},
-                          Case{wcb::small_outfit_code, 32, 32, {116, 216, 32, 32}},
-                          Case{wcb::small_outfit_code, 64, 64, {116, 216, 32, 32}}}) {
-        EXPECT_EQ(wcb::outfit_rect(c.code, c.w, c.h, square), c.expected) << std::hex << c.code;
+    for (const auto& c : {Case{app::cyclopedia::bestiary::portrait_code, 32, 32, {116, 216, 32, 32}}, Case{app::cyclopedia::bestiary::silhouette_code, 64, 64, {100, 200, 64, 64}},
+                          Case{app::cyclopedia::bestiary::small_outfit_code, 32, 32, {116, 216, 32, 32}},
+                          Case{app::cyclopedia::bestiary::small_outfit_code, 64, 64, {116, 216, 32, 32}}}) {
+        EXPECT_EQ(app::cyclopedia::bestiary::outfit_rect(c.code, c.w, c.h, square), c.expected) << std::hex << c.code;
     }
 }
 

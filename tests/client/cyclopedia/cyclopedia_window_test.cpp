@@ -19,7 +19,6 @@ namespace vandel::testing {
 namespace {
 
 namespace ku = kemu::ui;
-namespace wc = app::cyclopedia;
 using Tag = app::cyclopedia::CyclopediaMsg::Tag;
 using kemu::graphics::Rect;
 
@@ -98,12 +97,12 @@ TEST_F(CyclopediaWindow, EachTabShowsItsOwnNoticeWhileItsListIsNotReady) {
     auto& cache = cyclopedia().cache;
     cyclopedia().ui.open = true;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(wc::page_name(c.tab)) + (c.unavailable ? " unavailable" : " loading"));
+        SCOPED_TRACE(std::string(app::cyclopedia::page_name(c.tab)) + (c.unavailable ? " unavailable" : " loading"));
         cyclopedia().ui.tab = c.tab;
         cache.items_unavailable = cache.spells_unavailable = cache.bestiary_unavailable = cache.charms_unavailable =
             c.unavailable;
         sync();
-        const std::string page = "cyclopedia/tabs/" + std::string(wc::page_name(c.tab));
+        const std::string page = "cyclopedia/tabs/" + std::string(app::cyclopedia::page_name(c.tab));
         EXPECT_EQ(texts(page + "/state"), c.texts);
         EXPECT_EQ(tree().find(page + "/state/retry").has_value(), c.unavailable);
         // The page area: 688 x 434 below the title and the strip.
@@ -297,7 +296,7 @@ TEST(CyclopediaWell, ShownRowsAreTheSliceInView) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Rows of 20 px in an 80 px well.
-        const auto shown = wc::shown_rows<int>(std::span(rows).first(c.count), c.scroll, 20, 80);
+        const auto shown = app::cyclopedia::shown_rows<int>(std::span(rows).first(c.count), c.scroll, 20, 80);
         EXPECT_EQ(shown.rows, c.shown);
         EXPECT_EQ(shown.offset, c.offset);
         EXPECT_EQ(shown.overflows, c.overflows);
@@ -312,7 +311,7 @@ TEST(CyclopediaWell, TheWheelAndTheScrollbarBecomeTheirMessages) {
         const auto& c = *ui->get<app::cyclopedia::CyclopediaMsg>();
         return std::pair{c.tag, std::get<float>(c.payload)};
     };
-    wc::CycWell well;
+    app::cyclopedia::CycWell well;
     well.scroll = [](float d) { return ku::Msg(ui_host::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScroll(d)}); };
     well.scroll_to = [](float o) { return ku::Msg(ui_host::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScrollTo(o)}); };
     const Rect r{100, 50, 200, 172};
@@ -320,7 +319,7 @@ TEST(CyclopediaWell, TheWheelAndTheScrollbarBecomeTheirMessages) {
     EXPECT_FALSE(well.event(Event{Event::Wheel{0, 0}}));
     EXPECT_EQ(scroll_of(well.event(Event{Event::Wheel{0, -2}})), (std::pair{Tag::ItemsScroll, -2.0f}));
     EXPECT_FALSE(press(299, 100)) << "an unbound well";
-    well.bound = wc::CycWell::Bound::Bound;
+    well.bound = app::cyclopedia::CycWell::Bound::Bound;
     well.content = 516;  // 15 rows of 34 px and more: a range of 344 px, a thumb of 57.3 px
     well.view = 172;
     EXPECT_EQ(scroll_of(press(300 - 9, 50)), (std::pair{Tag::ItemsScrollTo, 0.0f}));
@@ -350,7 +349,7 @@ TEST(CyclopediaClassLabel, KeysBecomeLabels) {
         {"\xC3\xA9lan_vital", "\xC3\x89lan Vital"},
         {"\xC3\x9F" "ea", "SSea"},  // full upper-casing may give more than one character
     };
-    for (const auto& c : cases) EXPECT_EQ(wc::class_label(c.key), c.label) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(app::cyclopedia::class_label(c.key), c.label) << c.key;
 }
 
 // ---- The hit map
@@ -368,9 +367,9 @@ TEST(CyclopediaHits, RowsAreCutToTheListAndFoundEdgesIncluded) {
         {{10, 80, 200, 16}, std::nullopt},            // above the list
         {{5, 84, 200, 32}, Rect{10, 100, 195, 16}},
     };
-    for (const auto& c : cases) EXPECT_EQ(wc::clip_to(c.row, list), c.kept);
+    for (const auto& c : cases) EXPECT_EQ(app::cyclopedia::clip_to(c.row, list), c.kept);
 
-    wc::ArchiveHits hits;
+    app::cyclopedia::ArchiveHits hits;
     hits.rows = {{{10, 100, 200, 16}, 7}, {{10, 116, 200, 16}, 8}};
     EXPECT_EQ(hits.spell_at(10, 100), 7);
     EXPECT_EQ(hits.spell_at(210, 116), 7) << "the boundary belongs to both; the upper row was registered first";

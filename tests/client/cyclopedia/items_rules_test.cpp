@@ -14,7 +14,6 @@ namespace {
 using kemu::game::cyclopedia::ItemDetail;
 using kemu::game::cyclopedia::ItemRow;
 using kemu::game::cyclopedia::Offer;
-namespace wi = app::cyclopedia::items;
 
 using Shown = std::vector<std::pair<std::uint16_t, std::string>>;
 
@@ -150,18 +149,18 @@ TEST(ItemDetailTexts, AttributesReadInTheirOrderAndTheHeaderGrowsByPairs) {
     attrs.duration = 120;
     attrs.hands = 2;
     std::vector<std::pair<std::string, std::string>> lines;
-    for (const auto& [label, value] : wi::attribute_lines(attrs)) lines.emplace_back(label.resolve().str(), value);
+    for (const auto& [label, value] : cyclopedia::items::attribute_lines(attrs)) lines.emplace_back(label.resolve().str(), value);
     EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::string>>{{"Weight", "0.07 oz"},
                                                                         {"Vocations", "Warrior, Elite Warrior, Elite Ranger"},
                                                                         {"Attack", "-2"},
                                                                         {"Duration", "2 min"},
                                                                         {"Hands", "Two-handed"}}));
-    EXPECT_EQ(wi::weight_text(1205), "12.05 oz");
-    EXPECT_EQ(wi::duration_text(90), "90 s");
-    EXPECT_EQ(wi::duration_text(0), "0 s");
-    EXPECT_EQ(wi::vocations_text(0x1FF), "Warrior, Ranger, Mage, Shaman, Elite Warrior, Elite Ranger, Elite Mage, Elite Shaman");
+    EXPECT_EQ(cyclopedia::items::weight_text(1205), "12.05 oz");
+    EXPECT_EQ(cyclopedia::items::duration_text(90), "90 s");
+    EXPECT_EQ(cyclopedia::items::duration_text(0), "0 s");
+    EXPECT_EQ(cyclopedia::items::vocations_text(0x1FF), "Warrior, Ranger, Mage, Shaman, Elite Warrior, Elite Ranger, Elite Mage, Elite Shaman");
     for (const auto& [n, h] : std::vector<std::pair<std::size_t, float>>{{0, 60}, {4, 60}, {5, 76}, {6, 76}, {7, 92}, {9, 108}}) {
-        EXPECT_EQ(wi::header_height(n), h) << n;
+        EXPECT_EQ(cyclopedia::items::header_height(n), h) << n;
     }
 }
 

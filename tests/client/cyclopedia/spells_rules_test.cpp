@@ -15,7 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 using kemu::game::cyclopedia::SpellDetail;
 using kemu::game::cyclopedia::SpellRow;
-namespace wa = app::cyclopedia::spells;
 
 SpellRow row(std::uint16_t id, std::string name, std::string words, std::string group, std::uint8_t vocations, std::string kind) {
     SpellRow r;
@@ -90,16 +89,16 @@ TEST(SpellListRules, ASecondClickWithin399MsIsADoubleClickAnd400MsIsNot) {
 }
 
 TEST(ArchiveTexts, CombatStatsCooldownsVocationsAndTeachers) {
-    EXPECT_EQ(wa::cooldown_text(1500), "1.5s");
-    EXPECT_EQ(wa::cooldown_text(2000), "2s");
-    EXPECT_EQ(wa::cooldown_text(0), "0s");
-    EXPECT_EQ(wa::spell_vocations_text(0x21), "Warrior, Ranger");
-    EXPECT_EQ(wa::spell_vocations_text(0), "");
+    EXPECT_EQ(cyclopedia::spells::cooldown_text(1500), "1.5s");
+    EXPECT_EQ(cyclopedia::spells::cooldown_text(2000), "2s");
+    EXPECT_EQ(cyclopedia::spells::cooldown_text(0), "0s");
+    EXPECT_EQ(cyclopedia::spells::spell_vocations_text(0x21), "Warrior, Ranger");
+    EXPECT_EQ(cyclopedia::spells::spell_vocations_text(0), "");
     // Six lines for an instant spell, eight for a rune (with dashes while the rune is unknown).
     const SpellRow instant = row(1, "Light", "utevo lux", "Healing", 0xFF, "instant");
-    EXPECT_EQ(wa::combat_stats(instant, nullptr).size(), 6u);
+    EXPECT_EQ(cyclopedia::spells::combat_stats(instant, nullptr).size(), 6u);
     const SpellRow rune = row(2, "Fire Rune", "adori flam", "Attack", 0x01, "rune");
-    const auto lines = wa::combat_stats(rune, nullptr);
+    const auto lines = cyclopedia::spells::combat_stats(rune, nullptr);
     ASSERT_EQ(lines.size(), 8u);
     std::vector<std::string> values;
     for (const auto& l : lines) values.push_back(l.value);
@@ -109,10 +108,10 @@ TEST(ArchiveTexts, CombatStatsCooldownsVocationsAndTeachers) {
     detail.range = -1;
     detail.rune = kemu::game::cyclopedia::RuneInfo{3156, 5, 4};
     values.clear();
-    for (const auto& l : wa::combat_stats(rune, &detail)) values.push_back(l.value);
+    for (const auto& l : cyclopedia::spells::combat_stats(rune, &detail)) values.push_back(l.value);
     EXPECT_EQ(values, (std::vector<std::string>{"20", "2.5s", "3", "4", "Attack", "-1", "5", "No"}));
     // Teachers: a line each, with their vocations below when they name some.
-    const auto teachers = wa::teacher_lines({{"Marla", "Velka", 300, {"Druid", "Sorcerer"}}, {"Oswin", "Deepmoor", 50, {}}});
+    const auto teachers = cyclopedia::spells::teacher_lines({{"Marla", "Velka", 300, {"Druid", "Sorcerer"}}, {"Oswin", "Deepmoor", 50, {}}});
     ASSERT_EQ(teachers.size(), 3u);
     EXPECT_EQ(teachers[0].text, "Marla (Velka) \u2014 300 gp");
     EXPECT_EQ(teachers[1].text, "Vocations: Druid, Sorcerer");

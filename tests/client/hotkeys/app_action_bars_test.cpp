@@ -21,7 +21,6 @@ using hotkeys::KeyCombo;
 using kemu::graphics::Rect;
 using kemu::platform::Key;
 using vandel::testing::write_file;
-namespace hb = app::hotkeys;
 namespace fs = std::filesystem;
 using Msg = app::hotkeys::ActionBarMsg;
 using Payload = kemu::ui::dnd::Payload;
@@ -29,7 +28,7 @@ using Payload = kemu::ui::dnd::Payload;
 TEST(ActionBarCells, StripsPlaceTheirCells) {
     struct Case {
         const char* name;
-        hb::BarGeom geom;
+        app::hotkeys::BarGeom geom;
         std::size_t count;
         Rect first;
     };
@@ -41,7 +40,7 @@ TEST(ActionBarCells, StripsPlaceTheirCells) {
         {"a tall side bar holds twelve at most", {{0, 0, 40, 2000}, {}, {}, 3}, 12, {2, 775, 36, 36}},
     };
     for (const Case& c : cases) {
-        const auto cells = hb::cell_rects(c.geom);
+        const auto cells = app::hotkeys::cell_rects(c.geom);
         ASSERT_EQ(cells.size(), c.count) << c.name;
         if (c.count > 0) {
             EXPECT_EQ(cells.front(), c.first) << c.name;
@@ -58,37 +57,37 @@ TEST(ActionBarCells, AFaceShowsTheBindingAndTheKey) {
     actionbar::assign_spell(bar, 4, 1);
     const auto& spell = spells::table()[1];
 
-    const auto empty = hb::cell_face(bar, 0, false);
+    const auto empty = app::hotkeys::cell_face(bar, 0, false);
     EXPECT_EQ(empty.tooltip, "Empty slot (F3)");
     EXPECT_EQ(empty.key_label, "F3");
-    EXPECT_EQ(hb::cell_face(bar, 1, false).key_label, "S+A+Q");
-    const auto text = hb::cell_face(bar, 2, false);
+    EXPECT_EQ(app::hotkeys::cell_face(bar, 1, false).key_label, "S+A+Q");
+    const auto text = app::hotkeys::cell_face(bar, 2, false);
     EXPECT_EQ(text.key_label, "C+S+F5");
     EXPECT_EQ(text.tooltip, "heal friend now (Ctrl+Shift+F5)");
     EXPECT_EQ(text.label_tone, 2);
-    const auto battle = hb::cell_face(bar, 3, false);
+    const auto battle = app::hotkeys::cell_face(bar, 3, false);
     EXPECT_EQ(battle.label, "Prev monster");
     EXPECT_EQ(battle.tooltip, "Previous target");
-    const auto spell_face = hb::cell_face(bar, 4, false);
+    const auto spell_face = app::hotkeys::cell_face(bar, 4, false);
     EXPECT_EQ(spell_face.icon, 1u);
     EXPECT_EQ(spell_face.label, std::string(spell.name));
     EXPECT_EQ(spell_face.tooltip, std::string(spell.words));
-    EXPECT_EQ(hb::cell_face(bar, 12, false), hb::CellFace{});
+    EXPECT_EQ(app::hotkeys::cell_face(bar, 12, false), app::hotkeys::CellFace{});
 }
 
 TEST(ActionBarCells, CellTextKeepsTenCharactersOnTwoLines) {
     // Every character 5 px wide.
     const auto measure = [](std::string_view s) { return 5.0f * static_cast<float>(s.size()); };
-    const auto lines = hb::hotkey_cell_text("  heal friend now", Rect{0, 0, 34, 34}, measure);
+    const auto lines = app::hotkeys::hotkey_cell_text("  heal friend now", Rect{0, 0, 34, 34}, measure);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (hb::CellLine{"heal", 7, 12}));
-    EXPECT_EQ(lines[1], (hb::CellLine{"frien", 4, 22}));
+    EXPECT_EQ(lines[0], (app::hotkeys::CellLine{"heal", 7, 12}));
+    EXPECT_EQ(lines[1], (app::hotkeys::CellLine{"frien", 4, 22}));
     // A word wider than the cell breaks between characters.
-    const auto broken = hb::hotkey_cell_text("abcdefghij", Rect{10, 0, 22, 34}, measure);
+    const auto broken = app::hotkeys::hotkey_cell_text("abcdefghij", Rect{10, 0, 22, 34}, measure);
     ASSERT_EQ(broken.size(), 2u);
     EXPECT_EQ(broken[0].text, "abcd");
     EXPECT_EQ(broken[1].text, "efgh");
-    EXPECT_EQ(hb::hotkey_slot_label("abcdef", 4), "abc.");
+    EXPECT_EQ(app::hotkeys::hotkey_slot_label("abcdef", 4), "abc.");
 }
 
 class ActionBarsApp : public vandel::testing::AppFixture {

@@ -23,9 +23,8 @@
 namespace vandel {
 namespace {
 
-namespace wm = app::market;
 namespace in = kemu::platform::input;
-using Kind = wm::MarketMsg::Kind;
+using Kind = app::market::MarketMsg::Kind;
 using kemu::game::MarketOffer;
 using kemu::platform::Key;
 
@@ -81,8 +80,8 @@ protected:
         app->sync_hud_roots();
         app->render_modal_band(clock.now());
     }
-    void msg(wm::MarketMsg m) { app->apply_ui_message(ui_host::UiMsg{m}); }
-    void msg(Kind kind) { msg(wm::MarketMsg::of(kind)); }
+    void msg(app::market::MarketMsg m) { app->apply_ui_message(ui_host::UiMsg{m}); }
+    void msg(Kind kind) { msg(app::market::MarketMsg::of(kind)); }
     kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
     std::optional<kemu::ui::tree::NodeId> root() { return tree().find("market"); }
     kemu::ui::tree::WidgetState state_of(std::string_view part) {
@@ -128,7 +127,7 @@ protected:
         return out;
     }
 
-    std::uint32_t now = wm::unix_now(clock.wall_now());
+    std::uint32_t now = app::market::unix_now(clock.wall_now());
 };
 
 TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
@@ -142,7 +141,7 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     set_game([&](auto& s) { open_market(s); });
     frame();
     ASSERT_TRUE(tree().is_open("market"));
-    wm::MarketUi defaults;
+    app::market::MarketUi defaults;
     defaults.browse_items = market().state.ui.browse_items;  // the browser lists the catalogue
     EXPECT_FALSE(defaults.browse_items.empty());
     EXPECT_EQ(market().state.ui, defaults) << "a new market starts from the defaults";
@@ -157,11 +156,11 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     EXPECT_EQ(label("fee/value"), "20 gold");
 
     // What the player sets stays while the market is open.
-    msg(wm::MarketMsg::page(Kind::Category, 16));
+    msg(app::market::MarketMsg::page(Kind::Category, 16));
     frame();
     EXPECT_EQ(market().state.ui.category, 16u);
     EXPECT_TRUE(state_of("slot").disabled) << "Ammunition has no hands";
-    msg(wm::MarketMsg::page(Kind::Category, 17));
+    msg(app::market::MarketMsg::page(Kind::Category, 17));
     frame();
     EXPECT_FALSE(state_of("slot").disabled) << "Axes have";
 
@@ -194,7 +193,7 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
     EXPECT_EQ(label("name"), "apple");
 
     // Typing into the piece price changes the bound texts only.
-    msg(wm::MarketMsg{Kind::Focus, 1});
+    msg(app::market::MarketMsg{Kind::Focus, 1});
     for (const char32_t c : U"250") {
         if (c) app->input(in::Text{c});
     }
@@ -207,12 +206,12 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
     // Both trade buttons wait for a book offer; a sell offer enables Buy Now (and rebuilds), a buy offer Sell Now.
     EXPECT_TRUE(state_of("buy_now").disabled);
     EXPECT_TRUE(state_of("sell_now").disabled);
-    msg(wm::MarketMsg{Kind::Select, 0, 1, now + 3'700});
+    msg(app::market::MarketMsg{Kind::Select, 0, 1, now + 3'700});
     frame();
     EXPECT_NE(root(), built);
     EXPECT_FALSE(state_of("buy_now").disabled);
     EXPECT_TRUE(state_of("sell_now").disabled);
-    msg(wm::MarketMsg{Kind::Select, 0, 3, now + 60});
+    msg(app::market::MarketMsg{Kind::Select, 0, 3, now + 60});
     frame();
     EXPECT_TRUE(state_of("buy_now").disabled);
     EXPECT_FALSE(state_of("sell_now").disabled);
@@ -239,7 +238,7 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
     const auto sorted = tree().node_mut(*cell).widget->event(left_click());
     ASSERT_TRUE(sorted);
     app->apply_ui_message(std::any_cast<ui_host::UiMsg>(*sorted));
-    EXPECT_EQ(market().state.ui.sell_sort, (wm::SortOrder{0, false}));
+    EXPECT_EQ(market().state.ui.sell_sort, (app::market::SortOrder{0, false}));
     const auto end = tree().find("market/sell_offers/header/end");
     ASSERT_TRUE(end);
     EXPECT_FALSE(tree().node_mut(*end).widget->event(left_click()));
@@ -251,7 +250,7 @@ TEST_F(MarketApp, NoHeadingIsCutAtTheUsualTextSizes) {
     for (const float zoom : {1.0f, 1.25f}) {
         kemu::ui::scale::set_text_zoom(zoom);
         for (const std::size_t view : {0u, 2u}) {
-            msg(wm::MarketMsg::page(Kind::View, view));
+            msg(app::market::MarketMsg::page(Kind::View, view));
             frame();
             const std::vector<std::string> headings =
                 view == 0 ? std::vector<std::string>{"sell_offers/header/player/label", "sell_offers/header/amount/label",
@@ -276,7 +275,7 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
         m.detail = kemu::game::MarketDetail{2150, {{1, "Weight 1.50 oz"}}, {}, {}};
     });
     frame();
-    msg(wm::MarketMsg::page(Kind::DetailTab, 1));
+    msg(app::market::MarketMsg::page(Kind::DetailTab, 1));
     frame();
     EXPECT_EQ(label("detail/text"), "Weight 1.50 oz");
     EXPECT_FALSE(tree().find("market/sell_offers")) << "the details stand in place of the books";
@@ -285,7 +284,7 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
 
     // My Offers with none: each table one row high.
     set_game([](auto& s) { s.trade.edit().market->own_sell_offers.clear(); });
-    msg(wm::MarketMsg::page(Kind::View, 1));
+    msg(app::market::MarketMsg::page(Kind::View, 1));
     frame();
     EXPECT_EQ(sent(), std::vector<std::string>{"browse 65534"});
     EXPECT_FALSE(tree().find("market/list")) << "no browser";
@@ -306,18 +305,18 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
     EXPECT_EQ(tree().logical_rect("market/own_sell/rows")->h, 7 * 34);
     EXPECT_EQ(at("sell_caption"), (std::pair{0.0f, 34 * 3 + 72.0f}));
     EXPECT_TRUE(state_of("cancel").disabled);
-    msg(wm::MarketMsg{Kind::Select, 0, 5, now + 105});
+    msg(app::market::MarketMsg{Kind::Select, 0, 5, now + 105});
     frame();
     EXPECT_FALSE(state_of("cancel").disabled);
     msg(Kind::CancelSelected);
     EXPECT_EQ(sent(), std::vector<std::string>{"cancel " + std::to_string(now + 105) + "-5"});
     EXPECT_FALSE(market().state.ui.selected);
-    msg(wm::MarketMsg{Kind::Select, 0, 1, now + 3'700});
+    msg(app::market::MarketMsg{Kind::Select, 0, 1, now + 3'700});
     frame();
     EXPECT_TRUE(state_of("cancel").disabled);
 
     // History: empty, then with states.
-    msg(wm::MarketMsg::page(Kind::View, 2));
+    msg(app::market::MarketMsg::page(Kind::View, 2));
     frame();
     EXPECT_EQ(at("empty"), (std::pair{6.0f, 73.0f}));
     EXPECT_EQ(label("empty"), "No completed offers.");
@@ -542,7 +541,7 @@ TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
     EXPECT_TRUE(app->modal_open_except(255)) << "clicks on the map wait too";
 
     // Typing goes to the focused field first; Backspace there does not reach anything else.
-    msg(wm::MarketMsg{Kind::Focus, 3});
+    msg(app::market::MarketMsg{Kind::Focus, 3});
     for (const char32_t c : U"Axe") {
         if (c) app->input(in::Text{c});
     }
@@ -579,7 +578,7 @@ TEST_F(MarketApp, TheFocusedFieldEditsAsAnyFieldDoes) {
     };
     const auto& ui = market().state.ui;
 
-    msg(wm::MarketMsg{Kind::Focus, 2});
+    msg(app::market::MarketMsg{Kind::Focus, 2});
     ASSERT_EQ(ui.amount_text, "1");
     type(U"2");
     EXPECT_EQ(ui.amount_text, "12");
@@ -597,7 +596,7 @@ TEST_F(MarketApp, TheFocusedFieldEditsAsAnyFieldDoes) {
     EXPECT_EQ(clipboard, "5607");
 
     // Another field takes the keyboard: its caret starts at its end.
-    msg(wm::MarketMsg{Kind::Focus, 3});
+    msg(app::market::MarketMsg{Kind::Focus, 3});
     type(U"Axe");
     key(Key::A, ctrl);
     type(U"s");

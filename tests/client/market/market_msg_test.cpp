@@ -13,8 +13,7 @@
 namespace vandel::app::market {
 namespace {
 
-namespace wm = app::market;
-using Kind = wm::MarketMsg::Kind;
+using Kind = market::MarketMsg::Kind;
 using kemu::game::MarketOffer;
 using kemu::game::MarketState;
 namespace in = kemu::platform::input;
@@ -40,8 +39,8 @@ protected:
         state.own_buy_offers = {offer(300, 3, 4)};
         state.own_sell_offers = {offer(400, 4, 6)};
     }
-    After apply(wm::MarketMsg msg) { return market.apply(msg, state, outlet, now); }
-    static wm::MarketMsg of(Kind kind, std::uint8_t b = 0, std::uint16_t w = 0, std::uint32_t x = 0, std::size_t p = 0) {
+    After apply(market::MarketMsg msg) { return market.apply(msg, state, outlet, now); }
+    static market::MarketMsg of(Kind kind, std::uint8_t b = 0, std::uint16_t w = 0, std::uint32_t x = 0, std::size_t p = 0) {
         return {kind, b, w, x, p};
     }
 
@@ -62,13 +61,13 @@ protected:
 TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
     struct Case {
         const char* what;
-        std::function<void(wm::MarketUi&)> before;
-        wm::MarketMsg msg;
-        std::function<void(wm::MarketUi&)> expect;  // the changes from the state before
+        std::function<void(market::MarketUi&)> before;
+        market::MarketMsg msg;
+        std::function<void(market::MarketUi&)> expect;  // the changes from the state before
         std::vector<std::string> sent;
         std::vector<std::string> refused = {};  // what a button that cannot act says
     };
-    const auto nothing = [](wm::MarketUi&) {};
+    const auto nothing = [](market::MarketUi&) {};
     const std::vector<Case> cases{
         {"view 1 asks for the own offers", nothing, of(Kind::View, 0, 0, 0, 1), [](auto& u) { u.view = 1; },
          {"browse 65534"}},
@@ -99,13 +98,13 @@ TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
          [](auto& u) { u.search_text.clear(), u.browse_scroll = 0; }, {}},
         {"focus", nothing, of(Kind::Focus, 2), [](auto& u) { u.focus = 2; }, {}},
         {"scroll to", [](auto& u) { u.browse_items.assign(20, {2150, 1}); },
-         wm::MarketMsg::with_float(Kind::BrowseScrollTo, 42.5f), [](auto& u) { u.browse_scroll = 42.5f; }, {}},
+         market::MarketMsg::with_float(Kind::BrowseScrollTo, 42.5f), [](auto& u) { u.browse_scroll = 42.5f; }, {}},
         {"scroll to past the end", [](auto& u) { u.browse_items.assign(20, {2150, 1}); },
-         wm::MarketMsg::with_float(Kind::BrowseScrollTo, 9000), [](auto& u) { u.browse_scroll = 20 * 34 - 328; }, {}},
+         market::MarketMsg::with_float(Kind::BrowseScrollTo, 9000), [](auto& u) { u.browse_scroll = 20 * 34 - 328; }, {}},
         {"scroll to above the top", [](auto& u) { u.browse_items.assign(20, {2150, 1}); },
-         wm::MarketMsg::with_float(Kind::BrowseScrollTo, -5), nothing, {}},
+         market::MarketMsg::with_float(Kind::BrowseScrollTo, -5), nothing, {}},
         {"scroll to a number that is none", nothing,
-         wm::MarketMsg::with_float(Kind::BrowseScrollTo, std::numeric_limits<float>::quiet_NaN()), nothing, {}},
+         market::MarketMsg::with_float(Kind::BrowseScrollTo, std::numeric_limits<float>::quiet_NaN()), nothing, {}},
         {"browse", [](auto& u) { u.detail_tab = 2, u.selected = std::pair{100u, std::uint16_t{1}}; },
          of(Kind::Browse, 0, 2900), [](auto& u) { u.detail_tab = 0, u.selected.reset(); }, {"browse 2900"}},
         {"sell column again flips", nothing, of(Kind::SortSell, 3), [](auto& u) { u.sell_sort.descending = true; }, {}},
@@ -138,7 +137,7 @@ TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
         sent.clear();
         refusals.clear();
         c.before(market.ui);
-        wm::MarketUi expected = market.ui;
+        market::MarketUi expected = market.ui;
         c.expect(expected);
         EXPECT_EQ(apply(c.msg), After::Stay) << c.what;
         EXPECT_EQ(market.ui, expected) << c.what;
@@ -149,7 +148,7 @@ TEST_F(MarketMessages, EachMessageChangesItsFieldsAndSendsItsCommand) {
 }
 
 TEST_F(MarketMessages, TheWheelScrollsTheBrowserWithinItsList) {
-    const auto wheel = [&](float notches) { apply(wm::MarketMsg::with_float(Kind::BrowseWheel, notches)); };
+    const auto wheel = [&](float notches) { apply(market::MarketMsg::with_float(Kind::BrowseWheel, notches)); };
     wheel(-1);
     EXPECT_EQ(market.ui.browse_scroll, 0) << "an empty list does not scroll";
     market.ui.browse_items.assign(20, {2150, 1});
@@ -313,7 +312,7 @@ TEST_F(MarketMessages, OfflineABrowseOrCancelLeavesTheWindowAsItWas) {
     online = false;
     market.ui.detail_tab = 2;
     market.ui.selected = std::pair{400u, std::uint16_t{4}};
-    const wm::MarketUi before = market.ui;
+    const market::MarketUi before = market.ui;
     apply(of(Kind::Browse, 0, 2900));
     apply(of(Kind::CancelSelected));
     EXPECT_EQ(market.ui, before);
@@ -377,7 +376,7 @@ TEST_F(MarketMessages, EachMarketStartsFromTheDefaults) {
     market.ui.amount_text = "40";
     market.ui.sell_sort = {0, true};
     market.open_frame();
-    EXPECT_EQ(market.ui, wm::MarketUi{});
+    EXPECT_EQ(market.ui, market::MarketUi{});
     EXPECT_EQ(market.ui.amount_text, "1");
     market.ui.view = 1;
     market.open_frame();

@@ -20,11 +20,10 @@
 namespace vandel {
 namespace {
 
-namespace hm = app::minimap;
-using Kind = hm::MapViewMsg::Kind;
+using Kind = app::minimap::MapViewMsg::Kind;
 
 ui_host::UiMsg msg(Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
-    return ui_host::UiMsg{hm::MapViewMsg{kind, floors, zoom_in}};
+    return ui_host::UiMsg{app::minimap::MapViewMsg{kind, floors, zoom_in}};
 }
 
 TEST(MapView, ZoomLabelAndWell) {
@@ -32,8 +31,8 @@ TEST(MapView, ZoomLabelAndWell) {
         float zoom;
         const char* text;
     } cases[] = {{4, "4x"}, {3, "3x"}, {1, "1x"}, {0.5f, "1/2x"}, {0.125f, "1/8x"}};
-    for (const auto& c : cases) EXPECT_EQ(hm::zoom_label_text(c.zoom), c.text);
-    const auto well = hm::mapview_well_at_scale({100, 50, 180, 200}, 1);
+    for (const auto& c : cases) EXPECT_EQ(app::minimap::zoom_label_text(c.zoom), c.text);
+    const auto well = app::minimap::mapview_well_at_scale({100, 50, 180, 200}, 1);
     EXPECT_EQ(well.x, 108);
     EXPECT_EQ(well.y, 72);
     EXPECT_EQ(well.w, 164);

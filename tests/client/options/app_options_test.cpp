@@ -22,7 +22,6 @@ namespace vandel {
 namespace {
 
 namespace ku = kemu::ui;
-namespace hs = app::options;
 using Kind = app::options::OptionsMsg::Kind;
 using hotkeys::KeyCombo;
 using kemu::platform::Key;
@@ -76,11 +75,11 @@ TEST_F(Options, TogglesTakeEffectAtOnceAndAreSaved) {
     EXPECT_FALSE(app->settings.show_names);
     EXPECT_NE(saved().find("show_names=0"), std::string::npos);
 
-    send(Kind::ToggleSetting, hs::kRowChatPanel);
+    send(Kind::ToggleSetting, app::options::kRowChatPanel);
     EXPECT_FALSE(app->live_panels.chat);
 
     std::filesystem::remove(settings_file());
-    send(Kind::ToggleSetting, hs::kRowAutoReconnect);
+    send(Kind::ToggleSetting, app::options::kRowAutoReconnect);
     EXPECT_FALSE(app->settings.auto_reconnect);
     bool sent = false;
     for (const auto& c : fake_net.commands()) {
@@ -90,7 +89,7 @@ TEST_F(Options, TogglesTakeEffectAtOnceAndAreSaved) {
     EXPECT_TRUE(std::filesystem::exists(settings_file()));
 
     // Without a renderer the VSync row only changes the setting; a row past the table saves, changes nothing.
-    send(Kind::ToggleSetting, hs::kRowVsync);
+    send(Kind::ToggleSetting, app::options::kRowVsync);
     EXPECT_FALSE(app->settings.vsync);
     const auto before = app->settings;
     send(Kind::ToggleSetting, 31);
@@ -170,7 +169,7 @@ TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {
     EXPECT_FALSE(tree.logical_rect("options/tabs/general/circle_opacity_slider"));
     EXPECT_EQ(row_y("options/tabs/general/bars_bottom"), 32.0f + 20 * 8);
 
-    send(Kind::ToggleSetting, hs::kRowCircles);
+    send(Kind::ToggleSetting, app::options::kRowCircles);
     app->redraw();
     const auto label = tree.logical_rect("options/tabs/general/circle_opacity_label");
     ASSERT_TRUE(label);
@@ -223,7 +222,7 @@ TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {
         dock().dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 0));
         dock().dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), 1, 4));
         app->settings.extra_big = static_cast<std::uint8_t>(c.slots_after | 1);
-        send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 0);  // the left Big Slot goes off
+        send(Kind::ChooseOption, app::options::kChoiceBigSlot, 0, 0);  // the left Big Slot goes off
         ASSERT_EQ(app->settings.extra_big, c.slots_after);
         const auto& items = dock().dock.items;
         EXPECT_EQ(items[0].column, c.map_column);
@@ -235,7 +234,7 @@ TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {
     }
     // Switching a side on moves nothing.
     const auto before = dock().dock.items.size();
-    send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 1);
+    send(Kind::ChooseOption, app::options::kChoiceBigSlot, 0, 1);
     EXPECT_EQ(dock().dock.items.size(), before);
     EXPECT_EQ(dock().dock.items[0].column, 1u);
 }
@@ -250,7 +249,7 @@ TEST_F(Options, AnItemNoBigSlotTakesGoesToTheEndOfTheLastColumn) {
     floating.floating = std::pair{10.0f, 10.0f};
     dock().dock.items.push_back(floating);
     app->settings.extra_big = 2;
-    send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 1);
+    send(Kind::ChooseOption, app::options::kChoiceBigSlot, 0, 1);
     EXPECT_EQ(dock().dock.items[0].column, 1u);
     EXPECT_EQ(dock().dock.items[0].order, 4u);  // after the highest docked order, floating ones aside
 }
@@ -264,14 +263,14 @@ TEST_F(Options, SelectingATabEndsLineCapturesAndEnteringHotkeysShowsKeysInUse) {
     EXPECT_FALSE(options().hotkey_page.rebind_error);
     EXPECT_EQ(options().hotkey_page.usage_capture, 3);  // a usage capture goes on
 
-    send(Kind::SelectOptionsTab, hs::kTabHotkeys);
+    send(Kind::SelectOptionsTab, app::options::kTabHotkeys);
     EXPECT_EQ(options().hotkey_page.sub_page, 1);
     send(Kind::SelectHotkeysTab, 0);
     EXPECT_EQ(options().hotkey_page.usage_capture, 255);
-    send(Kind::SelectOptionsTab, hs::kTabHotkeys);
+    send(Kind::SelectOptionsTab, app::options::kTabHotkeys);
     EXPECT_EQ(options().hotkey_page.sub_page, 0);  // already there: the sub-page stays
     send(Kind::SelectOptionsTab, 9);
-    EXPECT_EQ(options().window.tab, hs::kTabHotkeys);
+    EXPECT_EQ(options().window.tab, app::options::kTabHotkeys);
 }
 
 TEST_F(Options, KeysInUseAreGroupedByCategoryWithTheirIds) {
@@ -289,7 +288,7 @@ TEST_F(Options, KeysInUseAreGroupedByCategoryWithTheirIds) {
         } else {
             EXPECT_EQ(line.id, "r" + std::to_string(rows++));
             if (line.action_label == "Battle list") {
-                EXPECT_EQ(line.key_label, hs::kPressAKey);
+                EXPECT_EQ(line.key_label, app::options::kPressAKey);
             }
             if (line.action_label == "VIP list") {
                 EXPECT_EQ(line.key_label, "Ctrl+P");
@@ -316,7 +315,7 @@ protected:
         options().hotkey_page.sub_page = 0;
         options().refresh_hotkey_lines();
     }
-    const hs::HotkeyLine* line(std::string_view id) const {
+    const app::options::HotkeyLine* line(std::string_view id) const {
         for (const auto& l : options().hotkey_page.lines) {
             if (l.id == id) return &l;
         }
@@ -342,7 +341,7 @@ TEST_F(OptionsHotkeys, MyHotkeysRowsCarryIdsLabelsAndTheEmptyFlag) {
     EXPECT_TRUE(line("l0")->action_label.ends_with('.'));
 
     // No bar on any side and no lines: an empty list, and the selection goes.
-    options().hotkey_page.selection = hs::CellRow{0, 0};
+    options().hotkey_page.selection = app::options::CellRow{0, 0};
     app->settings.action_bars_bottom = 0;
     hotkeys().state.hotkeys.lines.clear();
     options().refresh_hotkey_lines();
@@ -362,21 +361,21 @@ TEST_F(OptionsHotkeys, ASecondClickWithin399MsIsADoubleClick) {
         clock.advance(std::chrono::milliseconds(c.gap_ms));
         click_cell(0, 3);
         EXPECT_EQ(hotkeys().windows.cell_key_capture.has_value(), c.opens) << c.gap_ms;
-        EXPECT_EQ(options().hotkey_page.selection, (hs::LineRef{hs::CellRow{0, 3}}));
+        EXPECT_EQ(options().hotkey_page.selection, (app::options::LineRef{app::options::CellRow{0, 3}}));
     }
     // Two quick clicks on different rows only select the second.
     hotkeys().windows = {};
     click_cell(0, 4);
     clock.advance(std::chrono::milliseconds(300));
     send(Kind::ClickKeyLine, 0, 0, 0);
-    EXPECT_EQ(options().hotkey_page.selection, (hs::LineRef{hs::HotkeyRow{0}}));
+    EXPECT_EQ(options().hotkey_page.selection, (app::options::LineRef{app::options::HotkeyRow{0}}));
     EXPECT_FALSE(hotkeys().windows.cell_key_capture);
     // A double click on a hotkey line captures its key next.
     clock.advance(std::chrono::milliseconds(100));
     send(Kind::ClickKeyLine, 0, 0, 0);
     EXPECT_EQ(options().hotkey_page.rebinding, 0u);
     options().refresh_hotkey_lines();
-    EXPECT_EQ(line("l0")->key_label, hs::kPressAKey);
+    EXPECT_EQ(line("l0")->key_label, app::options::kPressAKey);
 }
 
 TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
@@ -424,7 +423,7 @@ TEST_F(OptionsHotkeys, DefaultKeysClearOnlyTheShortcutOverrides) {
 
 TEST_F(OptionsHotkeys, TheDefaultsQuestionOpensOverAnInertWindow) {
     options().window.open = true;
-    options().window.tab = hs::kTabHotkeys;
+    options().window.tab = app::options::kTabHotkeys;
     app->redraw();
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("options"));

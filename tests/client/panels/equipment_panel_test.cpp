@@ -9,7 +9,6 @@
 
 namespace {
 
-namespace eq = vandel::app::panels;
 using kemu::graphics::Rect;
 
 TEST(EquipmentSlots, ThePointOnACellOrItsEdgeHitsItAndTheGapHitsNothing) {
@@ -30,25 +29,25 @@ TEST(EquipmentSlots, ThePointOnACellOrItsEdgeHitsItAndTheGapHitsNothing) {
         {108 + 72 + 34, 72 + 72 + 34, 10},  // the ammo's far corner
         {107.5f, 72, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(eq::slot_at(frame, c.x, c.y), c.slot) << c.x << "," << c.y;
+    for (const auto& c : cases) EXPECT_EQ(vandel::app::panels::slot_at(frame, c.x, c.y), c.slot) << c.x << "," << c.y;
 }
 
 TEST(EquipmentSlots, EveryCellAnswersItsOwnSlotNumber) {
     const Rect frame{0, 0, 176, 220};
-    for (const auto& cell : eq::slot_grid) {
-        EXPECT_EQ(eq::slot_at(frame, 8 + 36.0f * cell.column + 17, 22 + 36.0f * cell.row + 17), cell.slot) << cell.name;
+    for (const auto& cell : vandel::app::panels::slot_grid) {
+        EXPECT_EQ(vandel::app::panels::slot_at(frame, 8 + 36.0f * cell.column + 17, 22 + 36.0f * cell.row + 17), cell.slot) << cell.name;
     }
 }
 
 TEST(EquipmentSlots, ReferencesPackIdCountAndTorch) {
-    EXPECT_EQ(eq::slot_reference(2921, 3, false), 0x030B69u);
-    EXPECT_EQ(eq::slot_reference(2921, 1, true), 0x1'0001'0B69ull);
+    EXPECT_EQ(vandel::app::panels::slot_reference(2921, 3, false), 0x030B69u);
+    EXPECT_EQ(vandel::app::panels::slot_reference(2921, 1, true), 0x1'0001'0B69ull);
 }
 
 TEST(EquipmentButtons, StoreButtonsShareTheWidthWithAGap) {
-    EXPECT_EQ(eq::store_button_width(176), 78);
-    EXPECT_EQ(eq::store_button_width(177), 78);
-    EXPECT_EQ(eq::store_button_width(180), 80);
+    EXPECT_EQ(vandel::app::panels::store_button_width(176), 78);
+    EXPECT_EQ(vandel::app::panels::store_button_width(177), 78);
+    EXPECT_EQ(vandel::app::panels::store_button_width(180), 80);
 }
 
 TEST(CombatButtons, LitStateLettersAndTooltipsFollowTheModes) {
@@ -70,35 +69,35 @@ TEST(CombatButtons, LitStateLettersAndTooltipsFollowTheModes) {
         {4, 2, 0, 0, true, "Pv", "Safe fight: off"},
     };
     for (const auto& c : cases) {
-        const bool lit = eq::combat_active(c.index, c.fight, c.chase, c.secure);
+        const bool lit = vandel::app::panels::combat_active(c.index, c.fight, c.chase, c.secure);
         EXPECT_EQ(lit, c.lit) << c.index;
-        const auto face = eq::letter_face(c.index, lit);
+        const auto face = vandel::app::panels::letter_face(c.index, lit);
         EXPECT_EQ(face.letters, c.letters);
         EXPECT_EQ(face.fill_token, lit ? 54u : 88u);
         EXPECT_EQ(face.text_token, lit ? 74u : 72u);
-        EXPECT_EQ(eq::combat_tooltip(c.index, lit).resolve().view(), c.tooltip);
+        EXPECT_EQ(vandel::app::panels::combat_tooltip(c.index, lit).resolve().view(), c.tooltip);
     }
-    EXPECT_FALSE(eq::combat_active(5, 1, 1, 0));
+    EXPECT_FALSE(vandel::app::panels::combat_active(5, 1, 1, 0));
 }
 
 TEST(Vitals, TextsPairsAndBarTooltips) {
-    EXPECT_EQ(eq::vitals_text(1500, 12345), "1,500 / 12,345");
+    EXPECT_EQ(vandel::app::panels::vitals_text(1500, 12345), "1,500 / 12,345");
     kemu::game::PlayerStats stats;
     stats.hp = 150;
     stats.max_hp = 100;
     stats.mana = 20;
     stats.max_mana = 0;
     // A current value above its maximum counts as the maximum.
-    EXPECT_EQ(eq::vital_pair(&stats, false), std::pair(150u, 150u));
-    EXPECT_EQ(eq::vital_fraction(eq::vital_pair(&stats, false)), 1.0f);
-    EXPECT_EQ(eq::vital_pair(nullptr, true), std::pair(0u, 0u));
-    EXPECT_EQ(eq::vital_fraction({0, 0}), 0.0f);
+    EXPECT_EQ(vandel::app::panels::vital_pair(&stats, false), std::pair(150u, 150u));
+    EXPECT_EQ(vandel::app::panels::vital_fraction(vandel::app::panels::vital_pair(&stats, false)), 1.0f);
+    EXPECT_EQ(vandel::app::panels::vital_pair(nullptr, true), std::pair(0u, 0u));
+    EXPECT_EQ(vandel::app::panels::vital_fraction({0, 0}), 0.0f);
 
     const Rect frame{10, 20, 176, 60};
-    EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 18, 42), "Your character health is 150 out of 150.");
-    EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 178.5f, 56), std::nullopt);  // just right of the bars
-    EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 178 - 2, 76), "Your character mana is 20 out of 20.");
-    EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 50, 59), std::nullopt);  // between the bars
+    EXPECT_EQ(vandel::app::panels::vitals_tooltip_at(frame, stats, 18, 42), "Your character health is 150 out of 150.");
+    EXPECT_EQ(vandel::app::panels::vitals_tooltip_at(frame, stats, 178.5f, 56), std::nullopt);  // just right of the bars
+    EXPECT_EQ(vandel::app::panels::vitals_tooltip_at(frame, stats, 178 - 2, 76), "Your character mana is 20 out of 20.");
+    EXPECT_EQ(vandel::app::panels::vitals_tooltip_at(frame, stats, 50, 59), std::nullopt);  // between the bars
 }
 
 }  // namespace

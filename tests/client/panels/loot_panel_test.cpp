@@ -8,7 +8,6 @@
 
 namespace {
 
-namespace lp = vandel::app::panels;
 
 std::optional<std::string_view> names(std::uint16_t id) {
     if (id == 2872) return "pouch";
@@ -18,7 +17,7 @@ std::optional<std::string_view> names(std::uint16_t id) {
 TEST(LootPouches, MarksAndTitleCount) {
     kemu::game::GameState game;
     game.player_id = 5;
-    EXPECT_EQ(lp::title_count(game), "");  // no general report
+    EXPECT_EQ(vandel::app::panels::title_count(game), "");  // no general report
     struct Case {
         kemu::game::PouchProtection general;
         std::string_view title;
@@ -31,19 +30,19 @@ TEST(LootPouches, MarksAndTitleCount) {
     };
     for (const auto& c : cases) {
         game.pouch_protection = c.general;
-        EXPECT_EQ(lp::title_count(game), c.title);
+        EXPECT_EQ(vandel::app::panels::title_count(game), c.title);
     }
-    EXPECT_EQ(lp::pouch_mark(game, 0), std::nullopt);
+    EXPECT_EQ(vandel::app::panels::pouch_mark(game, 0), std::nullopt);
     game.pouch_protection_slots[1] = {3, false};
     game.pouch_protection_slots[4] = {0, true};
-    EXPECT_EQ(lp::pouch_mark(game, 1), "3");
-    EXPECT_EQ(lp::pouch_mark(game, 4), "P");
-    EXPECT_EQ(lp::pouch_mark(game, 5), std::nullopt);
+    EXPECT_EQ(vandel::app::panels::pouch_mark(game, 1), "3");
+    EXPECT_EQ(vandel::app::panels::pouch_mark(game, 4), "P");
+    EXPECT_EQ(vandel::app::panels::pouch_mark(game, 5), std::nullopt);
     // Any marked pouch empties the title.
-    EXPECT_EQ(lp::title_count(game), "");
+    EXPECT_EQ(vandel::app::panels::title_count(game), "");
     game.player_id = 0;
     game.pouch_protection_slots = {};
-    EXPECT_EQ(lp::title_count(game), "");
+    EXPECT_EQ(vandel::app::panels::title_count(game), "");
 }
 
 TEST(LootPouches, HitRectanglesIncludeTheirEdgesAndLeaveGaps) {
@@ -53,11 +52,11 @@ TEST(LootPouches, HitRectanglesIncludeTheirEdgesAndLeaveGaps) {
         std::uint8_t category;
     };
     const Case cases[] = {
-        {103, 32, 0}, {137, 66, 0}, {138, 40, lp::no_category}, {139, 40, 1},
-        {103 + 144 + 34, 40, 4}, {103 + 144 + 35, 40, lp::no_category}, {110, 31.9f, lp::no_category},
-        {110, 66.1f, lp::no_category},
+        {103, 32, 0}, {137, 66, 0}, {138, 40, vandel::app::panels::no_category}, {139, 40, 1},
+        {103 + 144 + 34, 40, 4}, {103 + 144 + 35, 40, vandel::app::panels::no_category}, {110, 31.9f, vandel::app::panels::no_category},
+        {110, 66.1f, vandel::app::panels::no_category},
     };
-    for (const auto& c : cases) EXPECT_EQ(lp::pouch_at(frame, c.x, c.y), c.category) << c.x << "," << c.y;
+    for (const auto& c : cases) EXPECT_EQ(vandel::app::panels::pouch_at(frame, c.x, c.y), c.category) << c.x << "," << c.y;
 }
 
 TEST(LootPouches, WhatEachPouchShows) {
@@ -65,23 +64,23 @@ TEST(LootPouches, WhatEachPouchShows) {
     game.player_id = 5;
     // Unassigned (or unavailable): pictures for 0, 1 and 3; items for 2 and 4.
     const std::uint64_t unassigned[] = {0x200010000, 0x200010001, 0x10000 | 2870, 0x200010003, 0x10000 | 2854};
-    for (std::uint8_t i = 0; i < 5; ++i) EXPECT_EQ(lp::pouch_reference(&game, i), unassigned[i]) << int(i);
-    EXPECT_EQ(lp::pouch_reference(nullptr, 2), 0x10000u | 2870);
+    for (std::uint8_t i = 0; i < 5; ++i) EXPECT_EQ(vandel::app::panels::pouch_reference(&game, i), unassigned[i]) << int(i);
+    EXPECT_EQ(vandel::app::panels::pouch_reference(nullptr, 2), 0x10000u | 2870);
     game.quick_loot = kemu::game::LootContainers{};
     game.quick_loot->slots[3] = 2872;
-    EXPECT_EQ(lp::pouch_reference(&game, 3), 0x10000u | 2872);
+    EXPECT_EQ(vandel::app::panels::pouch_reference(&game, 3), 0x10000u | 2872);
 }
 
 TEST(LootPouches, Tooltips) {
     kemu::game::GameState game;
     game.player_id = 5;
-    EXPECT_EQ(lp::pouch_tooltip(game, 0, names), "Quick loot is unavailable on this server");
+    EXPECT_EQ(vandel::app::panels::pouch_tooltip(game, 0, names), "Quick loot is unavailable on this server");
     game.quick_loot = kemu::game::LootContainers{};
     game.quick_loot->slots[3] = 2872;
     game.quick_loot->slots[1] = 9999;
-    EXPECT_EQ(lp::pouch_tooltip(game, 3, names), "Gold loot\npouch\nRight-click to open");
-    EXPECT_EQ(lp::pouch_tooltip(game, 1, names), "Potions Pouch\nRight-click to open");
-    EXPECT_EQ(lp::pouch_tooltip(game, 2, names), "Creature Products Pouch\nRight-click to open");
+    EXPECT_EQ(vandel::app::panels::pouch_tooltip(game, 3, names), "Gold loot\npouch\nRight-click to open");
+    EXPECT_EQ(vandel::app::panels::pouch_tooltip(game, 1, names), "Potions Pouch\nRight-click to open");
+    EXPECT_EQ(vandel::app::panels::pouch_tooltip(game, 2, names), "Creature Products Pouch\nRight-click to open");
 }
 
 }  // namespace

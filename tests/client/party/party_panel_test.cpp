@@ -16,8 +16,6 @@
 namespace vandel {
 namespace {
 
-namespace pu = app::party;
-namespace hp = app::party;
 using kemu::game::PartyMember;
 using kemu::game::world::Position;
 
@@ -35,7 +33,7 @@ PartyMember member(std::uint32_t id, std::string name, std::uint16_t x, std::uin
 
 TEST(PartyUi, LeadersFirstThenNames) {
     std::vector<PartyMember> members{member(1, "bob", 0, 0), member(2, "Zed", 0, 0, 7, true), member(3, "Amy", 0, 0)};
-    pu::panel_rows(members);
+    app::party::panel_rows(members);
     EXPECT_EQ(members[0].name, "Zed");
     EXPECT_EQ(members[1].name, "Amy");
     EXPECT_EQ(members[2].name, "bob");
@@ -48,7 +46,7 @@ TEST(PartyUi, ArrowsForFarMembersOnly) {
     members[0].flag_c = false;
     // Member 3 stands where its navigation entry says, 13 north and one floor up.
     const std::vector<kemu::game::PartyNavEntry> nav{{3, 2, 100, 87, 6}};
-    const auto arrows = pu::nav_arrows(members, nav, player);
+    const auto arrows = app::party::nav_arrows(members, nav, player);
     ASSERT_EQ(arrows.size(), 6u);
     EXPECT_FALSE(arrows[0]);  // 12 squares
     ASSERT_TRUE(arrows[1]);
@@ -61,13 +59,13 @@ TEST(PartyUi, ArrowsForFarMembersOnly) {
     ASSERT_TRUE(arrows[3]);
     EXPECT_EQ(arrows[3]->floor_diff, -1);
     EXPECT_FALSE(arrows[4]);  // the fourth far member: three is the most
-    EXPECT_EQ(hp::distance_text(*arrows[2]), "13 sqm +1F");
-    EXPECT_EQ(hp::distance_text(*arrows[3]), "20 sqm -1F");
-    EXPECT_EQ(hp::distance_text(*arrows[1]), "13 sqm");
+    EXPECT_EQ(app::party::distance_text(*arrows[2]), "13 sqm +1F");
+    EXPECT_EQ(app::party::distance_text(*arrows[3]), "20 sqm -1F");
+    EXPECT_EQ(app::party::distance_text(*arrows[1]), "13 sqm");
 
     // Ring arrows: every far entry but the player's, with no limit.
     const std::vector<kemu::game::PartyNavEntry> ring{{9, 1, 100, 87, 7}, {10, 9, 112, 100, 7}, {11, 4, 130, 130, 7}, {99, 1, 0, 0, 7}};
-    const auto darts = pu::ring_arrows(ring, 99, player);
+    const auto darts = app::party::ring_arrows(ring, 99, player);
     ASSERT_EQ(darts.size(), 2u);
     EXPECT_FLOAT_EQ(darts[0].angle, static_cast<float>(-std::numbers::pi / 2));
     EXPECT_EQ(darts[0].arrow.colour, 1);
@@ -77,7 +75,7 @@ TEST(PartyUi, ArrowsForFarMembersOnly) {
 
 TEST(PartyUi, ArrowArtTurnsByDirection) {
     const auto cells = [](std::uint8_t d) {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> out = pu::arrow_cells(d);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> out = app::party::arrow_cells(d);
         return out;
     };
     // Direction 6 (north): the straight picture unturned, its tip at the top.
@@ -93,11 +91,11 @@ TEST(PartyUi, ArrowArtTurnsByDirection) {
 }
 
 TEST(PartyUi, DartCells) {
-    const auto pixels = pu::dart_pixels(0, 14, 2);
+    const auto pixels = app::party::dart_pixels(0, 14, 2);
     std::size_t body = 0, outline = 0;
     float tip = -100;
     for (const auto& p : pixels) {
-        if (const auto* b = std::get_if<pu::DartBody>(&p)) {
+        if (const auto* b = std::get_if<app::party::DartBody>(&p)) {
             ++body;
             EXPECT_GE(b->shade, 0);
             EXPECT_LE(b->shade, 1);
@@ -112,12 +110,12 @@ TEST(PartyUi, DartCells) {
     EXPECT_EQ(tip, 6);
 }
 
-hp::PartyView view_with(std::size_t members, std::vector<std::size_t> section_sizes, std::size_t invited = 0) {
-    hp::PartyView v;
+app::party::PartyView view_with(std::size_t members, std::vector<std::size_t> section_sizes, std::size_t invited = 0) {
+    app::party::PartyView v;
     for (std::size_t i = 0; i < members; ++i) v.members.push_back(member(static_cast<std::uint32_t>(i + 1), "m", 0, 0));
     for (std::size_t i = 0; i < invited; ++i) v.invited.push_back("x");
     for (std::size_t n : section_sizes) {
-        pu::InviteSection s;
+        app::party::InviteSection s;
         s.leader_name = "L";
         s.leader_id = static_cast<std::uint32_t>(100 + n);
         s.members.resize(n);
@@ -128,22 +126,22 @@ hp::PartyView view_with(std::size_t members, std::vector<std::size_t> section_si
 
 TEST(PartyPanel, LayoutExpandedAndCompact) {
     // A first section at the very top starts at 0 and counts 24 in the expanded height.
-    const auto top = hp::party_layout(view_with(0, {2}), 56, 0);
+    const auto top = app::party::party_layout(view_with(0, {2}), 56, 0);
     EXPECT_EQ(top.rows[0].y, 0);
     EXPECT_EQ(top.rows.size(), 3u);
     EXPECT_EQ(top.content, 56);
     // One px short: every section goes compact (20 px heads, 2 px gaps, no member rows).
-    const auto compact = hp::party_layout(view_with(1, {1, 3}), 24 + 30 + 16 + 30 + 48 - 1, 0);
+    const auto compact = app::party::party_layout(view_with(1, {1, 3}), 24 + 30 + 16 + 30 + 48 - 1, 0);
     ASSERT_EQ(compact.rows.size(), 3u);
     EXPECT_EQ(compact.rows[1].y, 26);
     EXPECT_EQ(compact.rows[2].y, 48);
     EXPECT_EQ(compact.content, 68);
-    const auto expanded = hp::party_layout(view_with(1, {1, 3}), 24 + 30 + 16 + 30 + 48, 0);
+    const auto expanded = app::party::party_layout(view_with(1, {1, 3}), 24 + 30 + 16 + 30 + 48, 0);
     EXPECT_EQ(expanded.rows.size(), 7u);
     EXPECT_EQ(expanded.rows[1].y, 30);
     // Invited players follow the members under a header; the scroll shifts rows and pins.
-    const auto invited = hp::party_layout(view_with(2, {0}, 2), 1000, 10);
-    EXPECT_EQ(invited.rows[2].kind, hp::RowKind::InvitedHeader);
+    const auto invited = app::party::party_layout(view_with(2, {0}, 2), 1000, 10);
+    EXPECT_EQ(invited.rows[2].kind, app::party::RowKind::InvitedHeader);
     EXPECT_EQ(invited.rows[2].y, 38);
     EXPECT_EQ(invited.rows[4].y, 72);
     EXPECT_EQ(invited.pins[0].first, 102 - 10);

@@ -17,7 +17,6 @@
 namespace vandel {
 namespace {
 
-namespace eq = chrome;
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
 using testing::OverlayRecorder;
@@ -31,7 +30,7 @@ kemu::game::PlayerStats stats(std::uint16_t hp, std::uint16_t max_hp, std::uint1
     return s;
 }
 
-void expect_colour(const Color& got, eq::Rgb8 rgb, float alpha) {
+void expect_colour(const Color& got, chrome::Rgb8 rgb, float alpha) {
     const Color want = Color::from_srgb8(rgb[0], rgb[1], rgb[2], alpha);
     EXPECT_FLOAT_EQ(got.r, want.r);
     EXPECT_FLOAT_EQ(got.g, want.g);
@@ -46,17 +45,17 @@ TEST(CircleLook, FollowsTheSixSettingsWithinTheirRanges) {
         const char* name;
         std::uint8_t opacity, reach, size, health_colour, mana_colour;
         float want_opacity, want_size, want_reach;
-        std::optional<eq::Rgb8> health;
-        eq::Rgb8 mana;
+        std::optional<chrome::Rgb8> health;
+        chrome::Rgb8 mana;
     };
     const Case cases[] = {
         {"defaults", 100, 60, 10, 0, 7, 1.0f, 1.0f, 1.5f * 0.6f + t1 * 0.4f, std::nullopt, {0, 0, 255}},
-        {"opacity below ten", 0, 0, 10, 1, 8, 0.1f, 1.0f, t1, eq::Rgb8{0, 188, 0}, {160, 32, 240}},
-        {"opacity above a hundred", 150, 100, 10, 4, 0, 1.0f, 1.0f, 1.5f, eq::Rgb8{255, 0, 0}, {0, 0, 255}},
+        {"opacity below ten", 0, 0, 10, 1, 8, 0.1f, 1.0f, t1, chrome::Rgb8{0, 188, 0}, {160, 32, 240}},
+        {"opacity above a hundred", 150, 100, 10, 4, 0, 1.0f, 1.0f, 1.5f, chrome::Rgb8{255, 0, 0}, {0, 0, 255}},
         {"smallest size", 50, 0, 0, 9, 3, 0.5f, 0.1f, t1, std::nullopt, {255, 128, 0}},
-        {"size step five", 50, 0, 5, 5, 6, 0.5f, 0.55f, t1, eq::Rgb8{255, 255, 255}, {0, 255, 255}},
+        {"size step five", 50, 0, 5, 5, 6, 0.5f, 0.55f, t1, chrome::Rgb8{255, 255, 255}, {0, 255, 255}},
         // Arcs twice the size would touch at the design reach: they are pushed apart.
-        {"largest size", 50, 0, 20, 2, 2, 0.5f, 2.0f, t2, eq::Rgb8{255, 255, 0}, {255, 255, 0}},
+        {"largest size", 50, 0, 20, 2, 2, 0.5f, 2.0f, t2, chrome::Rgb8{255, 255, 0}, {255, 255, 0}},
         {"size above twenty", 50, 200, 25, 0, 9, 0.5f, 2.0f, std::max(1.5f, t2), std::nullopt, {0, 0, 255}},
     };
     for (const Case& c : cases) {
@@ -67,7 +66,7 @@ TEST(CircleLook, FollowsTheSixSettingsWithinTheirRanges) {
         s.health_mana_circle_size = c.size;
         s.health_circle_color = c.health_colour;
         s.mana_circle_color = c.mana_colour;
-        const auto look = eq::CircleLook::from_settings(s);
+        const auto look = chrome::CircleLook::from_settings(s);
         EXPECT_FLOAT_EQ(look.opacity, c.want_opacity);
         EXPECT_NEAR(look.size, c.want_size, 1e-6);
         EXPECT_FLOAT_EQ(look.reach, c.want_reach);
@@ -84,7 +83,7 @@ TEST(HealthManaCircles, PiecesFillFromTheBottomInTheirOrderAndColours) {
     // View 480 x 352 at (100, 50), tile 32: the arcs' middle is (340, 210), their top row 106; at reach 1
     // the health arc starts at floor(340 - 169 - 31.5) = 139 and the mana arc at ceil(340 + 130 - 31.5) = 439.
     const Rect view{100, 50, 480, 352};
-    eq::CircleLook look;
+    chrome::CircleLook look;
     look.reach = 1.0f;
     look.opacity = 0.5f;
     look.mana_rgb = {0, 255, 255};
@@ -93,7 +92,7 @@ TEST(HealthManaCircles, PiecesFillFromTheBottomInTheirOrderAndColours) {
         kemu::game::PlayerStats stats;
         std::vector<std::uint8_t> layers;  // arc * 10 + layer, in order
         float health_empty_rows;           // design rows left empty at the top of the health arc
-        eq::Rgb8 health_fill;
+        chrome::Rgb8 health_fill;
     };
     const Case cases[] = {
         {"half health, no mana", stats(50, 100, 0, 100), {0, 1, 2, 10, 12}, 104, {161, 161, 0}},
@@ -109,7 +108,7 @@ TEST(HealthManaCircles, PiecesFillFromTheBottomInTheirOrderAndColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto quads = eq::health_mana_circles(view, c.stats, look, 32);
+        const auto quads = chrome::health_mana_circles(view, c.stats, look, 32);
         std::vector<std::uint8_t> layers;
         for (const auto& q : quads) layers.push_back(static_cast<std::uint8_t>(q.arc * 10 + q.layer));
         ASSERT_EQ(layers, c.layers);
@@ -128,21 +127,21 @@ TEST(HealthManaCircles, PiecesFillFromTheBottomInTheirOrderAndColours) {
         }
     }
     // Full mana fills the whole body in the mana colour.
-    const auto full = eq::health_mana_circles(view, stats(0, 100, 100, 100), look, 32);
+    const auto full = chrome::health_mana_circles(view, stats(0, 100, 100, 100), look, 32);
     EXPECT_EQ(full[3].dest, (Rect{439, 106, 63, 208}));
     expect_colour(full[3].colour, {0, 255, 255}, 0.2f);
     // A fixed health colour replaces the colour by health.
     look.health_fixed = true;
     look.health_rgb = {160, 32, 240};
-    expect_colour(eq::health_mana_circles(view, stats(3, 100, 0, 0), look, 32)[1].colour, {160, 32, 240}, 0.25f);
+    expect_colour(chrome::health_mana_circles(view, stats(3, 100, 0, 0), look, 32)[1].colour, {160, 32, 240}, 0.25f);
 }
 
 TEST(HealthManaCircles, AnArcPartlyOutsideTheViewKeepsItsShape) {
     // View 200 high: the arcs' middle is at y 134, their top at 30, cut at the view's top (50). At reach 1.5
     // the health arc starts at floor(340 - 253.5 - 31.5) = 55, cut at the view's left edge (100).
-    eq::CircleLook look;
+    chrome::CircleLook look;
     look.reach = 1.5f;
-    const auto quads = eq::health_mana_circles({100, 50, 480, 200}, stats(50, 100, 0, 0), look, 32);
+    const auto quads = chrome::health_mana_circles({100, 50, 480, 200}, stats(50, 100, 0, 0), look, 32);
     ASSERT_GE(quads.size(), 3u);
     EXPECT_EQ(quads[0].dest, (Rect{100, 50, 18, 188}));
     EXPECT_EQ(quads[0].source, (Rect{45, 20, 18, 188}));
@@ -152,14 +151,14 @@ TEST(HealthManaCircles, AnArcPartlyOutsideTheViewKeepsItsShape) {
     // An arc wholly outside the view is left out, pieces and all: at reach 2 the health arc ends at x 33,
     // the mana arc starts at 569 and shows its first 11 pixels.
     look.reach = 2.0f;
-    const auto far = eq::health_mana_circles({100, 50, 480, 200}, stats(50, 100, 0, 0), look, 32);
+    const auto far = chrome::health_mana_circles({100, 50, 480, 200}, stats(50, 100, 0, 0), look, 32);
     ASSERT_EQ(far.size(), 2u);
-    for (const auto& q : far) EXPECT_EQ(q.arc, eq::ArcQuad::Mana);
+    for (const auto& q : far) EXPECT_EQ(q.arc, chrome::ArcQuad::Mana);
     EXPECT_EQ(far[0].dest, (Rect{569, 50, 11, 188}));
 
     // At twice the tile size and size 1 every design unit is two pixels.
     look.reach = 1.0f;
-    const auto big = eq::health_mana_circles({0, 0, 1000, 1000}, stats(50, 100, 0, 0), look, 64);
+    const auto big = chrome::health_mana_circles({0, 0, 1000, 1000}, stats(50, 100, 0, 0), look, 64);
     // cx 500, cy 468, top ceil(468 - 208) = 260; left floor(500 - 338 - 63) = 99.
     EXPECT_EQ(big[0].dest, (Rect{99, 260, 126, 416}));
     EXPECT_EQ(big[0].source, (Rect{0, 0, 63, 208}));
@@ -213,7 +212,7 @@ TEST(VitalArc, MaskScaleFollowsTheDrawnSizeInEighthsWithinWhatTheRendererHolds) 
                           Case{32, 0.1f, 4096, 0.125f}, Case{64, 2.0f, 4096, 4.0f}, Case{96, 2.0f, 8192, 4.0f},
                           // 512: floor(min(124 / 63, 508 / 208) x 8) = 15 eighths at most.
                           Case{32, 2.0f, 512, 1.875f}, Case{32, 1.0f, 16, 0.125f}, Case{32, 1.0f, 0, 0.125f}}) {
-        EXPECT_FLOAT_EQ(eq::circle_mask_scale(c.tile, c.size, c.side), c.scale)
+        EXPECT_FLOAT_EQ(chrome::circle_mask_scale(c.tile, c.size, c.side), c.scale)
             << c.tile << " " << c.size << " " << c.side;
     }
 }
@@ -244,7 +243,7 @@ TEST_F(CirclesApp, PiecesComeFromTheirMaskColumnsAndTheMasksAreMadeOncePerScale)
     app->overlay_passes_on(rec, ctx, clock.now());
     auto drawn = images();
     ASSERT_EQ(drawn.size(), 6u);
-    const auto& image = rec.images.at(eq::circle_image_key);
+    const auto& image = rec.images.at(chrome::circle_image_key);
     EXPECT_EQ(image.tag, 8u);
     EXPECT_EQ(image.times_set, 1);
     EXPECT_EQ(image.width, 4u * 67);
@@ -252,7 +251,7 @@ TEST_F(CirclesApp, PiecesComeFromTheirMaskColumnsAndTheMasksAreMadeOncePerScale)
     const float columns[] = {2, 2, 69, 136, 136, 203};
     const float v[] = {2, 2 + 104, 2, 2, 2 + 104, 2};
     for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(drawn[i].key, eq::circle_image_key);
+        EXPECT_EQ(drawn[i].key, chrome::circle_image_key);
         EXPECT_FLOAT_EQ(drawn[i].source.x, columns[i]) << i;
         EXPECT_FLOAT_EQ(drawn[i].source.y, v[i]) << i;
     }
@@ -272,8 +271,8 @@ TEST_F(CirclesApp, PiecesComeFromTheirMaskColumnsAndTheMasksAreMadeOncePerScale)
         ctx.tile = s.tile;
         app->settings.health_mana_circle_size = s.size;
         app->overlay_passes_on(rec, ctx, clock.now());
-        EXPECT_EQ(rec.images.at(eq::circle_image_key).tag, s.tag);
-        EXPECT_EQ(rec.images.at(eq::circle_image_key).times_set, s.times_set);
+        EXPECT_EQ(rec.images.at(chrome::circle_image_key).tag, s.tag);
+        EXPECT_EQ(rec.images.at(chrome::circle_image_key).times_set, s.times_set);
         drawn = images();
         ASSERT_EQ(drawn.size(), 6u);
         // The source follows the mask scale: the health frame from column 1.

@@ -57,8 +57,6 @@ struct Record {
 };
 
 inline std::vector<Record> records() {
-    namespace hv = app::vip;
-    namespace hb = app::battle;
     std::vector<Record> out;
 
     out.push_back({"ignore",
@@ -82,22 +80,22 @@ inline std::vector<Record> records() {
                    {" 1.2 \n", "1.2.3\n", "65535.65535\n65536.1\n"}});
 
     out.push_back({"vip",
-                   round_trip([](std::string_view b) { return hv::parse_vip_prefs(as_text(b)); },
-                              [](const std::pair<bool, std::uint8_t>& p) { return hv::vip_prefs_blob(p.first, p.second); }),
-                   hv::vip_prefs_blob(true, 2),
+                   round_trip([](std::string_view b) { return app::vip::parse_vip_prefs(as_text(b)); },
+                              [](const std::pair<bool, std::uint8_t>& p) { return app::vip::vip_prefs_blob(p.first, p.second); }),
+                   app::vip::vip_prefs_blob(true, 2),
                    {"sort=7\n", "hide_offline=yes\n"}});
 
     out.push_back({"vipinfo",
-                   round_trip([](std::string_view b) { return hv::parse_vip_info(as_text(b)); }, hv::vip_info_blob),
+                   round_trip([](std::string_view b) { return app::vip::parse_vip_info(as_text(b)); }, app::vip::vip_info_blob),
                    "17\t3\tguild leader\n42\t0\tsells runes\n",
                    {"5\t1\tsplit\tby tab\n", "5\t0\t\n", "5\t12\t\n", "5\t1\tcr\rinside\n", "+5\t 2\tx\n"}});
 
     out.push_back({"battle",
-                   round_trip([](std::string_view b) { return hb::parse_battle_prefs(as_text(b)); },
-                              [](const std::pair<hb::BattleFilters, bool>& p) {
-                                  return hb::battle_prefs_blob(p.first, p.second);
+                   round_trip([](std::string_view b) { return app::battle::parse_battle_prefs(as_text(b)); },
+                              [](const std::pair<app::battle::BattleFilters, bool>& p) {
+                                  return app::battle::battle_prefs_blob(p.first, p.second);
                               }),
-                   hb::battle_prefs_blob(hb::BattleFilters{}, true),
+                   app::battle::battle_prefs_blob(app::battle::BattleFilters{}, true),
                    {"sort=\n", "order=desc \n"}});
 
     out.push_back({"combat_modes",

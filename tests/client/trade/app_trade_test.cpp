@@ -20,8 +20,7 @@
 namespace vandel {
 namespace {
 
-namespace wt = app::trade;
-using Kind = wt::TradeMsg::Kind;
+using Kind = app::trade::TradeMsg::Kind;
 namespace in = kemu::platform::input;
 
 // Ids 100 to 109: 100 stackable, 101 chargeable, 102 a fluid, 103 plain, 104 a placeholder.
@@ -49,19 +48,19 @@ TEST(TradeKey, ACountIsDrawnForStackableAndChargeableTypesOfTheTableOnly) {
         {types.get(), 100, true},  {types.get(), 101, true},  {types.get(), 102, false}, {types.get(), 103, false},
         {types.get(), 104, false}, {types.get(), 50, false},  {types.get(), 500, false}, {nullptr, 100, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(wt::count_shown(c.table, c.id), c.shown) << c.id;
+    for (const auto& c : cases) EXPECT_EQ(app::trade::count_shown(c.table, c.id), c.shown) << c.id;
 
     const kemu::game::TradeSide side{"brisa", {{100, 5}, {103, 0}}};
-    const auto key = wt::trade_side_key(side, types.get());
+    const auto key = app::trade::trade_side_key(side, types.get());
     ASSERT_EQ(key.items.size(), 2u);
-    EXPECT_EQ(key.items[0], wt::TradeSlotKey::of(100, 5, true));
+    EXPECT_EQ(key.items[0], app::trade::TradeSlotKey::of(100, 5, true));
     EXPECT_EQ(key.items[0].packed, 0x01050064u);
-    EXPECT_EQ(key.items[1], wt::TradeSlotKey::of(103, 0, false));
+    EXPECT_EQ(key.items[1], app::trade::TradeSlotKey::of(103, 0, false));
     // The key changes with the name, a count, or a count's flag; the counter side's presence too.
-    EXPECT_NE(wt::trade_side_key(kemu::game::TradeSide{"Brisa", side.items}, types.get()), key);
-    EXPECT_NE(wt::trade_side_key(kemu::game::TradeSide{"brisa", {{100, 6}, {103, 0}}}, types.get()), key);
-    EXPECT_NE(wt::trade_side_key(side, nullptr), key);
-    EXPECT_NE((wt::TradeKey{key, key}), (wt::TradeKey{key, std::nullopt}));
+    EXPECT_NE(app::trade::trade_side_key(kemu::game::TradeSide{"Brisa", side.items}, types.get()), key);
+    EXPECT_NE(app::trade::trade_side_key(kemu::game::TradeSide{"brisa", {{100, 6}, {103, 0}}}, types.get()), key);
+    EXPECT_NE(app::trade::trade_side_key(side, nullptr), key);
+    EXPECT_NE((app::trade::TradeKey{key, key}), (app::trade::TradeKey{key, std::nullopt}));
 }
 
 TEST(TradeWells, ScrollByWholeRowsWithinTheirGrid) {
@@ -71,22 +70,22 @@ TEST(TradeWells, ScrollByWholeRowsWithinTheirGrid) {
     };
     const std::vector<Case> cases{{0, 4, 0}, {1, 38, 0}, {5, 74, 0}, {8, 74, 0}, {9, 110, 36}, {12, 110, 36}, {255, 2306, 2232}};
     for (const auto& c : cases) {
-        EXPECT_EQ(wt::trade_content_height(c.items), c.content) << c.items;
-        EXPECT_EQ(wt::trade_max_scroll(c.items), c.max) << c.items;
+        EXPECT_EQ(app::trade::trade_content_height(c.items), c.content) << c.items;
+        EXPECT_EQ(app::trade::trade_max_scroll(c.items), c.max) << c.items;
     }
-    EXPECT_EQ(wt::trade_wheel_scroll(0, 1, 9), 0) << "up at the top stays";
-    EXPECT_EQ(wt::trade_wheel_scroll(0, -1, 9), 36) << "one notch is one row";
-    EXPECT_EQ(wt::trade_wheel_scroll(0, -3, 9), 36) << "three notches stop at the last row";
-    EXPECT_EQ(wt::trade_wheel_scroll(36, 1, 9), 0);
-    EXPECT_EQ(wt::trade_wheel_scroll(36, std::numeric_limits<float>::quiet_NaN(), 9), 36) << "a turn that is no number";
-    EXPECT_EQ(wt::trade_wheel_scroll(36, std::numeric_limits<float>::infinity(), 9), 36);
+    EXPECT_EQ(app::trade::trade_wheel_scroll(0, 1, 9), 0) << "up at the top stays";
+    EXPECT_EQ(app::trade::trade_wheel_scroll(0, -1, 9), 36) << "one notch is one row";
+    EXPECT_EQ(app::trade::trade_wheel_scroll(0, -3, 9), 36) << "three notches stop at the last row";
+    EXPECT_EQ(app::trade::trade_wheel_scroll(36, 1, 9), 0);
+    EXPECT_EQ(app::trade::trade_wheel_scroll(36, std::numeric_limits<float>::quiet_NaN(), 9), 36) << "a turn that is no number";
+    EXPECT_EQ(app::trade::trade_wheel_scroll(36, std::numeric_limits<float>::infinity(), 9), 36);
 }
 
 // The slots a grid builds at an offset, by index, with their tops.
 std::vector<std::pair<std::size_t, float>> built_slots(std::size_t items, float offset) {
-    std::vector<wt::TradeSlotKey> slots;
-    for (std::size_t i = 0; i < items; ++i) slots.push_back(wt::TradeSlotKey::of(static_cast<std::uint16_t>(100 + i), 1, false));
-    const auto grid = wt::grid_slots(slots, 1, offset);
+    std::vector<app::trade::TradeSlotKey> slots;
+    for (std::size_t i = 0; i < items; ++i) slots.push_back(app::trade::TradeSlotKey::of(static_cast<std::uint16_t>(100 + i), 1, false));
+    const auto grid = app::trade::grid_slots(slots, 1, offset);
     std::vector<std::pair<std::size_t, float>> out;
     for (const auto& child : grid.common.children) {
         out.emplace_back(std::stoul(std::get<kemu::ui::id::Segment::Key>(child.common.key->value).text), child.common.layout.top->offset);
@@ -117,7 +116,7 @@ protected:
         show(std::move(state));
     }
     void msg(Kind kind, std::uint8_t arg = 0, bool partner = false, float number = 0) {
-        send_window_msg(wt::TradeMsg{kind, arg, partner, number});
+        send_window_msg(app::trade::TradeMsg{kind, arg, partner, number});
     }
     // The text a label of the window shows.
     std::string label(std::string_view part) {

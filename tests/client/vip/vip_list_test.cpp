@@ -15,28 +15,27 @@
 namespace vandel {
 namespace {
 
-namespace hv = app::vip;
 using kemu::game::VipEntry;
 
-std::vector<std::uint32_t> order(const std::vector<VipEntry>& list, bool hide, std::uint8_t sort, const hv::Markers& m = {}) {
+std::vector<std::uint32_t> order(const std::vector<VipEntry>& list, bool hide, std::uint8_t sort, const app::vip::Markers& m = {}) {
     std::vector<std::uint32_t> out;
-    for (const auto* e : hv::vip_display_order_with(list, hide, sort, m)) out.push_back(e->id);
+    for (const auto* e : app::vip::vip_display_order_with(list, hide, sort, m)) out.push_back(e->id);
     return out;
 }
 
 TEST(VipList, OrdersByNameStatusAndType) {
     const std::vector<VipEntry> list{{"bob", 1, 0}, {"Alice", 2, 0}, {"carl", 3, 1}, {"ALICE", 4, 1}, {"alice", 5, 0}};
-    const hv::Markers markers{{1, {"", 3}}, {2, {"", 10}}, {4, {"x", 0}}};
+    const app::vip::Markers markers{{1, {"", 3}}, {2, {"", 10}}, {4, {"x", 0}}};
     const struct {
         bool hide;
         std::uint8_t sort;
         std::vector<std::uint32_t> want;
     } cases[] = {
         // Names compare lower-cased; equal names by id.
-        {false, hv::sort_name, {2, 4, 5, 1, 3}},
-        {false, hv::sort_status, {4, 3, 2, 5, 1}},
-        {false, hv::sort_type, {2, 1, 4, 5, 3}},
-        {true, hv::sort_name, {4, 3}},
+        {false, app::vip::sort_name, {2, 4, 5, 1, 3}},
+        {false, app::vip::sort_status, {4, 3, 2, 5, 1}},
+        {false, app::vip::sort_type, {2, 1, 4, 5, 3}},
+        {true, app::vip::sort_name, {4, 3}},
     };
     for (const auto& c : cases) EXPECT_EQ(order(list, c.hide, c.sort, markers), c.want) << int{c.sort} << c.hide;
 }
@@ -51,20 +50,20 @@ TEST(VipList, RecordsReadAndWrite) {
         {"sort = type\n", {false, 1}},
         {"sort=type\r\nsort=bogus\nhide_offline=yes\n", {false, 2}},
     };
-    for (const auto& c : prefs) EXPECT_EQ(hv::parse_vip_prefs(c.text), c.want) << c.text;
-    EXPECT_EQ(hv::vip_prefs_blob(true, 2), "sort=type\nhide_offline=1\n");
+    for (const auto& c : prefs) EXPECT_EQ(app::vip::parse_vip_prefs(c.text), c.want) << c.text;
+    EXPECT_EQ(app::vip::vip_prefs_blob(true, 2), "sort=type\nhide_offline=1\n");
 
-    const auto markers = hv::parse_vip_info("5\t3\tguild\tmate\n+7\t+11\tfriend\r\n8\t\tx\nabc\t1\tx\n9\n10\t2\n");
+    const auto markers = app::vip::parse_vip_info("5\t3\tguild\tmate\n+7\t+11\tfriend\r\n8\t\tx\nabc\t1\tx\n9\n10\t2\n");
     // A tab inside a description reads as the space the record writes for it.
-    const hv::Markers want{{5, {"guild mate", 3}}, {7, {"friend", 0}}, {10, {"", 2}}};
+    const app::vip::Markers want{{5, {"guild mate", 3}}, {7, {"friend", 0}}, {10, {"", 2}}};
     EXPECT_EQ(markers, want);
     // Every control character of a description is written as a space: line breaks, tabs and C1 (U+0085) alike.
-    EXPECT_EQ(hv::vip_info_blob({{3, {"a\nb", 1}}, {1, {"", 0}}, {2, {"c", 0}}, {4, {"d\xC2\x85" "e\x01", 2}}}),
+    EXPECT_EQ(app::vip::vip_info_blob({{3, {"a\nb", 1}}, {1, {"", 0}}, {2, {"c", 0}}, {4, {"d\xC2\x85" "e\x01", 2}}}),
               "2\t0\tc\n3\t1\ta b\n4\t2\td e \n");
 }
 
 TEST(VipList, RowsInViewAndLastSeenTexts) {
-    const auto rows = hv::vip_rows_in_view(30, 304, 176);
+    const auto rows = app::vip::vip_rows_in_view(30, 304, 176);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), (std::pair<std::size_t, float>{19, 0}));
     EXPECT_EQ(rows.back().first, 29u);
@@ -84,7 +83,7 @@ TEST(VipList, RowsInViewAndLastSeenTexts) {
         {false, hours(36), "Last seen yesterday"},
         {false, hours(50), "Last seen 2 days ago"},
     };
-    for (const auto& c : cases) EXPECT_EQ(hv::vip_status_line(c.online, c.since), c.want) << c.want;
+    for (const auto& c : cases) EXPECT_EQ(app::vip::vip_status_line(c.online, c.since), c.want) << c.want;
 }
 
 class VipApp : public testing::AppFixture {

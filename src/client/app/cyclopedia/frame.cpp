@@ -27,7 +27,6 @@ namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-namespace wc = app::cyclopedia;
 
 // In painting order: a confirm dialog lies above the window.
 constexpr std::string_view painted_roots[] = {"cyclopedia", "cyc_charm_confirm", "cyc_house_confirm"};
@@ -40,7 +39,7 @@ void app::cyclopedia::CyclopediaFeature::poll_cyclopedia(kemu::base::SteadyTime 
     auto& bestiary = ui.bestiary;
     // 1. Creature requests unanswered for 5 s are forgotten; the creature shown is asked again.
     std::erase_if(bestiary.requested, [&](const auto& asked) { return now - asked.second >= creature_retry; });
-    if (ui.tab == wc::CyclopediaTab::Bestiary && bestiary.selected && !bestiary.details.contains(*bestiary.selected) &&
+    if (ui.tab == app::cyclopedia::CyclopediaTab::Bestiary && bestiary.selected && !bestiary.details.contains(*bestiary.selected) &&
         !bestiary.requested.contains(*bestiary.selected)) {
         open_bestiary_creature(*bestiary.selected);
     }
@@ -51,17 +50,17 @@ void app::cyclopedia::CyclopediaFeature::poll_cyclopedia(kemu::base::SteadyTime 
         app::cyclopedia::charms::poll_charm_timeouts(ui.charms, env);
     }
     // 3.-4. The records and journals of the tab shown.
-    if (ui.tab == wc::CyclopediaTab::Houses) {
+    if (ui.tab == app::cyclopedia::CyclopediaTab::Houses) {
         ensure_house_journal();
         app::cyclopedia::houses::keep_house_preview(core);
         app::cyclopedia::houses::log_house_notice(core);
     }
-    if (ui.tab == wc::CyclopediaTab::Items && wc::page_state(ui.tab, cache) == wc::PageState::Ready) {
+    if (ui.tab == app::cyclopedia::CyclopediaTab::Items && app::cyclopedia::page_state(ui.tab, cache) == app::cyclopedia::PageState::Ready) {
         ensure_cyclopedia_values();
         ensure_cyclopedia_tracked();
     }
-    if (ui.tab == wc::CyclopediaTab::Bestiary) ensure_bestiary_tracked();
-    if (ui.tab == wc::CyclopediaTab::Charms) ensure_charm_journal();
+    if (ui.tab == app::cyclopedia::CyclopediaTab::Bestiary) ensure_bestiary_tracked();
+    if (ui.tab == app::cyclopedia::CyclopediaTab::Charms) ensure_charm_journal();
     // 5. The window follows.
     sync_cyclopedia_root(false);
 }
@@ -110,10 +109,10 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime 
 }
 
 void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_hits() {
-    wc::CyclopediaHits fresh;
-    if (ui.open && ui.tab == wc::CyclopediaTab::Archive && core.ui.state == ui_host::UiSlot::State::Ready) {
+    app::cyclopedia::CyclopediaHits fresh;
+    if (ui.open && ui.tab == app::cyclopedia::CyclopediaTab::Archive && core.ui.state == ui_host::UiSlot::State::Ready) {
         const auto& tree = *core.ui.tree;
-        const std::string list_path = fmt::format("cyclopedia/tabs/{}/list", wc::page_name(wc::CyclopediaTab::Archive));
+        const std::string list_path = fmt::format("cyclopedia/tabs/{}/list", app::cyclopedia::page_name(app::cyclopedia::CyclopediaTab::Archive));
         const auto physical = [&](const std::string& path) -> std::optional<kemu::graphics::Rect> {
             const auto r = tree.logical_rect(path);
             if (!r) return std::nullopt;
@@ -124,13 +123,13 @@ void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_hits() {
             // Only the rows in view are mounted; each is cut to the list.
             std::vector<std::uint16_t> ids;
             for (const auto& row : ui.archive.shown) ids.push_back(std::get<0>(row));
-            const auto shown = wc::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, app::cyclopedia::spells::spell_row_height,
+            const auto shown = app::cyclopedia::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, app::cyclopedia::spells::spell_row_height,
                                                             app::cyclopedia::spells::spell_view_height);
             for (const std::uint16_t id : shown.rows) {
                 // The well mounts its rows in its column "rows", each keyed by its spell's id.
                 const auto row = physical(fmt::format("{}/rows/{}", list_path, id));
                 if (!row) continue;
-                if (const auto cut = wc::clip_to(*row, *list)) fresh.archive.rows.emplace_back(*cut, id);
+                if (const auto cut = app::cyclopedia::clip_to(*row, *list)) fresh.archive.rows.emplace_back(*cut, id);
             }
         }
     }

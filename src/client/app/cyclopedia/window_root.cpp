@@ -34,14 +34,13 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = app::cyclopedia;
 namespace ac = app::cyclopedia;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
 using Tag = app::cyclopedia::CyclopediaMsg::Tag;
-using wc::CyclopediaTab;
-using wc::PageState;
+using app::cyclopedia::CyclopediaTab;
+using app::cyclopedia::PageState;
 
 constexpr std::string_view window_root_name = "cyclopedia";
 constexpr std::string_view popup_menus[] = {"cyc_vocation_menu", "cyc_filter_menu"};
@@ -53,10 +52,10 @@ constexpr float tabs_height = 476;
 constexpr float title_grip_right = 24;
 
 // The page area of a Ready tab: its page, or an empty column when its key is absent.
-ku::tree::Element ready_page(const wc::CycKey& key, const app::cyclopedia::CyclopediaArt& art) {
+ku::tree::Element ready_page(const app::cyclopedia::CycKey& key, const app::cyclopedia::CyclopediaArt& art) {
     const auto empty = [&] {
-        return ku::tree::Element(kw::flex::Column{}.named(wc::page_name(key.tab)).size(Size::fixed(wc::page_width),
-                                                                                     Size::fixed(wc::page_height)));
+        return ku::tree::Element(kw::flex::Column{}.named(app::cyclopedia::page_name(key.tab)).size(Size::fixed(app::cyclopedia::page_width),
+                                                                                     Size::fixed(app::cyclopedia::page_height)));
     };
     switch (key.tab) {
         case CyclopediaTab::Items: return key.items ? ac::items::items_page(*key.items) : empty();
@@ -70,32 +69,32 @@ ku::tree::Element ready_page(const wc::CycKey& key, const app::cyclopedia::Cyclo
 
 // Back, with the art's faces when they are loaded.
 ku::tree::Element back_button(const app::cyclopedia::CyclopediaArt& art) {
-    const auto msg = wc::cyc_msg(Tag::Back);
+    const auto msg = app::cyclopedia::cyc_msg(Tag::Back);
     const auto& faces = art.back_button;
     if (!faces[0]) return kw::button::Button::label(Text(back_text), msg).named("back");
     return kw::button::Button::images({*faces[0], faces[1], faces[2]}, msg).named("back").tooltip_key(Text(back_text));
 }
 
-ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const app::cyclopedia::CyclopediaArt& art) {
+ku::tree::RootSpec cyclopedia_root(const app::cyclopedia::CycKey& key, const app::cyclopedia::CyclopediaArt& art) {
     // 1. The page area: the tab's page, or its notice while its list loads or could not be loaded.
-    ku::tree::Element page = key.state == PageState::Ready ? ready_page(key, art) : wc::notice_area(key.tab, key.state);
+    ku::tree::Element page = key.state == PageState::Ready ? ready_page(key, art) : app::cyclopedia::notice_area(key.tab, key.state);
     // 2. The tab column: the icon strip, and the page area below it.
     auto strip = kw::tabs::CycTabs::make(
-        "strip", wc::tab_pages(art), [](const ac::CyclopediaFeature& cyclopedia) { return static_cast<std::int64_t>(cyclopedia.ui.tab); },
-        [](std::size_t index) { return wc::cyc_msg(Tag::SelectTab, std::uint64_t{index}); });
+        "strip", app::cyclopedia::tab_pages(art), [](const ac::CyclopediaFeature& cyclopedia) { return static_cast<std::int64_t>(cyclopedia.ui.tab); },
+        [](std::size_t index) { return app::cyclopedia::cyc_msg(Tag::SelectTab, std::uint64_t{index}); });
     auto tabs = kw::flex::Column{}
                     .named("tabs")
-                    .size(Size::fixed(wc::page_width), Size::fixed(tabs_height))
+                    .size(Size::fixed(app::cyclopedia::page_width), Size::fixed(tabs_height))
                     .child(std::move(strip).left(kw::to_parent(kw::Edge::Left, 0)).top(kw::to_parent(kw::Edge::Top, 0)))
-                    .child(kw::placed(std::move(page), 0, wc::page_top, wc::page_width, wc::page_height));
+                    .child(kw::placed(std::move(page), 0, app::cyclopedia::page_top, app::cyclopedia::page_width, app::cyclopedia::page_height));
     // 3. The window, painted by the modal band with the cyclopedia's painter. Its title drags it: in a window
     //    too small for it beside the HUD it can be moved off the action bars, the spell list's drop targets.
     auto window = kw::window::Window::make(window_root_name)
                       .titled(Text(title_text))
                       .with_close()
-                      .on_close(wc::cyc_msg(Tag::CloseWindow))
-                      .width(Size::fixed(wc::window_width))
-                      .height(Size::fixed(wc::window_height))
+                      .on_close(app::cyclopedia::cyc_msg(Tag::CloseWindow))
+                      .width(Size::fixed(app::cyclopedia::window_width))
+                      .height(Size::fixed(app::cyclopedia::window_height))
                       .child(kw::window::title_grip(title_grip_right))
                       .with_body(std::move(tabs));
     // 4. The footer: the page's own items, a spacer, the page's items on the right, then Back.
@@ -115,17 +114,17 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const app::cyclopedia:
 
 }  // namespace
 
-std::optional<wc::CycKey> app::cyclopedia::CyclopediaFeature::cyclopedia_key() const {
+std::optional<app::cyclopedia::CycKey> app::cyclopedia::CyclopediaFeature::cyclopedia_key() const {
     if (!ui.open || core.screen != Screen::InGame) return std::nullopt;
-    wc::CycKey key;
+    app::cyclopedia::CycKey key;
     key.tab = ui.tab;
-    key.state = wc::page_state(ui.tab, cache);
+    key.state = app::cyclopedia::page_state(ui.tab, cache);
     key.art_ready = art.items_tab[1].has_value();
     key.can_go_back = ui.can_go_back();
     const bool ready = key.state == PageState::Ready;
     switch (ui.tab) {
         case CyclopediaTab::Items: {
-            wc::ItemsKey items;
+            app::cyclopedia::ItemsKey items;
             items.selected = ui.items.selected;
             if (const auto id = ui.items.selected) {
                 if (const auto it = ui.item_details.find(*id); it != ui.item_details.end()) items.detail = it->second;
@@ -137,7 +136,7 @@ std::optional<wc::CycKey> app::cyclopedia::CyclopediaFeature::cyclopedia_key() c
             break;
         }
         case CyclopediaTab::Archive: {
-            wc::ArchiveKey archive;
+            app::cyclopedia::ArchiveKey archive;
             archive.second_sub_tab = ui.archive.second_sub_tab;
             if (const auto id = ui.archive.selected) {
                 if (const auto it = ui.spell_details.find(*id); it != ui.spell_details.end()) archive.detail = it->second;
@@ -197,7 +196,7 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
                 app::log_window_shown(tree, window_root_name);
                 // Where its page area, its tab strip (whose shown tab widens with its label) and its Retry stand,
                 // for whoever drives the window from outside ("-" when there is none).
-                const auto page = fmt::format("tabs/{}", wc::page_name(key->tab));
+                const auto page = fmt::format("tabs/{}", app::cyclopedia::page_name(key->tab));
                 spdlog::info("cyclopedia: window shown tab={} state={} page={} strip={} retry={}", static_cast<int>(key->tab),
                              static_cast<int>(key->state), app::part_rect_text(tree, window_root_name, page),
                              app::part_rect_text(tree, window_root_name, "tabs/strip"),

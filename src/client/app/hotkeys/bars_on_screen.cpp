@@ -28,8 +28,7 @@ namespace vandel {
 namespace {
 
 using kemu::graphics::Rect;
-namespace hb = app::hotkeys;
-constexpr std::string_view kRoot = hb::kActionBarsRoot;
+constexpr std::string_view kRoot = app::hotkeys::kActionBarsRoot;
 
 Rect scaled(const Rect& r, float s) { return {r.x / s, r.y / s, r.w / s, r.h / s}; }
 
@@ -43,14 +42,14 @@ std::optional<std::pair<std::size_t, std::size_t>> dragged_cell(const kemu::ui::
     }
     const auto* named = std::get_if<kemu::ui::dnd::Payload::Named>(&payload.value);
     if (!named) return std::nullopt;
-    const auto cell = hb::parse_action_cell(named->text);
+    const auto cell = app::hotkeys::parse_action_cell(named->text);
     if (!cell) return std::nullopt;
     return std::pair<std::size_t, std::size_t>{cell->first, cell->second};
 }
 
 }  // namespace
 
-std::optional<hb::BarsKey> app::hotkeys::HotkeysFeature::action_bars_key() const {
+std::optional<app::hotkeys::BarsKey> app::hotkeys::HotkeysFeature::action_bars_key() const {
     const auto& hud_frame = core.feature<app::hud_frame::HudFrameFeature>();
     if (core.screen != Screen::InGame || !core.in_world || !hud_frame.top_menu_action_bars) return std::nullopt;
     // The full map covers the whole window: the bars wait beneath it, neither drawn over it nor clicked.
@@ -58,7 +57,7 @@ std::optional<hb::BarsKey> app::hotkeys::HotkeysFeature::action_bars_key() const
     const float s = core.feature<app::dock::DockFeature>().dock_ui_scale();
     const auto [w, h] = core.window_size();
     const auto layout = hud_frame.hud(w, h);
-    hb::BarsKey key{{}, w / s, h / s, core.settings.action_bars_locked};
+    app::hotkeys::BarsKey key{{}, w / s, h / s, core.settings.action_bars_locked};
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
         const auto& strip = layout.bars[bar];
         if (!strip || !layout.bar_cells[bar] || !layout.bar_buttons[bar]) continue;
@@ -82,7 +81,7 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
         }
         if (memo == key && tree.is_open(kRoot)) return;
         tree.close(kRoot);
-        hb::BarsHooks hooks{
+        app::hotkeys::BarsHooks hooks{
             .face = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
                 return a.get<HotkeysFeature>().action_cell_face(bar, cell);
             },
@@ -100,7 +99,7 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
                 return a.get<HotkeysFeature>().action_cell_open_at(pointer.x / s, pointer.y / s);
             },
         };
-        tree.open(hb::actionbars_root(*key, std::move(hooks)));
+        tree.open(app::hotkeys::actionbars_root(*key, std::move(hooks)));
         tree.frame_root(kRoot, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         memo = std::move(key);
         // Where the first bar's first cell and its lock button landed, for whoever drives the bars from outside.
@@ -112,7 +111,7 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
     });
 }
 
-hb::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint64_t bar, std::uint64_t cell) const {
+app::hotkeys::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint64_t bar, std::uint64_t cell) const {
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return {};
     const auto& cfg = state.bar(bar);
     const auto& binding = cfg.cells[cell];
@@ -123,7 +122,7 @@ hb::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint64_t bar, s
                      kemu::game::item_has_flag(*core.things, item->id, kemu::dat::flag::chargeable);
         }
     }
-    hb::CellFace face = hb::cell_face(cfg, cell, counts);
+    app::hotkeys::CellFace face = app::hotkeys::cell_face(cfg, cell, counts);
     // The fired second, read against the frame's clock; a battle cell never shows it.
     const auto& cooldowns = state.cooldown_until[bar];
     if (const auto until = cooldowns.find(cell);

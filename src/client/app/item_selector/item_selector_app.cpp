@@ -42,7 +42,6 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace is = item_selector;
-namespace wis = chrome;
 using Msg = app::item_selector::ItemSelectorMsg;
 using Kind = Msg::Kind;
 using ku::strings::Text;
@@ -67,7 +66,7 @@ const is::ItemSelectorState* state_of(const ItemSelectorFeature& selector) {
     return selector.state ? &*selector.state : nullptr;
 }
 
-float max_scroll(std::size_t n) { return std::max(0.0f, static_cast<float>(n) * wis::row_height - wis::viewport_height); }
+float max_scroll(std::size_t n) { return std::max(0.0f, static_cast<float>(n) * chrome::row_height - chrome::viewport_height); }
 
 // What the list shows: the visible rows, the first row's index, the offset inside it, and the empty-state
 // query when there are no entries.
@@ -90,11 +89,11 @@ ListView list_view(const ItemSelectorFeature& selector) {
         return v;
     }
     const float scroll = std::clamp(s->scroll, 0.0f, max_scroll(n));
-    v.first = static_cast<std::size_t>(std::floor(scroll / wis::row_height));
-    const auto last = std::min(n, static_cast<std::size_t>(std::ceil((wis::viewport_height + scroll) / wis::row_height)));
+    v.first = static_cast<std::size_t>(std::floor(scroll / chrome::row_height));
+    const auto last = std::min(n, static_cast<std::size_t>(std::ceil((chrome::viewport_height + scroll) / chrome::row_height)));
     for (std::size_t i = v.first; i < last; ++i) v.rows.emplace_back(s->entries[i].id, s->entries[i].sub);
-    v.offset = scroll - static_cast<float>(v.first) * wis::row_height;
-    v.taller = static_cast<float>(n) * wis::row_height > wis::viewport_height;
+    v.offset = scroll - static_cast<float>(v.first) * chrome::row_height;
+    v.taller = static_cast<float>(n) * chrome::row_height > chrome::viewport_height;
     return v;
 }
 
@@ -103,7 +102,7 @@ Element list_rows(const ItemSelectorFeature& selector) {
     if (v.empty_query) {
         const Text message = v.empty_query->empty() ? Text(ku::strings::str::no_items)
                                                     : Text::fmt(ku::strings::str::no_items_match_query, {{"query", *v.empty_query}});
-        return kw::placed(Element(kw::state_view::StateView::empty(message)), 0, 0, 240, wis::viewport_height);
+        return kw::placed(Element(kw::state_view::StateView::empty(message)), 0, 0, 240, chrome::viewport_height);
     }
     const auto* s = state_of(selector);
     auto column = kw::flex::Column{};
@@ -121,10 +120,10 @@ Element list_rows(const ItemSelectorFeature& selector) {
                        .child(kw::placed(kw::picture::Picture::item(std::uint64_t{id} | std::uint64_t{sub} << 16).named("picture"), 0, 0, 34, 34))
                        .child(kw::placed(kw::label::Label::of(Text::literal(label)).keyed("label"), 40, 10, 190, 14))
                        .keyed(key);
-        const float y = static_cast<float>(i) * wis::row_height - v.offset;
-        column = std::move(column).child(kw::placed(Element(std::move(row)), 0, y, 231, wis::row_height));
+        const float y = static_cast<float>(i) * chrome::row_height - v.offset;
+        column = std::move(column).child(kw::placed(Element(std::move(row)), 0, y, 231, chrome::row_height));
     }
-    return kw::placed(Element(std::move(column)), 0, 0, 240, wis::viewport_height);
+    return kw::placed(Element(std::move(column)), 0, 0, 240, chrome::viewport_height);
 }
 
 enum class PreviewView : std::uint8_t { Item, IdEntry, Empty };
@@ -229,13 +228,13 @@ ku::tree::RootSpec item_select_root(bool over_options) {
     s.common.layout.top = kw::to_parent(kw::Edge::Top, 0);
     s.common.layout.width = Size::fixed(272);
 
-    wis::ListWell well;
-    well.scroll = kw::bound<wis::ScrollTriple>([](const ItemSelectorFeature& a) {
+    chrome::ListWell well;
+    well.scroll = kw::bound<chrome::ScrollTriple>([](const ItemSelectorFeature& a) {
         const auto* st = state_of(a);
-        if (!st) return wis::ScrollTriple{0, wis::viewport_height, 0};
+        if (!st) return chrome::ScrollTriple{0, chrome::viewport_height, 0};
         const std::size_t n = st->entries.size();
-        return wis::ScrollTriple{std::clamp(st->scroll, 0.0f, max_scroll(n)), wis::viewport_height,
-                                 static_cast<float>(n) * wis::row_height};
+        return chrome::ScrollTriple{std::clamp(st->scroll, 0.0f, max_scroll(n)), chrome::viewport_height,
+                                 static_cast<float>(n) * chrome::row_height};
     });
     well.wheel = [](float dy) { return selector_msg(Kind::Scroll, 0, 0, 0, dy); };
     well.scroll_to = [](float v) { return selector_msg(Kind::ScrollTo, 0, 0, 0, v); };
@@ -249,13 +248,13 @@ ku::tree::RootSpec item_select_root(bool over_options) {
     // The window sizes itself from these: the list's 340 px under the 26 px of picker and search, and under the
     // body the row of buttons (a window without a height measures as none, so its buttons rose above its title
     // and the list ran out of the frame).
-    constexpr float body_height = 26 + wis::viewport_height;
+    constexpr float body_height = 26 + chrome::viewport_height;
     constexpr float button_row = 34;
     auto body = kw::flex::Column{}
                     .height(Size::fixed(body_height))
                     .child(std::move(picker))
                     .child(std::move(s))
-                    .child(kw::placed(std::move(list), 0, 26, 240, wis::viewport_height))
+                    .child(kw::placed(std::move(list), 0, 26, 240, chrome::viewport_height))
                     .child(kw::placed(std::move(preview_switch), 248, 26, 160, 120));
     auto window = kw::window::Window::make(root_name)
                       .titled(Text(ku::strings::str::select_item))
@@ -364,11 +363,11 @@ void ItemSelectorFeature::step_item_selection(int delta) {
     const std::ptrdiff_t index = it == s.entries.end() ? 0 : std::clamp<std::ptrdiff_t>((it - s.entries.begin()) + delta, 0, n - 1);
     const auto entry = s.entries[static_cast<std::size_t>(index)];
     s.select(entry.id, entry.sub);
-    const float top = static_cast<float>(index) * wis::row_height;
+    const float top = static_cast<float>(index) * chrome::row_height;
     if (s.scroll > top) {
         s.scroll = top;
-    } else if (top + wis::row_height > s.scroll + wis::viewport_height) {
-        s.scroll = top + wis::row_height - wis::viewport_height;
+    } else if (top + chrome::row_height > s.scroll + chrome::viewport_height) {
+        s.scroll = top + chrome::row_height - chrome::viewport_height;
     }
 }
 

@@ -21,7 +21,6 @@ void MapPickFeature::start_crosshair(Position source, std::uint8_t stack, std::u
 }
 
 void MapPickFeature::sync_crosshair_root() {
-    namespace ch = app::map_pick;
     // 1.-2. The hint, none while the quit dialog or the death dialog stands.
     std::optional<std::string> hint;
     if (!core.quit_dialog.mode && !core.dead) {
@@ -41,16 +40,16 @@ void MapPickFeature::sync_crosshair_root() {
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         // 3. No hint: the root goes.
         if (!hint) {
-            tree.close(ch::root_name);
+            tree.close(map_pick::root_name);
             crosshair_memo.reset();
             return;
         }
         // 4. Rebuilt at the pointer when the pointer or the hint changed.
         auto memo = std::pair{core.pointer, *hint};
-        if (crosshair_memo == memo && tree.is_open(ch::root_name)) return;
-        tree.close(ch::root_name);
-        tree.open(ch::crosshair_root(core.pointer.first, core.pointer.second, *hint, tree.metrics));
-        tree.frame_root(ch::root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
+        if (crosshair_memo == memo && tree.is_open(map_pick::root_name)) return;
+        tree.close(map_pick::root_name);
+        tree.open(map_pick::crosshair_root(core.pointer.first, core.pointer.second, *hint, tree.metrics));
+        tree.frame_root(map_pick::root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         crosshair_memo = std::move(memo);
     });
 }

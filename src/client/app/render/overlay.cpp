@@ -151,27 +151,26 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
 }
 
 void ClientApp::health_mana_circles_on(OverlayTarget& target, const FrameCtx& ctx) {
-    namespace eq = chrome;
     const auto* game = this->game.get();
     if (!settings.health_mana_circles || game == nullptr || game->player_id == 0 || !game->stats) return;
     const auto& stats = *game->stats;
-    const auto look = eq::CircleLook::from_settings(settings);
+    const auto look = chrome::CircleLook::from_settings(settings);
 
     // 1. The masks follow the drawn size in eighths; they are rasterised again only when that step changes.
-    const float s = eq::circle_mask_scale(ctx.tile, look.size, target.max_image_side());
+    const float s = chrome::circle_mask_scale(ctx.tile, look.size, target.max_image_side());
     const auto tag = static_cast<std::uint64_t>(std::lround(s * 8.0f));
-    if (target.image_tag(eq::circle_image_key) != tag) {
+    if (target.image_tag(chrome::circle_image_key) != tag) {
         const auto masks = chrome::vital_arc::arc_masks(s);
-        target.set_image(eq::circle_image_key, tag, masks.width, masks.height, masks.pixels);
+        target.set_image(chrome::circle_image_key, tag, masks.width, masks.height, masks.pixels);
     }
 
     // 2. Each piece from its mask column: health body, health frame, mana body, mana frame.
     const float column_width = static_cast<float>(chrome::vital_arc::mask_width(s));
-    for (const auto& quad : eq::health_mana_circles(ctx.view, stats, look, ctx.tile)) {
-        const int column = (quad.arc == eq::ArcQuad::Mana ? 2 : 0) + (quad.layer == eq::ArcQuad::Frame ? 1 : 0);
+    for (const auto& quad : chrome::health_mana_circles(ctx.view, stats, look, ctx.tile)) {
+        const int column = (quad.arc == chrome::ArcQuad::Mana ? 2 : 0) + (quad.layer == chrome::ArcQuad::Frame ? 1 : 0);
         const kemu::graphics::Rect source{quad.source.x * s + static_cast<float>(column) * column_width + 2,
                                           quad.source.y * s + 2, quad.source.w * s, quad.source.h * s};
-        target.queue_world_image(eq::circle_image_key, quad.dest, source, quad.colour);
+        target.queue_world_image(chrome::circle_image_key, quad.dest, source, quad.colour);
     }
 }
 

@@ -24,7 +24,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wcb = app::cyclopedia::bestiary;
 using ku::layout::Size;
 using ku::strings::Text;
 using kw::label::Label;
@@ -60,7 +59,7 @@ ku::tree::Element centred_name(std::string text, Tone tone) {
 }
 
 ku::tree::Element card_element(const cyclopedia::BestiaryCard& card, const CyclopediaArt& art) {
-    wcb::CardBox box;
+    cyclopedia::bestiary::CardBox box;
     ku::tree::Common common;
     common.layout.width = Size::fixed(card_w);
     common.layout.height = Size::fixed(card_h);
@@ -85,11 +84,11 @@ ku::tree::Element card_element(const cyclopedia::BestiaryCard& card, const Cyclo
     auto e = ku::tree::Element::make(std::move(box), std::move(common));
     if (!c.name) {
         e.common.children.push_back(centred_name("?", Tone::Muted));
-        e.common.children.push_back(kw::pinned(wcb::creature_preview(c.id, c.look, false, art), 34, 20));
+        e.common.children.push_back(kw::pinned(cyclopedia::bestiary::creature_preview(c.id, c.look, false, art), 34, 20));
         return e;
     }
-    e.common.children.push_back(centred_name(wcb::cell_name(*c.name), Tone::White));
-    e.common.children.push_back(kw::pinned(wcb::creature_preview(c.id, c.look, true, art), 34, 20));
+    e.common.children.push_back(centred_name(cyclopedia::bestiary::cell_name(*c.name), Tone::White));
+    e.common.children.push_back(kw::pinned(cyclopedia::bestiary::creature_preview(c.id, c.look, true, art), 34, 20));
     card_line(e, kills_text, c.kills, "kills", 91);
     e.common.children.push_back(kw::pinned(text_label(stage_text, Tone::Muted, 10), 8, 107));
     if (c.stage < 3) {
@@ -143,7 +142,7 @@ ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const app::c
     } else {
         ku::tree::Common common;
         common.key = ku::id::Segment::name("grid");
-        auto grid = ku::tree::Element::make(wcb::CardGrid{}, std::move(common));
+        auto grid = ku::tree::Element::make(cyclopedia::bestiary::CardGrid{}, std::move(common));
         if (key.empty) {
             grid.common.children.push_back(kw::pinned(Label::of(Text(*key.empty)).tone(Tone::Normal).text_size(10).named("empty"), 10, 16));
         } else {

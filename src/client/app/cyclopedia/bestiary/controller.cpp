@@ -18,7 +18,6 @@ namespace vandel::app::cyclopedia::bestiary {
 
 namespace {
 
-namespace wc = app::cyclopedia;
 using View = BestiaryView;
 using Tag = cyclopedia::CyclopediaMsg::Tag;
 using Cache = kemu::game::cyclopedia::CyclopediaCache;
@@ -72,8 +71,8 @@ float locations_content_h(const BestiaryUi& b) {
     return bestiary::location_line_height * static_cast<float>(bestiary::location_lines(shown_detail(b)).size());
 }
 
-wc::BestiaryKey bestiary_key(const BestiaryUi& b, const Cache& cache) {
-    wc::CharmButtons charms;
+cyclopedia::BestiaryKey bestiary_key(const BestiaryUi& b, const Cache& cache) {
+    cyclopedia::CharmButtons charms;
     if (const auto* row = shown_row(b, cache)) {
         const auto detail = b.details.find(row->id);
         const std::uint8_t stage = detail == b.details.end() ? 0 : detail->second.stage;
@@ -82,13 +81,13 @@ wc::BestiaryKey bestiary_key(const BestiaryUi& b, const Cache& cache) {
     return bestiary_key(b, cached_rows(cache), cache.thresholds, charms);
 }
 
-wc::CharmButtons charm_buttons(const Cache& cache, std::string_view name, bool minor_open, bool major_open) {
+cyclopedia::CharmButtons charm_buttons(const Cache& cache, std::string_view name, bool minor_open, bool major_open) {
     const auto button = [&](std::uint8_t category, bool open, std::uint16_t assign, std::uint16_t clear) {
         const auto held = charms::creature_charm_button(cache, name, std::nullopt, category);
         const bool assigned = held.assigned.has_value();
-        return wc::CharmButton{open || assigned, assigned ? clear : assign};
+        return cyclopedia::CharmButton{open || assigned, assigned ? clear : assign};
     };
-    return wc::CharmButtons{button(1, minor_open, assign_minor_text, clear_minor_text),
+    return cyclopedia::CharmButtons{button(1, minor_open, assign_minor_text, clear_minor_text),
                             button(0, major_open, assign_major_text, clear_major_text)};
 }
 

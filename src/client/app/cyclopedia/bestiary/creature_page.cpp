@@ -33,7 +33,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = app::cyclopedia;
 using kemu::game::cyclopedia::CreatureDetail;
 using ku::layout::Size;
 using ku::strings::Text;
@@ -56,7 +55,7 @@ std::shared_ptr<const ku::art::PixelArt> shared(const cyclopedia::Art& a) {
 
 Element label(Text text, Tone tone, std::int8_t size = 10) { return Label::of(std::move(text)).tone(tone).text_size(size); }
 
-using wc::at;
+using cyclopedia::at;
 
 // "Loading…" without a detail, else "Stage {stage} required".
 Text locked_text(bool has_detail, int stage) {
@@ -83,11 +82,11 @@ std::optional<CreatureDetail> shown_copy(const app::Core& core) {
 // holds it: 2 px short of the rule at x 140 and as far from the column's left edge. There its label's padding
 // gives way before the label runs past the button; the page leaves no room to move the rule or to give the
 // label a second row.
-Element charm_button(std::string_view name, const wc::CharmButton& state, std::uint8_t category, float y) {
+Element charm_button(std::string_view name, const cyclopedia::CharmButton& state, std::uint8_t category, float y) {
     constexpr float width = 124, column_middle = 70, room = 136;
     const bool enabled = state.enabled;
     const std::uint16_t text = state.text;
-    Element button = kw::button::Button::label(Text(text), wc::cyc_msg(Tag::BestiaryCharm, std::uint64_t{category}))
+    Element button = kw::button::Button::label(Text(text), cyclopedia::cyc_msg(Tag::BestiaryCharm, std::uint64_t{category}))
                          .named(name)
                          .min_w(width)
                          .max_w(room)
@@ -104,7 +103,7 @@ Element charm_button(std::string_view name, const wc::CharmButton& state, std::u
 // centred as on any button.
 Element tracker_button(const cyclopedia::Art& icon) {
     constexpr float width = 124, icon_x = 6, icon_y = 2, icon_gap = 2, end_gap = 4;
-    Element button = kw::button::Button::label(Text::literal(""), wc::cyc_msg(Tag::ToggleBestiaryTracker))
+    Element button = kw::button::Button::label(Text::literal(""), cyclopedia::cyc_msg(Tag::ToggleBestiaryTracker))
                          .named("tracker")
                          .min_w(width)
                          .align(kw::Align::Center)
@@ -197,7 +196,7 @@ void log_creature_parts(const ku::tree::Ui& tree) {
                   part("charm_major"));
 }
 
-kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key,
+kw::flex::Column creature_page(kw::flex::Column base, const cyclopedia::CreatureKey& key,
                                const app::cyclopedia::CyclopediaArt& art) {
     const auto& b = art.bestiary;
     const auto& detail = key.detail;
@@ -212,7 +211,7 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
                                                                      const auto& tracked = cyclopedia.ui.bestiary.tracked;
                                                                      return std::ranges::find(tracked, tracked_name) != tracked.end();
                                                                  })
-                           .on_click(wc::cyc_msg(Tag::ToggleBestiaryTrack)),
+                           .on_click(cyclopedia::cyc_msg(Tag::ToggleBestiaryTrack)),
                        12, 82));
     }
     h.push_back(at(tracker_button(b.tracker), 8, 102));
@@ -301,11 +300,11 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
     h.push_back(at(label(locations_text_key, Tone::Muted).named("locations_caption"), 412, 76));
     if (detail && stage >= 2 && detail->locations) {
         h.push_back(kw::pinned(
-            wc::well(
-                "locations", [](float d) { return wc::cyc_msg(Tag::BestiaryLocationsScroll, d); },
-                [](float o) { return wc::cyc_msg(Tag::BestiaryLocationsScrollTo, o); },
+            cyclopedia::well(
+                "locations", [](float d) { return cyclopedia::cyc_msg(Tag::BestiaryLocationsScroll, d); },
+                [](float o) { return cyclopedia::cyc_msg(Tag::BestiaryLocationsScrollTo, o); },
                 [](const app::Core& core) {
-                    return wc::WellMetrics{locations_scroll(core), locations_view_height,
+                    return cyclopedia::WellMetrics{locations_scroll(core), locations_view_height,
                                            core.feature<CyclopediaFeature>().bestiary_locations_content_h()};
                 },
                 [](const app::Core& core) { return locations_scroll(core); },
@@ -321,11 +320,11 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
     for (auto& e : h) inner = std::move(inner).child(std::move(e));
     auto summary = kw::group::Group{}.named("summary").child(kw::placed(std::move(inner), 0, 0, 688, 186));
     // The loot below it.
-    auto loot = wc::well(
-        "loot", [](float d) { return wc::cyc_msg(Tag::BestiaryLootScroll, d); },
-        [](float o) { return wc::cyc_msg(Tag::BestiaryLootScrollTo, o); },
+    auto loot = cyclopedia::well(
+        "loot", [](float d) { return cyclopedia::cyc_msg(Tag::BestiaryLootScroll, d); },
+        [](float o) { return cyclopedia::cyc_msg(Tag::BestiaryLootScrollTo, o); },
         [](const app::Core& core) {
-            return wc::WellMetrics{loot_scroll(core), loot_view_height, core.feature<CyclopediaFeature>().bestiary_loot_content_h()};
+            return cyclopedia::WellMetrics{loot_scroll(core), loot_view_height, core.feature<CyclopediaFeature>().bestiary_loot_content_h()};
         },
         [](const app::Core& core) { return loot_scroll(core); },
         [](const app::Core& core) {

@@ -18,7 +18,6 @@ namespace {
 
 using kemu::game::cyclopedia::BestiaryRow;
 using kemu::game::cyclopedia::Thresholds;
-namespace wc = app::cyclopedia;
 namespace art = app::cyclopedia;
 
 constexpr std::uint16_t classes_text = 715, bestiary_text = 644, search_results_text = 720;
@@ -110,9 +109,9 @@ float scroll_by(float offset, float limit, float delta, float step) {
     return std::min(limit, std::max(0.0f, std::isnan(next) ? 0.0f : next));
 }
 
-wc::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows, const Thresholds& thresholds,
-                             const wc::CharmButtons& charms) {
-    wc::BestiaryKey key;
+cyclopedia::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows, const Thresholds& thresholds,
+                             const cyclopedia::CharmButtons& charms) {
+    cyclopedia::BestiaryKey key;
     key.charm_points = ui.charm_points;
     key.view_kind = static_cast<std::uint8_t>(ui.view.value.index());
     const std::string base_crumbs = fmt::format("{} / ", kemu::ui::strings::en(classes_text));
@@ -129,15 +128,15 @@ wc::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows, const Thres
     const auto creature_id = ui.view.creature();
     if (on_classes) {
         for (std::size_t i = first; i < end; ++i) {
-            auto& card = std::get<wc::BestiaryCard::Class>(key.cards.emplace_back().value);
+            auto& card = std::get<cyclopedia::BestiaryCard::Class>(key.cards.emplace_back().value);
             card = {classes[i].index, classes[i].total, classes[i].known};
         }
     } else if (!creature_id) {
         for (std::size_t i = first; i < end; ++i) {
             const auto& row = *creatures[i];
-            auto& card = key.cards.emplace_back().value.emplace<wc::BestiaryCard::Creature>();
+            auto& card = key.cards.emplace_back().value.emplace<cyclopedia::BestiaryCard::Creature>();
             card.kills = kills_of(ui.kills, row.id);
-            if (card.kills > 0) card.name = wc::bestiary::display_name(row.name);
+            if (card.kills > 0) card.name = cyclopedia::bestiary::display_name(row.name);
             card.id = row.id;
             card.look = row.look_type;
             card.stage = thresholds.stage(row, card.kills);
@@ -154,7 +153,7 @@ wc::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows, const Thres
         key.view_value = c->index;
         key.crumbs = base_crumbs;
         key.heading = c->index < art::bestiary_class_keys.size()
-                          ? kemu::ui::strings::Text::literal(wc::class_label(art::bestiary_class_keys[c->index]))
+                          ? kemu::ui::strings::Text::literal(cyclopedia::class_label(art::bestiary_class_keys[c->index]))
                           : kemu::ui::strings::Text(bestiary_text);
     } else if (std::holds_alternative<BestiaryView::Search>(ui.view.value)) {
         key.crumbs = base_crumbs;
@@ -166,9 +165,9 @@ wc::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows, const Thres
         const auto row = std::ranges::find(rows, *creature_id, &BestiaryRow::id);
         if (row != rows.end()) {
             const std::uint32_t kills = kills_of(ui.kills, row->id);
-            key.crumbs = fmt::format("{}{} / ", base_crumbs, wc::class_label(row->class_key));
-            key.heading = kemu::ui::strings::Text::literal(kills > 0 ? wc::bestiary::display_name(row->name) : "?");
-            wc::CreatureKey creature;
+            key.crumbs = fmt::format("{}{} / ", base_crumbs, cyclopedia::class_label(row->class_key));
+            key.heading = kemu::ui::strings::Text::literal(kills > 0 ? cyclopedia::bestiary::display_name(row->name) : "?");
+            cyclopedia::CreatureKey creature;
             if (const auto it = ui.details.find(row->id); it != ui.details.end()) creature.detail = it->second;
             creature.name = row->name;
             creature.class_key = row->class_key;

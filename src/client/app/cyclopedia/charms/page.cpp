@@ -31,7 +31,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = app::cyclopedia;
 namespace art_ = app::cyclopedia;
 using ku::layout::Size;
 using ku::strings::Str;
@@ -131,7 +130,7 @@ float creatures_scroll(const CyclopediaFeature& cyclopedia) {
     return std::min(max, std::max(ui_of(cyclopedia).creatures_offset, 0.0f));
 }
 
-ku::Msg msg(Tag tag, cyclopedia::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
+ku::Msg msg(Tag tag, cyclopedia::CyclopediaMsg::Payload payload = {}) { return cyclopedia::cyc_msg(tag, std::move(payload)); }
 
 Element charm_card(const kc::CharmRow& row, const std::optional<kc::CharmState>& state, const art_::CyclopediaArt& art) {
     const auto holder = assignment_name(state ? &*state : nullptr, row.key);
@@ -214,7 +213,7 @@ Element grade_card(const kc::CharmRow& row, const kc::CharmGrade& g, std::uint8_
     return card;
 }
 
-Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
+Element detail_group(const cyclopedia::CharmsKey& key, const art_::CyclopediaArt& art) {
     auto column = kw::flex::Column{}.size(Size::fixed(340), Size::fixed(210));
     if (!key.selected) {
         column = std::move(column).child(kw::pinned(label(Text(str::select_charm_below_to), Tone::Normal).named("pick"), 10, 35));
@@ -223,11 +222,11 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     const auto& row = *key.selected;
     const std::uint8_t owned = owned_grade(key.state, row.key);
     auto lines = key.lines;
-    auto description = wc::well(
-        "description", [](float n) { return wc::cyc_msg(Tag::CharmDescriptionScroll, n); },
-        [](float px) { return wc::cyc_msg(Tag::CharmDescriptionScrollTo, px); },
+    auto description = cyclopedia::well(
+        "description", [](float n) { return cyclopedia::cyc_msg(Tag::CharmDescriptionScroll, n); },
+        [](float px) { return cyclopedia::cyc_msg(Tag::CharmDescriptionScrollTo, px); },
         [n = lines.size()](const CyclopediaFeature& cyclopedia) {
-            return wc::WellMetrics{description_scroll(cyclopedia), description_view, static_cast<float>(n) * line_pitch};
+            return cyclopedia::WellMetrics{description_scroll(cyclopedia), description_view, static_cast<float>(n) * line_pitch};
         },
         [](const CyclopediaFeature& cyclopedia) { return description_scroll(cyclopedia); },
         [lines](const CyclopediaFeature& cyclopedia) -> Element {
@@ -270,8 +269,8 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
 
 // The creature's small outfit, 34 x 34, drawn by the cyclopedia's painter.
 Element creature_slot(std::uint16_t id) {
-    wc::bestiary::CreatureSlot slot;
-    slot.code = wc::bestiary::small_outfit_code | id;
+    cyclopedia::bestiary::CreatureSlot slot;
+    slot.code = cyclopedia::bestiary::small_outfit_code | id;
     ku::tree::Common common;
     common.key = ku::id::Segment::name("creature");
     common.layout.width = Size::fixed(creature_pitch);
@@ -302,7 +301,7 @@ Element creature_rows(const CyclopediaFeature& cyclopedia) {
     return column;
 }
 
-Element assign_group(const wc::CharmsKey& key) {
+Element assign_group(const cyclopedia::CharmsKey& key) {
     auto column = kw::flex::Column{}.size(Size::fixed(342), Size::fixed(210));
     if (key.selected) {
         const auto holder = assignment_name(key.state ? &*key.state : nullptr, key.selected->key);
@@ -317,11 +316,11 @@ Element assign_group(const wc::CharmsKey& key) {
                                             msg(Tag::FocusCreatureSearch))
                              .search(msg(Tag::ClearCreatureSearch))
                              .named("search");
-        auto creatures = wc::well(
-            "creatures", [](float n) { return wc::cyc_msg(Tag::CharmCreaturesScroll, n); },
-            [](float px) { return wc::cyc_msg(Tag::CharmCreaturesScrollTo, px); },
+        auto creatures = cyclopedia::well(
+            "creatures", [](float n) { return cyclopedia::cyc_msg(Tag::CharmCreaturesScroll, n); },
+            [](float px) { return cyclopedia::cyc_msg(Tag::CharmCreaturesScrollTo, px); },
             [](const CyclopediaFeature& cyclopedia) {
-                return wc::WellMetrics{creatures_scroll(cyclopedia), creatures_view, creature_pitch * static_cast<float>(creatures_of(cyclopedia).size())};
+                return cyclopedia::WellMetrics{creatures_scroll(cyclopedia), creatures_view, creature_pitch * static_cast<float>(creatures_of(cyclopedia).size())};
             },
             [](const CyclopediaFeature& cyclopedia) { return std::pair{creatures_scroll(cyclopedia), creatures_of(cyclopedia)}; }, creature_rows, 326, creatures_view);
         column = std::move(column)
@@ -352,8 +351,8 @@ Element assign_group(const wc::CharmsKey& key) {
 
 }  // namespace
 
-Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
-    auto page = kw::flex::Column{}.named(wc::page_name(wc::CyclopediaTab::Charms)).size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
+Element charms_page(const cyclopedia::CharmsKey& key, const art_::CyclopediaArt& art) {
+    auto page = kw::flex::Column{}.named(cyclopedia::page_name(cyclopedia::CyclopediaTab::Charms)).size(Size::fixed(cyclopedia::page_width), Size::fixed(cyclopedia::page_height));
     // 1. The category tabs.
     auto categories = kw::flex::Row{}.named("categories").gap(2);
     for (std::uint8_t i = 0; i < 2; ++i) {
@@ -397,9 +396,9 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     // 3. The two groups and the card grid.
     auto rows = key.rows;
     auto state = key.state;
-    auto grid = wc::well(
-        "cards", [](float n) { return wc::cyc_msg(Tag::CharmCardsScroll, n); }, [](float px) { return wc::cyc_msg(Tag::CharmCardsScrollTo, px); },
-        [](const CyclopediaFeature& cyclopedia) { return wc::WellMetrics{cards_scroll(cyclopedia), cards_view, cards_content_h(cyclopedia)}; },
+    auto grid = cyclopedia::well(
+        "cards", [](float n) { return cyclopedia::cyc_msg(Tag::CharmCardsScroll, n); }, [](float px) { return cyclopedia::cyc_msg(Tag::CharmCardsScrollTo, px); },
+        [](const CyclopediaFeature& cyclopedia) { return cyclopedia::WellMetrics{cards_scroll(cyclopedia), cards_view, cards_content_h(cyclopedia)}; },
         [](const CyclopediaFeature& cyclopedia) { return cards_scroll(cyclopedia); },
         [rows = std::move(rows), state = std::move(state), &art](const CyclopediaFeature& cyclopedia) { return card_grid(rows, state, art, cards_scroll(cyclopedia)); },
         cards_w, cards_view);
@@ -425,7 +424,7 @@ Element notice_label() {
         .width(Size::fixed(480));
 }
 
-std::vector<Element> footer_buttons(const wc::CharmsKey& key) {
+std::vector<Element> footer_buttons(const cyclopedia::CharmsKey& key) {
     std::vector<Element> items;
     if (key.pending) {
         items.push_back(kw::button::Button::label(Text(str::retry_same), msg(Tag::RetryCharmOperation))

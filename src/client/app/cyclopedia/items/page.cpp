@@ -35,7 +35,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = app::cyclopedia;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
@@ -46,12 +45,12 @@ using Element = ku::tree::Element;
 using kemu::game::cyclopedia::ItemDetail;
 using kemu::game::cyclopedia::Offer;
 
-using namespace wc::list_detail;
+using namespace cyclopedia::list_detail;
 constexpr float table_width = 237, sell_x = 208, buy_x = 451, value_x = 568;
 
-using wc::page_label;
-using wc::at;
-using wc::one_item;
+using cyclopedia::page_label;
+using cyclopedia::at;
+using cyclopedia::one_item;
 
 Text gold(std::uint64_t n) { return Text::fmt(str::n_gold, {{"n", ku::format::amount(n)}}); }
 
@@ -83,7 +82,7 @@ kw::field::Field app_field(std::string (*read)(const app::Core&), ItemTextFocus 
                                const std::size_t end = read(a).size();
                                return kw::field::Selection{end, end};
                            }),
-                       wc::cyc_msg(click));
+                       cyclopedia::cyc_msg(click));
 }
 
 std::string search_text(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.items.search; }
@@ -97,10 +96,10 @@ std::string own_value_text(const app::Core& core) {
     return own ? std::to_string(*own) : std::string();
 }
 
-wc::Shown<std::size_t> category_view(const app::Core& core) {
+cyclopedia::Shown<std::size_t> category_view(const app::Core& core) {
     std::vector<std::size_t> indexes(category_count);
     for (std::size_t i = 0; i < category_count; ++i) indexes[i] = i;
-    return wc::shown_rows<std::size_t>(indexes, core.feature<CyclopediaFeature>().ui.items.category_scroll, category_row_height,
+    return cyclopedia::shown_rows<std::size_t>(indexes, core.feature<CyclopediaFeature>().ui.items.category_scroll, category_row_height,
                                        category_view_height);
 }
 
@@ -110,7 +109,7 @@ Element category_rows(const app::Core& core) {
     for (std::size_t i = 0; i < shown.rows.size(); ++i) {
         const std::size_t index = shown.rows[i];
         Element row = kw::list::ListRow::make()
-                          .on_click(wc::cyc_msg(Tag::ItemsCategory, std::uint64_t{index}))
+                          .on_click(cyclopedia::cyc_msg(Tag::ItemsCategory, std::uint64_t{index}))
                           .selected([index](const app::Core& a) { return a.feature<CyclopediaFeature>().ui.items.category == index; })
                           .keyed(std::uint64_t{index});
         row.common.children.push_back(kw::placed(page_label(Text::literal(std::string(items::category_texts[index]))), 0, 0, row_width, category_row_height));
@@ -120,9 +119,9 @@ Element category_rows(const app::Core& core) {
     return column;
 }
 
-wc::Shown<std::pair<std::uint16_t, std::string>> item_view(const app::Core& core) {
+cyclopedia::Shown<std::pair<std::uint16_t, std::string>> item_view(const app::Core& core) {
     const auto& items = core.feature<CyclopediaFeature>().ui.items;
-    return wc::shown_rows<std::pair<std::uint16_t, std::string>>(items.shown, items.list_scroll, item_row_height,
+    return cyclopedia::shown_rows<std::pair<std::uint16_t, std::string>>(items.shown, items.list_scroll, item_row_height,
                                                                 item_view_height);
 }
 
@@ -133,7 +132,7 @@ Element item_rows(const app::Core& core) {
         const auto& [id, name] = shown.rows[i];
         const std::uint16_t item = id;
         Element row = kw::list::ListRow::tall()
-                          .on_click(wc::cyc_msg(Tag::SelectItem, std::uint64_t{item}))
+                          .on_click(cyclopedia::cyc_msg(Tag::SelectItem, std::uint64_t{item}))
                           .selected([item](const app::Core& a) { return a.feature<CyclopediaFeature>().ui.items.selected == item; })
                           .keyed(std::uint64_t{item});
         row.common.children.push_back(kw::placed(kw::picture::Picture::item(one_item(item)).named("picture"), 1, 1, 32, 32));
@@ -172,17 +171,17 @@ Element offer_table(std::string_view key, const std::vector<Offer>* offers, Str 
     return std::move(column).child(kw::placed(std::move(rows), 0, 16, table_width, height - 16));
 }
 
-Element items_page(const wc::ItemsKey& key) {
+Element items_page(const cyclopedia::ItemsKey& key) {
     using Items = const app::Core&;
-    auto page = kw::flex::Column{}.named("items").size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
+    auto page = kw::flex::Column{}.named("items").size(Size::fixed(cyclopedia::page_width), Size::fixed(cyclopedia::page_height));
     std::vector<Element> parts;
     // 1. The left column: categories, filters, the list, its search and the loot value source.
     parts.push_back(at(page_label(Text(str::categories), Tone::Muted).named("categories_caption"), 0, 0));
     parts.push_back(kw::placed(
-        wc::well("categories", [](float d) { return wc::cyc_msg(Tag::CategoryScroll, d); },
-                 [](float o) { return wc::cyc_msg(Tag::CategoryScrollTo, o); },
+        cyclopedia::well("categories", [](float d) { return cyclopedia::cyc_msg(Tag::CategoryScroll, d); },
+                 [](float o) { return cyclopedia::cyc_msg(Tag::CategoryScrollTo, o); },
                  [](Items a) {
-                     return wc::list_metrics(a.feature<CyclopediaFeature>().ui.items.category_scroll, category_count, category_row_height,
+                     return cyclopedia::list_metrics(a.feature<CyclopediaFeature>().ui.items.category_scroll, category_count, category_row_height,
                                              category_view_height);
                  },
                  [](Items a) { return category_view(a); }, [](Items a) { return category_rows(a); }, left_width,
@@ -190,7 +189,7 @@ Element items_page(const wc::ItemsKey& key) {
         0, 14, left_width, category_view_height));
     const auto toggle = [&](std::string_view name, Str text, float x, Tag tag, bool ItemsUi::*flag) {
         Element b = kw::button::Button::toggle(name, Text(text), [flag](Items a) { return a.feature<CyclopediaFeature>().ui.items.*flag; })
-                        .on_click(wc::cyc_msg(tag));
+                        .on_click(cyclopedia::cyc_msg(tag));
         parts.push_back(kw::placed(std::move(b), x, 116, 48, 16));
     };
     toggle("level", 656, 0, Tag::ToggleLevelFilter, &ItemsUi::level_filter);
@@ -202,30 +201,30 @@ Element items_page(const wc::ItemsKey& key) {
     select_size.height = Size::fixed(20);
     Element vocation = kw::select::Select::make("cyc_vocation", {Text(str::all_vocations)}, std::nullopt, false, select_size)
                            .selected<app::Core>([](Items) { return std::optional<std::size_t>(0); })
-                           .on_pick([](std::size_t) { return wc::cyc_msg(Tag::ClearItemFilters); });
+                           .on_pick([](std::size_t) { return cyclopedia::cyc_msg(Tag::ClearItemFilters); });
     parts.push_back(kw::placed(std::move(vocation), 0, 138, left_width, 20));
     parts.push_back(at(page_label(Text(str::items_670), Tone::Muted).named("items_caption"), 0, 164));
     parts.push_back(kw::placed(
-        wc::well("list", [](float d) { return wc::cyc_msg(Tag::ItemsScroll, d); },
-                 [](float o) { return wc::cyc_msg(Tag::ItemsScrollTo, o); },
+        cyclopedia::well("list", [](float d) { return cyclopedia::cyc_msg(Tag::ItemsScroll, d); },
+                 [](float o) { return cyclopedia::cyc_msg(Tag::ItemsScrollTo, o); },
                  [](Items a) {
                      const auto& items = a.feature<CyclopediaFeature>().ui.items;
-                     return wc::list_metrics(items.list_scroll, items.shown.size(), item_row_height, item_view_height);
+                     return cyclopedia::list_metrics(items.list_scroll, items.shown.size(), item_row_height, item_view_height);
                  },
                  [](Items a) { return item_view(a); }, [](Items a) { return item_rows(a); }, left_width, item_view_height),
         0, 178, left_width, item_view_height));
     Element search = app_field(search_text, ItemTextFocus::Search, Tag::FocusItemSearch)
-                         .search(wc::cyc_msg(Tag::ClearItemSearch))
+                         .search(cyclopedia::cyc_msg(Tag::ClearItemSearch))
                          .named("search");
     parts.push_back(kw::placed(std::move(search), 0, 356, left_width, 20));
     parts.push_back(at(page_label(Text(str::loot_value_source), Tone::Muted).named("source_caption"), 0, 382));
     parts.push_back(at(kw::check::Check::make<app::Core>("source_npc", 672, [](Items a) { return !a.settings.cyclopedia_loot_source_market; })
                            .as_radio()
-                           .on_click(wc::cyc_msg(Tag::SetLootSourceMarket, false)),
+                           .on_click(cyclopedia::cyc_msg(Tag::SetLootSourceMarket, false)),
                        0, 396));
     parts.push_back(at(kw::check::Check::make<app::Core>("source_market", 673, [](Items a) { return a.settings.cyclopedia_loot_source_market; })
                            .as_radio()
-                           .on_click(wc::cyc_msg(Tag::SetLootSourceMarket, true)),
+                           .on_click(cyclopedia::cyc_msg(Tag::SetLootSourceMarket, true)),
                        0, 412));
     // 2. The detail header: picture, name and the attribute lines in two columns.
     const auto lines = key.detail ? items::attribute_lines(key.detail->attrs) : decltype(items::attribute_lines({})){};
@@ -266,14 +265,14 @@ Element items_page(const wc::ItemsKey& key) {
     if (key.selected) {
         const std::uint16_t id = *key.selected;
         parts.push_back(at(kw::check::Check::make<app::Core>("track", 686, [id](Items a) { return a.feature<CyclopediaFeature>().ui.items.tracked.contains(id); })
-                               .on_click(wc::cyc_msg(Tag::ToggleTracked)),
+                               .on_click(cyclopedia::cyc_msg(Tag::ToggleTracked)),
                            right_x, 420));
         parts.push_back(at(kw::check::Check::make<app::Core>("skip", 687, [](Items a) {
                                    const auto* detail = selected_detail(a);
                                    return detail && detail->skip;
                                })
                                .disabled<app::Core>([](Items a) { return selected_detail(a) == nullptr; })
-                               .on_click(wc::cyc_msg(Tag::ToggleSkip)),
+                               .on_click(cyclopedia::cyc_msg(Tag::ToggleSkip)),
                            buy_x, 420));
     }
     for (auto& part : parts) page = std::move(page).child(std::move(part));
@@ -282,7 +281,7 @@ Element items_page(const wc::ItemsKey& key) {
 
 std::vector<Element> items_footer() {
     std::vector<Element> out;
-    out.push_back(kw::button::Button::label(Text(str::manage_containers), wc::cyc_msg(Tag::ManageContainers)).named("manage"));
+    out.push_back(kw::button::Button::label(Text(str::manage_containers), cyclopedia::cyc_msg(Tag::ManageContainers)).named("manage"));
     return out;
 }
 

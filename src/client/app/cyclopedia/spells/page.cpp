@@ -34,7 +34,6 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace wc = app::cyclopedia;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
@@ -44,11 +43,11 @@ using Tag = cyclopedia::CyclopediaMsg::Tag;
 using Element = ku::tree::Element;
 using App = const CyclopediaFeature&;
 
-using namespace wc::list_detail;
+using namespace cyclopedia::list_detail;
 
-using wc::page_label;
-using wc::at;
-using wc::one_item;
+using cyclopedia::page_label;
+using cyclopedia::at;
+using cyclopedia::one_item;
 
 Element glyph(std::optional<std::size_t> index, std::uint8_t group, ku::bind::Prop<bool> selected) {
     spells::GroupGlyph g;
@@ -59,7 +58,7 @@ Element glyph(std::optional<std::size_t> index, std::uint8_t group, ku::bind::Pr
 }
 
 // The header: picture (the rune) or the spell's glyph, name, words and level.
-Element header(const wc::ArchiveKey& key) {
+Element header(const cyclopedia::ArchiveKey& key) {
     Element group = kw::group::Group{}.named("header");
     if (!key.row) return kw::placed(std::move(group), right_x, 14, right_width, 44);
     const auto& row = *key.row;
@@ -80,7 +79,7 @@ Element header(const wc::ArchiveKey& key) {
 }
 
 // Combat Stats, or Additional on the second sub-tab.
-Element stats(const wc::ArchiveKey& key) {
+Element stats(const cyclopedia::ArchiveKey& key) {
     Element group = kw::group::Group{}.named("stats");
     auto& children = group.common.children;
     if (key.row && !key.second_sub_tab) {
@@ -115,9 +114,9 @@ Element stats(const wc::ArchiveKey& key) {
 
 }  // namespace
 
-wc::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const CyclopediaFeature& cyclopedia) {
+cyclopedia::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const CyclopediaFeature& cyclopedia) {
     const auto& archive = cyclopedia.ui.archive;
-    return wc::shown_rows<std::tuple<std::uint16_t, std::string, std::uint8_t>>(archive.shown, archive.list_scroll, spell_row_height,
+    return cyclopedia::shown_rows<std::tuple<std::uint16_t, std::string, std::uint8_t>>(archive.shown, archive.list_scroll, spell_row_height,
                                                                                spell_view_height);
 }
 
@@ -129,7 +128,7 @@ Element spell_rows(const CyclopediaFeature& cyclopedia) {
         const std::uint16_t spell = id;
         const auto is_selected = [spell](App a) { return a.ui.archive.selected == spell; };
         Element row = kw::list::ListRow::make()
-                          .on_click(wc::cyc_msg(Tag::ClickSpellRow, std::uint64_t{spell}))
+                          .on_click(cyclopedia::cyc_msg(Tag::ClickSpellRow, std::uint64_t{spell}))
                           .selected(is_selected)
                           .drag([spell](App a) -> std::optional<ku::dnd::Payload> {
                               const auto index = spell_index(a.cache, spell);
@@ -146,8 +145,8 @@ Element spell_rows(const CyclopediaFeature& cyclopedia) {
     return column;
 }
 
-Element archive_page(const wc::ArchiveKey& key) {
-    auto page = kw::flex::Column{}.named("archive").size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
+Element archive_page(const cyclopedia::ArchiveKey& key) {
+    auto page = kw::flex::Column{}.named("archive").size(Size::fixed(cyclopedia::page_width), Size::fixed(cyclopedia::page_height));
     std::vector<Element> parts;
     // 1. The left column: the filter menu, the list and its search.
     parts.push_back(at(page_label(Text(str::spells), Tone::Muted).named("spells_caption"), 0, 0));
@@ -158,14 +157,14 @@ Element archive_page(const wc::ArchiveKey& key) {
     select_size.height = Size::fixed(20);
     Element filter = kw::select::Select::make("cyc_filter", std::move(filters), std::nullopt, false, select_size)
                          .selected<CyclopediaFeature>([](App a) { return std::optional<std::size_t>(static_cast<std::size_t>(a.ui.archive.filter)); })
-                         .on_pick([](std::size_t i) { return wc::cyc_msg(Tag::SpellsVocation, std::uint64_t{i}); });
+                         .on_pick([](std::size_t i) { return cyclopedia::cyc_msg(Tag::SpellsVocation, std::uint64_t{i}); });
     parts.push_back(kw::placed(std::move(filter), 0, 14, left_width, 20));
     parts.push_back(kw::placed(
-        wc::well("list", [](float d) { return wc::cyc_msg(Tag::SpellsScroll, d); },
-                 [](float o) { return wc::cyc_msg(Tag::SpellsScrollTo, o); },
+        cyclopedia::well("list", [](float d) { return cyclopedia::cyc_msg(Tag::SpellsScroll, d); },
+                 [](float o) { return cyclopedia::cyc_msg(Tag::SpellsScrollTo, o); },
                  [](App a) {
                      const auto& archive = a.ui.archive;
-                     return wc::list_metrics(archive.list_scroll, archive.shown.size(), spell_row_height, spell_view_height);
+                     return cyclopedia::list_metrics(archive.list_scroll, archive.shown.size(), spell_row_height, spell_view_height);
                  },
                  [](App a) { return spell_view(a); }, [](App a) { return spell_rows(a); }, left_width, spell_view_height),
         0, 40, left_width, spell_view_height));
@@ -176,8 +175,8 @@ Element archive_page(const wc::ArchiveKey& key) {
                                             if (!archive.search_focus) return std::nullopt;
                                             return kw::field::Selection{archive.search.size(), archive.search.size()};
                                         }),
-                                        wc::cyc_msg(Tag::FocusSpellSearch))
-                         .search(wc::cyc_msg(Tag::ClearSpellSearch))
+                                        cyclopedia::cyc_msg(Tag::FocusSpellSearch))
+                         .search(cyclopedia::cyc_msg(Tag::ClearSpellSearch))
                          .named("search");
     parts.push_back(kw::placed(std::move(search), 0, 414, left_width, 20));
     // 2. The selected spell: its header, the sub-tabs and what the current one shows.
@@ -185,7 +184,7 @@ Element archive_page(const wc::ArchiveKey& key) {
     parts.push_back(header(key));
     Element subtabs = kw::tabs::Tabs::make("subtabs", {kw::tabs::Page::of(Text(str::combat_stats)), kw::tabs::Page::of(Text(str::additional))},
                                            [](App a) { return a.ui.archive.second_sub_tab ? 1 : 0; },
-                                           [](std::size_t i) { return wc::cyc_msg(Tag::SpellSubTab, std::uint64_t{i}); });
+                                           [](std::size_t i) { return cyclopedia::cyc_msg(Tag::SpellSubTab, std::uint64_t{i}); });
     parts.push_back(at(std::move(subtabs), right_x, 64));
     parts.push_back(stats(key));
     for (auto& part : parts) page = std::move(page).child(std::move(part));
@@ -194,9 +193,9 @@ Element archive_page(const wc::ArchiveKey& key) {
 
 std::vector<Element> archive_footer() {
     std::vector<Element> out;
-    out.push_back(kw::button::Button::label(Text(str::assign_spell_to_action), wc::cyc_msg(Tag::AssignSpell))
+    out.push_back(kw::button::Button::label(Text(str::assign_spell_to_action), cyclopedia::cyc_msg(Tag::AssignSpell))
                       .named("assign")
-                      .on_refused_click(wc::cyc_msg(Tag::Refused, static_cast<std::uint64_t>(Tag::AssignSpell)))
+                      .on_refused_click(cyclopedia::cyc_msg(Tag::Refused, static_cast<std::uint64_t>(Tag::AssignSpell)))
                       .disabled([](App a) { return assign_refusal(a.ui.archive, a.cache).has_value(); }));
     return out;
 }
