@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
-        make_app(false);
+        make_app(with_net);
         auto things = testing::scene_types({{ground, {kemu::dat::flag::ground}}, {apple, {}}});
         auto& items = things.lists[std::size_t(kemu::dat::ThingCategory::Item)];
         for (auto [id, sprite] : {std::pair{ground, ground_sprite}, std::pair{apple, apple_sprite}}) {
@@ -106,6 +106,8 @@ protected:
     }
 
     OverlayRecorder recorder;
+    // The fake network thread takes the commands sent (a look goes out).
+    bool with_net = false;
 };
 
 TEST_F(ModalBand, OverlayMessagesTakeTheirPlacesAndTheCascadeFollowsTheTallerCentrePlace) {
@@ -346,6 +348,41 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     app->feature<app::options::OptionsFeature>().window.open = true;
     rest_on({w / 2, h / 2});
     EXPECT_FALSE(tooltip());
+}
+
+// The band with the network thread's fake, which takes the commands sent and hands over the server's events.
+class ModalBandOnline : public ModalBand {
+protected:
+    ModalBandOnline() { with_net = true; }
+};
+
+// A reconnect keeps the game screen but draws the login backdrop with its banner: the tooltip of the square
+// under the resting pointer goes with the world, and comes back with it once the session is live again.
+TEST_F(ModalBandOnline, TheMapsTooltipGoesThroughAReconnectAndComesBackWithTheWorld) {
+    enter_world();
+    OverlayRecorder world;
+    app->world_target = &world;
+    const auto at = screen_point({101, 100, 7});
+    app->pointer = at;
+    app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{at.first, at.second}};
+    app->redraw();
+    ASSERT_EQ(tooltip(), "apple (3)\nID 101");
+
+    fake_net.push(net::ev::Reconnecting{1});
+    app->woken();
+    ASSERT_EQ(app->screen, Screen::InGame);
+    ASSERT_FALSE(app->in_world);
+    app->redraw();
+    EXPECT_FALSE(tooltip()) << "over the login backdrop";
+    clock.advance(3s);
+    app->redraw();
+    EXPECT_FALSE(tooltip()) << "while the attempt runs";
+
+    fake_net.push(net::ev::EnteredWorld{player, false, false});
+    app->woken();
+    enter_world();
+    app->redraw();
+    EXPECT_EQ(tooltip(), "apple (3)\nID 101");
 }
 
 TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {
