@@ -96,7 +96,8 @@ void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stag
                 if (message.zone == ScreenZone::Zone5) screen.clear(ScreenZone::Zone2);
                 const auto duration = ::vandel::chat::message_duration_ms(message.text);
                 // The look's answer (its place is zone 1) stands where the look was asked.
-                const bool over_windows = message.zone == ScreenZone::Zone1 && std::exchange(core.look_from_window, false);
+                const bool over_windows =
+                    message.zone == ScreenZone::Zone1 && std::exchange(core.look_from_window, false);
                 screen.show(message.zone, {std::move(message.text), message.colour, t, duration, over_windows});
             }
             // A tracked drop shows in the status line.
