@@ -3,7 +3,7 @@
 // its grade picture and leaves the charm clear; a text size chosen in the Options window keeps the tab strip
 // inside the window; talk and what is emerging stay under the Options window while a merchant whispers and
 // Marla speaks; the reconnect banner stands over the login backdrop without the map's last tooltip. Screens:
-// text_size_<what>_<100|125|150>.png.
+// text_size_<what>_<100|125|150>.png, and text_size_options_<from>_to_<to>.png.
 
 #include <gtest/gtest.h>
 
@@ -196,8 +196,9 @@ TEST_P(TextSizesLive, ATextSizeChosenInOptionsKeepsTheTabStripInsideTheWindow) {
     ASSERT_TRUE(wait_log_count("options: shown tab=3", before)) << "the window was not laid out at the new size\n"
                                                                 << failure_log();
     ASSERT_TRUE(wait_on_screen("options: shown tab=3")) << failure_log();
-    // Kept as the size now chosen reads.
-    save_settled_screenshot(*window, "text_size_options_chosen_" + std::to_string(100 + 25 * other) + ".png");
+    // Kept as the size now chosen reads: text_size_options_<from>_to_<to>.png.
+    save_settled_screenshot(*window, "text_size_options_" + std::to_string(100 + 25 * ui_scale()) + "_to_" +
+                                         std::to_string(100 + 25 * other) + ".png");
     const auto window_box = logged_box(client_log(), "options: shown tab=3", "window");
     const auto strip = logged_box(client_log(), "options: shown tab=3", "strip");
     ASSERT_TRUE(window_box && strip) << failure_log();
