@@ -425,6 +425,10 @@ void Ui::paint_tooltip(paint::Canvas& canvas, paint::SpritePainter& sprites) {
     bool lead = false;
     bool shown = false;
     const Node* hovered = in.hovered ? find_node(*in.hovered) : nullptr;
+    // A node whose popup is open shows that popup, not its tooltip: the tooltip would stand over the menu it
+    // opened.
+    const auto anchors_popup = [&](const RootEntry& r) { return r.anchor == in.hovered; };
+    if (hovered && std::ranges::any_of(m_roots, anchors_popup)) hovered = nullptr;
     if (now && in.hover_since && *now >= *in.hover_since && *now - *in.hover_since >= HOVER_TOOLTIP_DELAY &&
         hovered) {
         if (hovered->tooltip) {

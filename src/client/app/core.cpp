@@ -106,7 +106,14 @@ bool Core::send_game_command(net::NetCommand command) {
         spdlog::debug("walk: no network thread, command not sent command={}", net::command_name(command));
         return false;
     }
-    return net->send(std::move(command));
+    // The answer to a look is read where it was asked: over the window it came from, or over the map.
+    const bool window_look = std::holds_alternative<net::cmd::InspectTrade>(command) ||
+                             std::holds_alternative<net::cmd::InspectShop>(command);
+    const bool map_look = std::holds_alternative<net::cmd::Look>(command) ||
+                          std::holds_alternative<net::cmd::LookInBattleList>(command);
+    if (!net->send(std::move(command))) return false;
+    if (window_look || map_look) look_from_window = window_look;
+    return true;
 }
 
 void Core::status_message(std::string_view text, ::vandel::chat::StatusTone tone) {

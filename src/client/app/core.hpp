@@ -209,6 +209,10 @@ public:
     render::WorldScene scene{clock.now()};
     // One message per place on the game view (the status line among them).
     ::vandel::chat::ScreenMessages screen_messages;
+    // The last look that went out was asked from inside a window (an item of a trade or a shop): the answer it
+    // brings is read over that window (ScreenMessage::over_windows). Set by send_game_command, taken by the
+    // first look answer shown.
+    bool look_from_window = false;
     // The client-wide layout (settings.cfg's copy of the interface keys), the panels the HUD shows and the
     // chat console's height.
     settings::Interface base_interface = settings::Interface::from_settings(settings, 140.0f);

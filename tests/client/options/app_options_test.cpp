@@ -17,6 +17,7 @@
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -205,6 +206,35 @@ TEST_F(Options, NoLabelRunsUnderItsSliderOrItsBoxesAtAnyZoom) {
             ASSERT_TRUE(label && boxes) << key;
             EXPECT_FALSE(overlap(*label, *boxes)) << key << " zoom " << int(zoom);
         }
+    }
+}
+
+// A text size picked with the window open (the Interface tab's zoom row) lays the window out at that size at
+// once: its tab strip stays inside it, and it is as wide as the window opened afresh at that size.
+TEST_F(Options, ATextSizePickedInTheWindowKeepsTheTabStripInsideIt) {
+    constexpr std::uint8_t zoom_row = 5;
+    options().window.open = true;
+    send(Kind::SelectOptionsTab, 3);
+    const auto strip_and_window = [&] {
+        auto& tree = *app->ui.tree;
+        const auto last_tab = tree.logical_rect("options/strip/5");
+        const auto window = tree.logical_rect("options");
+        EXPECT_TRUE(last_tab && window);
+        return std::pair{last_tab.value_or(kemu::graphics::Rect{}), window.value_or(kemu::graphics::Rect{})};
+    };
+    for (const std::uint8_t size : {2, 0, 1, 2}) {
+        send(Kind::ChooseOption, zoom_row, 0, size);
+        app->redraw();
+        app->redraw();
+        ASSERT_EQ(app->settings.ui_scale, size);
+        const auto [tab, window] = strip_and_window();
+        EXPECT_LE(tab.x + tab.w, window.x + window.w - ku::widgets::window::INSET) << "text size " << int(size);
+        // Closed and opened again at this size, the window is no wider and no narrower.
+        send(Kind::CloseOptions);
+        app->redraw();
+        options().window.open = true;
+        app->redraw();
+        EXPECT_EQ(strip_and_window().second.w, window.w) << "text size " << int(size);
     }
 }
 

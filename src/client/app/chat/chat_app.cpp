@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
@@ -93,7 +95,10 @@ void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stag
                 if (message.zone == ScreenZone::Zone2) screen.clear(ScreenZone::Zone5);
                 if (message.zone == ScreenZone::Zone5) screen.clear(ScreenZone::Zone2);
                 const auto duration = ::vandel::chat::message_duration_ms(message.text);
-                screen.show(message.zone, {std::move(message.text), message.colour, t, duration});
+                // The look's answer (its place is zone 1) stands where the look was asked.
+                const bool over_windows =
+                    message.zone == ScreenZone::Zone1 && std::exchange(core.look_from_window, false);
+                screen.show(message.zone, {std::move(message.text), message.colour, t, duration, over_windows});
             }
             // A tracked drop shows in the status line.
             const auto tracked = std::exchange(merge_notes.tracked_drops, {});

@@ -15,6 +15,7 @@
 #include "client/app/options/options_msg.hpp"
 #include "client/app/options/setting_rows.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/scale.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::options {
@@ -49,6 +50,7 @@ void OptionsFeature::sync_options_root(bool key_event) {
         OptionsKey key;
         key.circles = core.settings.health_mana_circles ? 1 : 0;
         key.tab = window.tab;
+        key.text_zoom = kemu::ui::scale::text_zoom();
         if (window.tab == options::kTabHotkeys) {
             const bool usage = page.sub_page == 1;
             const bool capturing = usage ? page.usage_capture != 255 : page.rebinding.has_value();
@@ -79,14 +81,18 @@ void OptionsFeature::sync_options_root(bool key_event) {
             if (const auto r = tree.rect(name); r && !was_open) {
                 spdlog::info("options: opened tab={} rect={},{},{},{}", next->tab, r->x, r->y, r->w, r->h);
             }
-            // Where the hotkeys page's controls landed: its tab, its "My hotkeys" strip and its Add button.
+            // Where the window and its tab strip landed, the Interface tab with its text size boxes, and the
+            // hotkeys page's controls: its tab, its "My hotkeys" strip and its Add button.
             const auto at = [&](std::string_view path) {
                 const auto r = tree.rect(path);
                 return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
             };
-            spdlog::info("options: shown tab={} sub_page={} hotkeys_tab={} my_hotkeys={} add={}", next->tab,
-                         page.sub_page, at("options/strip/4"), at("options/tabs/hotkeys/view/0"),
-                         at("options/tabs/hotkeys/buttons/add"));
+            spdlog::info("options: shown tab={} sub_page={} hotkeys_tab={} my_hotkeys={} add={} window={} strip={} "
+                         "interface_tab={} zoom0={} zoom1={} zoom2={}",
+                         next->tab, page.sub_page, at("options/strip/4"), at("options/tabs/hotkeys/view/0"),
+                         at("options/tabs/hotkeys/buttons/add"), at("options"), at("options/strip"), at("options/strip/3"),
+                         at("options/tabs/interface/zoom/box0"), at("options/tabs/interface/zoom/box1"),
+                         at("options/tabs/interface/zoom/box2"));
         }
         if (next) tree.set_inert(name, inert);
 
