@@ -1,6 +1,7 @@
 // The dock's UI root "hud/dock" kept in step with its key: rebuilt only when the window, the columns, the
 // panels' grips or the column counts change, and left alone while a dock drag runs so that its grips and
-// drop zones stay put for the whole drag. UI thread only.
+// drop zones stay put for the whole drag; and its paint, which the HUD pass asks for over the side panels.
+// UI thread only.
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>

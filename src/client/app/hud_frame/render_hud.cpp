@@ -1,7 +1,7 @@
 // The HUD frame pass: once per in-game frame, after the UI host's pass and the action bars, it draws what no
 // UI root draws (strips, shadow, top strip, column frames, Big Slot placeholders, labels, the invitation
 // banner and the resize grips) and paints the HUD's roots at their fixed places: the console, the side
-// panels, the trackers and the docked containers. UI thread only.
+// panels with the dock's root over them, the trackers and the docked containers. UI thread only.
 
 #include <algorithm>
 #include <cmath>
