@@ -315,20 +315,6 @@ bool Ui::paint_root_in(std::string_view key, graphics::Layer layer, float fade, 
     return true;
 }
 
-void Ui::note_root_drawn(std::string_view key) {
-    const auto i = root_index(key);
-    if (!i) return;
-    std::vector<NodeId> pending{m_roots[*i].node};
-    while (!pending.empty()) {
-        const NodeId id = pending.back();
-        pending.pop_back();
-        Node* n = find_node(id);
-        if (!n) continue;
-        note_painted(*n, id);
-        pending.insert(pending.end(), n->children.begin(), n->children.end());
-    }
-}
-
 void Ui::paint_node(NodeId id, paint::PaintCx& cx) {
     Node* n = find_node(id);
     if (!n) return;

@@ -116,6 +116,7 @@ void SmallWorld::dress(Belongings& belongings) {
                        make_item(2946),
                        make_item(ids::arrow, 25)};
     belongings.inbox = std::make_shared<Contents>(Contents{{make_item(ids::short_sword), make_item(ids::apple, 5)}});
+    belongings.gold_pouch = std::make_shared<Contents>(Contents{{make_item(ids::gold_coin, 12)}});
     Merchant::furnish(belongings);
     SmallMarket::furnish(belongings);
 }
@@ -309,7 +310,7 @@ std::vector<Bytes> SmallWorld::enter() {
     }
     // Poisoned and hasted; the quick-loot list with a pouch for gold.
     out.push_back(Bytes{0xA2, 0x41, 0x00});
-    out.push_back(Bytes{0xC0, 1, 5, 0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0x38, 0x0B, 4, 0, 0});
+    out.push_back(Bytes{0xC0, 1, 5, 0, 0, 0, 1, 0, 0, 2, 0, 0, gold_category, ids::pouch & 0xFF, ids::pouch >> 8, 4, 0, 0});
     return out;
 }
 
@@ -362,6 +363,7 @@ std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
     }
     if (opcode == 0x89) return {text_message(0x12, "The letter is written.")};
     if (opcode == 0x8A) return {text_message(0x12, "The house list is saved.")};
+    if (opcode == 0x90) return quick_loot(message);
     if (opcode == 0x32 && is_store_inbox_request(message)) {
         return {open_window(store_inbox_window, {m_belongings.inbox, item(ids::wooden_chest), "Store Inbox"})};
     }
@@ -580,6 +582,16 @@ std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
     const auto* offered = std::get_if<WireItem>(&(*things)[stack]);
     if (offered == nullptr || offered->id != id) return {text_message(0x14, "Sorry, not possible.")};
     return {m_trader.offers(m_player_name, *offered, at, stack)};
+}
+
+std::vector<Bytes> SmallWorld::quick_loot(const Bytes& message) {
+    // 0x90, the sub-opcode 2 (open a category's container), the category: the gold pouch opens in the first
+    // window no container shows.
+    if (message.size() != 3 || message[1] != 2 || message[2] != gold_category || !m_belongings.gold_pouch) return {};
+    std::uint8_t window = 0;
+    while (window < 16 && m_windows.contains(window)) ++window;
+    if (window == 16) return {};
+    return {open_window(window, {m_belongings.gold_pouch, item(ids::pouch), gold_pouch_name, 0})};
 }
 
 bool SmallWorld::is_store_inbox_request(const Bytes& message) {

@@ -78,6 +78,7 @@ json belongings_json(const Belongings& b) {
     }
     return {{"worn", worn},
             {"inbox", b.inbox ? items_json(b.inbox->items) : json::array()},
+            {"gold_pouch", b.gold_pouch ? items_json(b.gold_pouch->items) : json::array()},
             {"squares", squares},
             {"shop_goods", b.shop_goods},
             {"capacity", b.capacity},
@@ -92,6 +93,8 @@ Belongings belongings_from(const json& j) {
         b.worn[slot - 1] = item_from(worn.at(1));
     }
     b.inbox = std::make_shared<Contents>(Contents{items_from(j.at("inbox"))});
+    // Worlds kept before the pouch came carry none: an empty one.
+    b.gold_pouch = std::make_shared<Contents>(Contents{j.contains("gold_pouch") ? items_from(j.at("gold_pouch")) : std::vector<Item>{}});
     for (const json& square : j.at("squares")) {
         b.squares[{square.at(0).get<int>(), square.at(1).get<int>(), square.at(2).get<int>()}] = items_from(square.at(3));
     }

@@ -30,6 +30,8 @@ struct Belongings {
     std::array<std::optional<Item>, 10> worn;
     // What the store delivered, shown in a window of its own.
     std::shared_ptr<Contents> inbox;
+    // The pouch the quick-loot list names for gold, opened from the loot panel's gold category.
+    std::shared_ptr<Contents> gold_pouch;
     // The items of each square the character changed, and of each square whose containers hold something,
     // bottom first; the world's other squares stay as the world builds them.
     std::map<Square, std::vector<Item>> squares;

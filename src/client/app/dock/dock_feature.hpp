@@ -31,6 +31,9 @@ namespace kemu::ui::tree {
 class Ui;
 class Element;
 }
+namespace kemu::ui::paint {
+class Canvas;
+}
 namespace vandel::chrome::dock_panel {
 struct DockPanel;
 }
@@ -43,6 +46,9 @@ namespace vandel::app::dock {
 // Code anywhere under vandel::app names the dock's model `dock::` (client/dock), as the rest of the client does;
 // this namespace is found first from there, so it lets those names through.
 using namespace ::vandel::dock;
+
+// The layer floating panels are painted in, above the docked ones.
+kemu::graphics::Layer floating_panel_layer();
 
 class DockFeature final : public CoreFeature {
 public:
@@ -166,6 +172,9 @@ public:
     void apply_dock_message(const DockMsg& msg);
     // Keeps "hud/dock" in step with its key (frozen during a dock drag) and raises it over the panel roots.
     void sync_dock_root(kemu::ui::tree::Ui& tree);
+    // Paints "hud/dock" (the column buttons' arrows and a dragged panel's drop outline) in the floating panels'
+    // layer, after them: it takes presses above every panel root, so it is seen above them too.
+    void paint_dock_root(kemu::ui::tree::Ui& tree, kemu::ui::paint::Canvas& canvas) const;
 
     // ---- Side-panel roots (panel_roots.cpp)
     // Opens, rebuilds or closes the eight panel roots by their keys, then raises floating ones.

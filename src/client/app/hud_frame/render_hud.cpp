@@ -1,7 +1,7 @@
 // The HUD frame pass: once per in-game frame, after the UI host's pass and the action bars, it draws what no
 // UI root draws (strips, shadow, top strip, column frames, Big Slot placeholders, labels, the invitation
 // banner and the resize grips) and paints the HUD's roots at their fixed places: the console, the side
-// panels, the trackers and the docked containers. UI thread only.
+// panels with the dock's root over them, the trackers and the docked containers. UI thread only.
 
 #include <algorithm>
 #include <cmath>
@@ -123,8 +123,9 @@ void HudFrameFeature::paint_hud_panel_roots() {
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         kemu::ui::paint::RendererCanvas canvas(*core.renderer);
         for (const auto& [id, band] : roots) minimap.paint_panel_root(tree, id, canvas, band);
-        // The dock's grips lie over the titles just drawn: a press on them acts on what the player sees.
-        tree.note_root_drawn("hud/dock");
+        // Over them the dock's root: its grips lie over the titles just drawn (they paint nothing), beside
+        // the map its column buttons, and a dragged panel's drop outline.
+        core.feature<dock::DockFeature>().paint_dock_root(tree, canvas);
     });
 }
 
