@@ -120,6 +120,31 @@ protected:
     }
 };
 
+// The page's one field, the creature search, stands there while a charm is selected: Tab gives it the keyboard
+// then, and never while a price waits for confirmation.
+TEST_F(CharmsPage, TabGivesTheCreatureSearchTheKeyboardWhileACharmIsSelected) {
+    auto& ui = app->feature<app::cyclopedia::CyclopediaFeature>().ui;
+    answer({CyclopediaMsg{charms_part()}, CyclopediaMsg{big_state()}});
+    send(Tag::SelectTab, std::uint64_t{3});
+    frames();
+    const auto tab = [&] {
+        app->input(kemu::platform::input::Key{kemu::platform::Key::Tab, {}, true});
+        app->input(kemu::platform::input::Key{kemu::platform::Key::Tab, {}, false});
+    };
+    tab();
+    EXPECT_FALSE(ui.charms.search_focus) << "no charm is selected: no search is shown";
+    send(Tag::SelectCharm, std::uint64_t{static_cast<std::uint8_t>(CharmKey::EmberBrand)});
+    frames();
+    ui.charms.quote = CharmQuote{};
+    tab();
+    EXPECT_FALSE(ui.charms.search_focus) << "the confirmation has the keys";
+    ui.charms.quote.reset();
+    tab();
+    ASSERT_TRUE(ui.charms.search_focus);
+    app->input(kemu::platform::input::Text{U's'});
+    EXPECT_EQ(ui.charms.search, "s");
+}
+
 TEST_F(CharmsPage, TheCategoryTabsCarryTheirIconsAndTheCreaturesTheirPictures) {
     // The major, minor and echoes art of the charms, each of its own size.
     auto& categories = app->feature<app::cyclopedia::CyclopediaFeature>().art.charms.categories;

@@ -26,6 +26,7 @@
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
+#include "client/app/shop/shop_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
@@ -226,8 +227,13 @@ std::vector<RoutedWindow> routed_windows() {
                    [](const ClientApp& a, const Sent&) { return a.feature<app::store::StoreFeature>().window.open; }, true});
     all.push_back({"market", "market", game_window("market view 0 detail 0"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::MarketLeave>(c); }, false});
+    // Tab gives the shop's search the keyboard, and Escape lets go of it; the shop stays.
     all.push_back({"shop", "shop", game_window("shop buying"), false,
-                   [](const ClientApp&, const Sent& c) { return sent<net::cmd::CloseShop>(c); }, false});
+                   [](const ClientApp& a, const Sent& c) {
+                       const auto& shop = a.feature<app::shop::ShopFeature>();
+                       return shop.present() && !shop.state.search_focused && !sent<net::cmd::CloseShop>(c);
+                   },
+                   false});
     // Escape refuses the trade; Tab is no key of the trade's.
     all.push_back({"trade", "trade", game_window("player trade"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::RejectTrade>(c); }, true});

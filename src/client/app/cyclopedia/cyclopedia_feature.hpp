@@ -106,8 +106,8 @@ public:
     // Takes every key, typed character and wheel turn, so nothing reaches the chat line, the hotkeys or the
     // walking keys. Types into the field of the page that holds the keyboard: the items', bestiary's, archive's
     // and charms' searches (at most 30 characters; Backspace removes the last), the items' own value and the
-    // houses' form field. Escape drops the bestiary search's focus, else closes the window's pop-up menus when
-    // one is open, else closes the window.
+    // houses' form field; Tab and Shift+Tab move the keyboard among the page's fields. Escape drops the bestiary
+    // search's focus, else closes the window's pop-up menus when one is open, else closes the window.
     ::vandel::input::TakerResult cyclopedia_keys(const kemu::platform::InputEvent& event);
     // The modal band's cyclopedia step: the lists' deadlines; while the window is open its retries, the window
     // kept in step, its roots bound, laid out and painted, the hit map refreshed (frame.cpp).
