@@ -228,6 +228,7 @@ void MinimapFeature::load_map_marks() {
             return;
         }
     }
+    spdlog::info("map marks: loaded marks={} path={}", marks.marks.size(), file.string());
     marks_path = file;
 }
 
