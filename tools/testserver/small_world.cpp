@@ -350,7 +350,9 @@ std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
         if (auto loot = rat_loot(message, 0x40000002)) out.push_back(std::move(*loot));
         return out;
     }
-    if (auto answers = houses.answer(message, m_player_id, m_player_name, m_purse)) return std::move(*answers);
+    if (auto answers = houses.answer(message, m_player_id, m_player_name, m_purse, m_keep->house_ledgers[m_player_name])) {
+        return std::move(*answers);
+    }
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
