@@ -398,26 +398,70 @@ TEST(SmallWorldKeep, TheServerProgramFindsItsWorldFileAgainWhenItIsStartedAnew) 
     std::filesystem::remove_all(dir);
 }
 
-// A keep file that does not decode is never lost: it is moved aside and the world starts afresh.
+// A keep file that does not decode is never lost: it is moved aside, the error says why, and the world starts
+// afresh. So is one whose numbers do not fit their fields (never cast into something else), or whose containers lie
+// deeper in one another than any the world holds (never read by a recursion as deep as the file).
 TEST(SmallWorldKeep, AFileThatDoesNotDecodeIsMovedAside) {
     const auto dir = std::filesystem::temp_directory_path() / ("vandel-keep-bad-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto file = dir / "world.json";
-    for (const char* text : {"not json", R"({"characters":{"Aldric":{"purse":{"carried":"x"}}},"market":{}})"}) {
-        SCOPED_TRACE(text);
-        std::ofstream(file) << text;
-        ts::WorldKeep keep(file);
-        EXPECT_TRUE(keep.purses.empty());
+    // A whole file around Aldric's purse or belongings.
+    const auto with_purse = [](const std::string& purse) {
+        return R"({"characters":{"Aldric":{"purse":)" + purse + R"(}},"market":{"offers":[],"history":{},"next_counter":1}})";
+    };
+    const auto wearing = [](const std::string& item) {
+        return R"({"characters":{"Aldric":{"belongings":{"worn":[[3,)" + item +
+               R"(]],"inbox":[],"squares":[],"shop_goods":[],"capacity":0,"depot":[]}}},"market":{"offers":[],"history":{},"next_counter":1}})";
+    };
+    // A backpack holding a bag holding a bag ..., `depth` containers in all.
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "[" + std::to_string(i == 0 ? ids::backpack : ids::bag) + ",0,[";
+        for (int i = 0; i < depth; ++i) text += "]]";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not JSON", "not json", "syntax error"},
+        {"a text for a number", with_purse(R"({"carried":"x","bank":0,"bids":[]})"), "carried is a string"},
+        {"past 64 bits", with_purse(R"({"carried":18446744073709551635,"bank":0,"bids":[]})"),
+         "carried is 1.8446744073709552e+19, not a whole number from 0 to 18446744073709551615"},
+        {"an exponent", with_purse(R"({"carried":0,"bank":1e300,"bids":[]})"), "bank is 1e+300, not a whole number"},
+        {"a negative amount", with_purse(R"({"carried":-1,"bank":0,"bids":[]})"), "carried is -1, not a whole number"},
+        {"a count past its byte", wearing("[" + std::to_string(ids::arrow) + ",300]"),
+         "an item's count is 300, not a whole number from 0 to 255"},
+        {"containers 60,000 deep", wearing(nested(60000)), "containers lie more than 100 deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "world.json.bad");
+        std::ofstream(file) << c.text;
+        ::testing::internal::CaptureStderr();
+        auto keep = std::make_unique<ts::WorldKeep>(file);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("the world's file cannot be decoded"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        EXPECT_TRUE(keep->purses.empty());
+        EXPECT_TRUE(keep->belongings.empty());
         EXPECT_FALSE(std::filesystem::exists(file));
         const auto kept = kemu::base::read_regular_file(dir / "world.json.bad");
         ASSERT_TRUE(kept && *kept);
-        EXPECT_EQ(**kept, text);
+        EXPECT_EQ(**kept, c.text);
         // The next answer writes the world afresh.
-        ts::SmallWorld world(7, "Aldric", std::shared_ptr<ts::WorldKeep>(&keep, [](ts::WorldKeep*) {}));
+        ts::SmallWorld world(7, "Aldric", std::shared_ptr<ts::WorldKeep>(keep.get(), [](ts::WorldKeep*) {}));
         world.answer({0x65});
         EXPECT_TRUE(std::filesystem::exists(file));
     }
+    // A backpack holding bags 100 deep is the world's own: it reads.
+    std::ofstream(file) << wearing(nested(100));
+    ts::WorldKeep deep(file);
+    ASSERT_EQ(deep.belongings.count("Aldric"), 1u);
+    EXPECT_EQ(deep.belongings.at("Aldric").worn[2]->id, ids::backpack);
     std::filesystem::remove_all(dir);
 }
 
