@@ -2,9 +2,11 @@
 // equipment slot and in a container; the worn backpack opens with its contents, a bag in it opens in its window,
 // goes up again and closes; items moved on the map, between the map, the equipment and the containers leave and
 // arrive as the count says, and the snapshots show each side as the world holds it, or the refusal of a move the
-// world cannot make; a container shows its pages as they are after a move; the world's item facts are the type
-// file's; and, kept in a file, the goods and the purse outlast a restart of the server, also of the server program,
-// while a file that does not decode is moved aside.
+// world cannot make; a container shows its pages as they are after a move; an item offered to Irvela from the
+// backpack or an equipment slot is traded from there, and what cannot be offered is refused with the reason; the
+// world's item facts are the type file's; and, kept in a file, the goods and the purse outlast a restart of the
+// server, also of the server program, while a file that does not decode (or holds a number past its field's range,
+// or containers nested past any the world holds) is moved aside with a word that says why.
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,54 @@ TEST_F(SmallWorldItems, AnItemMovedLeavesWhereItWasAndArrivesWhereItWent) {
     ASSERT_EQ(in_backpack.size(), 6u);
     EXPECT_EQ(in_backpack[3].contents->items.front().id, ids::short_sword);
     EXPECT_EQ(b.squares.at({101, 103, 7}).size(), 1u) << "the coins left their square";
+}
+
+// Irvela takes an offer from wherever the player reaches it: the backpack's breads leave its window and her ten
+// items come into it; the helmet is offered from its slot; what the player cannot offer is refused with the reason.
+TEST_F(SmallWorldItems, AnItemFromTheBackpackOrAWornSlotIsTradedFromThere) {
+    constexpr std::uint32_t irvela = ts::SmallWorld::trader_id;
+    send(cmd::UseItem{{carried, 3, 0}, ids::backpack, 0, 0});  // the worn backpack, in window 0
+    // 1. The breads in the backpack's second slot: both offers come.
+    send(cmd::RequestTrade{{carried, in_window(0), 1}, ids::bread, 0, irvela});
+    ASSERT_TRUE(state.trade->own_trade && state.trade->counter_trade) << "no trade for the backpack's breads";
+    EXPECT_EQ(state.trade->own_trade->items, (Items{{ids::bread, 3}}));
+    EXPECT_EQ(state.trade->counter_trade->items.size(), 10u);
+    // Accepted: the breads leave, her items come into the backpack in front of what it held.
+    send(cmd::AcceptTrade{});
+    ASSERT_TRUE(window(state, 0));
+    EXPECT_EQ(window(state, 0)->total, 12u);
+    EXPECT_EQ(window(state, 0)->items.front(), (std::pair<std::uint16_t, std::uint8_t>{ids::shovel, 0}));
+    {
+        const std::scoped_lock lock(keep->mutex);
+        const auto& in_backpack = belongings().worn[2]->contents->items;
+        EXPECT_EQ(std::ranges::count(in_backpack, ids::bread, &ts::Item::id), 1) << "her two breads, not the three";
+        EXPECT_EQ(std::ranges::count(in_backpack, ids::apple, &ts::Item::id), 1);
+    }
+
+    // 2. The helmet from its slot is offered as well; the trade is rejected and the helmet stays.
+    send(cmd::RequestTrade{{carried, 1, 0}, 2926, 0, irvela});
+    ASSERT_TRUE(state.trade->own_trade);
+    EXPECT_EQ(state.trade->own_trade->items, (Items{{2926, 0}}));
+    send(cmd::RejectTrade{});
+    EXPECT_EQ(worn(state, 1), (kemu::game::InventoryItem{2926, 0}));
+
+    // 3. What cannot be offered says why.
+    struct Refused {
+        const char* name;
+        cmd::RequestTrade request;
+        const char* why;
+    };
+    const Refused refused[] = {
+        {"another item than the slot holds", {{carried, in_window(0), 0}, ids::bread, 0, irvela}, "Sorry, not possible."},
+        {"a window that is not open", {{carried, in_window(4), 0}, ids::bag, 0, irvela}, "Sorry, not possible."},
+        {"the grass under the player", {{96, 103, 7}, ids::grass, 0, irvela}, "Sorry, not possible."},
+        {"the rune in the house", {{97, 100, 7}, ids::energy_rune, 1, irvela}, "You are too far away."},
+        {"to someone who does not trade", {{carried, 1, 0}, 2926, 0, ts::SmallWorld::hollis_id}, "Sorry, not possible."},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(send(r.request).text_messages, refusal(r.why));
+    }
 }
 
 // The chest's backpack holds twenty apples, shown eight a page: it takes nothing more, and a stack taken from its
