@@ -258,9 +258,8 @@ TEST_F(HousesLive, ABidWhoseAnswerWasLostIsRetriedAfterARestartAndItsReplayShows
         }
         return out;
     };
-    // The Houses tab of the cyclopedia (it opens on Items after a start), then Stone Cottage's row, found by its
-    // place in the list as the client last showed it.
-    const auto open_stone_cottage = [&] {
+    // The Houses tab of the cyclopedia (it opens on Items after a start), once the listing is in.
+    const auto open_houses = [&] {
         const std::size_t listings = log_count("cyclopedia: house listing complete");
         keyboard->click(cyclopedia_entry_x, cyclopedia_entry_y);
         std::optional<std::pair<int, int>> page;
@@ -268,6 +267,9 @@ TEST_F(HousesLive, ABidWhoseAnswerWasLostIsRetriedAfterARestartAndItsReplayShows
         ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=cyclopedia", 0, 20s)) << failure_log();
         keyboard->click(page->first + houses_tab_dx, page->second + tab_dy);
         ASSERT_TRUE(wait_log_count("cyclopedia: house listing complete", listings, 20s)) << failure_log();
+    };
+    // Stone Cottage's row, found by its place in the list as the client last showed it.
+    const auto pick_stone_cottage = [&] {
         std::optional<int> index;
         ASSERT_TRUE(wait_for([&] {
             const std::string log = client_log();
@@ -282,7 +284,9 @@ TEST_F(HousesLive, ABidWhoseAnswerWasLostIsRetriedAfterARestartAndItsReplayShows
             return index.has_value();
         }, 20s)) << failure_log();
         ASSERT_TRUE(wait_part("list")) << failure_log();
+        // The row is clicked once a presented frame shows it.
         ASSERT_TRUE(wait_on_screen("houses: window parts")) << failure_log();
+        ASSERT_TRUE(wait_on_screen("houses: list shown rows=")) << failure_log();
         const float row_h = 34.0f * static_cast<float>(part->w) / 426;
         const std::size_t parts = log_count("houses: window parts");
         keyboard->click(part->x + 60, part->y + static_cast<int>(row_h * (static_cast<float>(*index) + 0.5f)));
@@ -290,7 +294,9 @@ TEST_F(HousesLive, ABidWhoseAnswerWasLostIsRetriedAfterARestartAndItsReplayShows
     };
 
     // 1. Stone Cottage, a bid of 700, its terms and the confirmation; the world keeps its answer back.
-    open_stone_cottage();
+    open_houses();
+    if (HasFatalFailure()) return;
+    pick_stone_cottage();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wait_for([&] {
         return (part = logged_box(client_log(), "houses: window parts", "maximum")).has_value() &&
@@ -316,12 +322,13 @@ TEST_F(HousesLive, ABidWhoseAnswerWasLostIsRetriedAfterARestartAndItsReplayShows
     kill(pid, SIGKILL);
     ASSERT_TRUE(wait_exit(20s));
 
-    // 2. Started again: Stone Cottage's page offers Retry Same, which sends the journaled request unchanged once
-    //    the house's state is in (a player clicks again while the button is not yet enabled).
+    // 2. Started again: the Houses tab shows the house of the pending bid, Stone Cottage, and offers Retry Same,
+    //    which sends the journaled request unchanged once the house's state is in (a player clicks again while the
+    //    button is not yet enabled).
     start_and_enter();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(steady_map_view()) << failure_log();
-    open_stone_cottage();
+    open_houses();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wait_part("retry")) << failure_log();
     ASSERT_TRUE(wait_on_screen("houses: window parts")) << failure_log();
