@@ -351,7 +351,9 @@ std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
         if (auto loot = rat_loot(message, 0x40000002)) out.push_back(std::move(*loot));
         return out;
     }
-    if (auto answers = houses.answer(message, m_player_id, m_player_name, m_purse)) return std::move(*answers);
+    if (auto answers = houses.answer(message, m_player_id, m_player_name, m_purse, m_keep->house_ledgers[m_player_name])) {
+        return std::move(*answers);
+    }
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
@@ -564,24 +566,6 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         out.push_back(text_message(0x12, "A rat is emerging!"));
     }
     return {concat(out)};
-}
-
-std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
-    // 0x7D, position, u16 item id, u8 stack position, u32 creature id.
-    if (message.size() != 13) return {};
-    base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
-    const WirePosition at{*in.u16(), *in.u16(), *in.u8()};
-    const std::uint16_t id = *in.u16();
-    const std::uint8_t stack = *in.u8();
-    const std::uint32_t partner = *in.u32();
-    if (partner != trader_id) return {text_message(0x14, "Sorry, not possible.")};
-    // Only a thing on the map next to the player (or under it) can be offered.
-    const bool reached = at.z == m_player.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
-    const WireSquare* things = square(at);
-    if (!reached || things == nullptr || stack >= things->size()) return {text_message(0x14, "You are too far away.")};
-    const auto* offered = std::get_if<WireItem>(&(*things)[stack]);
-    if (offered == nullptr || offered->id != id) return {text_message(0x14, "Sorry, not possible.")};
-    return {m_trader.offers(m_player_name, *offered, at, stack)};
 }
 
 std::vector<Bytes> SmallWorld::quick_loot(const Bytes& message) {

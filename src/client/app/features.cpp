@@ -352,6 +352,7 @@ void declare_tooltip_sources(TooltipSources& sources) {
     sources.step("Map View marks", &minimap::MinimapFeature::map_view_tooltip);
     sources.step("say-mode button", &chat::ChatFeature::say_mode_tooltip);
     sources.step("stay-on toggle", &chat::ChatFeature::chat_toggle_tooltip);
+    sources.step("VIP rows", &vip::VipFeature::vip_row_tooltip);
     sources.step("skills, condition, vitals and loot panels", &panels::PanelsFeature::panel_tooltip);
     // Items in the equipment slots, then the top thing of the map square under the pointer.
     sources.step("equipment slots", &panels::PanelsFeature::equipment_tooltip);

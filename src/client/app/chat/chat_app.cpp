@@ -66,6 +66,8 @@ void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stag
         case MergeStage::Console:
             merge_notes.tracked_drops = absorb_chat(next);
             merge_notes.at = core.clock.now();
+            // Before the quest line's merge, which may show the quest log in its place.
+            if (!next.channel_list.empty()) show_server_channels();
             return;
         case MergeStage::Announcements:
             for (const auto& message : next.text_messages) {

@@ -145,6 +145,9 @@ public:
     // ---- Channels (channels.cpp): the picker, the own private channel's invitations and the ignore list.
     // Opens the picker and, while connected, asks the server for its channel list.
     void open_channel_picker();
+    // A channel list the server sent, asked for or not (the world update's merge): the picker opens on it,
+    // forgetting a selection the list no longer holds, and the quest windows give way to it.
+    void show_server_channels();
     // A row click: the second click on one row within 400 ms joins it and closes the picker.
     void click_picker_row(std::uint16_t id);
     void join_picker_row(std::uint16_t id);

@@ -163,6 +163,12 @@ void MinimapFeature::step_fullmap_floor(std::int32_t step) {
                                                       static_cast<std::uint16_t>(full->centre_y), floor};
 }
 
+void MinimapFeature::toggle_fullmap() {
+    if (view.fullmap_open) return close_fullmap();
+    view.fullmap_centre.reset();
+    view.fullmap_open = true;
+}
+
 void MinimapFeature::close_fullmap() {
     view.fullmap_open = false;
     view.fullmap_press.reset();
@@ -222,6 +228,7 @@ void MinimapFeature::load_map_marks() {
             return;
         }
     }
+    spdlog::info("map marks: loaded marks={} path={}", marks.marks.size(), file.string());
     marks_path = file;
 }
 

@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -216,6 +217,8 @@ void QuestsFeature::apply_line(const kemu::game::QuestLine& line) {
     if (asked) w.line_request.reset();
     w.line = line;
     w.show_line();
+    // The quest windows and the channel picker never show together.
+    core.feature<chat::ChatFeature>().channel_picker.close();
     w.selected_mission = line.missions.empty() ? std::nullopt : std::optional<std::size_t>(0);
     spdlog::info("quests: line shown quest={} missions={}", line.quest_id, line.missions.size());
 }

@@ -50,7 +50,7 @@ bool QuestTrackerState::tracks_quest(std::uint16_t quest) const {
 std::vector<MissionText> QuestTrackerState::rows() const {
     std::vector<MissionText> out;
     for (const auto& id : tracked) {
-        if (const auto it = details.find(id); it != details.end() && !it->second.description.empty()) out.push_back(it->second);
+        if (const auto it = details.find(id); it != details.end() && !it->second.title.empty()) out.push_back(it->second);
     }
     return out;
 }

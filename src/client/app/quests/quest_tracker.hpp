@@ -45,7 +45,7 @@ struct QuestTrackerState {
     void absorb(std::uint16_t quest, const std::vector<std::pair<std::string, std::string>>& missions,
                 bool windows_asked);
     bool tracks_quest(std::uint16_t quest) const;
-    // The tracked missions that have a description, ascending.
+    // The tracked missions whose names have come, ascending; a mission without a description is shown by its name.
     std::vector<MissionText> rows() const;
 };
 

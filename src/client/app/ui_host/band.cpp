@@ -164,7 +164,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
 
 std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, float y) const {
     // The sources in their order (app/features.cpp): the full map, the Map View's marks, the console's
-    // buttons, the side panels, the equipment slots and the map square under the pointer.
+    // buttons, the VIP rows, the side panels, the equipment slots and the map square under the pointer.
     std::optional<std::pair<std::string, bool>> tooltip;
     tooltip_sources.run(x, y, tooltip);
     return tooltip;

@@ -167,6 +167,10 @@ std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
     return std::nullopt;
 }
 
+bool VipFeature::vip_row_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    return answer_tooltip(tooltip_at(x, y), tooltip);
+}
+
 void VipFeature::set_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {
     ensure_vip_prefs();
     const auto text = kemu::base::trim(description);
