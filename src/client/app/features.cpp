@@ -490,10 +490,11 @@ void declare_left_down_route(MouseRoute& route) {
     route.step("context menu open", &context_menu::ContextMenuFeature::press_waits_for_menu);
     route.step("behind a modal", &core::behind_a_modal);
     route.step("crosshair", &map_pick::MapPickFeature::press_under_crosshair);
-    // The tracker's panel, the console's top edge and its rows; a container window comes to the top, and its
-    // header strip starts nothing here.
+    // The tracker's panel, the console's top edge, its scrollbar's thumb and its rows; a container window comes
+    // to the top, and its header strip starts nothing here.
     route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::press_on_tracker);
     route.step("console top edge", &chat::ChatFeature::press_on_console_edge);
+    route.step("console scrollbar thumb", &chat::ChatFeature::press_on_scrollbar);
     route.step("console rows", &chat::ChatFeature::press_on_rows);
     route.step("container window", &containers::ContainersFeature::press_raises_window);
     // The Map View's well: a drag pans the minimap, a click without one walks. Anywhere else, what a drag from
@@ -504,10 +505,11 @@ void declare_left_down_route(MouseRoute& route) {
 
 void declare_left_drag_route(LeftDragRoute& route) {
     namespace core = input;
-    // The pointer moves; a Map View pan takes the drag; else a carried item is lifted, the console's selection
-    // follows and the console's height follows the pointer.
+    // The pointer moves; a Map View pan takes the drag; else the console's thumb follows, a carried item is
+    // lifted, the console's selection follows and the console's height follows the pointer.
     route.step("pointer", &core::drag_moves_pointer);
     route.step("Map View pan", &minimap::MinimapFeature::drag_map_view);
+    route.step("console scrollbar thumb", &chat::ChatFeature::drag_scrollbar_thumb);
     route.step("carried item lifted", &core::drag_lifts_item);
     route.step("console selection", &chat::ChatFeature::drag_selects_rows);
     route.step("console height", &chat::ChatFeature::drag_console_edge);
@@ -516,13 +518,13 @@ void declare_left_drag_route(LeftDragRoute& route) {
 void declare_left_up_route(LeftUpRoute& route) {
     namespace core = input;
     // The crosshair's press picks its target. Else the menu closes, the console's edge is saved where it was
-    // left, the Map View's pan and the console's selection end (panel drags and resizes end in the dock's own
-    // pointer route, a spell carried from the cyclopedia after the UI).
+    // left, the Map View's pan, the console's thumb and its selection end (panel drags and resizes end in the
+    // dock's own pointer route, a spell carried from the cyclopedia after the UI).
     route.step("crosshair press", &map_pick::MapPickFeature::release_resolves_crosshair);
     route.step("context menu closes", &context_menu::ContextMenuFeature::release_closes_menu);
     route.step("console edge saved", &chat::ChatFeature::release_console_edge);
     route.step("Map View pan ends", &minimap::MinimapFeature::release_ends_pan);
-    route.step("console selection", &chat::ChatFeature::release_rows);
+    route.step("console thumb and selection", &chat::ChatFeature::release_rows);
     // The dragged item: an action-bar cell takes it as an item use, a quick-loot category as a loot container;
     // else it moves, or asks its amount first, to a container window's cell, an equipment slot or the map.
     route.step("carried item", &core::release_takes_carried_item);

@@ -134,10 +134,10 @@ TEST_F(DeclaredOrders, EveryMouseGestureEndsInTheOrderOfTheGesturesTable) {
 // open menu comes before the panels, the panels before the lists' rows, the lists before the world, and in the
 // world Shift, Ctrl and Alt before the walk. A right click closes the menu and drops the picks before the panels'
 // and lists' menus, and a container window's cells come before the modal test that the equipment and the map wait
-// behind. A press waits for an open menu and the crosshair before the tracker, the console and the container
-// windows, and starts the item drag last; a drag pans the Map View before it lifts the item; a release picks the
-// crosshair's target before anything else, ends the other drags, and places the carried item on a bar, a loot
-// category, a container window, an equipment slot or the map, in that order.
+// behind. A press waits for an open menu and the crosshair before the tracker, the console's edge, thumb and
+// rows and the container windows, and starts the item drag last; a drag pans the Map View before it lifts the
+// item; a release picks the crosshair's target before anything else, ends the other drags, and places the
+// carried item on a bar, a loot category, a container window, an equipment slot or the map, in that order.
 TEST_F(DeclaredOrders, TheMouseGesturesTryTheirStepsInTheOrderOfTheGesturesTable) {
     make_app();
     app::MouseRoute click{app->features, *app}, right_click{app->features, *app}, left_down{app->features, *app};
@@ -172,14 +172,17 @@ TEST_F(DeclaredOrders, TheMouseGesturesTryTheirStepsInTheOrderOfTheGesturesTable
         {"left press",
          left_down.names(),
          {"bestiary tracker released", "context menu open", "behind a modal", "crosshair", "bestiary tracker",
-          "console top edge", "console rows", "container window", "Map View", "item drag"}},
+          "console top edge", "console scrollbar thumb", "console rows", "container window", "Map View",
+          "item drag"}},
         {"left drag",
          left_drag.names(),
-         {"pointer", "Map View pan", "carried item lifted", "console selection", "console height"}},
+         {"pointer", "Map View pan", "console scrollbar thumb", "carried item lifted", "console selection",
+          "console height"}},
         {"left release",
          left_up.names(),
-         {"crosshair press", "context menu closes", "console edge saved", "Map View pan ends", "console selection",
-          "carried item", "action-bar cell", "quick-loot category", "container window", "equipment slot", "map"}},
+         {"crosshair press", "context menu closes", "console edge saved", "Map View pan ends",
+          "console thumb and selection", "carried item", "action-bar cell", "quick-loot category",
+          "container window", "equipment slot", "map"}},
     };
     for (const auto& gesture : gestures) EXPECT_EQ(gesture.declared, gesture.table) << gesture.name;
 }

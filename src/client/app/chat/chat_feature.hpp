@@ -195,10 +195,18 @@ public:
     bool press_on_console_edge(kemu::platform::Modifiers modifiers, float x, float y);
     bool drag_console_edge(float x, float y, float dy);
     bool release_console_edge(LeftRelease& release);
-    // A left press on the rows is where a character selection would start; a drag extends it, a release ends it.
+    // A left press on the scrollbar the active tab last showed (the last 9 px of its width) holds its thumb and
+    // scrolls the rows to it, with no modal window open; a drag scrolls them along with the pointer.
+    bool press_on_scrollbar(kemu::platform::Modifiers modifiers, float x, float y);
+    bool drag_scrollbar_thumb(float x, float y, float dy);
+    // A left press on the rows is where a character selection would start; a drag extends it, a release ends it
+    // and lets go of the scrollbar's thumb.
     bool press_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
     bool drag_selects_rows(float x, float y, float dy);
     bool release_rows(LeftRelease& release);
+    // The scrollbar as the HUD pass just painted the console root: its track, its tab and the lines it stands
+    // for, or not shown (no rows, or the console not in the tree).
+    void note_scrollbar(const kemu::ui::tree::Ui& tree);
 
     // ---- The channel picker's and the Ignore List's window roots, messages and keys (chat_windows.cpp)
     void sync_channels_root(bool inert);
@@ -233,8 +241,11 @@ public:
     ::vandel::chat::picker::ChannelPicker channel_picker;
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool grip_drag = false;
+    // The scrollbar's thumb is held: the rows follow the pointer up and down the track.
+    bool thumb_drag = false;
     // Among the gestures every mouse gesture's end ends (app/features.cpp): the drag of the console's top
-    // edge (its height is saved) and the selection's press over its rows (console_selection.cpp).
+    // edge (its height is saved), the scrollbar's thumb and the selection's press over its rows
+    // (console_selection.cpp).
     void end_console_drags();
     // What the console left of the world update being merged for the game view: the tracked drops its loot
     // lines named, and the instant the update's messages show from.

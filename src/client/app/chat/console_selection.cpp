@@ -1,6 +1,6 @@
 // The console's mouse selection over the rows shown this frame, its copy to the clipboard, and "Save
-// messages" of a whole tab; the console's steps in the mouse routes: its rows, and its top edge that a drag
-// moves.
+// messages" of a whole tab; the console's steps in the mouse routes: its rows, its top edge that a drag moves
+// and its scrollbar's thumb, with the record of where the HUD pass last painted that scrollbar.
 
 #include <spdlog/spdlog.h>
 
@@ -16,6 +16,7 @@
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/chat/console/save_file.hpp"
 #include "client/persist/paths.hpp"
+#include "ui/layout.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
@@ -93,6 +94,7 @@ void ChatFeature::chat_rows_drag(float x, float y) {
 
 void ChatFeature::end_console_drags() {
     if (std::exchange(grip_drag, false)) core.save_settings();
+    thumb_drag = false;
     selection.press.reset();
 }
 
@@ -195,6 +197,19 @@ bool ChatFeature::release_console_edge(LeftRelease&) {
     return false;
 }
 
+bool ChatFeature::press_on_scrollbar(kemu::platform::Modifiers, float x, float y) {
+    const auto& bar = state.scrollbar;
+    if (bar.tab != panel.active || core.modal_open() || !sel::on_thumb_strip(bar, x, y)) return false;
+    thumb_drag = true;
+    scroll_chat_to_thumb(x, y);
+    return true;
+}
+
+bool ChatFeature::drag_scrollbar_thumb(float x, float y, float) {
+    if (thumb_drag) scroll_chat_to_thumb(x, y);
+    return false;
+}
+
 bool ChatFeature::press_on_rows(kemu::platform::Modifiers, float x, float y) { return chat_rows_press(x, y); }
 
 bool ChatFeature::drag_selects_rows(float x, float y, float) {
@@ -203,8 +218,29 @@ bool ChatFeature::drag_selects_rows(float x, float y, float) {
 }
 
 bool ChatFeature::release_rows(LeftRelease&) {
+    thumb_drag = false;
     chat_rows_release();
     return false;
+}
+
+void ChatFeature::note_scrollbar(const kemu::ui::tree::Ui& tree) {
+    auto& bar = state.scrollbar;
+    const auto history = tree.logical_rect("hud/chat/history");
+    if (!history || !sel::scroll_triple(lines)) {
+        bar.shown = false;
+        return;
+    }
+    const auto strip = sel::scrollbar_strip(kemu::ui::layout::physical(*history, tree.scale));
+    bar = {.shown = true,
+           .tab = lines.tab,
+           .track_top = strip.y,
+           .track_height = strip.h,
+           .visible = lines.rows,
+           .total = lines.rows + lines.max_scroll,
+           .max_offset = lines.max_scroll,
+           .newest = lines.pushed_at_layout,
+           .track_left = strip.x,
+           .track_width = strip.w};
 }
 
 }  // namespace vandel::app::chat
