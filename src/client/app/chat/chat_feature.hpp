@@ -184,11 +184,16 @@ public:
     bool perform_console_action(const ::vandel::app::context_menu::ContextAction& action);
 
     // ---- Its steps in the mouse routes (app/features.cpp; console_selection.cpp)
+    // Every click takes the keyboard from the own channel's invite field, and drops the console's character
+    // selection, and its row selection unless the click is on a row; neither takes the click.
+    bool click_closes_invite_field(kemu::platform::Modifiers modifiers, float x, float y);
+    bool click_drops_selections(kemu::platform::Modifiers modifiers, float x, float y);
     // Behind the open channel picker a click does nothing.
     bool click_behind_channel_picker(kemu::platform::Modifiers modifiers, float x, float y);
     // A click on the console's rows selects one (Shift extends the selection); elsewhere it drops them.
     bool click_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
-    // A right click on a console row: its speaker's and its text's menu.
+    // A right click on a console row with no modal window open and no container window over it: its speaker's
+    // and its text's menu.
     bool right_click_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
     // A left press within 3 px of the console's top edge grips it; a drag moves the edge, the console 90 px
     // high at least and 260 px less than the window at most, and the release saves its height.
@@ -199,8 +204,9 @@ public:
     // scrolls the rows to it, with no modal window open; a drag scrolls them along with the pointer.
     bool press_on_scrollbar(kemu::platform::Modifiers modifiers, float x, float y);
     bool drag_scrollbar_thumb(float x, float y, float dy);
-    // A left press on the rows is where a character selection would start; a drag extends it, a release ends it
-    // and lets go of the scrollbar's thumb.
+    // A left press on the rows is where a character selection would start, unless a container window stands
+    // over them (its cells are where a drag starts); a drag extends it, a release ends it and lets go of the
+    // scrollbar's thumb.
     bool press_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
     bool drag_selects_rows(float x, float y, float dy);
     bool release_rows(LeftRelease& release);

@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/containers/containers.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
@@ -34,6 +36,11 @@ std::optional<std::size_t> row_at(const std::vector<sel::Row>& rows, float x, fl
         if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return i;
     }
     return std::nullopt;
+}
+
+// A container window stands over the point: what lies beneath it takes no pointer.
+bool under_container_window(const Core& core, float x, float y) {
+    return containers::point_in_any(core.feature<containers::ContainersFeature>().windows, x, y);
 }
 
 std::string local_time_text() {
@@ -168,11 +175,27 @@ void ChatFeature::save_chat_tab(::vandel::chat::tabs::ChatTab tab) {
     core.status_message(fmt::format("Channel appended to {}", name));
 }
 
+bool ChatFeature::click_closes_invite_field(kemu::platform::Modifiers, float, float) {
+    panel.invite_focused = false;
+    return false;
+}
+
+bool ChatFeature::click_drops_selections(kemu::platform::Modifiers, float x, float y) {
+    follow_chat_selection();
+    selection.chars.reset();
+    selection.press.reset();
+    if (!row_at(lines.visible, x, y)) selection.rows.reset();
+    follow_chat_selection();
+    return false;
+}
+
 bool ChatFeature::click_behind_channel_picker(kemu::platform::Modifiers, float, float) { return channel_picker.open; }
 
 bool ChatFeature::click_on_rows(kemu::platform::Modifiers modifiers, float x, float y) { return chat_rows_click(x, y, modifiers.shift); }
 
-bool ChatFeature::right_click_on_rows(kemu::platform::Modifiers, float x, float y) { return chat_rows_menu(x, y); }
+bool ChatFeature::right_click_on_rows(kemu::platform::Modifiers, float x, float y) {
+    return !under_container_window(core, x, y) && chat_rows_menu(x, y);
+}
 
 bool ChatFeature::press_on_console_edge(kemu::platform::Modifiers, float x, float y) {
     if (!core.renderer || !core.live_panels.chat) return false;
@@ -210,7 +233,9 @@ bool ChatFeature::drag_scrollbar_thumb(float x, float y, float) {
     return false;
 }
 
-bool ChatFeature::press_on_rows(kemu::platform::Modifiers, float x, float y) { return chat_rows_press(x, y); }
+bool ChatFeature::press_on_rows(kemu::platform::Modifiers, float x, float y) {
+    return !under_container_window(core, x, y) && chat_rows_press(x, y);
+}
 
 bool ChatFeature::drag_selects_rows(float x, float y, float) {
     chat_rows_drag(x, y);
