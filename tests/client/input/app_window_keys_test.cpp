@@ -190,10 +190,6 @@ struct RoutedWindow {
     // Escape did what the keys of open windows do with this window open.
     std::function<bool(const ClientApp&, const std::vector<net::NetCommand>&)> escaped;
     bool tab_cycles_console = false;
-    // Keys and typed text pass its root. The Options window keeps them for its own controls' focus (Tab moves
-    // it there) unless a capture of its hotkeys page waits for one; the keys of open windows still see every
-    // key it does not take.
-    bool keys_pass = true;
 };
 
 template <class C>
@@ -218,9 +214,7 @@ std::vector<RoutedWindow> routed_windows() {
         return RoutedWindow{name, std::move(root), w.open, false, closed(w.is_open), false};
     };
     std::vector<RoutedWindow> all;
-    auto options = keyed("options", "options");
-    options.keys_pass = false;
-    all.push_back(options);
+    all.push_back(keyed("options", "options"));
     all.push_back(keyed("outfit", "outfit"));
     // No key of its own: Escape goes on to the world, and the store stays.
     all.push_back({"store", "store", game_window("store tab 0"), false,
@@ -331,7 +325,7 @@ TEST_F(WindowKeys, EachWindowLetsPassWhatTheKeysOfOpenWindowsServe) {
         ASSERT_TRUE(inert(w.root).has_value()) << w.name << " is not open";
         for (const auto& e : events) {
             app->input(e.event);
-            const bool passes = e.kind == Kind::Keyboard ? w.keys_pass : e.kind == Kind::Wheel && w.wheel_passes;
+            const bool passes = e.kind == Kind::Keyboard || (e.kind == Kind::Wheel && w.wheel_passes);
             EXPECT_EQ(inert(w.root), passes) << w.name << " after a " << e.name;
             app->frame_ui(clock.now());
             EXPECT_EQ(inert(w.root), false) << w.name << " in the frame after a " << e.name;

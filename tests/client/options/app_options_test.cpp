@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -133,26 +134,39 @@ TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
     EXPECT_FALSE(app->ui.tree->is_open("options"));
 }
 
-TEST_F(Options, TheWindowTakesItsKeysUnlessAHotkeysCaptureWaitsForOne) {
+// Keys and typed text pass the window's root as they pass every window root: the keys of open windows serve
+// the window in their order. A capture of a shortcut's combination takes the key it waits for, Tab changes no
+// console tab and leaves the window open, and Escape closes it; pointer events find the root live again.
+TEST_F(Options, KeysPassTheWindowToTheKeysOfOpenWindowsWhichServeItsCapturesAndEscape) {
     options().window.open = true;
     app->redraw();
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("options"));
-    // Tab, through the input routing, moves the focus to the window's first control.
-    app->input(kemu::platform::input::Key{Key::Tab, {}, true});
-    ASSERT_TRUE(tree.input_state.focus);
-    EXPECT_TRUE(tree.is_live(*tree.input_state.focus));
-    EXPECT_TRUE(options().window.open);
-
-    // While a line capture waits, the key passes the window (to the capture); other events still reach it.
-    options().hotkey_page.rebinding = 0;
     app->sync_options_root(true);
     EXPECT_TRUE(tree.root("options")->inert);
     app->sync_options_root(false);
     EXPECT_FALSE(tree.root("options")->inert);
-    options().hotkey_page.rebinding.reset();
-    app->sync_options_root(true);
+
+    const auto press = [&](Key code, kemu::platform::Modifiers m = {}) {
+        app->input(kemu::platform::input::Key{code, m, true});
+        app->input(kemu::platform::input::Key{code, m, false});
+    };
+    // "Battle list" waits for its new combination: F9 becomes it.
+    const auto battle_list = input::shortcuts::CtrlShortcut::BattleList;
+    options().hotkey_page.usage_capture = static_cast<std::uint8_t>(battle_list);
+    press(Key::F9);
+    EXPECT_EQ(options().hotkey_page.usage_capture, 255);
+    EXPECT_EQ(app->settings.shortcut_overrides.at(battle_list), (KeyCombo{0, 0, 0, Key::F9}));
+    EXPECT_TRUE(options().window.open);
+
+    const auto tab = app->feature<app::chat::ChatFeature>().panel.active;
+    press(Key::Tab);
+    EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.active, tab);
+    EXPECT_TRUE(options().window.open);
+    app->input(kemu::platform::input::MouseMoved{3, 3});
     EXPECT_FALSE(tree.root("options")->inert);
+    press(Key::Escape);
+    EXPECT_FALSE(options().window.open);
 }
 
 TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {

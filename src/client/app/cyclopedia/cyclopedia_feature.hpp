@@ -163,8 +163,10 @@ public:
     bool right_click_behind(kemu::platform::Modifiers modifiers, float x, float y);
     // The tracker takes its own right clicks, with no effect.
     bool right_click_on_tracker(kemu::platform::Modifiers modifiers, float x, float y);
-    // Every left press first forgets the tracker's last press, which only the tracker's own press sets again.
+    // Every left press and every release after a drag first forget the tracker's last press, which only the
+    // tracker's own press sets again.
     bool press_clears_tracker(kemu::platform::Modifiers modifiers, float x, float y);
+    bool release_clears_tracker(LeftRelease& release);
     // A left press on the tracker's panel is the tracker's.
     bool press_on_tracker(kemu::platform::Modifiers modifiers, float x, float y);
     // A point on a resize grip of the dock (the Big Slots' bottom bands, a shown and expanded item's bottom band),

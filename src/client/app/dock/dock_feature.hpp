@@ -162,6 +162,14 @@ public:
     // scrolls it.
     ::vandel::input::TakerResult dock_frames_pointer(::vandel::input::GameEvent& game);
     ::vandel::input::TakerResult docked_panel_wheel(::vandel::input::GameEvent& game);
+    // Its steps in the mouse routes (app/features.cpp; pointer.cpp): a right click, both buttons or a carried
+    // item's release over a floating panel the HUD draws (the trade, the trackers: their own steps had it
+    // first) acts on nothing beneath it. A left press there is the dock's own, among the game world's takers;
+    // the panels the UI draws keep the pointer in their roots or pass it to their own steps.
+    bool hud_drawn_panel_floats_at(float x, float y) const;
+    bool right_click_on_floating_panel(kemu::platform::Modifiers modifiers, float x, float y);
+    bool both_buttons_on_floating_panel(float x, float y);
+    bool drop_on_floating_panel(LeftRelease& release);
     // Ends a dock drag as a drop at the core's `drag_pointer`, ends resizes, saves.
     void left_up_dock_drop();
     // The outline of where the dragged floating item would land, in logical units.

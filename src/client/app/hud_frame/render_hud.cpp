@@ -75,12 +75,14 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
     hud_frame::draw_hud(r, *game,
                  {frame.hud, frame.view, style, condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
 
-    // 3. The console, with item pictures when the tables are loaded.
+    // 3. The console, with item pictures when the tables are loaded; where its scrollbar went is what a press
+    //    on its thumb finds.
     {
         chrome::ItemPainter painter(core.things.get(), core.sprites.get(), chrome::torch_none);
         core.with_ui([&](kemu::ui::tree::Ui& tree) {
             kemu::ui::paint::RendererCanvas canvas(r);
             tree.paint_root("hud/chat", canvas, painter.get());
+            core.feature<chat::ChatFeature>().note_scrollbar(tree);
         });
     }
     core.feature<chat::ChatFeature>().draw_chat_selection();

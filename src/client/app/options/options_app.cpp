@@ -60,10 +60,10 @@ void OptionsFeature::sync_options_root(bool key_event) {
         next = key;
     }
     const bool defaults_wanted = wanted && page.defaults_confirm;
-    // The window takes no input while a window of its own stands over it; the key a capture of the hotkeys page
-    // is waiting for passes it to the modal keys, which hand it to the capture.
-    const bool capturing = page.rebinding.has_value() || page.usage_capture != 255;
-    const bool inert = (key_event && capturing) || core.feature<item_selector::ItemSelectorFeature>().open() ||
+    // The window takes no input while a window of its own stands over it. Keys and typed text pass it as they
+    // pass every window root: the keys of open windows serve it in their order (Escape closes it, a capture of
+    // its hotkeys page takes the key it waits for) and typed text goes on to the windows after it.
+    const bool inert = key_event || core.feature<item_selector::ItemSelectorFeature>().open() ||
                        hotkeys.windows.assign_open || page.add_capture.has_value() || hotkeys.windows.cell_key_capture.has_value() ||
                        page.defaults_confirm;
 
