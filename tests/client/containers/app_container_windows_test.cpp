@@ -260,6 +260,36 @@ TEST_F(DrawnContainers, TheTitlePictureIsPaintedBeforeTheTitle) {
 // top of the first page (up) and the bottom of the last (down) there is nothing more to show, and the wheel goes
 // on to what lies beneath: here the battle list, under the bag's window floating over it. Over the window's title
 // the wheel is not the contents'.
+// A recolourable torch burns in the chosen colour only in the store inbox, which the world names "Store Inbox":
+// its cell's picture is a torch reference there and a plain item anywhere else.
+TEST_F(DrawnContainers, ATorchOfTheStoreInboxIsPaintedAsATorch) {
+    start();
+    app->things = std::make_shared<kemu::dat::Things>(container_types());
+    constexpr std::uint16_t torch = 441;
+    auto inbox = container(0);
+    inbox.name = "Store Inbox";
+    inbox.items = {{torch, 1}};
+    auto bag_of_torches = container(1);
+    bag_of_torches.items = {{torch, 1}};
+    update({inbox, bag_of_torches});
+    app->draw_container_windows(clock.now());
+    struct Pictures final : kemu::ui::paint::SpritePainter {
+        std::vector<std::uint64_t> drawn;
+        void item(kemu::ui::paint::Canvas&, std::uint64_t reference, const kemu::graphics::Rect&) override {
+            drawn.push_back(reference);
+        }
+        void host(kemu::ui::paint::Canvas&, std::uint32_t, const kemu::graphics::Rect&) override {}
+    };
+    const auto cell = [](std::uint64_t kind) { return std::uint64_t{torch} | std::uint64_t{1} << 16 | kind << 32; };
+    const std::pair<const char*, std::uint64_t> cases[] = {{"hud/containers/0", cell(1)}, {"hud/containers/1", cell(0)}};
+    for (const auto& [root, picture] : cases) {
+        vandel::testing::RecordingCanvas canvas;
+        Pictures pictures;
+        app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) { tree.paint_root(root, canvas, pictures); });
+        EXPECT_TRUE(std::ranges::find(pictures.drawn, picture) != pictures.drawn.end()) << root;
+    }
+}
+
 TEST_F(DrawnContainers, TheWheelTurnsThePagesAndGoesOnAtEitherEnd) {
     start();
     app->things = std::make_shared<kemu::dat::Things>(container_types());

@@ -43,7 +43,7 @@ using app::containers::ContainerMsg;
 
 // The recolourable torches and the container whose torches burn in the chosen colour (game content).
 constexpr std::array<std::uint16_t, 2> recolourable_torches{441, 450};
-constexpr std::string_view store_inbox_name = "Store inbox";
+constexpr std::string_view store_inbox_name = "Store Inbox";
 constexpr float flash_time_ms = 300;
 // The theme colour of highlighted frames (the resize grip's), taken for the flash ring.
 constexpr std::size_t ring_token = 53;
