@@ -41,8 +41,9 @@ std::expected<void, std::error_code> Core::char_blob_save(std::string_view name,
     return unreadable_records.save(character, name, bytes);
 }
 
-void Core::char_blob_decoded(std::string_view name, std::string_view text, bool usable) {
-    unreadable_records.set_aside_unusable(character, name, text, usable);
+void Core::char_blob_decoded(std::string_view name, std::string_view text, const kemu::base::Decoded& decoded,
+                             persist::RecordFormat format) {
+    unreadable_records.set_aside_damaged(character, name, text, decoded, format);
 }
 
 std::pair<float, float> Core::window_size() const {

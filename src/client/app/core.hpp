@@ -120,9 +120,10 @@ public:
     // play; a record that failed to read this run is not saved over.
     std::optional<std::string> char_blob_load(std::string_view name);
     std::expected<void, std::error_code> char_blob_save(std::string_view name, std::string_view bytes);
-    // What the record's reader made of the text char_blob_load gave: text of which it could use nothing is
-    // set aside before anything is saved over it (persist::UnreadableRecords::set_aside_unusable).
-    void char_blob_decoded(std::string_view name, std::string_view text, bool usable);
+    // What the record's reader made of the text char_blob_load gave: a record that did not decode whole is
+    // set aside before anything is saved over it (persist::UnreadableRecords::set_aside_damaged).
+    void char_blob_decoded(std::string_view name, std::string_view text, const kemu::base::Decoded& decoded,
+                           persist::RecordFormat format = {});
 
     // ---- Saved settings and the per-character interface record (app/session/interface.cpp)
     // The one way to save changed settings; with a character in play it also rewrites its record and keeps

@@ -339,7 +339,9 @@ TakerResult ChatFeature::sent_history_keys(GameEvent& game) {
     if (key && key->pressed && !state.sent_history_loaded) {
         state.sent_history_loaded = true;
         if (const auto record = persist::load_client_blob("chat_history")) {
-            persist::client_blob_decoded("chat_history", *record, state.input.load_sent_history(*record) > 0);
+            kemu::base::Decoded lines;
+            state.input.load_sent_history(*record, &lines);
+            persist::client_blob_decoded("chat_history", *record, lines, {});
         }
     }
     return TakerResult::NotTaken;

@@ -124,7 +124,10 @@ LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, con
     const auto in_config = config_dir / "server.cfg";
     persist::migrate_from_assets(in_assets, in_config);
     std::error_code ec;
-    const auto address = persist::load_server_config(std::filesystem::exists(in_assets, ec) ? in_assets : in_config);
+    // The installation's copy may be a link of its packaging; the configuration directory's is a saved file.
+    constexpr kemu::base::ReadLimits installed{.max_bytes = persist::kMaxSavedText};
+    const auto address = std::filesystem::exists(in_assets, ec) ? persist::load_server_config(in_assets, installed)
+                                                                : persist::load_server_config(in_config);
     form.server_host = address.host;
     form.server_port = address.port;
 

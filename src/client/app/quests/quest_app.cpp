@@ -354,8 +354,9 @@ void QuestsFeature::ensure_quest_tracker() {
     tracker = quests::QuestTrackerState{};
     tracker.identity = character;
     if (text) {
-        tracker.tracked = quests::decode_tracked_quests(*text);
-        core.char_blob_decoded("questtracker", *text, !tracker.tracked.empty());
+        kemu::base::Decoded lines;
+        tracker.tracked = quests::decode_tracked_quests(*text, &lines);
+        core.char_blob_decoded("questtracker", *text, lines);
     }
 }
 

@@ -50,7 +50,8 @@ struct QuestTrackerState {
 };
 
 std::string encode_tracked_quests(const std::set<MissionId>& tracked);
-std::set<MissionId> decode_tracked_quests(std::string_view text);
+// One "quest.mission" pair a line; a line that is not one is skipped, and counted in `lines` when given.
+std::set<MissionId> decode_tracked_quests(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // Row tops and the content height of wrapped missions (line counts given).
 std::pair<std::vector<float>, float> quest_tracker_layout(const std::vector<std::size_t>& line_counts);
