@@ -126,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, DockFittingSizes,
 
 // The right Big Slot (120 px high) over the right column of the client's own window leaves the column too little
 // room for the Map View and the panels under it: the battle list and the loot panel stand in the left column. The
-// Map View dropped into the slot gives its room back, and they come back to their own column; dropped into the
-// column again, it takes it again. The dock file keeps them in the right column throughout.
+// Map View dropped into the slot gives its room back, and they come back to their own column; the slot made
+// taller and lower again by its strip takes and gives back room the same way; the Map View dropped into the column
+// again takes its room again. The dock file keeps them in the right column throughout.
 TEST_F(DockFitting, TheMapViewInTheBigSlotGivesItsRoomToTheColumnItLeft) {
     start(984, 648);
     app->settings.extra_big = 2;
@@ -157,6 +158,16 @@ TEST_F(DockFitting, TheMapViewInTheBigSlotGivesItsRoomToTheColumnItLeft) {
     EXPECT_EQ(app->dock_item_frame(battle)->frame.x, right_x);
     EXPECT_EQ(app->dock_item_frame(loot)->frame.x, right_x);
     expect_whole("in the Big Slot");
+
+    // 1b. The slot's strip dragged down, taller: once it is let go, the column under it gives way again.
+    drag(slot.x + 92, slot.y + slot.h - 2, slot.x + 92, slot.y + 300);
+    app->redraw();
+    EXPECT_EQ(app->extra_big_side_rect(false)->h, 300);
+    expect_whole("under a taller Big Slot");
+    drag(slot.x + 92, slot.y + 300 - 2, slot.x + 92, slot.y + slot.h);
+    app->redraw();
+    expect_whole("under the Big Slot as it was");
+    EXPECT_EQ(app->dock_item_frame(battle)->frame.x, right_x);
 
     // 2. Back into the column under the vitals: it stands there, and the others give way again.
     frame = app->dock_item_frame(map)->frame;

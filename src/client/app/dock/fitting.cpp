@@ -240,9 +240,9 @@ void DockFeature::dock_frame_step() {
         }
     }
 
-    // 5. A changed signature refits the dock once; an unchanged one costs this comparison. While an item is
-    //    dragged nothing is refitted under the pointer: its drop refits.
-    if (dock.drag) return;
+    // 5. A changed signature refits the dock once; an unchanged one costs this comparison. While an item or a Big
+    //    Slot's strip is dragged nothing is refitted under the pointer: the release refits.
+    if (dock.drag || dock.big_slot_resize) return;
     const auto signature = [&] {
         DockFitMemo memo;
         memo.width = kemu::base::saturating_cast<std::uint32_t>(w);
