@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "client/dock/saved_dock.hpp"
 #include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
 #include "support/logged_parts.hpp"
@@ -198,6 +200,15 @@ void DockFitLive::run(int ui_scale, const std::string& size) {
     expect_whole(items, "back");
     EXPECT_EQ(items.at("map_view").x, right_x) << describe(items);
     EXPECT_EQ(items.at("map_view").y, items.at("vitals").y + items.at("vitals").h + 8) << describe(items);
+
+    // The dock file keeps the player's arrangement: the battle list and the loot panel in the right column, where
+    // they stand when there is room for them, whatever the left one holds now.
+    const auto panels = dock::decode_saved_panels(read_file(config / "dock" / "Velmora" / "Aldric.txt"));
+    for (const std::uint64_t number : {dock::battle_panel, dock::loot_panel, dock::map_view_panel}) {
+        const auto saved = std::ranges::find(panels, number, &dock::SavedPanel::panel);
+        ASSERT_NE(saved, panels.end()) << number;
+        EXPECT_EQ(saved->column, 1u) << number;
+    }
 }
 
 TEST_F(DockFitLive, AtTheDefaultTextSizeEveryPanelStandsWhole) { run(1, "125"); }
