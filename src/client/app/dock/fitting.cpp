@@ -16,14 +16,6 @@
 
 namespace vandel::app::dock {
 
-namespace {
-
-// The fixed panels, in the order relieving a column lists them: map view, equipment, loot, then vitals.
-constexpr std::uint64_t fixed_panels[] = {dock::map_view_panel, dock::equipment_panel, dock::loot_panel,
-                                          dock::vitals_panel};
-
-}  // namespace
-
 void DockFeature::hide_for_height(std::size_t index) {
     if (index >= dock.items.size()) return;
     auto& item = dock.items[index];
@@ -59,8 +51,9 @@ void DockFeature::move_for_height(std::size_t index, std::uint64_t column) {
 void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned, bool pinned_moves) {
     // 1-3. Fixed items, minimum heights and the pinned item.
     std::vector<std::size_t> fixed;
-    for (const auto number : fixed_panels) {
-        if (const auto index = dock_index_of(dock::DockKind::panel(number))) fixed.push_back(*index);
+    for (std::size_t i = 0; i < dock.items.size(); ++i) {
+        const auto kind = dock.items[i].kind;
+        if (!kind.is_container() && dock::panel_fixed(kind.number) && dock_index_of(kind) == i) fixed.push_back(i);
     }
     std::vector<float> minimums;
     for (const auto& item : dock.items) minimums.push_back(dock_min_height(item));
