@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -106,8 +107,8 @@ public:
     DockHome own_place(std::size_t index) const;
     // Fitting moves the item to the bottom of another column; it keeps the place it came from.
     void move_for_height(std::size_t index, std::uint64_t column);
-    // Relieves one column (no suspension check, no save).
-    void fit_dock_column(std::size_t column, std::optional<DockKind> pinned);
+    // Relieves one column (no suspension check, no save); the pinned item may leave it only when `pinned_moves`.
+    void fit_dock_column(std::size_t column, std::optional<DockKind> pinned, bool pinned_moves = true);
     // Fits one item that was opened, shown, moved or expanded, relieves its column, saves.
     void fit_docked_in(DockKind kind, bool may_move = true);
     // Brings back items hidden for height where there is room, gives back the room fitting took from
@@ -117,6 +118,9 @@ public:
     void give_room_back();
     // The frame build's dock step: the column counts follow the window, and a changed signature refits.
     void dock_frame_step();
+    // Says where the docked items stand after a fit, when that changed ("dock: fitted items= name:x,y,w,h ...",
+    // ":shown=h" after an item its column cuts short, "name:hidden" for one waiting for room).
+    void log_dock_fitted();
     // The same, as the frame's housekeeping takes it.
     void fit_to_window(kemu::base::SteadyTime) { dock_frame_step(); }
     // Whether the HUD with these column counts fits the window (true without a renderer).
@@ -200,15 +204,29 @@ public:
     Dock dock;
     // The dock file of the character in play; the dock layout itself comes with the dock.
     std::optional<persist::fs::path> dock_path;
-    // The dock as last fitted: the frame step refits only when the window, the column counts or the shown
-    // items changed.
+    // The dock as last fitted: the frame step refits only when the window, the column counts, the room the
+    // columns have (a Big Slot taking their tops) or the shown items and their places changed (an item dropped
+    // elsewhere, collapsed or expanded frees or takes room).
     struct DockFitMemo {
+        struct Entry {
+            DockKind kind;
+            bool shown = false;
+            std::uint64_t column = 0;
+            bool docked = false;
+            bool collapsed = false;
+            bool operator==(const Entry&) const = default;
+        };
         std::uint32_t width = 0, height = 0;
         std::uint64_t left = 0, right = 0;
-        std::vector<std::pair<DockKind, bool>> visible;
+        std::vector<kemu::graphics::Rect> columns;
+        std::vector<float> tops;
+        BigSlots big;
+        std::vector<Entry> items;
         bool operator==(const DockFitMemo&) const = default;
     };
     std::optional<DockFitMemo> dock_fit_memo;
+    // The items of the last "dock: fitted" line.
+    std::string last_fitted;
     // The key "hud/dock" was built from; the geometry queries resolve the layout through the memo.
     std::optional<DockKey> dock_root_key;
     mutable LayoutMemo dock_memo;
