@@ -32,8 +32,6 @@ struct KeysOnly final : vandel::frame::SpriteTarget {
     }
     void show_aura(const kemu::graphics::Rect&, const kemu::graphics::Color&) override { ++shown; }
     void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
-    void queue_world_text_styled(std::string_view, const kemu::graphics::Color&, kemu::graphics::FontStyle, float,
-                                 float, float) override {}
     void queue_world_outlined_text(std::string_view, const kemu::graphics::Color&, const kemu::graphics::Color&,
                                    kemu::graphics::FontStyle, float, float, float) override {}
 };
@@ -52,10 +50,6 @@ struct CountingOverlay final : vandel::frame::OverlayTarget {
     void show_sprite_silhouette(std::uint64_t, const Rect&, const Color&) override { ++queued; }
     void show_aura(const Rect&, const Color&) override { ++queued; }
     void queue_text(std::string_view, const Color&, float, float, float) override { ++queued; }
-    void queue_world_text_styled(std::string_view, const Color&, kemu::graphics::FontStyle, float, float,
-                                 float) override {
-        ++queued;
-    }
     void queue_world_outlined_text(std::string_view, const Color&, const Color&, kemu::graphics::FontStyle, float,
                                    float, float) override {
         ++queued;

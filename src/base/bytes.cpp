@@ -36,12 +36,6 @@ std::expected<void, LengthOverflow> ByteWriter::string_u16(std::string_view s) {
     return {};
 }
 
-void ByteWriter::patch_u16(std::size_t offset, std::uint16_t v) {
-    assert(offset <= m_buf.size() && m_buf.size() - offset >= 2);
-    m_buf[offset] = static_cast<std::uint8_t>(v);
-    m_buf[offset + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 void ByteWriter::patch_u32(std::size_t offset, std::uint32_t v) {
     assert(offset <= m_buf.size() && m_buf.size() - offset >= 4);
     for (int i = 0; i < 4; ++i) m_buf[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));

@@ -34,8 +34,6 @@ public:
     ReadResult<std::uint32_t> u32() { return read_le<std::uint32_t>(); }
     ReadResult<std::uint64_t> u64() { return read_le<std::uint64_t>(); }
     ReadResult<std::int8_t> i8() { return read_le<std::int8_t>(); }
-    ReadResult<std::int16_t> i16() { return read_le<std::int16_t>(); }
-    ReadResult<std::int32_t> i32() { return read_le<std::int32_t>(); }
     // The next u16 without moving past it.
     ReadResult<std::uint16_t> peek_u16() const {
         if (remaining() < 2) return std::unexpected(ReadError{m_pos, 2});
@@ -91,15 +89,11 @@ public:
     void u16(std::uint16_t v) { put_le(v, 2); }
     void u32(std::uint32_t v) { put_le(v, 4); }
     void u64(std::uint64_t v) { put_le(v, 8); }
-    void i8(std::int8_t v) { u8(static_cast<std::uint8_t>(v)); }
-    void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
-    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void bytes(std::span<const std::uint8_t> data) { m_buf.insert(m_buf.end(), data.begin(), data.end()); }
     void bytes(std::string_view data) { m_buf.insert(m_buf.end(), data.begin(), data.end()); }
     // A u16 length followed by the bytes; longer than 65535 bytes is refused and nothing is written.
     std::expected<void, LengthOverflow> string_u16(std::string_view s);
-    // Overwrites two bytes already written (a length or count filled in afterwards).
-    void patch_u16(std::size_t offset, std::uint16_t v);
+    // Overwrites four bytes already written (an offset filled in afterwards).
     void patch_u32(std::size_t offset, std::uint32_t v);
 
     std::size_t size() const { return m_buf.size(); }

@@ -38,9 +38,6 @@ public:
         m_steady += d.count();
         m_wall += d.count();
     }
-    void set_wall(SystemTime t) {
-        m_wall = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
-    }
 
 private:
     std::atomic<long long> m_steady{1'000'000'000};

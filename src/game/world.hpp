@@ -499,7 +499,6 @@ struct WorldMap::Chunk {
 
     StackEntry* data() { return spilled != nullptr ? spilled : held.data(); }
     const StackEntry* data() const { return spilled != nullptr ? spilled : held.data(); }
-    std::span<const StackEntry> entries() const { return {data(), used}; }
 
     // Replaces `erase` entries at `at` of square `i` with `insert`, keeping every square's view on its
     // entries. References travel with the entries: the caller has taken those of the erased ones and

@@ -28,7 +28,6 @@ public:
     // write). A new texture (with a new id) after growing.
     const Texture& texture() const { return m_texture; }
     std::uint32_t width() const { return m_texture.width; }
-    std::uint32_t full_height() const { return m_full_height; }
 
 private:
     void grow(std::uint32_t rows);

@@ -36,9 +36,6 @@ std::uint64_t next_power_of_two(std::uint64_t n) { return std::bit_ceil(std::max
 
 }  // namespace
 
-std::string_view sprite_vertex_shader() { return vertex_source; }
-std::string_view sprite_fragment_shader() { return fragment_source; }
-
 VertexBufferPlan plan_vertex_buffers(std::uint64_t vertices, std::uint64_t max_buffer_size) {
     std::uint64_t m = std::min<std::uint64_t>(max_buffer_size / sizeof(Vertex), 4294967295ULL);
     m -= m % 6;  // whole quads, so a quad never straddles two buffers

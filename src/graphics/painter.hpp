@@ -72,10 +72,6 @@ VertexBufferPlan plan_vertex_buffers(std::uint64_t vertices, std::uint64_t max_b
 inline constexpr std::size_t kept_quad_room = 4096;
 inline constexpr std::uint32_t small_passes_before_shrinking = 600;
 
-// The GLSL ES 3.00 sprite shader: tint, silhouette, aura and text modes.
-std::string_view sprite_vertex_shader();
-std::string_view sprite_fragment_shader();
-
 class Painter {
 public:
     // Without a device the painter builds vertices and batches but has nothing to flush into.
@@ -128,10 +124,8 @@ public:
     // The pass's vertices as flush uploads them (made on each call: for tests and tools).
     std::vector<Vertex> vertices() const;
     const std::vector<Batch>& batches() const { return m_batches; }
-    std::uint64_t capacity() const { return m_capacity; }
     std::uint64_t chunk() const { return m_chunk; }
     std::size_t buffer_count() const { return m_buffers.size(); }
-    std::uint64_t max_buffer_size() const { return m_max_buffer_size; }
     // For tests: a device whose largest buffer is smaller.
     void set_max_buffer_size(std::uint64_t bytes) { m_max_buffer_size = bytes; }
     const Texture& white() const { return m_white; }

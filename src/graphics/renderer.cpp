@@ -122,11 +122,6 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::create(WindowH
     return new_with_api(std::move(window), GraphicsApi::Auto);
 }
 
-std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(
-    const std::shared_ptr<platform::Window>& window, GraphicsApi api) {
-    return new_with_api(window_handle(window), api);
-}
-
 std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(WindowHandle window, GraphicsApi api,
                                                                                  DevicePreparation* prepared) {
     auto state = std::make_unique<State>();
@@ -701,8 +696,6 @@ gpu::Device& Renderer::device() { return *m->device; }
 std::uint32_t Renderer::width() const { return m->surface_config.width; }
 std::uint32_t Renderer::height() const { return m->surface_config.height; }
 bool Renderer::software_adapter() const { return m->software_adapter; }
-bool Renderer::view_formats_ok() const { return m->view_formats_ok; }
-gpu::TextureFormat Renderer::surface_format() const { return m->surface_config.format; }
 const DrawQueues& Renderer::queues() const { return m->queues; }
 void Renderer::set_compose_filter(ComposeFilter filter) { m->compose_filter = std::move(filter); }
 void Renderer::set_frame_capture(FrameCaptureHooks hooks) { m->capture = std::move(hooks); }

@@ -92,8 +92,6 @@ public:
     // device's opening begun before the window (when given) is taken and finished on it (see open_backend).
     static std::expected<std::unique_ptr<Renderer>, RendererError> new_with_api(
         WindowHandle window, GraphicsApi api, DevicePreparation* prepared = nullptr);
-    static std::expected<std::unique_ptr<Renderer>, RendererError> new_with_api(
-        const std::shared_ptr<platform::Window>& window, GraphicsApi api);
 
     // Physical pixels; a side of 0 becomes 1.
     void resize(std::uint32_t width, std::uint32_t height);
@@ -197,8 +195,6 @@ public:
     std::uint32_t width() const;
     std::uint32_t height() const;
     bool software_adapter() const;
-    bool view_formats_ok() const;
-    gpu::TextureFormat surface_format() const;
     const DrawQueues& queues() const;
     void set_compose_filter(ComposeFilter filter);
     void set_frame_capture(FrameCaptureHooks hooks);

@@ -42,7 +42,6 @@ public:
 
     // Switching off forgets the held letter keys at once; true only when the flag goes from off to on.
     bool set_wasd_walking(bool on);
-    bool wasd_walking() const { return m_wasd_walking; }
 
     // The application clears pending.set once it has acted on the step.
     PendingStep pending;

@@ -25,7 +25,6 @@ public:
     // Keeps the current deadline when it lies later than `until`.
     void lock_walk_until(base::SteadyTime until);
     bool walk_locked(base::SteadyTime now) const { return now < m_walk_lock_until; }
-    base::SteadyTime walk_lock_until() const { return m_walk_lock_until; }
 
     // A Turn (repeat false) or TurnRepeat (repeat true) in the game world. `stepping_that_way` says the player is
     // mid-step in the turn's direction with no auto-walk running. True when the turn goes ahead: the caller then

@@ -37,7 +37,6 @@ public:
     asio::awaitable<Result<void>> fill_to(std::size_t n);
 
     void set_key(const SessionKey& key) { m_frames.key = key; }
-    const FrameSettings& frame_settings() const { return m_frames; }
     // Whether a whole frame is already buffered (a receive would not touch the socket).
     bool frame_buffered() const;
     asio::ip::tcp::socket& socket() { return m_socket; }

@@ -43,7 +43,6 @@ public:
     // c = m^65537 mod n, m read big-endian; c right-aligned in 256 bytes.
     Block encrypt(const Block& block) const;
 
-    const Block& modulus() const { return m_modulus; }
     bool operator==(const Rsa&) const = default;
 
 private:

@@ -66,7 +66,6 @@ public:
     const T* last() const { return m_last ? &*m_last : nullptr; }
     // The last value, or `unread` for a bound value not yet evaluated.
     T value_or(T unread) const { return m_last ? *m_last : std::move(unread); }
-    bool is_bound() const { return static_cast<bool>(m_read); }
     // Replaces the last value (a widget's own edit shows at once); a bound value's next evaluation compares
     // against it.
     void set_cached(T v) { m_last = std::move(v); }

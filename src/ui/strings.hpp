@@ -71,7 +71,6 @@ struct Text {
     static Text literal(std::string text) { return Text(Literal{std::move(text)}); }
     // Each value is copied into the text.
     static Text fmt(Str key, std::initializer_list<std::pair<std::string_view, std::string_view>> args);
-    static Text fmt(Str key, std::vector<Arg> args) { return Text(Fmt{key, std::move(args)}); }
 
     // The table text of a Key (placeholders shown as they are), the literal's text, or the table text with
     // each placeholder of a Fmt filled in one pass (see fill_placeholders).

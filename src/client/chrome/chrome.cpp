@@ -48,8 +48,6 @@ Color sunken_light() { return kemu::ui::tokens::client_theme()[6].to_color(); }
 
 void set_progressbar_art(std::shared_ptr<const PixelArt> art) { PROGRESSBAR = std::move(art); }
 
-std::uint32_t progressbar_art_border() { return PROGRESSBAR_ART_BORDER; }
-
 void hud_sunken(Renderer& renderer, const Rect& rect, const Color& fill) {
     const auto [x, y, w, h] = rect;
     renderer.queue_fill(rect, fill);

@@ -32,8 +32,6 @@ Color sunken_light();    // token 6: (60, 55, 46)
 // The frame build hands the progress-bar art over once per frame; between frames the slot keeps the last one.
 // The slot is per thread, so only the UI thread's bars see it. Replacing it releases the previous art.
 void set_progressbar_art(std::shared_ptr<const PixelArt> art);
-// Border of the progress-bar nine-slice, in art pixels.
-std::uint32_t progressbar_art_border();
 
 // A well pressed into the surface: the fill, a dark top and left edge, a light bottom and right edge.
 void hud_sunken(Renderer& renderer, const Rect& rect, const Color& fill);

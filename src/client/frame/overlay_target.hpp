@@ -68,10 +68,6 @@ public:
         m_sprites.queue_text(text, colour, x, y, size);
     }
     void show_aura(const Rect& dest, const Color& colour) override { m_sprites.show_aura(dest, colour); }
-    void queue_world_text_styled(std::string_view text, const Color& colour, FontStyle style, float x, float y,
-                                 float size) override {
-        m_sprites.queue_world_text_styled(text, colour, style, x, y, size);
-    }
     void queue_world_outlined_text(std::string_view text, const Color& colour, const Color& outline, FontStyle style,
                                    float x, float y, float size) override {
         m_sprites.queue_world_outlined_text(text, colour, outline, style, x, y, size);

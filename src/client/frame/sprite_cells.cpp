@@ -31,10 +31,6 @@ void RendererTarget::show_aura(const Rect& dest, const kemu::graphics::Color& c)
 void RendererTarget::queue_text(std::string_view text, const kemu::graphics::Color& c, float x, float y, float size) {
     m_renderer.queue_text(text, c, x, y, size);
 }
-void RendererTarget::queue_world_text_styled(std::string_view text, const kemu::graphics::Color& c,
-                                             kemu::graphics::FontStyle style, float x, float y, float size) {
-    m_renderer.queue_world_text_styled(text, c, style, x, y, size);
-}
 void RendererTarget::queue_world_outlined_text(std::string_view text, const kemu::graphics::Color& c,
                                                const kemu::graphics::Color& outline, kemu::graphics::FontStyle style,
                                                float x, float y, float size) {

@@ -46,8 +46,6 @@ public:
     virtual void show_aura(const Rect& dest, const kemu::graphics::Color& colour) = 0;
     virtual void queue_text(std::string_view text, const kemu::graphics::Color& colour, float x, float y,
                             float size) = 0;
-    virtual void queue_world_text_styled(std::string_view text, const kemu::graphics::Color& colour,
-                                         kemu::graphics::FontStyle style, float x, float y, float size) = 0;
     // The world text over a one-pixel outline in the outline colour.
     virtual void queue_world_outlined_text(std::string_view text, const kemu::graphics::Color& colour,
                                            const kemu::graphics::Color& outline, kemu::graphics::FontStyle style,
@@ -65,8 +63,6 @@ public:
     void show_aura(const Rect& dest, const kemu::graphics::Color& colour) override;
     void queue_text(std::string_view text, const kemu::graphics::Color& colour, float x, float y,
                     float size) override;
-    void queue_world_text_styled(std::string_view text, const kemu::graphics::Color& colour,
-                                 kemu::graphics::FontStyle style, float x, float y, float size) override;
     void queue_world_outlined_text(std::string_view text, const kemu::graphics::Color& colour,
                                    const kemu::graphics::Color& outline, kemu::graphics::FontStyle style, float x,
                                    float y, float size) override;

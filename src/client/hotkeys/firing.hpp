@@ -39,9 +39,6 @@ struct SpellPhrase {
 };
 std::optional<SpellPhrase> spell_of_phrase(std::string_view text);
 
-// Monsters are the creature ids from 0x40000000 to 0x7FFFFFFF.
-constexpr bool is_monster_id(std::uint32_t id) { return id >= 0x40000000u && id <= 0x7FFFFFFFu; }
-
 // The subtype of a carried item of this id (the design's drag_drop::carried_item_subtype): the wanted
 // subtype in the inventory, then in the open containers, then the first of the id in either; none when
 // nothing of the id is carried.

@@ -157,8 +157,6 @@ public:
     // The value of field i, or null when it is absent (a missing member, or past the end of a short array).
     const Value* get(std::size_t i) const { return i < m_values.size() ? m_values[i] : nullptr; }
     bool from_array() const { return m_from_array; }
-    // How many elements the array held (0 in object form).
-    std::size_t array_size() const { return m_array_size; }
 
     // A required field: absent or null fails; else `read` decides.
     template <class Read>
@@ -181,7 +179,6 @@ public:
 private:
     std::vector<const Value*> m_values;
     bool m_from_array = false;
-    std::size_t m_array_size = 0;
 };
 
 // Every element of an array read by `read`; anything but an array, or one bad element, fails.

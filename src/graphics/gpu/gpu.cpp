@@ -11,10 +11,6 @@ namespace kemu::graphics::gpu {
 
 bool is_srgb(TextureFormat format) { return format == TextureFormat::Rgba8UnormSrgb; }
 
-TextureFormat linear_twin(TextureFormat format) {
-    return format == TextureFormat::Rgba8UnormSrgb ? TextureFormat::Rgba8Unorm : format;
-}
-
 std::string_view to_string(TextureFormat format) {
     return format == TextureFormat::Rgba8UnormSrgb ? "Rgba8UnormSrgb" : "Rgba8Unorm";
 }

@@ -43,8 +43,6 @@ enum class TextureFormat : std::uint8_t {
 };
 
 bool is_srgb(TextureFormat format);
-// The format with sRGB decoding removed; a linear format stays as it is.
-TextureFormat linear_twin(TextureFormat format);
 std::string_view to_string(TextureFormat format);
 
 enum class Filter : std::uint8_t { Nearest, Linear };
@@ -87,12 +85,10 @@ public:
     TextureObject(const TextureObject&) = delete;
     TextureObject& operator=(const TextureObject&) = delete;
 
-    const std::string& label() const { return m_info.label; }
     std::uint32_t width() const { return m_info.width; }
     std::uint32_t height() const { return m_info.height; }
     TextureFormat format() const { return m_info.format; }
     Filter filter() const { return m_info.filter; }
-    bool render_target() const { return m_info.render_target; }
     bool in_window() const { return m_info.in_window; }
 
     // Writes a block of RGBA8 pixels (rows top first, width x 4 bytes each) at (x, y).
@@ -123,7 +119,6 @@ public:
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
 
-    const std::string& label() const { return m_label; }
     std::uint64_t size() const { return m_size; }
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     // Queues a write of `size` bytes at `offset` whose bytes the caller puts straight into the upload, with
@@ -216,7 +211,6 @@ public:
     RenderPass(const RenderPass&) = delete;
     RenderPass& operator=(const RenderPass&) = delete;
 
-    const std::string& label() const { return m_label; }
     std::uint32_t width() const { return m_width; }
     std::uint32_t height() const { return m_height; }
 

@@ -99,16 +99,8 @@ struct Builder {
         common.layout.min_w = v;
         return self();
     }
-    B min_h(float v) && {
-        common.layout.min_h = v;
-        return self();
-    }
     B max_w(float v) && {
         common.layout.max_w = v;
-        return self();
-    }
-    B max_h(float v) && {
-        common.layout.max_h = v;
         return self();
     }
     B padding(float left, float top, float right, float bottom) && {
@@ -144,15 +136,6 @@ struct Builder {
     }
     B bottom(Anchor a) && {
         common.layout.bottom = a;
-        return self();
-    }
-    B clip(bool on = true) && {
-        common.clip = on;
-        return self();
-    }
-    // Paints as hovered (or not) whatever the pointer does.
-    B hover(paint::Interaction forced) && {
-        common.forced = forced;
         return self();
     }
     // 0 never a hit, 1 a normal hit, 2 a pass-through hit; replaces the widget's own answer.

@@ -94,7 +94,6 @@ class TextArea {
 public:
     TextArea text(bind::Prop<std::string> t) && { widget.text = std::move(t); return std::move(*this); }
     TextArea placeholder(strings::Text t) && { widget.placeholder = std::move(t); return std::move(*this); }
-    TextArea max_chars(std::size_t n) && { widget.edit.max_chars = n; return std::move(*this); }
     TextArea on_edit(std::function<std::optional<Msg>(const std::string&)> f) && {
         widget.on_edit = std::move(f);
         return std::move(*this);

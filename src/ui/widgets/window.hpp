@@ -67,10 +67,6 @@ struct Window : Builder<Window> {
         closable = true;
         return std::move(*this);
     }
-    Window thin_frame() && {
-        thin = true;
-        return std::move(*this);
-    }
     // At least `width` x `height`, and as large as its title, body and button row need: a body laid out at fixed
     // places keeps them as its minimum and the window grows with texts that grow (a larger text size). The body
     // then ends above the button row.

@@ -43,7 +43,6 @@ struct Shown final : frame::SpriteTarget {
     void show_sprite_silhouette(std::uint64_t, const Rect&, const Color&) override {}
     void show_aura(const Rect&, const Color&) override {}
     void queue_text(std::string_view, const Color&, float, float, float) override {}
-    void queue_world_text_styled(std::string_view, const Color&, kemu::graphics::FontStyle, float, float, float) override {}
     void queue_world_outlined_text(std::string_view, const Color&, const Color&, kemu::graphics::FontStyle, float, float,
                                    float) override {}
 

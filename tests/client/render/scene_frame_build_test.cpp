@@ -67,8 +67,6 @@ struct Recorder final : frame::SpriteTarget {
     }
     void show_aura(const Rect& r, const Color& c) override { calls.push_back({"aura", 0, r, c}); }
     void queue_text(std::string_view, const Color&, float, float, float) override {}
-    void queue_world_text_styled(std::string_view, const Color&, kemu::graphics::FontStyle, float, float,
-                                 float) override {}
     void queue_world_outlined_text(std::string_view, const Color&, const Color&, kemu::graphics::FontStyle, float,
                                    float, float) override {}
 

@@ -39,10 +39,6 @@ struct RecordingTarget final : SpriteTarget {
     }
     void show_aura(const Rect& r, const kemu::graphics::Color&) override { record("aura", 0, r); }
     void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
-    void queue_world_text_styled(std::string_view t, const kemu::graphics::Color&, kemu::graphics::FontStyle, float x,
-                                 float y, float) override {
-        record(std::string(t), 0, {x, y, 0, 0});
-    }
     void queue_world_outlined_text(std::string_view t, const kemu::graphics::Color&, const kemu::graphics::Color& outline,
                                    kemu::graphics::FontStyle, float x, float y, float) override {
         record(std::string(t), 0, {x, y, 0, 0});

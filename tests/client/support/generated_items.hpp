@@ -38,8 +38,6 @@ struct HudRecorder final : frame::SpriteTarget {
     void show_sprite_silhouette(std::uint64_t, const kemu::graphics::Rect&, const kemu::graphics::Color&) override {}
     void show_aura(const kemu::graphics::Rect&, const kemu::graphics::Color&) override {}
     void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
-    void queue_world_text_styled(std::string_view, const kemu::graphics::Color&, kemu::graphics::FontStyle, float,
-                                 float, float) override {}
     void queue_world_outlined_text(std::string_view, const kemu::graphics::Color&, const kemu::graphics::Color&,
                                    kemu::graphics::FontStyle, float, float, float) override {}
 };

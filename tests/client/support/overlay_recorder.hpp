@@ -14,7 +14,7 @@
 namespace vandel::testing {
 
 struct Drawn {
-    // "fill", "world_fill", "stroke", "world_sprite", "world_text", "styled_text", "outlined_text", "lightmap", ...
+    // "fill", "world_fill", "stroke", "world_sprite", "world_text", "outlined_text", "lightmap", ...
     std::string kind;
     std::string text;
     kemu::graphics::Rect rect;  // x, y (and w, h for rectangles)
@@ -55,10 +55,6 @@ public:
     void show_aura(const Rect& r, const Color& c) override { add({"aura", "", r, c}); }
     void queue_text(std::string_view t, const Color& c, float x, float y, float size) override {
         add({"text", std::string(t), {x, y, 0, 0}, c, size});
-    }
-    void queue_world_text_styled(std::string_view t, const Color& c, FontStyle style, float x, float y,
-                                 float size) override {
-        add({"styled_text", std::string(t), {x, y, 0, 0}, c, size, style});
     }
     void queue_world_outlined_text(std::string_view t, const Color& c, const Color& outline, FontStyle style, float x,
                                    float y, float size) override {

@@ -15,9 +15,6 @@ void CharListEntries::play_selected() { entries_core().feature<CharListFeature>(
 
 void CharListEntries::char_list_escape() { entries_core().feature<CharListFeature>().char_list_escape(); }
 
-void CharListEntries::char_list_keys(const kemu::platform::InputEvent& event) {
-    entries_core().feature<CharListFeature>().char_list_keys(event);
-}
 void CharListEntries::finish_pending_logout() { entries_core().feature<CharListFeature>().finish_pending_logout(); }
 
 void CharListEntries::back_to_char_list() { entries_core().feature<CharListFeature>().back_to_char_list(); }

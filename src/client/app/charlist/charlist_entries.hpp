@@ -19,8 +19,6 @@ public:
     std::optional<std::string> on_char_list_with(kemu::protocol::login::CharacterList list);
     void play_selected();
     void char_list_escape();
-    // The list's keys that no window took.
-    void char_list_keys(const kemu::platform::InputEvent& event);
     void finish_pending_logout();
     void back_to_char_list();
     void open_char_window();

@@ -28,8 +28,6 @@ std::optional<std::string> ChatEntries::chat_toggle_tooltip_at(float x, float y)
     return entries_core().feature<ChatFeature>().chat_toggle_tooltip_at(x, y);
 }
 
-bool ChatEntries::chat_line_open() const { return entries_core().feature<ChatFeature>().chat_line_open(); }
-
 void ChatEntries::open_channel_picker() { entries_core().feature<ChatFeature>().open_channel_picker(); }
 
 void ChatEntries::commit_channel_picker() { entries_core().feature<ChatFeature>().commit_channel_picker(); }

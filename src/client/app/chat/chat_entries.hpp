@@ -29,7 +29,6 @@ public:
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
 
     void open_channel_picker();
-    bool chat_line_open() const;
     void commit_channel_picker();
     void invite_to_own_channel(std::string_view name);
     void exclude_from_own_channel(std::string_view name);

@@ -60,8 +60,6 @@ public:
     void confirm_house_action();
     void retry_house_operation();
     bool house_retry_enabled() const;
-    void absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
-    void house_flow_upkeep(kemu::base::SteadyTime now);
     std::optional<std::string> house_notice() const;
 
     // ---- The window: its tabs' requests, the world merge's results, the messages of its widgets, its root and

@@ -42,8 +42,6 @@ void HudFrameEntries::apply_topmenu_toggle(std::uint32_t id) {
     entries_core().feature<HudFrameFeature>().apply_topmenu_toggle(id);
 }
 
-void HudFrameEntries::toggle_top_menu() { entries_core().feature<HudFrameFeature>().toggle_top_menu(); }
-
 bool HudFrameEntries::over_topmenu(float x, float y) const {
     return entries_core().feature<HudFrameFeature>().over_topmenu(x, y);
 }

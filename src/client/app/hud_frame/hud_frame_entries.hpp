@@ -38,7 +38,6 @@ public:
     std::optional<TopbarPrefs> current_topbar_prefs() const;
     void toggle_topbar_row(std::size_t row);
     void apply_topmenu_toggle(std::uint32_t id);
-    void toggle_top_menu();
     // The rectangle of the top menu's root (or its overflow menu) holds the point.
     bool over_topmenu(float x, float y) const;
 };

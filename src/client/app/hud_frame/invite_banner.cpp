@@ -4,22 +4,19 @@
 
 #include <fmt/format.h>
 
+#include "client/app/party/party_ui.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 
 namespace vandel::app::hud_frame {
 
 std::vector<std::string> invite_banner_lines(const kemu::game::GameState& game, std::uint32_t player_id) {
-    std::vector<std::string> sections;
-    for (const auto* party : game.invitations_to(player_id)) {
-        const auto leader = std::ranges::find_if(party->members, &kemu::game::PartyMember::leader);
-        if (leader != party->members.end()) sections.push_back(leader->name + " invited you to a party");
-    }
-    if (sections.size() <= 3) return sections;
-    const std::size_t more = sections.size() - 3;
-    sections.resize(3);
-    sections.push_back(fmt::format("+{} more invitation(s)", more));
-    return sections;
+    auto lines = party::invite_banner_lines(party::invite_sections(game.invitations_to(player_id)));
+    if (lines.size() <= 3) return lines;
+    const std::size_t more = lines.size() - 3;
+    lines.resize(3);
+    lines.push_back(fmt::format("+{} more invitation(s)", more));
+    return lines;
 }
 
 void draw_invite_banner(kemu::graphics::Renderer& renderer, std::span<const std::string> lines,

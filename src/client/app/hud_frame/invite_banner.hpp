@@ -18,8 +18,8 @@ struct GameState;
 
 namespace vandel::app::hud_frame {
 
-// "{leader} invited you to a party" for the first three inviting parties with a leader, then
-// "+{n} more invitation(s)" for the rest.
+// The party's invitation lines ("{leader} invited you to a party", one per inviting party with a leader) for
+// the first three, then "+{n} more invitation(s)" for the rest.
 std::vector<std::string> invite_banner_lines(const kemu::game::GameState& game, std::uint32_t player_id);
 
 // One 22 px green box per line, centred on the map view, 26 px apart from 10 px below its top.

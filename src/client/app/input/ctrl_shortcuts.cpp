@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <variant>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/reports/reports_feature.hpp"
 #include "client/input/shortcuts.hpp"
 
 namespace vandel::app::input {
@@ -33,14 +36,16 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent&
     if (!shortcut) return TakerResult::NotTaken;
     // The full map's own shortcut still works while the full map is the open window.
     const std::uint8_t exempt = *shortcut == CtrlShortcut::FullMap ? 13 : app::no_toggle;
-    if (app.modal_open_except(exempt) || app.chat_line_open()) return TakerResult::NotTaken;
+    if (app.modal_open_except(exempt) || app.feature<chat::ChatFeature>().chat_line_open()) {
+        return TakerResult::NotTaken;
+    }
     // Logging out, the character list and the zoom act on every press, the platform's repeats included.
     const bool repeats = *shortcut == CtrlShortcut::Logout || *shortcut == CtrlShortcut::CharacterList ||
                          *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||
                          *shortcut == CtrlShortcut::BugReport || *shortcut == CtrlShortcut::ZoomIn ||
                          *shortcut == CtrlShortcut::ZoomOut;
     if (*shortcut == CtrlShortcut::BugReport) {
-        app.open_bug();
+        app.feature<reports::ReportsFeature>().open_bug();
         return TakerResult::Taken;
     }
     const bool repeat = !app.held_keys.insert(key.code).second;
@@ -60,7 +65,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent&
             app.save_settings();
             break;
         case CtrlShortcut::TopMenu:
-            app.toggle_top_menu();
+            app.feature<hud_frame::HudFrameFeature>().toggle_top_menu();
             app.sync_hud_roots();
             break;
         case CtrlShortcut::Fullscreen:

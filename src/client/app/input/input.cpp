@@ -18,9 +18,11 @@
 
 #include <fmt/format.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/input/field_keys.hpp"
 #include "client/app/input/world_steps.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "ui/tree.hpp"
 
@@ -123,9 +125,9 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
     // An entry dialog stands over the login screens and swallows their keys.
     if (!entry_modals_wanted().empty()) return false;
     if (noted == Screen::Login) {
-        login_keys(event);
+        feature<app::login::LoginFeature>().login_keys(event);
     } else {
-        char_list_keys(event);
+        feature<app::charlist::CharListFeature>().char_list_keys(event);
     }
     return false;
 }

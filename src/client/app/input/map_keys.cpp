@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/walk/walk_feature.hpp"
 
 namespace vandel {
 
@@ -15,7 +16,7 @@ input::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) 
     if (std::holds_alternative<action::Stop>(action)) {
         stop_actions();
     } else {
-        key_turn(action);
+        feature<app::walk::WalkFeature>().key_turn(action);
     }
     return TakerResult::Taken;
 }

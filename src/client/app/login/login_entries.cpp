@@ -14,10 +14,6 @@ std::optional<std::string> LoginEntries::login_field_key(kemu::platform::Key key
     return entries_core().feature<LoginFeature>().login_field_key(key, modifiers);
 }
 
-void LoginEntries::login_keys(const kemu::platform::InputEvent& event) {
-    entries_core().feature<LoginFeature>().login_keys(event);
-}
-
 void LoginEntries::on_login_failed(const std::string& reason) {
     entries_core().feature<LoginFeature>().on_login_failed(reason);
 }

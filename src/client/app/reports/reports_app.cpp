@@ -115,8 +115,6 @@ void app::reports::ReportsEntries::refuse_second_rule_violation() {
 
 void app::reports::ReportsEntries::sync_report_roots() { entries_core().feature<ReportsFeature>().sync_report_roots(); }
 
-void app::reports::ReportsEntries::open_bug() { entries_core().feature<ReportsFeature>().open_bug(); }
-
 }  // namespace vandel
 
 // The reports' entries and their part in the core's loops: their composers are modal.

@@ -11,7 +11,6 @@ public:
     void send_rule_violation();
     void refuse_second_rule_violation();
     void sync_report_roots();
-    void open_bug();
 };
 
 }  // namespace vandel::app::reports

@@ -16,7 +16,7 @@ struct ShopHeader {
 
 ShopHeader shop_header(const kemu::ui::text::TextMetrics& metrics);
 
-// The window with its top line laid out as `header` says.
+// The window root "shop", its top line laid out as `header` says.
 kemu::ui::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& header);
 
 }  // namespace vandel::app::shop

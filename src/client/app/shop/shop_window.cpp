@@ -299,8 +299,6 @@ ShopHeader shop_header(const ku::text::TextMetrics& metrics) {
     return header;
 }
 
-ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face) { return shop_root(key, std::move(face), ShopHeader{}); }
-
 ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& header) {
     auto tabs = kw::tabs::Tabs::build(
         "tabs", {kw::tabs::Page::of(Text(ku::strings::str::buy_398)), kw::tabs::Page::of(Text(ku::strings::str::sell_399))},

@@ -111,7 +111,5 @@ struct ExplainCatcher final : kemu::ui::tree::Widget {
 
 // The list's content for a view.
 kemu::ui::tree::Element shop_rows_el(const ShopView& view, const FaceFn& face);
-// The window root "shop".
-kemu::ui::tree::RootSpec shop_root(const ShopKey& key, FaceFn face);
 
 }  // namespace vandel::app::shop

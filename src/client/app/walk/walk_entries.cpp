@@ -7,8 +7,6 @@
 
 namespace vandel::app::walk {
 
-void WalkEntries::key_turn(const kemu::input::Action& action) { entries_core().feature<WalkFeature>().key_turn(action); }
-
 void WalkEntries::autowalk_to(Position goal) { entries_core().feature<WalkFeature>().autowalk_to(goal); }
 
 void WalkEntries::route_autowalk(Position goal) { entries_core().feature<WalkFeature>().route_autowalk(goal); }

@@ -20,8 +20,6 @@ public:
     std::optional<kemu::game::world::Position> stand_beside(kemu::game::world::Position target) const;
     void install_prewalk(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
     void lock_walk_for();
-    // A turning key the mapper reports, or the release of Ctrl that held it.
-    void key_turn(const kemu::input::Action& action);
 };
 
 }  // namespace vandel::app::walk

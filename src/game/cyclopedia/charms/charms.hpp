@@ -34,7 +34,6 @@ inline constexpr std::array<std::string_view, 18> charm_key_names{
     "hunter_mark", "night_veil",  "sun_ward",   "tide_turn",   "bone_shatter", "echo_strike",
 };
 std::string_view name(CharmKey key);
-std::optional<CharmKey> charm_key(std::uint8_t stored);
 
 enum class CharmCategory : std::uint8_t { Major = 0, Minor = 1 };
 enum class CharmCurrency : std::uint8_t { Points = 0, Echoes = 1, Gold = 2 };

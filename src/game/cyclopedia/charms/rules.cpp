@@ -16,11 +16,6 @@ namespace kemu::game::cyclopedia::charms {
 
 std::string_view name(CharmKey key) { return charm_key_names[static_cast<std::size_t>(key)]; }
 
-std::optional<CharmKey> charm_key(std::uint8_t stored) {
-    if (stored >= charm_key_names.size()) return std::nullopt;
-    return static_cast<CharmKey>(stored);
-}
-
 std::expected<std::uint64_t, json::Error> decimal_u64(const json::Value& v) {
     const std::string* s = v.as_text();
     if (!s) return std::unexpected(readers::invalid_type(v, "a string"));

@@ -287,12 +287,6 @@ bool app::cyclopedia::CyclopediaFeature::house_retry_enabled() const {
     return h::house_retry_enabled(ui.houses, cache.houses, core.character);
 }
 
-void app::cyclopedia::CyclopediaFeature::absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
-    h::absorb_house_flow(ui.houses, cache.houses, page_env(now), message);
-}
-
-void app::cyclopedia::CyclopediaFeature::house_flow_upkeep(kemu::base::SteadyTime now) { h::house_flow_upkeep(ui.houses, page_env(now)); }
-
 namespace app::cyclopedia::houses {
 
 bool apply_house_message(app::Core& core, const app::cyclopedia::CyclopediaMsg& msg) {
