@@ -15,6 +15,7 @@
 #include "client/app/core.hpp"
 #include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/input/left_release.hpp"
+#include "client/item_selector/item_rules.hpp"
 #include "client/net/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/catalog.hpp"
@@ -78,7 +79,7 @@ bool ContainersFeature::right_click_quick_loot(kemu::platform::Modifiers m, floa
     if (index >= open->items.size()) return false;
     const std::uint16_t item = open->items[index].first;
     // Food is eaten with a right click, never looted by it.
-    if (kemu::game::catalog::category(item) == kemu::game::catalog::categories::food) return false;
+    if (vandel::item_selector::is_food(item)) return false;
     const auto at = net::slot_location(window->container_id, index);
     if (!at || !core.net) return false;
     core.send_game_command(net::cmd::QuickLoot{*at, item, static_cast<std::uint8_t>(index)});
