@@ -1,8 +1,8 @@
 #pragma once
 // The top menu: the bar across the top of the game screen with one toggle button per panel or window, the
 // overflow menu of the entries that do not fit, and the FPS and ping labels (drawn on the map view instead
-// while the bar is hidden). This header holds what needs no UI tree: the entry table, how many entries fit,
-// the label texts and the icon pictures. UI thread only.
+// while the bar is hidden). This header holds what needs no UI tree: the entry table, how many entries fit
+// and the label texts; the icon pictures are chrome's (chrome/topmenu_icons). UI thread only.
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,6 @@
 
 #include "client/app/hud_frame/topmenu_key.hpp"
 #include "graphics/color.hpp"
-#include "ui/art.hpp"
 #include "ui/strings.hpp"
 
 namespace vandel::app::hud_frame {
@@ -40,10 +39,6 @@ inline constexpr std::array<Entry, 15> entries{{
     {"cyclopedia", 145, std::nullopt, 15, 7},
 }};
 
-inline constexpr std::uint8_t options_icon = 15;
-inline constexpr std::uint8_t more_icon = 16;
-
-
 // How many entries the bar shows in a window `window_width` wide (none yet: 1280), keeping room for the labels
 // whose widths are given (measured at size 10; none without a UI tree). All 15 need 412 px, the more button
 // included for fewer: 14 from 388 px, one fewer per 24 px less, none below 76 px.
@@ -68,8 +63,5 @@ struct StatLabel {
 // The FPS label, then the ping label when a ping is given (its known value, if any), 50 px apart from x.
 std::vector<StatLabel> stat_labels(bool show_fps, std::uint32_t fps,
                                    std::optional<std::optional<std::uint16_t>> ping, float x, float y);
-
-// One of the 19 10 x 10 icon pictures scaled to `size` pixels: opaque white for "#", alpha 84 for "+".
-kemu::ui::art::PixelArt icon_art_px(std::uint8_t icon, float size);
 
 }  // namespace vandel::app::hud_frame

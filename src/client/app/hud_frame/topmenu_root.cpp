@@ -4,6 +4,7 @@
 
 #include "client/app/hud_frame/topmenu_msg.hpp"
 #include "client/app/options/options_msg.hpp"
+#include "client/chrome/topmenu_icons/topmenu_icons.hpp"
 #include "ui/paint.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
@@ -18,6 +19,7 @@ namespace vandel::app::hud_frame {
 namespace {
 
 namespace kw = ku::widgets;
+namespace icons = chrome::topmenu_icons;
 using kemu::graphics::Rect;
 using ku::layout::Edge;
 using ku::layout::Size;
@@ -50,7 +52,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
 
     // 1. Options.
     {
-        auto b = kw::button::Button::mask("options", icon_art_px(options_icon, 16))
+        auto b = kw::button::Button::mask("options", icons::icon_art_px(icons::options_icon, 16))
                      .on_click(vandel::ui_host::UiMsg{app::options::ToggleOptions{}})
                      .tooltip_key(ku::strings::Text(ku::strings::str::options_130));
         b.widget.on = ku::bind::Prop<bool>::from(bindings.options_open);
@@ -64,7 +66,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
         if (entry.toggle == 11) {
             children.push_back(kw::placed(ku::tree::Element::make(GroupRule{}).keyed("rule"), x - 3, 6, 1, 12));
         }
-        auto b = kw::button::Button::mask(entry.id, icon_art_px(entry.icon, 16)).on_click(toggle_msg(entry.toggle));
+        auto b = kw::button::Button::mask(entry.id, icons::icon_art_px(entry.icon, 16)).on_click(toggle_msg(entry.toggle));
         b.widget.on = on_prop(bindings, entry.toggle);
         const bool market_closed = entry.toggle == market_toggle && !key.market_open;
         if (market_closed) {
@@ -80,7 +82,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     }
     // 3. The more button opens the entries that did not fit.
     if (count < 15) {
-        auto b = kw::button::Button::mask("more", icon_art_px(more_icon, 16)).tooltip_key(ku::strings::Text(ku::strings::str::more_146));
+        auto b = kw::button::Button::mask("more", icons::icon_art_px(icons::more_icon, 16)).tooltip_key(ku::strings::Text(ku::strings::str::more_146));
         b.widget.opens = [count, market = key.market_open, bindings](ku::AppRef app, const Rect& r) {
             return std::optional{overflow_menu(count, market, bindings, r, app)};
         };
@@ -125,7 +127,7 @@ ku::tree::RootSpec overflow_menu(std::uint8_t count, bool market_open, const Top
     for (std::size_t i = count; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         kw::menu::MenuItem item{ku::strings::Text(entry.label)};
-        item.icon = icon_art_px(entry.icon, 12);
+        item.icon = icons::icon_art_px(entry.icon, 12);
         if (entry.hint) item.shortcut = ku::strings::Text::literal(std::string(*entry.hint));
         item.tick = 1;
         item.checked = bindings.toggle_on(app, entry.toggle);

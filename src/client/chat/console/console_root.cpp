@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "client/app/hud_frame/topmenu.hpp"
 #include "client/chat/console/console_msg.hpp"
+#include "client/chrome/topmenu_icons/topmenu_icons.hpp"
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
@@ -25,6 +25,7 @@ namespace vandel::chat::console {
 namespace {
 
 namespace kw = kemu::ui::widgets;
+namespace icons = chrome::topmenu_icons;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
@@ -212,10 +213,10 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
                        .tooltip_key(str::open_channel);
     children.push_back(at(std::move(plus), key.plus_x, 6));
     const auto icon_button = [](std::string_view name, std::uint8_t icon, Str tip, ku::Msg msg) {
-        return kw::button::Button::art(app::hud_frame::icon_art_px(icon, 10), std::move(msg)).icon().named(name).tooltip_key(tip);
+        return kw::button::Button::art(icons::icon_art_px(icon, 10), std::move(msg)).icon().named(name).tooltip_key(tip);
     };
-    children.push_back(at(icon_button("clear", 17, str::clear_messages, chat_msg(H::ClearActiveTab{})), w - 42, 7));
-    children.push_back(at(icon_button("ignore", 18, str::ignore_list, chat_msg(H::OpenIgnoreList{})), w - 22, 7));
+    children.push_back(at(icon_button("clear", icons::bin_icon, str::clear_messages, chat_msg(H::ClearActiveTab{})), w - 42, 7));
+    children.push_back(at(icon_button("ignore", icons::forbidden_icon, str::ignore_list, chat_msg(H::OpenIgnoreList{})), w - 22, 7));
 
     // The band under the tabs: the owner strip, then the rows or the rule-violation pane.
     if (key.strip) add_owner_strip(root, *key.strip, w, b);
