@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/chat/screen_messages.hpp"
+#include "client/chrome/dock_panel/keys.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app {

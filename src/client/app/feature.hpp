@@ -226,15 +226,6 @@ public:
     virtual void closing();
 };
 
-// A feature that reaches the rest of the application through the record (the core and the other features' entries).
-class AppFeature : public Feature {
-public:
-    explicit AppFeature(ClientApp& client) : client(client) {}
-
-protected:
-    ClientApp& client;
-};
-
 class Core;
 
 // A feature that reaches the rest of the application through the core alone, and the other features through

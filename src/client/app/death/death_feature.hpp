@@ -14,10 +14,10 @@ struct DeathMsg;
 
 namespace vandel::app::death {
 
-// The notice the dialog shows is the record's (ClientApp::death_notice), which the world merge writes.
-class DeathFeature final : public AppFeature {
+// The notice the dialog shows is the core's (`death_notice`, beside `dead`), which the world merge writes.
+class DeathFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The dialog's buttons (app/death/death_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
