@@ -158,9 +158,9 @@ public:
     // leaves out is (the context menu, the top menu's overflow menu, the loot help, the add-hotkey capture, the
     // merchant, a trade, the market, the store).
     bool modal_open() const;
-    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
-    // quest log, 13 the full map; `no_toggle` leaves out none).
-    bool modal_open_except(std::uint8_t exception) const;
+    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle names (the quest log,
+    // the full map, the cyclopedia); none leaves out none.
+    bool modal_open_except(std::optional<ToggleId> exception) const;
     bool any_window_open() const;
 
     // The window's inner size (the renderer's without a window); 1280 x 720 with neither.

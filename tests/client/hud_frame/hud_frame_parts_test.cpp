@@ -144,9 +144,10 @@ TEST(TopmenuEntryCount, FitsTheWindowLessTheLabels) {
 TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
     using vandel::input::shortcuts::CtrlShortcut;
     // The shortcuts that work a top-menu toggle, by toggle id.
-    const std::pair<std::uint8_t, CtrlShortcut> toggled_by[] = {{1, CtrlShortcut::BattleList},
-                                                                {3, CtrlShortcut::VipList},
-                                                                {7, CtrlShortcut::Minimap}};
+    using app::ToggleId;
+    const std::pair<ToggleId, CtrlShortcut> toggled_by[] = {{ToggleId::Battle, CtrlShortcut::BattleList},
+                                                            {ToggleId::Vip, CtrlShortcut::VipList},
+                                                            {ToggleId::MapView, CtrlShortcut::Minimap}};
     for (const auto& entry : app::hud_frame::entries) {
         if (!entry.hint) continue;
         SCOPED_TRACE(std::string(entry.id));
@@ -156,7 +157,7 @@ TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
         const auto key = static_cast<kemu::platform::Key>((*entry.hint)[5] - 'A');
         const auto shortcut = vandel::input::shortcuts::shortcut_for({}, key, {true, false, false});
         ASSERT_TRUE(shortcut);
-        const auto toggle = std::ranges::find(toggled_by, *shortcut, &std::pair<std::uint8_t, CtrlShortcut>::second);
+        const auto toggle = std::ranges::find(toggled_by, *shortcut, &std::pair<ToggleId, CtrlShortcut>::second);
         ASSERT_NE(toggle, std::end(toggled_by));
         EXPECT_EQ(toggle->first, entry.toggle);
     }

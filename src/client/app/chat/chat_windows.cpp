@@ -392,7 +392,7 @@ TakerResult ChatFeature::channel_picker_keys(const kemu::platform::InputEvent& e
 
 void ChatFeature::sync_roots(const SyncPass& pass) { sync_chat_windows(pass.keyboard); }
 
-bool ChatFeature::modal_open(std::uint8_t) const { return channel_picker.open || ignore_window.has_value(); }
+bool ChatFeature::modal_open(std::optional<ToggleId>) const { return channel_picker.open || ignore_window.has_value(); }
 
 void ChatFeature::leave_game() {
     channel_picker = {};

@@ -41,7 +41,7 @@ void DeathFeature::routes(MessageRoutes& routes) { routes.add(*this, &DeathFeatu
 
 bool DeathFeature::covers_world(float, float) { return core.dead; }
 
-bool DeathFeature::modal_open(std::uint8_t) const { return core.dead; }
+bool DeathFeature::modal_open(std::optional<ToggleId>) const { return core.dead; }
 
 void DeathFeature::leave_game() {
     core.dead = false;

@@ -25,13 +25,12 @@ using ku::layout::Edge;
 using ku::layout::Size;
 
 constexpr float bar_height = 24, button_side = 20;
-constexpr std::uint8_t market_toggle = 14;
 
-ku::Msg toggle_msg(std::uint8_t toggle) {
+ku::Msg toggle_msg(ToggleId toggle) {
     return vandel::ui_host::UiMsg{TopMenuToggle{toggle}};
 }
 
-ku::bind::Prop<bool> on_prop(const TopMenuBindings& b, std::uint8_t toggle) {
+ku::bind::Prop<bool> on_prop(const TopMenuBindings& b, ToggleId toggle) {
     return ku::bind::Prop<bool>::from([f = b.toggle_on, toggle](ku::AppRef app) { return f(app, toggle); });
 }
 
@@ -63,12 +62,12 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     for (std::uint8_t i = 0; i < count; ++i) {
         const Entry& entry = entries[i];
         const float x = 32.0f + 24.0f * static_cast<float>(i);
-        if (entry.toggle == 11) {
+        if (entry.toggle == ToggleId::MagicalArchive) {
             children.push_back(kw::placed(ku::tree::Element::make(GroupRule{}).keyed("rule"), x - 3, 6, 1, 12));
         }
         auto b = kw::button::Button::mask(entry.id, icons::icon_art_px(entry.icon, 16)).on_click(toggle_msg(entry.toggle));
         b.widget.on = on_prop(bindings, entry.toggle);
-        const bool market_closed = entry.toggle == market_toggle && !key.market_open;
+        const bool market_closed = entry.toggle == ToggleId::Market && !key.market_open;
         if (market_closed) {
             b.widget.disabled = ku::bind::Prop<bool>::from([](ku::AppRef) { return true; });
             b = std::move(b).tooltip_key(ku::strings::Text(entry.label), ku::strings::Text(ku::strings::str::use_market_in_depot));
@@ -131,7 +130,7 @@ ku::tree::RootSpec overflow_menu(std::uint8_t count, bool market_open, const Top
         if (entry.hint) item.shortcut = ku::strings::Text::literal(std::string(*entry.hint));
         item.tick = 1;
         item.checked = bindings.toggle_on(app, entry.toggle);
-        item.disabled = entry.toggle == market_toggle && !market_open;
+        item.disabled = entry.toggle == ToggleId::Market && !market_open;
         item.msg = toggle_msg(entry.toggle);
         menu = std::move(menu).item(std::move(item));
     }

@@ -225,7 +225,7 @@ void VipFeature::sync_roots(const SyncPass& pass) {
     app::set_root_inert(core, vip_edit_root_name, pass.keyboard);
 }
 
-bool VipFeature::modal_open(std::uint8_t) const { return add_dialog.has_value() || edit_dialog.has_value(); }
+bool VipFeature::modal_open(std::optional<ToggleId>) const { return add_dialog.has_value() || edit_dialog.has_value(); }
 
 void VipFeature::leave_game() {
     add_dialog.reset();

@@ -175,6 +175,6 @@ void MapMarkFeature::sync_roots(const SyncPass& pass) {
 
 bool MapMarkFeature::covers_world(float, float) { return dialog.has_value(); }
 
-bool MapMarkFeature::modal_open(std::uint8_t) const { return dialog.has_value(); }
+bool MapMarkFeature::modal_open(std::optional<ToggleId>) const { return dialog.has_value(); }
 
 }  // namespace vandel::app::dialogs::map_mark

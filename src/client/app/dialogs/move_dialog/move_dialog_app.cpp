@@ -162,7 +162,7 @@ void MoveDialogFeature::sync_roots(const SyncPass& pass) {
 
 bool MoveDialogFeature::covers_world(float, float) { return dialog.open(); }
 
-bool MoveDialogFeature::modal_open(std::uint8_t) const { return dialog.open(); }
+bool MoveDialogFeature::modal_open(std::optional<ToggleId>) const { return dialog.open(); }
 
 void MoveDialogFeature::leave_game() { dialog = {}; }
 

@@ -297,7 +297,7 @@ void TextWindowsFeature::merge_world(const kemu::game::GameState& next, MergeSta
 
 void TextWindowsFeature::sync_roots(const SyncPass& pass) { sync_text_roots(pass.keyboard || pass.wheel); }
 
-bool TextWindowsFeature::modal_open(std::uint8_t) const { return queue.active.has_value(); }
+bool TextWindowsFeature::modal_open(std::optional<ToggleId>) const { return queue.active.has_value(); }
 
 void TextWindowsFeature::leave_game() {
     // The windows go; the roots they stood in close at the next synchronisation, which must still know them.
