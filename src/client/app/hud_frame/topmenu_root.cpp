@@ -53,7 +53,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     {
         auto b = kw::button::Button::mask("options", icons::icon_art_px(icons::options_icon, 16))
                      .on_click(vandel::ui_host::UiMsg{app::options::ToggleOptions{}})
-                     .tooltip_key(ku::strings::Text(ku::strings::str::options_130));
+                     .tooltip_key(ku::strings::Text(ku::strings::str::options_tooltip));
         b.widget.on = ku::bind::Prop<bool>::from(bindings.options_open);
         children.push_back(kw::placed(std::move(b), 4, 2, button_side, button_side));
     }
@@ -81,7 +81,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     }
     // 3. The more button opens the entries that did not fit.
     if (count < 15) {
-        auto b = kw::button::Button::mask("more", icons::icon_art_px(icons::more_icon, 16)).tooltip_key(ku::strings::Text(ku::strings::str::more_146));
+        auto b = kw::button::Button::mask("more", icons::icon_art_px(icons::more_icon, 16)).tooltip_key(ku::strings::Text(ku::strings::str::more_tooltip));
         b.widget.opens = [count, market = key.market_open, bindings](ku::AppRef app, const Rect& r) {
             return std::optional{overflow_menu(count, market, bindings, r, app)};
         };

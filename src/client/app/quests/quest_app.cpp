@@ -99,7 +99,7 @@ ku::tree::RootSpec quest_log_root(const std::vector<quests::QuestRow>& rows) {
     }
     const bool empty = rows.empty();
     auto window = kw::window::Window::make(log_root)
-                      .titled(Text(ku::strings::str::quest_log_630))
+                      .titled(Text(ku::strings::str::quest_log_title))
                       .with_close()
                       .on_close(quest_msg(Kind::CloseLog))
                       .width(Size::fixed(300))

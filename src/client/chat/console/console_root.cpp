@@ -84,7 +84,7 @@ kw::field::Field edited_field(std::function<std::string(ku::AppRef)> text, std::
 // The owner strip of the own private channel, from y 30 to 66.
 void add_owner_strip(Element& root, const StripView& strip, float w, const ConsoleBindings& b) {
     const float px = text_px();
-    root.common.children.push_back(at(small_label(str::invite_459, Tone::Muted), 6, std::floor((20 - px) / 2) + 30));
+    root.common.children.push_back(at(small_label(str::own_channel_invite, Tone::Muted), 6, std::floor((20 - px) / 2) + 30));
     auto field = edited_field(b.invite_text, b.invite_caret, chat_msg(H::FocusInput{})).named("invite_field");
     root.common.children.push_back(kw::placed(std::move(field), 58, 30, strip.invite_width, 20));
     root.common.children.push_back(kw::placed(
@@ -111,7 +111,7 @@ void add_owner_strip(Element& root, const StripView& strip, float w, const Conso
     }
     if (strip.overflow) {
         root.common.children.push_back(
-            at(small_label(Text::fmt(str::count_463, {{"count", std::to_string(strip.more_count)}}), Tone::Muted), strip.more_x,
+            at(small_label(Text::fmt(str::more_members_count, {{"count", std::to_string(strip.more_count)}}), Tone::Muted), strip.more_x,
                label_y));
     }
 }
@@ -172,7 +172,7 @@ void add_rvr_pane(Element& root, const RvrView& rvr, float w, float h, const Con
             kw::button::Button::label(str::process, chat_msg(H::ProcessReport{})).named("rvr_process"), detail_x,
             top + area - 16, bw, 16));
         root.common.children.push_back(kw::placed(
-            kw::button::Button::label(str::remove_28, chat_msg(H::CloseReport{})).named("rvr_remove"), detail_x + bw + 4,
+            kw::button::Button::label(str::report_remove, chat_msg(H::CloseReport{})).named("rvr_remove"), detail_x + bw + 4,
             top + area - 16, bw, 16));
     }
 }

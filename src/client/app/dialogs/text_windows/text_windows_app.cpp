@@ -147,7 +147,7 @@ ku::tree::RootSpec text_root(const app::dialogs::text_windows::TextKey& key) {
     if (key.editable) {
         window = std::move(window)
                      .button(kw::button::Button::label(Text(ku::strings::str::cancel), text_msg(TextMsg::Kind::Close, slot)).keyed("cancel"))
-                     .button(kw::button::Button::label(Text(ku::strings::str::save_64), text_msg(TextMsg::Kind::Send, slot))
+                     .button(kw::button::Button::label(Text(ku::strings::str::save_edited), text_msg(TextMsg::Kind::Send, slot))
                                  .keyed("ok")
                                  .style(kw::button::ButtonStyle::Primary));
     }
