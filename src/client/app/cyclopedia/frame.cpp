@@ -153,7 +153,7 @@ void CyclopediaFeature::sync_roots(const SyncPass& pass) { sync_cyclopedia_root(
 
 bool CyclopediaFeature::covers_world(float, float) { return ui.open; }
 
-// It asks whether another window stands over it.
+// Its own toggle leaves it out: the cyclopedia asks by it whether another window stands over it.
 bool CyclopediaFeature::modal_open(std::optional<ToggleId> except_toggle) const { return ui.open && except_toggle != ToggleId::Cyclopedia; }
 
 void CyclopediaFeature::leave_game() {
