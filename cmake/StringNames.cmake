@@ -1,12 +1,15 @@
 # Script mode: gives every text of the English table a name, so that code says which text it shows instead of
 # its key. The names are made from the table alone and keep the table's keys:
+#   - a row that names its text (KEMU_STR(key, text, name)) gives it that name: a text whose words do not tell it
+#     from a namesake is named by its place (the window, the action); the name must be free, neither a C++
+#     keyword nor taken by a lower key;
 #   - the lower-case words of the text, at most four, "a", "an" and "the" left out where other words remain;
 #     a placeholder counts as the words of its name, an apostrophe joins its word ("What's" is "whats"), "%" is
 #     "percent" and an arrow or a sort triangle its direction, and a word said twice in a row counts once;
 #   - a text without words is named by its sign ("?" question_mark, "-" dash);
 #   - a name that begins with a digit takes an "n" before it ("1 bed" is n1_bed);
-#   - a name already given to a lower key, or a C++ keyword, takes "_" and its own key ("Accept" again is
-#     accept_61, "New" is new_1).
+#   - a made name already given to a lower key, or a C++ keyword, takes "_" and its own key ("Close" again is
+#     close_240, "New" is new_1).
 # A text that keeps its first words keeps its name; a row appended to the table names no earlier row anew.
 #   cmake -DTABLE=<strings_en.inc> -DOUT=<header> -P StringNames.cmake
 file(READ "${TABLE}" content)
@@ -16,7 +19,7 @@ string(REPLACE "[" " " content "${content}")
 string(REPLACE "]" " " content "${content}")
 string(REPLACE "\\n" " " content "${content}")
 string(REPLACE "\\" " " content "${content}")
-string(REGEX MATCHALL "\nKEMU_STR\\([0-9]+, \"[^\n]*\"\\)" rows "\n${content}")
+string(REGEX MATCHALL "\nKEMU_STR\\([0-9]+, \"[^\n]*\"(, [a-z_][a-z0-9_]*)?\\)" rows "\n${content}")
 
 set(keywords alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t char32_t
     class compl concept const consteval constexpr constinit const_cast continue co_await co_return co_yield
@@ -31,8 +34,23 @@ endforeach()
 
 set(lines "")
 foreach(row IN LISTS rows)
-  string(REGEX REPLACE "^\nKEMU_STR\\(([0-9]+), \"(.*)\"\\)$" "\\1" key "${row}")
-  string(REGEX REPLACE "^\nKEMU_STR\\(([0-9]+), \"(.*)\"\\)$" "\\2" text "${row}")
+  set(given "")
+  if(row MATCHES "^\nKEMU_STR\\(([0-9]+), \"(.*)\", ([a-z_][a-z0-9_]*)\\)$")
+    set(given "${CMAKE_MATCH_3}")
+  else()
+    string(REGEX MATCH "^\nKEMU_STR\\(([0-9]+), \"(.*)\"\\)$" row_parts "${row}")
+  endif()
+  set(key "${CMAKE_MATCH_1}")
+  set(text "${CMAKE_MATCH_2}")
+  if(NOT given STREQUAL "")
+    if(DEFINED taken_${given})
+      message(FATAL_ERROR "string ${key}: the name ${given} is taken (a C++ keyword, or a lower key's name)")
+    endif()
+    set(taken_${given} TRUE)
+    string(STRIP "${text}" shown)
+    string(APPEND lines "inline constexpr Str ${given}{${key}};  // ${shown}\n")
+    continue()
+  endif()
   set(plain "${text}")
   foreach(pair "←;left" "→;right" "↑;up" "↓;down" "▲;up" "▼;down" "%;percent")
     list(GET pair 0 sign)

@@ -6,14 +6,14 @@ namespace kemu::ui::strings {
 namespace {
 
 constexpr std::array<std::string_view, STRING_COUNT> TABLE = {
-#define KEMU_STR(key, text) std::string_view(text),
+#define KEMU_STR(key, text, ...) std::string_view(text),
 #include "ui/strings_en.inc"
 #undef KEMU_STR
 };
 
 // The rows must run from 0 without gaps, so that a row's key is its place in the table.
 constexpr std::array<std::size_t, STRING_COUNT> KEYS = {
-#define KEMU_STR(key, text) key,
+#define KEMU_STR(key, text, ...) key,
 #include "ui/strings_en.inc"
 #undef KEMU_STR
 };

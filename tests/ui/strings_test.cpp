@@ -81,7 +81,7 @@ TEST(StringTable, SampleTextsAreExact) {
 }
 
 // A name is the words of its text: again under a lower key, or a C++ keyword, it takes its own key; placeholders,
-// signs, arrows and leading digits are words too.
+// signs, arrows and leading digits are words too. A row may name its text by its place instead.
 TEST(StringNames, EachNameIsTheKeyOfTheTextItSays) {
     struct Case {
         Str name;
@@ -90,9 +90,12 @@ TEST(StringNames, EachNameIsTheKeyOfTheTextItSays) {
     };
     const Case cases[] = {
         {str::accept, 0, "Accept"},
-        {str::accept_61, 61, "Accept"},
         {str::new_1, 1, "New"},
-        {str::close_121, 121, "Close"},
+        {str::close_240, 240, "Close"},
+        {str::trade_accept, 61, "Accept"},
+        {str::panel_close, 121, "Close"},
+        {str::vip_edit_save, 599, "Save"},
+        {str::save_600, 600, "Save"},
         {str::action_slot_n, 83, "Action Slot {n}"},
         {str::whats_new, 75, "WHAT'S NEW"},
         {str::percent_to_next_level, 499, "{percent}% to the next level"},

@@ -227,8 +227,6 @@ public:
     app::Steps<void()> login_side_state{features};
     app::EntryDialogs entry_dialog_steps{features, *this};
     app::LoginSideRoots login_side_roots{features, *this};
-    // What the death dialog's arrival ends: every gesture and key capture under way.
-    app::Steps<void()> death_arrival_steps{features};
 
     // ---- Modal band: what lies above every window (ui_host/band.cpp)
     // The last application step of a world frame, after the HUD pass and before render_ui: the store's
@@ -269,8 +267,6 @@ public:
     app::world_merge::CombatReconcile combat_reconcile = app::world_merge::CombatReconcile::Settled;
     // Shields that blink flash on this clock, started by the first overhead pass.
     std::optional<kemu::base::SteadyTime> overhead_blink_start;
-    // The death notice's two values, kept for the death dialog while `dead`.
-    std::optional<kemu::game::Death> death_notice;
 
 private:
     // What every entries base reaches its feature through.

@@ -88,7 +88,7 @@ bool Core::run_with_ui(const std::function<void(Ui&)>& operation) {
             return false;
         }
         ui.tree.reset(new Ui(kemu::ui::tokens::client_theme(), std::move(*metrics)));
-        ui.tree->remember_positions(vandel::ui_host::window_positions(settings));
+        ui.tree->remember_positions(vandel::settings::tree_positions(settings));
     }
     ui.state = State::InUse;
     operation(*ui.tree);

@@ -38,6 +38,7 @@
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
 #include "client/ui_host/host.hpp"
+#include "game/game_state.hpp"
 #include "graphics/color.hpp"
 #include "input/mapper.hpp"
 #include "input/walk_pacing.hpp"
@@ -157,9 +158,9 @@ public:
     // leaves out is (the context menu, the top menu's overflow menu, the loot help, the add-hotkey capture, the
     // merchant, a trade, the market, the store).
     bool modal_open() const;
-    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
-    // quest log, 13 the full map; `no_toggle` leaves out none).
-    bool modal_open_except(std::uint8_t exception) const;
+    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle names (the quest log,
+    // the full map, the cyclopedia); none leaves out none.
+    bool modal_open_except(std::optional<ToggleId> exception) const;
     bool any_window_open() const;
 
     // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
@@ -233,6 +234,8 @@ public:
     bool logout_to_login = false;
     std::optional<session::SwitchTarget> switch_target;
     bool dead = false;
+    // The death notice's two values, kept for the death dialog while `dead`.
+    std::optional<kemu::game::Death> death_notice;
     std::optional<std::uint16_t> last_ping;
     // Set while a batch of network events is applied: the common time of its world updates.
     std::optional<kemu::base::SteadyTime> batch_time;
@@ -291,6 +294,8 @@ public:
     Steps<void()> leaving_save_steps{features};
     Steps<void()> session_reset_steps{features};
     Steps<void(const NetBatch&)> net_batch_end_steps{features};
+    // What the death dialog's arrival ends: every gesture and key capture under way.
+    Steps<void()> death_arrival_steps{features};
     // The dock's side panels, as app/features.cpp declares them: the feature that fills each panel inside the
     // common frame, with the steps of the features whose rows the panels show (DockFeature::sync_panel_roots).
     DockPanels dock_panels{features};

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/chat/screen_messages.hpp"
+#include "client/chrome/dock_panel/keys.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app {
@@ -32,7 +33,7 @@ std::vector<::vandel::chat::ScreenMessage> Feature::cascade_messages(kemu::base:
 std::optional<std::uint8_t> Feature::player_facing(std::uint8_t) const { return std::nullopt; }
 std::optional<::vandel::frame::HoverMark> Feature::hover_mark_at(float, float) const { return std::nullopt; }
 void Feature::map_texts_cleared() {}
-bool Feature::modal_open(std::uint8_t) const { return false; }
+bool Feature::modal_open(std::optional<ToggleId>) const { return false; }
 bool Feature::window_open() const { return false; }
 void Feature::character_list(const kemu::protocol::login::CharacterList&) {}
 void Feature::login_failed(const std::string&) {}
@@ -204,7 +205,7 @@ void FeatureHost::map_texts_cleared() {
     for (auto& feature : m_features) feature->map_texts_cleared();
 }
 
-bool FeatureHost::modal_open(std::uint8_t except_toggle) const {
+bool FeatureHost::modal_open(std::optional<ToggleId> except_toggle) const {
     return std::ranges::any_of(m_features, [&](const auto& feature) { return feature->modal_open(except_toggle); });
 }
 

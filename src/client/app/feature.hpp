@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/toggle_id.hpp"
 #include "client/frame/map_marks.hpp"
 #include "client/input/focused_field.hpp"
 #include "client/input/routing.hpp"
@@ -104,9 +105,6 @@ struct SyncPass {
     bool wheel = false;     // the event turns the mouse wheel
 };
 
-// The window toggle left out of the modal test when none is (`Feature::modal_open`): no top-menu toggle has
-// this id.
-inline constexpr std::uint8_t no_toggle = 255;
 // What the ghost of a payload the toolkit carries shows under the pointer: an item's picture (an id other than
 // 0), else its label in a dark box.
 struct DragGhost {
@@ -196,8 +194,8 @@ public:
     // The player cleared the texts on the map: what of it stands there as a map text goes.
     virtual void map_texts_cleared();
     // A modal window or dialog of it is open. `except_toggle` names the window toggle whose own window does
-    // not count (its shortcut still works while it is open), or is `no_toggle`.
-    virtual bool modal_open(std::uint8_t except_toggle) const;
+    // not count (its shortcut still works while it is open); none leaves out no window.
+    virtual bool modal_open(std::optional<ToggleId> except_toggle) const;
     // A window, dialog or menu of it that is not modal is open.
     virtual bool window_open() const;
 
@@ -224,15 +222,6 @@ public:
     virtual void logged_out();
     // The program is about to end: what a thread of its own still has to write is handed over and waited for.
     virtual void closing();
-};
-
-// A feature that reaches the rest of the application through the record (the core and the other features' entries).
-class AppFeature : public Feature {
-public:
-    explicit AppFeature(ClientApp& client) : client(client) {}
-
-protected:
-    ClientApp& client;
 };
 
 class Core;
@@ -320,7 +309,7 @@ public:
     // The first feature's hover mark at the point.
     std::optional<::vandel::frame::HoverMark> hover_mark_at(float x, float y) const;
     void map_texts_cleared();
-    bool modal_open(std::uint8_t except_toggle) const;
+    bool modal_open(std::optional<ToggleId> except_toggle) const;
     bool window_open() const;
 
     void character_list(const kemu::protocol::login::CharacterList& list);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/chrome/vital_arc.hpp"
+#include "client/chrome/vital_arc/vital_arc.hpp"
 #include "graphics/color.hpp"
 
 namespace vandel::settings {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/text.hpp"
-#include "client/chrome/vital_arc.hpp"
+#include "client/chrome/vital_arc/vital_arc.hpp"
 #include "client/settings/value_text.hpp"
 
 namespace vandel::settings {
@@ -249,6 +249,12 @@ std::optional<NamedWindowPosition> decode_window_position(std::string_view key, 
     const auto y = parse_f32(kemu::base::trim(value.substr(comma + 1)));
     if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
     return NamedWindowPosition{std::string(key.substr(prefix.size())), {*x, *y}};
+}
+
+std::map<std::string, std::pair<float, float>> tree_positions(const Settings& settings) {
+    std::map<std::string, std::pair<float, float>> out;
+    for (const auto& [key, at] : settings.window_positions) out.emplace(key, std::pair{at.x, at.y});
+    return out;
 }
 
 Settings decode_settings(std::string_view text, kemu::base::Decoded* lines) {

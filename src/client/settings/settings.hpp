@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/secret.hpp"
 #include "base/text.hpp"
@@ -130,6 +131,9 @@ struct NamedWindowPosition {
     WindowPosition position;
 };
 std::optional<NamedWindowPosition> decode_window_position(std::string_view key, std::string_view value);
+
+// The windows' saved positions as the widget tree remembers them: root key to its top-left corner.
+std::map<std::string, std::pair<float, float>> tree_positions(const Settings& settings);
 
 // Reads a settings text over the defaults: bad lines and values are skipped, never reported. `lines`, when
 // given, counts the lines taken and those skipped: a line without '=', a key outside the table, a value that

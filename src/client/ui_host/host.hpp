@@ -3,16 +3,10 @@
 // tree gives to one input event. The frame pass, input and painting are ClientApp methods (app/ui_host/host.cpp).
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <utility>
 
 namespace kemu::ui::tree {
 class Ui;
-}
-namespace vandel::settings {
-struct Settings;
 }
 
 namespace vandel::ui_host {
@@ -29,9 +23,6 @@ struct UiSlot {
     State state = State::Absent;
     std::unique_ptr<kemu::ui::tree::Ui, UiDeleter> tree;
 };
-
-// The windows' saved positions as the tree remembers them: root id to its top-left corner.
-std::map<std::string, std::pair<float, float>> window_positions(const settings::Settings& settings);
 
 // What ClientApp::ui_input answers: the tree took the event, the run must end now, or the event goes on to
 // its next taker (also while the interface is not ready).

@@ -64,7 +64,7 @@ Element Panel::build() && {
     // 3-6. Title buttons in fixed slots 18 px apart from the right edge.
     float leftmost = -1;
     if (close) {
-        TitleButton b = TitleButton::make("close", TitleGlyph::Close, strings::str::close_121).on_click(std::move(*close));
+        TitleButton b = TitleButton::make("close", TitleGlyph::Close, strings::str::panel_close).on_click(std::move(*close));
         out.common.children.push_back(placed(std::move(b), 3, pass_through));
         leftmost = 3;
     }

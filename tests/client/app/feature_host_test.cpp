@@ -50,7 +50,7 @@ public:
         note("covers");
         return covers;
     }
-    bool modal_open(std::uint8_t) const override { return modal; }
+    bool modal_open(std::optional<ToggleId>) const override { return modal; }
     bool window_open() const override { return window; }
     void leave_game() override { note("leave"); }
     void logged_out() override { note("logout"); }
@@ -171,7 +171,7 @@ TEST(FeatureHost, AWindowQuestionIsAnsweredYesWhenAnyFeatureSaysSo) {
         d.features[1]->covers = d.features[1]->modal = d.features[1]->window = d.features[1]->hides = c.second;
         const bool any = c.first || c.second;
         EXPECT_EQ(d.host.covers_world(1, 2), any) << c.first << c.second;
-        EXPECT_EQ(d.host.modal_open(255), any) << c.first << c.second;
+        EXPECT_EQ(d.host.modal_open(std::nullopt), any) << c.first << c.second;
         EXPECT_EQ(d.host.window_open(), any) << c.first << c.second;
         EXPECT_EQ(d.host.hides_talk("Speaker", 1, {}), any) << c.first << c.second;
     }

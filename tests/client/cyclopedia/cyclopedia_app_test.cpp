@@ -68,7 +68,7 @@ TEST_F(CyclopediaRequests, APopUpMenuOpenAtThePressLetsOnlyItsOwnMessagesPass) {
 
 TEST_F(CyclopediaRequests, OfflineAListCannotBeAskedSoItsTabOffersRetry) {
     app->net.reset();
-    app->apply_topmenu_toggle(15);
+    app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
     ASSERT_TRUE(app->feature<app::cyclopedia::CyclopediaFeature>().ui.open);
     EXPECT_EQ(state(Tab::Items), State::Unavailable);
     EXPECT_FALSE(app->feature<app::cyclopedia::CyclopediaFeature>().cache.items_pending)
@@ -93,7 +93,7 @@ TEST_F(CyclopediaRequests, AListMissingItsDeadlineIsLoggedOnceAndRetryLoadsIt) {
         }
         return out;
     };
-    app->apply_topmenu_toggle(15);
+    app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
     band();
     EXPECT_EQ(state(Tab::Items), State::Loading);
     clock.advance(4999ms);
@@ -162,7 +162,7 @@ TEST_F(CyclopediaRequests, BackTakesTheNewestEntryOfTheTabShown) {
 }
 
 TEST_F(CyclopediaRequests, LeavingTheGameResetsTheWindowButKeepsTheLists) {
-    app->apply_topmenu_toggle(11);
+    app->apply_topmenu_toggle(app::ToggleId::MagicalArchive);
     answer_texts({items_a});
     app->feature<app::cyclopedia::CyclopediaFeature>().ui.item_details[10] = gc::ItemDetail{};
     app->feature<app::cyclopedia::CyclopediaFeature>().cache.spells_unavailable = true;

@@ -48,7 +48,7 @@ protected:
 TEST_F(CyclopediaWindow, OnlyAChangedKeyRebuildsTheWindow) {
     sync();
     EXPECT_FALSE(app->ui.state == ui_host::UiSlot::State::Ready && root()) << "closed: no root";
-    app->apply_topmenu_toggle(15);
+    app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
     sync();
     const auto first = root();
     ASSERT_TRUE(first);
@@ -64,7 +64,7 @@ TEST_F(CyclopediaWindow, OnlyAChangedKeyRebuildsTheWindow) {
     sync();
     EXPECT_FALSE(root());
     EXPECT_FALSE(cyclopedia().ui.window_key);
-    app->apply_topmenu_toggle(15);
+    app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
     sync();
     ASSERT_TRUE(root());
     EXPECT_NE(root(), ready);
@@ -157,7 +157,7 @@ TEST_F(CyclopediaWindow, TheKeyHoldsWhatThePagesShow) {
 }
 
 TEST_F(CyclopediaWindow, AnotherWindowOverItMakesItInert) {
-    app->apply_topmenu_toggle(15);
+    app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
     sync();
     EXPECT_FALSE(tree().root("cyclopedia")->inert);
     app->feature<app::options::OptionsFeature>().window.open = true;
@@ -220,7 +220,7 @@ TEST_F(CyclopediaOnScreen, ItsCloseControlStaysOnScreen) {
         EXPECT_LE(close->y + close->h, h);
     };
     const auto open = [&] {
-        app->apply_topmenu_toggle(15);
+        app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
         frame();
         ASSERT_TRUE(rect("cyclopedia"));
     };
@@ -253,7 +253,7 @@ TEST_F(CyclopediaOnScreen, ItsCloseControlStaysOnScreen) {
     // 4. Closed at the larger window's place and opened again in the smaller window.
     window_size(1280, 720);
     drag_title(900, 300);
-    app->apply_topmenu_toggle(15);
+    app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
     frame();
     ASSERT_FALSE(rect("cyclopedia"));
     window_size(984, 648);

@@ -233,13 +233,13 @@ TEST_F(AppModalDialog, WithoutASessionTheDialogClosesUnsent) {
 }
 
 TEST_F(AppModalDialog, TheModalTestSeesTheDialogAndDeath) {
-    EXPECT_FALSE(app->modal_open_except(255));
+    EXPECT_FALSE(app->modal_open_except(std::nullopt));
     modal().open(question(4, 0));
-    EXPECT_TRUE(app->modal_open_except(255));
-    EXPECT_TRUE(app->modal_open_except(13));
+    EXPECT_TRUE(app->modal_open_except(std::nullopt));
+    EXPECT_TRUE(app->modal_open_except(app::ToggleId::FullMap));
     app->confirm_modal_dialog(1);
     app->dead = true;
-    EXPECT_TRUE(app->modal_open_except(255));
+    EXPECT_TRUE(app->modal_open_except(std::nullopt));
 }
 
 TEST_F(AppModalDialog, TheSessionResetForgetsShownAndWaitingDialogs) {

@@ -100,7 +100,7 @@ TEST_P(DockFittingSizes, NothingIsLeftCutShortAsWindowsAndATrackerComeIntoFullCo
     expect_shown(dock::DockKind::container(2), "chest");
 
     // The bestiary tracker, switched on from the top menu.
-    app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{8}});
+    app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{app::ToggleId::BestiaryTracker}});
     app->redraw();
     expect_whole("bestiary tracker");
     expect_shown(dock::DockKind::panel(dock::bestiary_tracker_panel), "bestiary tracker");

@@ -108,25 +108,25 @@ TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {
 TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     start();
     using Tab = app::cyclopedia::CyclopediaTab;
-    const auto toggle = [&](std::uint32_t id) {
+    const auto toggle = [&](app::ToggleId id) {
         app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{id}});
         return std::pair{cyclopedia().ui.open, cyclopedia().ui.tab};
     };
     using Seen = std::pair<bool, Tab>;
     // The magic and runes list opens the archive and closes it; from another tab it switches to the archive.
-    EXPECT_EQ(toggle(11), (Seen{true, Tab::Archive}));
-    EXPECT_TRUE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(11));
-    EXPECT_EQ(toggle(11), (Seen{false, Tab::Archive}));
+    EXPECT_EQ(toggle(app::ToggleId::MagicalArchive), (Seen{true, Tab::Archive}));
+    EXPECT_TRUE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(app::ToggleId::MagicalArchive));
+    EXPECT_EQ(toggle(app::ToggleId::MagicalArchive), (Seen{false, Tab::Archive}));
     cyclopedia().ui.tab = Tab::Items;
-    EXPECT_EQ(toggle(15), (Seen{true, Tab::Items}));
-    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(11));
-    EXPECT_EQ(toggle(11), (Seen{true, Tab::Archive}));
+    EXPECT_EQ(toggle(app::ToggleId::Cyclopedia), (Seen{true, Tab::Items}));
+    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(app::ToggleId::MagicalArchive));
+    EXPECT_EQ(toggle(app::ToggleId::MagicalArchive), (Seen{true, Tab::Archive}));
     // The cyclopedia entry closes it whatever the tab, and opens it again on the tab it was on.
-    EXPECT_EQ(toggle(15), (Seen{false, Tab::Archive}));
-    EXPECT_EQ(toggle(15), (Seen{true, Tab::Archive}));
+    EXPECT_EQ(toggle(app::ToggleId::Cyclopedia), (Seen{false, Tab::Archive}));
+    EXPECT_EQ(toggle(app::ToggleId::Cyclopedia), (Seen{true, Tab::Archive}));
     // The market entry does nothing while no market is open.
-    toggle(14);
-    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(14));
+    toggle(app::ToggleId::Market);
+    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(app::ToggleId::Market));
 }
 
 TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesTheMarket) {
@@ -179,7 +179,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     auto with_market = std::make_shared<kemu::game::GameState>(*app->game);
     with_market->trade.edit().market.emplace();
     app->game = with_market;
-    app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{15}});
+    app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{app::ToggleId::Cyclopedia}});
     click("market");
     EXPECT_FALSE(app->game->trade->market);
     click("market");

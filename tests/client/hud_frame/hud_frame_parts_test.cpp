@@ -1,6 +1,6 @@
 // The HUD frame's pieces that need no renderer: the strips cut around the action bars, the top bar's record,
-// height and rows, the health colours, how many top-menu entries fit, the stat labels, the icon pictures and
-// the invitation banner's lines.
+// height and rows, the health colours, how many top-menu entries fit, the stat labels and the invitation
+// banner's lines.
 
 #include <gtest/gtest.h>
 
@@ -144,9 +144,10 @@ TEST(TopmenuEntryCount, FitsTheWindowLessTheLabels) {
 TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
     using vandel::input::shortcuts::CtrlShortcut;
     // The shortcuts that work a top-menu toggle, by toggle id.
-    const std::pair<std::uint8_t, CtrlShortcut> toggled_by[] = {{1, CtrlShortcut::BattleList},
-                                                                {3, CtrlShortcut::VipList},
-                                                                {7, CtrlShortcut::Minimap}};
+    using app::ToggleId;
+    const std::pair<ToggleId, CtrlShortcut> toggled_by[] = {{ToggleId::Battle, CtrlShortcut::BattleList},
+                                                            {ToggleId::Vip, CtrlShortcut::VipList},
+                                                            {ToggleId::MapView, CtrlShortcut::Minimap}};
     for (const auto& entry : app::hud_frame::entries) {
         if (!entry.hint) continue;
         SCOPED_TRACE(std::string(entry.id));
@@ -156,7 +157,7 @@ TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
         const auto key = static_cast<kemu::platform::Key>((*entry.hint)[5] - 'A');
         const auto shortcut = vandel::input::shortcuts::shortcut_for({}, key, {true, false, false});
         ASSERT_TRUE(shortcut);
-        const auto toggle = std::ranges::find(toggled_by, *shortcut, &std::pair<std::uint8_t, CtrlShortcut>::second);
+        const auto toggle = std::ranges::find(toggled_by, *shortcut, &std::pair<ToggleId, CtrlShortcut>::second);
         ASSERT_NE(toggle, std::end(toggled_by));
         EXPECT_EQ(toggle->first, entry.toggle);
     }
@@ -178,33 +179,6 @@ TEST(TopmenuLabels, TextsColoursAndPlaces) {
     EXPECT_EQ(app::hud_frame::stat_labels(false, 58, std::optional<std::uint16_t>{}, 10, 20),
               (std::vector<StatLabel>{{"Ping ??", 10, 20, grey, 9}}));
     EXPECT_TRUE(app::hud_frame::stat_labels(false, 58, std::nullopt, 10, 20).empty());
-}
-
-TEST(TopmenuIcons, RowsScaleToThePixelSize) {
-    // At size 10 the picture is its rows one to one: the "more" icon's six squares of two by two.
-    const auto more = app::hud_frame::icon_art_px(app::hud_frame::more_icon, 10);
-    EXPECT_EQ(more.width, 10u);
-    ASSERT_EQ(more.pixels.size(), 12u);
-    EXPECT_EQ(more.pixels.front(), (kemu::ui::art::ArtPixel{0, 4, 255, 255, 255, 255}));
-    EXPECT_EQ(more.pixels.back(), (kemu::ui::art::ArtPixel{9, 5, 255, 255, 255, 255}));
-
-    // At 16 px rows 0, 1 and 2 cover pixel rows {0, 1}, {2} and {3, 4}: the quest log's bar, columns 4-5,
-    // covers pixel columns 6 to 9.
-    const auto quest = app::hud_frame::icon_art_px(5, 16);
-    EXPECT_EQ(quest.width, 16u);
-    std::vector<std::uint8_t> rows;
-    for (const auto& p : quest.pixels) {
-        if (rows.empty() || rows.back() != p.y) rows.push_back(p.y);
-    }
-    EXPECT_EQ(rows, (std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
-    EXPECT_EQ(std::count_if(quest.pixels.begin(), quest.pixels.end(), [](const auto& p) { return p.y == 2; }), 4);
-
-    // Half-transparent cells, and every icon listed.
-    const auto book = app::hud_frame::icon_art_px(4, 10);
-    EXPECT_TRUE(std::ranges::any_of(book.pixels, [](const auto& p) { return p.a == 84; }));
-    for (std::uint8_t icon = 0; icon < 19; ++icon) EXPECT_FALSE(app::hud_frame::icon_art_px(icon, 16).pixels.empty());
-    EXPECT_TRUE(app::hud_frame::icon_art_px(19, 16).pixels.empty());
-    EXPECT_EQ(app::hud_frame::icon_art_px(0, -3).width, 0u);
 }
 
 TEST(InviteBanner, ThreeLeadersThenACountOfTheRest) {

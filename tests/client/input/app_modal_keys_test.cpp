@@ -186,9 +186,9 @@ TEST_F(ModalKeys, EveryOpenWindowCountsAsModalAndTheFullMapAndQuestLogSpareTheir
         if (w.name == "select pick") continue;
         fresh();
         w.open(*app);
-        EXPECT_TRUE(app->modal_open_except(255)) << w.name;
-        EXPECT_EQ(app->modal_open_except(13), w.name != "full map") << w.name;
-        EXPECT_EQ(app->modal_open_except(12), w.name != "quest log") << w.name;
+        EXPECT_TRUE(app->modal_open_except(std::nullopt)) << w.name;
+        EXPECT_EQ(app->modal_open_except(app::ToggleId::FullMap), w.name != "full map") << w.name;
+        EXPECT_EQ(app->modal_open_except(app::ToggleId::QuestLog), w.name != "quest log") << w.name;
     }
 }
 

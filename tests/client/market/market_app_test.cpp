@@ -525,7 +525,7 @@ TEST_F(MarketApp, EscapeTheCloseButtonAndTheTopMenuLeaveTheMarket) {
     };
     left_by([&] { app->input(in::Key{Key::Escape, {}, true}); });
     left_by([&] { msg(Kind::Leave); });
-    left_by([&] { app->apply_topmenu_toggle(14); });
+    left_by([&] { app->apply_topmenu_toggle(app::ToggleId::Market); });
 }
 
 TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
@@ -538,7 +538,7 @@ TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
     app->input(in::MouseWheel{0, 1, {}});
     EXPECT_TRUE(sent().empty());
     EXPECT_FALSE(app->feature<app::chat::ChatFeature>().state.input.open);
-    EXPECT_TRUE(app->modal_open_except(255)) << "clicks on the map wait too";
+    EXPECT_TRUE(app->modal_open_except(std::nullopt)) << "clicks on the map wait too";
 
     // Typing goes to the focused field first; Backspace there does not reach anything else.
     msg(app::market::MarketMsg{Kind::Focus, 3});
@@ -619,7 +619,7 @@ TEST_F(MarketApp, WithoutItsWindowTheMarketTakesNothing) {
     EXPECT_FALSE(market().state.window_key);
     EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input::TakerResult::NotTaken);
     EXPECT_EQ(app->market_keys(in::MouseWheel{0, 1, {}}), input::TakerResult::NotTaken);
-    EXPECT_FALSE(app->modal_open_except(255));
+    EXPECT_FALSE(app->modal_open_except(std::nullopt));
     app->input(in::Key{Key::Escape, {}, true});
     EXPECT_TRUE(app->game->trade->market) << "Escape did not leave a market it could not show";
 }

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "client/chrome/vital_arc.hpp"
+#include "client/chrome/vital_arc/vital_arc.hpp"
 #include "client/chrome/vital_circles.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"

@@ -52,7 +52,7 @@ public:
     // open windows serve them in their order.
     void sync_roots(const SyncPass& pass) override;
     // Both windows are modal.
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // The picker and the Ignore List close; the list's working copy is dropped as Cancel drops it.
     void leave_game() override;
     // The console's rows, laid out from the active tab on the HUD's console rectangle (none outside the game

@@ -95,7 +95,7 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
                                .gap(6)
                                .child(kw::label::Label::of(str::private_chat_with).text_size(10).named("private_label"))
                                .child(std::move(name)));
-    auto open = kw::button::Button::label(str::open_624, picker_msg(PickerMsg::Kind::Commit))
+    auto open = kw::button::Button::label(str::channel_picker_open, picker_msg(PickerMsg::Kind::Commit))
                     .keyed("open")
                     .style(kw::button::ButtonStyle::Primary);
     if (waiting) open = std::move(open).disabled([](const ChatFeature&) { return true; });
@@ -202,9 +202,9 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                                     ignore_msg(IgnoreMsg::Kind::FocusName, list))
                      .named(c.field);
     children.push_back(kw::placed(std::move(field), 0, 120, 104, 20));
-    children.push_back(at(list_button(c.add, str::add_625, IgnoreMsg::Kind::Add, list, &::vandel::chat::comm_window::CommunicationWindow::can_add), 108, 122));
+    children.push_back(at(list_button(c.add, str::ignore_list_add, IgnoreMsg::Kind::Add, list, &::vandel::chat::comm_window::CommunicationWindow::can_add), 108, 122));
     children.push_back(
-        at(list_button(c.remove, str::remove_626, IgnoreMsg::Kind::Remove, list, &::vandel::chat::comm_window::CommunicationWindow::can_remove), 160, 122));
+        at(list_button(c.remove, str::ignore_list_remove, IgnoreMsg::Kind::Remove, list, &::vandel::chat::comm_window::CommunicationWindow::can_remove), 160, 122));
     children.push_back(at(kw::label::Label::of(c.global_label).text_size(10).tone(kw::label::Tone::Muted).named(c.global), 0, 152));
     for (std::size_t i = 0; i < c.options.size(); ++i) {
         const auto& [name, label, flag] = c.options[i];
@@ -219,7 +219,7 @@ ku::tree::RootSpec ignore_list_root() {
     body.common.children.push_back(comm_column(::vandel::chat::comm_window::kIgnoredList, 0));
     body.common.children.push_back(comm_column(::vandel::chat::comm_window::kAllowedList, 220));
     auto window = kw::window::Window::make(ignore_list_id)
-                      .titled(str::ignore_list_623)
+                      .titled(str::ignore_list_title)
                       .with_close()
                       .on_close(ignore_msg(IgnoreMsg::Kind::Close))
                       // The window is sized for its body: a body alone does not size its window.
@@ -227,7 +227,7 @@ ku::tree::RootSpec ignore_list_root() {
                       .height(Size::fixed(kw::window::TITLED_BODY_TOP + body_h + kw::window::INSET))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(str::cancel, ignore_msg(IgnoreMsg::Kind::Close)).keyed("cancel"))
-                      .button(kw::button::Button::label(str::save_627, ignore_msg(IgnoreMsg::Kind::SaveClose))
+                      .button(kw::button::Button::label(str::ignore_list_save, ignore_msg(IgnoreMsg::Kind::SaveClose))
                                   .keyed("save")
                                   .style(kw::button::ButtonStyle::Primary));
     return kw::window::Window::root(std::move(window));
@@ -392,7 +392,7 @@ TakerResult ChatFeature::channel_picker_keys(const kemu::platform::InputEvent& e
 
 void ChatFeature::sync_roots(const SyncPass& pass) { sync_chat_windows(pass.keyboard); }
 
-bool ChatFeature::modal_open(std::uint8_t) const { return channel_picker.open || ignore_window.has_value(); }
+bool ChatFeature::modal_open(std::optional<ToggleId>) const { return channel_picker.open || ignore_window.has_value(); }
 
 void ChatFeature::leave_game() {
     channel_picker = {};

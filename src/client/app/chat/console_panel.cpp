@@ -49,7 +49,7 @@ std::optional<std::string> rvr_showing_label(std::uint64_t shown, std::uint32_t 
     namespace ks = kemu::ui::strings;
     if (undelivered == 0) return std::nullopt;
     if (undelivered == 1) return ks::Text::fmt(ks::str::showing_shown_report_s, {{"shown", std::to_string(shown)}}).resolve().str();
-    return ks::Text::fmt(ks::str::showing_shown_report_s_469, {{"shown", std::to_string(shown)}, {"undelivered", std::to_string(undelivered)}})
+    return ks::Text::fmt(ks::str::showing_shown_reports_undelivered, {{"shown", std::to_string(shown)}, {"undelivered", std::to_string(undelivered)}})
         .resolve()
         .str();
 }

@@ -41,7 +41,7 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // The open window stands over the whole map.
     bool covers_world(float x, float y) override;
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // Closed, on the Items tab, without the charm and house session; its lists, their assemblies and flags, and
     // the thresholds stay, so the next requests echo their versions.
     void leave_game() override;

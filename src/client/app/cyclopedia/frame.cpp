@@ -140,13 +140,6 @@ void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_hits() {
 
 namespace vandel::app::cyclopedia {
 
-namespace {
-
-// The cyclopedia's window toggle: it asks whether another window stands over it.
-constexpr std::uint8_t cyclopedia_toggle = 15;
-
-}  // namespace
-
 void CyclopediaFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     if (stage == MergeStage::BeforeConsole) merge_cyclopedia_results(next);
 }
@@ -160,7 +153,8 @@ void CyclopediaFeature::sync_roots(const SyncPass& pass) { sync_cyclopedia_root(
 
 bool CyclopediaFeature::covers_world(float, float) { return ui.open; }
 
-bool CyclopediaFeature::modal_open(std::uint8_t except_toggle) const { return ui.open && except_toggle != cyclopedia_toggle; }
+// Its own toggle leaves it out: the cyclopedia asks by it whether another window stands over it.
+bool CyclopediaFeature::modal_open(std::optional<ToggleId> except_toggle) const { return ui.open && except_toggle != ToggleId::Cyclopedia; }
 
 void CyclopediaFeature::leave_game() {
     ui = CyclopediaUi{};

@@ -173,8 +173,7 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
     const auto key = cyclopedia_key();
     // 2. Another window of the client stands over the cyclopedia, or one of its confirm dialogs holds a price
     //    (the charm's or the house's) for the player to accept.
-    constexpr std::uint8_t cyclopedia_toggle = 15;
-    const bool other_window = core.modal_open_except(cyclopedia_toggle);
+    const bool other_window = core.modal_open_except(ToggleId::Cyclopedia);
     const bool busy = other_window || ac::confirming(state);
     if (!key && !state.window_key && (core.ui.state != ui_host::UiSlot::State::Ready || !core.ui.tree->is_open(window_root_name))) {
         refresh_cyclopedia_hits();

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/app/charlist/charlist_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/death/death.hpp"
 #include "client/app/death/death_msg.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -25,44 +25,44 @@ std::pair<bool, std::uint8_t> death_values(const std::optional<kemu::game::Death
 }  // namespace
 
 void DeathFeature::death_dialog(std::vector<EntryDialog>& wanted) {
-    if (!client.dead) return;
-    const auto [blessed, percent] = death_values(client.death_notice);
+    if (!core.dead) return;
+    const auto [blessed, percent] = death_values(core.death_notice);
     wanted.push_back({"death", fmt::format("{}|{}", blessed, percent),
                       [this](const kemu::ui::text::TextMetrics& metrics) {
-                          const auto [blessed, percent] = death_values(client.death_notice);
+                          const auto [blessed, percent] = death_values(core.death_notice);
                           return app::death::death_root(blessed, percent, metrics);
                       },
-                      [this] { client.death_arrival_steps.run(); }});
+                      [this] { core.death_arrival_steps.run(); }});
 }
 
 using app::death::DeathMsg;
 
 void DeathFeature::routes(MessageRoutes& routes) { routes.add(*this, &DeathFeature::apply); }
 
-bool DeathFeature::covers_world(float, float) { return client.dead; }
+bool DeathFeature::covers_world(float, float) { return core.dead; }
 
-bool DeathFeature::modal_open(std::uint8_t) const { return client.dead; }
+bool DeathFeature::modal_open(std::optional<ToggleId>) const { return core.dead; }
 
 void DeathFeature::leave_game() {
-    client.dead = false;
-    client.death_notice.reset();
+    core.dead = false;
+    core.death_notice.reset();
 }
 
 void DeathFeature::apply(const DeathMsg& msg) {
-    client.dead = false;
-    auto& login = client.feature<login::LoginFeature>();
+    core.dead = false;
+    auto& login = core.feature<login::LoginFeature>();
     if (msg.kind == DeathMsg::Kind::LogOut) {
-        if (client.net) client.net->send(net::cmd::Logout{});
+        if (core.net) core.net->send(net::cmd::Logout{});
         login.logout();
         return;
     }
-    auto& list = client.feature<charlist::CharListFeature>();
+    auto& list = core.feature<charlist::CharListFeature>();
     if (list.characters.empty()) {
         login.logout();
         return;
     }
-    client.leave_game();
-    client.set_screen(Screen::CharSelect);
+    core.leave_game();
+    core.set_screen(Screen::CharSelect);
     list.play_selected();
 }
 

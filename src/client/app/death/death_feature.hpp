@@ -14,15 +14,15 @@ struct DeathMsg;
 
 namespace vandel::app::death {
 
-// The notice the dialog shows is the record's (ClientApp::death_notice), which the world merge writes.
-class DeathFeature final : public AppFeature {
+// The notice the dialog shows is the core's (`death_notice`, beside `dead`), which the world merge writes.
+class DeathFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The dialog's buttons (app/death/death_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     bool covers_world(float x, float y) override;
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     void leave_game() override;
 
     // Its entry dialog (app/features.cpp): the dialog while the player is dead, keyed by the death notice's two

@@ -234,9 +234,8 @@ bool app::hotkeys::HotkeysFeature::drop_on_cell(LeftRelease& release) {
 void app::hotkeys::HotkeysFeature::drop_spell_on_cell(std::size_t bar, std::size_t cell, std::size_t row) {
     // Spells are carried out of the cyclopedia's archive, which stays open under the drag: only another window
     // standing over it refuses the drop.
-    constexpr std::uint8_t cyclopedia_toggle = 15;
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
-    if (core.modal_open_except(cyclopedia_toggle)) {
+    if (core.modal_open_except(app::ToggleId::Cyclopedia)) {
         core.status_message(app::hotkeys::close_window_for_spell_text);
         spdlog::info("action bars: drop refused spell={} why={}", row, app::hotkeys::close_window_for_spell_text);
         return;

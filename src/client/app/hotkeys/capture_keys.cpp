@@ -189,7 +189,7 @@ bool HotkeysFeature::covers_world(float, float) {
     return windows.assign_open || windows.cell_key_capture || page.add_capture;
 }
 
-bool HotkeysFeature::modal_open(std::uint8_t) const { return windows.assign_open || windows.cell_key_capture.has_value(); }
+bool HotkeysFeature::modal_open(std::optional<ToggleId>) const { return windows.assign_open || windows.cell_key_capture.has_value(); }
 
 bool HotkeysFeature::window_open() const {
     return core.feature<options::OptionsFeature>().hotkey_page.add_capture.has_value();

@@ -38,7 +38,7 @@ public:
     bool covers_world(float x, float y) override;
     // While a select-object pick waits, the docked panels take no pointer.
     bool covers_docked_panels(float x, float y) const override;
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     bool window_open() const override;
     // The hotkey windows and the Options page's captures go; the page itself stays as it was.
     void leave_game() override;

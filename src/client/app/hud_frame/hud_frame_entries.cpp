@@ -38,7 +38,7 @@ void HudFrameEntries::toggle_topbar_row(std::size_t row) {
     entries_core().feature<HudFrameFeature>().toggle_topbar_row(row);
 }
 
-void HudFrameEntries::apply_topmenu_toggle(std::uint32_t id) {
+void HudFrameEntries::apply_topmenu_toggle(ToggleId id) {
     entries_core().feature<HudFrameFeature>().apply_topmenu_toggle(id);
 }
 

@@ -14,6 +14,7 @@
 #include "client/app/entries.hpp"
 #include "client/app/hud_frame/topbar.hpp"
 #include "client/app/hud_frame/tracker_keys.hpp"
+#include "client/app/toggle_id.hpp"
 #include "graphics/hud_layout.hpp"
 
 namespace kemu::ui::tokens {
@@ -37,7 +38,7 @@ public:
     void ensure_topbar_prefs();
     std::optional<TopbarPrefs> current_topbar_prefs() const;
     void toggle_topbar_row(std::size_t row);
-    void apply_topmenu_toggle(std::uint32_t id);
+    void apply_topmenu_toggle(ToggleId id);
     // The rectangle of the top menu's root (or its overflow menu) holds the point.
     bool over_topmenu(float x, float y) const;
 };

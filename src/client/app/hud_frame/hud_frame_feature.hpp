@@ -85,15 +85,15 @@ public:
     void save_topbar_prefs();
 
     // ---- The top menu (topmenu_app.cpp): its key, absent while the bar is not shown; the bar's and the in-game
-    //      roots kept in step; a toggle's "on" state and its effect (ids 0-15).
+    //      roots kept in step; a toggle's "on" state and its effect.
     std::optional<TopMenuKey> topmenu_key() const;
     void sync_topmenu_root(kemu::ui::tree::Ui& tree);
     // After the interface took an event: whether the overflow menu is open now. Never ends the steps that
     // follow the interface.
     bool note_more_menu(const kemu::platform::InputEvent& event);
-    bool topmenu_toggle_on(std::uint32_t id) const;
+    bool topmenu_toggle_on(ToggleId id) const;
     bool market_open_for_topmenu() const;
-    void apply_topmenu_toggle(std::uint32_t id);
+    void apply_topmenu_toggle(ToggleId id);
     void apply(const TopMenuToggle& msg);
     // The rectangle of the top menu's root (or its overflow menu) holds the point.
     bool over_topmenu(float x, float y) const;
@@ -113,7 +113,7 @@ public:
     std::vector<std::pair<kemu::graphics::Rect, std::uint16_t>> bestiary_row_hits;
     // The key the top menu's root was last built from.
     std::optional<TopMenuKey> topmenu_root_key;
-    // Whether the action bars show (the top menu's toggle 9), and whether the top menu itself is hidden (its
+    // Whether the action bars show (the top menu's action bars toggle), and whether the top menu itself is hidden (its
     // shortcut; the map then shows the frame rate and ping labels itself).
     bool top_menu_action_bars = true;
     bool top_menu_hidden = false;

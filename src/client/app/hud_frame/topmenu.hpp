@@ -1,8 +1,8 @@
 #pragma once
 // The top menu: the bar across the top of the game screen with one toggle button per panel or window, the
 // overflow menu of the entries that do not fit, and the FPS and ping labels (drawn on the map view instead
-// while the bar is hidden). This header holds what needs no UI tree: the entry table, how many entries fit,
-// the label texts and the icon pictures. UI thread only.
+// while the bar is hidden). This header holds what needs no UI tree: the entry table, how many entries fit
+// and the label texts; the icon pictures are chrome's (chrome/topmenu_icons). UI thread only.
 
 #include <array>
 #include <cstdint>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "client/app/hud_frame/topmenu_key.hpp"
+#include "client/app/toggle_id.hpp"
 #include "graphics/color.hpp"
-#include "ui/art.hpp"
 #include "ui/strings.hpp"
 
 namespace vandel::app::hud_frame {
@@ -23,26 +23,29 @@ struct Entry {
     std::string_view id;
     kemu::ui::strings::Str label;
     std::optional<std::string_view> hint;
-    std::uint8_t toggle;
+    ToggleId toggle;
     std::uint8_t icon;
 };
 
-// The entries in bar order; toggle 13 (the full map) has only its key shortcut. A hint names the key of the
+// The entries in bar order; the full map's toggle has only its key shortcut. A hint names the key of the
 // shortcut that works the same toggle; the quest log has none (Ctrl+Q logs out).
 inline constexpr std::array<Entry, 15> entries{{
-    {"skills", 131, std::nullopt, 0, 0},        {"battle", 132, "Ctrl+B", 1, 1},
-    {"party", 133, std::nullopt, 2, 2},         {"vip", 134, "Ctrl+P", 3, 3},
-    {"equipment", 136, std::nullopt, 4, 8},     {"loot", 135, std::nullopt, 5, 9},
-    {"vitals", 137, std::nullopt, 6, 10},       {"map_view", 138, "Ctrl+M", 7, 11},
-    {"bestiary_tracker", 139, std::nullopt, 8, 12}, {"action_bars", 140, std::nullopt, 9, 13},
-    {"chat", 141, std::nullopt, 10, 14},        {"magical_archive", 142, std::nullopt, 11, 4},
-    {"quest_log", 143, std::nullopt, 12, 5},        {"market", 144, std::nullopt, 14, 6},
-    {"cyclopedia", 145, std::nullopt, 15, 7},
+    {"skills", 131, std::nullopt, ToggleId::Skills, 0},
+    {"battle", 132, "Ctrl+B", ToggleId::Battle, 1},
+    {"party", 133, std::nullopt, ToggleId::Party, 2},
+    {"vip", 134, "Ctrl+P", ToggleId::Vip, 3},
+    {"equipment", 136, std::nullopt, ToggleId::Equipment, 8},
+    {"loot", 135, std::nullopt, ToggleId::Loot, 9},
+    {"vitals", 137, std::nullopt, ToggleId::Vitals, 10},
+    {"map_view", 138, "Ctrl+M", ToggleId::MapView, 11},
+    {"bestiary_tracker", 139, std::nullopt, ToggleId::BestiaryTracker, 12},
+    {"action_bars", 140, std::nullopt, ToggleId::ActionBars, 13},
+    {"chat", 141, std::nullopt, ToggleId::Chat, 14},
+    {"magical_archive", 142, std::nullopt, ToggleId::MagicalArchive, 4},
+    {"quest_log", 143, std::nullopt, ToggleId::QuestLog, 5},
+    {"market", 144, std::nullopt, ToggleId::Market, 6},
+    {"cyclopedia", 145, std::nullopt, ToggleId::Cyclopedia, 7},
 }};
-
-inline constexpr std::uint8_t options_icon = 15;
-inline constexpr std::uint8_t more_icon = 16;
-
 
 // How many entries the bar shows in a window `window_width` wide (none yet: 1280), keeping room for the labels
 // whose widths are given (measured at size 10; none without a UI tree). All 15 need 412 px, the more button
@@ -68,8 +71,5 @@ struct StatLabel {
 // The FPS label, then the ping label when a ping is given (its known value, if any), 50 px apart from x.
 std::vector<StatLabel> stat_labels(bool show_fps, std::uint32_t fps,
                                    std::optional<std::optional<std::uint16_t>> ping, float x, float y);
-
-// One of the 19 10 x 10 icon pictures scaled to `size` pixels: opaque white for "#", alpha 84 for "+".
-kemu::ui::art::PixelArt icon_art_px(std::uint8_t icon, float size);
 
 }  // namespace vandel::app::hud_frame

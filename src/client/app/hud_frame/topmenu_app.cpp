@@ -32,35 +32,35 @@ struct PanelToggle {
     bool settings::PanelVisibility::*flag;
     std::optional<std::uint64_t> dock_panel;
 };
-std::optional<PanelToggle> panel_toggle(std::uint32_t id) {
+std::optional<PanelToggle> panel_toggle(ToggleId id) {
     using P = settings::PanelVisibility;
     switch (id) {
-        case 0: return PanelToggle{&P::skills, dock::skills_panel};
-        case 1: return PanelToggle{&P::battle, dock::battle_panel};
-        case 2: return PanelToggle{&P::party, dock::party_panel};
-        case 3: return PanelToggle{&P::vip, dock::vip_panel};
-        case 4: return PanelToggle{&P::equipment, std::nullopt};
-        case 5: return PanelToggle{&P::loot, dock::loot_panel};
-        case 6: return PanelToggle{&P::vitals, std::nullopt};
-        case 7: return PanelToggle{&P::minimap, std::nullopt};
-        case 8: return PanelToggle{&P::bestiary_tracker, dock::bestiary_tracker_panel};
-        case 9: return PanelToggle{&P::action_bar, std::nullopt};
-        case 10: return PanelToggle{&P::chat, std::nullopt};
+        case ToggleId::Skills: return PanelToggle{&P::skills, dock::skills_panel};
+        case ToggleId::Battle: return PanelToggle{&P::battle, dock::battle_panel};
+        case ToggleId::Party: return PanelToggle{&P::party, dock::party_panel};
+        case ToggleId::Vip: return PanelToggle{&P::vip, dock::vip_panel};
+        case ToggleId::Equipment: return PanelToggle{&P::equipment, std::nullopt};
+        case ToggleId::Loot: return PanelToggle{&P::loot, dock::loot_panel};
+        case ToggleId::Vitals: return PanelToggle{&P::vitals, std::nullopt};
+        case ToggleId::MapView: return PanelToggle{&P::minimap, std::nullopt};
+        case ToggleId::BestiaryTracker: return PanelToggle{&P::bestiary_tracker, dock::bestiary_tracker_panel};
+        case ToggleId::ActionBars: return PanelToggle{&P::action_bar, std::nullopt};
+        case ToggleId::Chat: return PanelToggle{&P::chat, std::nullopt};
         default: return std::nullopt;
     }
 }
 
 }  // namespace
 
-bool HudFrameFeature::topmenu_toggle_on(std::uint32_t id) const {
+bool HudFrameFeature::topmenu_toggle_on(ToggleId id) const {
     if (const auto panel = panel_toggle(id)) return core.live_panels.*(panel->flag);
     const auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>().ui;
     switch (id) {
-        case 11: return cyclopedia.open && cyclopedia.tab == app::cyclopedia::CyclopediaTab::Archive;
-        case 13: return core.feature<minimap::MinimapFeature>().view.fullmap_open;
-        case 14: return market_open_for_topmenu();
-        case 15: return cyclopedia.open;
-        case 12: return core.feature<quests::QuestsFeature>().open();
+        case ToggleId::MagicalArchive: return cyclopedia.open && cyclopedia.tab == app::cyclopedia::CyclopediaTab::Archive;
+        case ToggleId::FullMap: return core.feature<minimap::MinimapFeature>().view.fullmap_open;
+        case ToggleId::Market: return market_open_for_topmenu();
+        case ToggleId::Cyclopedia: return cyclopedia.open;
+        case ToggleId::QuestLog: return core.feature<quests::QuestsFeature>().open();
         default: return false;
     }
 }
@@ -114,7 +114,7 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
     } else if (!(topmenu_root_key == key && tree.is_open(topmenu_id))) {
         if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
         app::hud_frame::TopMenuBindings bindings{
-            .toggle_on = [](ku::AppRef app, std::uint8_t id) { return app.get<HudFrameFeature>().topmenu_toggle_on(id); },
+            .toggle_on = [](ku::AppRef app, ToggleId id) { return app.get<HudFrameFeature>().topmenu_toggle_on(id); },
             .options_open = [](ku::AppRef app) { return app.get<options::OptionsFeature>().window.open; },
             .fps = [](ku::AppRef app) { return app.get<Core>().frame_loop.frame_rate.rate; },
             .ping = [](ku::AppRef app) { return app.get<Core>().last_ping; },
@@ -129,11 +129,11 @@ void HudFrameFeature::routes(MessageRoutes& routes) { routes.add(*this, &HudFram
 
 void HudFrameFeature::apply(const app::hud_frame::TopMenuToggle& msg) { apply_topmenu_toggle(msg.id); }
 
-void HudFrameFeature::apply_topmenu_toggle(std::uint32_t id) {
+void HudFrameFeature::apply_topmenu_toggle(ToggleId id) {
     if (const auto panel = panel_toggle(id)) {
         bool& flag = core.live_panels.*(panel->flag);
         flag = !flag;
-        if (id == 9) top_menu_action_bars = flag;
+        if (id == ToggleId::ActionBars) top_menu_action_bars = flag;
         core.save_settings();
         auto& docking = core.feature<dock::DockFeature>();
         if (panel->dock_panel && docking.dock_kind_visible(dock::DockKind::panel(*panel->dock_panel))) {
@@ -142,16 +142,16 @@ void HudFrameFeature::apply_topmenu_toggle(std::uint32_t id) {
         return;
     }
     switch (id) {
-        case 12: core.feature<quests::QuestsFeature>().toggle_log(); return;
-        case 13: return core.feature<minimap::MinimapFeature>().toggle_fullmap();
-        case 11: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(true);
-        case 14: {
+        case ToggleId::QuestLog: core.feature<quests::QuestsFeature>().toggle_log(); return;
+        case ToggleId::FullMap: return core.feature<minimap::MinimapFeature>().toggle_fullmap();
+        case ToggleId::MagicalArchive: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(true);
+        case ToggleId::Market: {
             // Leaving the market: only while there is one to leave.
             if (!core.game || !core.game->trade->market) return;
             core.feature<market::MarketFeature>().leave();
             return;
         }
-        case 15: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(false);
+        case ToggleId::Cyclopedia: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(false);
         default: return;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "client/app/hud_frame/topmenu_msg.hpp"
 #include "client/app/options/options_msg.hpp"
+#include "client/chrome/topmenu_icons/topmenu_icons.hpp"
 #include "ui/paint.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
@@ -18,18 +19,18 @@ namespace vandel::app::hud_frame {
 namespace {
 
 namespace kw = ku::widgets;
+namespace icons = chrome::topmenu_icons;
 using kemu::graphics::Rect;
 using ku::layout::Edge;
 using ku::layout::Size;
 
 constexpr float bar_height = 24, button_side = 20;
-constexpr std::uint8_t market_toggle = 14;
 
-ku::Msg toggle_msg(std::uint8_t toggle) {
+ku::Msg toggle_msg(ToggleId toggle) {
     return vandel::ui_host::UiMsg{TopMenuToggle{toggle}};
 }
 
-ku::bind::Prop<bool> on_prop(const TopMenuBindings& b, std::uint8_t toggle) {
+ku::bind::Prop<bool> on_prop(const TopMenuBindings& b, ToggleId toggle) {
     return ku::bind::Prop<bool>::from([f = b.toggle_on, toggle](ku::AppRef app) { return f(app, toggle); });
 }
 
@@ -50,9 +51,9 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
 
     // 1. Options.
     {
-        auto b = kw::button::Button::mask("options", icon_art_px(options_icon, 16))
+        auto b = kw::button::Button::mask("options", icons::icon_art_px(icons::options_icon, 16))
                      .on_click(vandel::ui_host::UiMsg{app::options::ToggleOptions{}})
-                     .tooltip_key(ku::strings::Text(ku::strings::str::options_130));
+                     .tooltip_key(ku::strings::Text(ku::strings::str::options_tooltip));
         b.widget.on = ku::bind::Prop<bool>::from(bindings.options_open);
         children.push_back(kw::placed(std::move(b), 4, 2, button_side, button_side));
     }
@@ -61,12 +62,12 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     for (std::uint8_t i = 0; i < count; ++i) {
         const Entry& entry = entries[i];
         const float x = 32.0f + 24.0f * static_cast<float>(i);
-        if (entry.toggle == 11) {
+        if (entry.toggle == ToggleId::MagicalArchive) {
             children.push_back(kw::placed(ku::tree::Element::make(GroupRule{}).keyed("rule"), x - 3, 6, 1, 12));
         }
-        auto b = kw::button::Button::mask(entry.id, icon_art_px(entry.icon, 16)).on_click(toggle_msg(entry.toggle));
+        auto b = kw::button::Button::mask(entry.id, icons::icon_art_px(entry.icon, 16)).on_click(toggle_msg(entry.toggle));
         b.widget.on = on_prop(bindings, entry.toggle);
-        const bool market_closed = entry.toggle == market_toggle && !key.market_open;
+        const bool market_closed = entry.toggle == ToggleId::Market && !key.market_open;
         if (market_closed) {
             b.widget.disabled = ku::bind::Prop<bool>::from([](ku::AppRef) { return true; });
             b = std::move(b).tooltip_key(ku::strings::Text(entry.label), ku::strings::Text(ku::strings::str::use_market_in_depot));
@@ -80,7 +81,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     }
     // 3. The more button opens the entries that did not fit.
     if (count < 15) {
-        auto b = kw::button::Button::mask("more", icon_art_px(more_icon, 16)).tooltip_key(ku::strings::Text(ku::strings::str::more_146));
+        auto b = kw::button::Button::mask("more", icons::icon_art_px(icons::more_icon, 16)).tooltip_key(ku::strings::Text(ku::strings::str::more_tooltip));
         b.widget.opens = [count, market = key.market_open, bindings](ku::AppRef app, const Rect& r) {
             return std::optional{overflow_menu(count, market, bindings, r, app)};
         };
@@ -125,11 +126,11 @@ ku::tree::RootSpec overflow_menu(std::uint8_t count, bool market_open, const Top
     for (std::size_t i = count; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         kw::menu::MenuItem item{ku::strings::Text(entry.label)};
-        item.icon = icon_art_px(entry.icon, 12);
+        item.icon = icons::icon_art_px(entry.icon, 12);
         if (entry.hint) item.shortcut = ku::strings::Text::literal(std::string(*entry.hint));
         item.tick = 1;
         item.checked = bindings.toggle_on(app, entry.toggle);
-        item.disabled = entry.toggle == market_toggle && !market_open;
+        item.disabled = entry.toggle == ToggleId::Market && !market_open;
         item.msg = toggle_msg(entry.toggle);
         menu = std::move(menu).item(std::move(item));
     }

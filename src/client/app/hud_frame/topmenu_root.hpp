@@ -32,7 +32,7 @@ struct HudArea final : ku::tree::Widget {
 
 // What the bar reads from the application each frame.
 struct TopMenuBindings {
-    std::function<bool(ku::AppRef, std::uint8_t toggle)> toggle_on;
+    std::function<bool(ku::AppRef, ToggleId toggle)> toggle_on;
     std::function<bool(ku::AppRef)> options_open;
     std::function<std::uint32_t(ku::AppRef)> fps;
     std::function<std::optional<std::uint16_t>(ku::AppRef)> ping;

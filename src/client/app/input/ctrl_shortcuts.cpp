@@ -35,10 +35,8 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent&
     const auto shortcut = vandel::input::shortcuts::shortcut_for(app.settings.shortcut_overrides, key.code, key.modifiers);
     if (!shortcut) return TakerResult::NotTaken;
     // The full map's own shortcut still works while the full map is the open window.
-    const std::uint8_t exempt = *shortcut == CtrlShortcut::FullMap ? 13 : app::no_toggle;
-    if (app.modal_open_except(exempt) || app.feature<chat::ChatFeature>().chat_line_open()) {
-        return TakerResult::NotTaken;
-    }
+    const auto exempt = *shortcut == CtrlShortcut::FullMap ? std::optional{ToggleId::FullMap} : std::nullopt;
+    if (app.modal_open_except(exempt) || app.feature<chat::ChatFeature>().chat_line_open()) return TakerResult::NotTaken;
     // Logging out, the character list and the zoom act on every press, the platform's repeats included.
     const bool repeats = *shortcut == CtrlShortcut::Logout || *shortcut == CtrlShortcut::CharacterList ||
                          *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||
@@ -56,10 +54,10 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent&
         case CtrlShortcut::CharacterList: app.open_char_window(); break;
         case CtrlShortcut::FightMode: app.cycle_fight_mode(); break;
         case CtrlShortcut::ChaseMode: app.toggle_chase_mode(); break;
-        case CtrlShortcut::BattleList: app.apply_topmenu_toggle(1); break;
-        case CtrlShortcut::VipList: app.apply_topmenu_toggle(3); break;
-        case CtrlShortcut::Minimap: app.apply_topmenu_toggle(7); break;
-        case CtrlShortcut::FullMap: app.apply_topmenu_toggle(13); break;
+        case CtrlShortcut::BattleList: app.apply_topmenu_toggle(ToggleId::Battle); break;
+        case CtrlShortcut::VipList: app.apply_topmenu_toggle(ToggleId::Vip); break;
+        case CtrlShortcut::Minimap: app.apply_topmenu_toggle(ToggleId::MapView); break;
+        case CtrlShortcut::FullMap: app.apply_topmenu_toggle(ToggleId::FullMap); break;
         case CtrlShortcut::Displays:
             toggle_displays(app.settings);
             app.save_settings();

@@ -303,7 +303,7 @@ void ItemSelectorFeature::sync_roots(const SyncPass& pass) { sync_item_select_ro
 
 bool ItemSelectorFeature::covers_world(float, float) { return open(); }
 
-bool ItemSelectorFeature::modal_open(std::uint8_t) const { return open(); }
+bool ItemSelectorFeature::modal_open(std::optional<ToggleId>) const { return open(); }
 
 void ItemSelectorFeature::leave_game() { close(); }
 

@@ -95,7 +95,7 @@ std::optional<::vandel::input::FocusedField> MarketFeature::focused_field() {
 
 bool MarketFeature::covers_world(float, float) { return open(); }
 
-bool MarketFeature::modal_open(std::uint8_t) const { return state.window_key.has_value(); }
+bool MarketFeature::modal_open(std::optional<ToggleId>) const { return state.window_key.has_value(); }
 
 bool MarketFeature::window_open() const { return open(); }
 

@@ -26,7 +26,7 @@ public:
     // window root.
     std::optional<::vandel::input::FocusedField> focused_field() override;
     bool covers_world(float x, float y) override;
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     bool window_open() const override;
 
     // A message of the market window; nothing while no market is open.

@@ -356,7 +356,7 @@ Element own_table(std::string_view key, std::vector<market::OwnRow> rows, std::s
                       .height(Size::fixed(cols.header))
                       .padding(1, 3, 6, 0)
                       .gap(6)
-                      .child(text(Text(str::item_368), 10, 0).width(Size::fill(1)).named("item"));
+                      .child(text(Text(str::market_item_header), 10, 0).width(Size::fill(1)).named("item"));
     if (history) header = std::move(header).child(heading("type", 369, 44, false));
     header = std::move(header)
                  .child(heading("amount", 364, cols.own_amount, true))
@@ -515,12 +515,12 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
     const float captions = form_top + cols.form_caption, fields = captions + cols.field_caption;
     body = std::move(body)
                .child(kw::placed(kw::rule::Rule{}, 214, form_rule, book_width, 1))
-               .child(pin(text(Text(str::create_offer_374), 12, 1).named("create_caption"), 214, form_top))
-               .child(pin(text(Text(str::type_375), 10, 2).named("type_caption"), 214, captions))
+               .child(pin(text(Text(str::create_offer_caption), 12, 1).named("create_caption"), 214, form_top))
+               .child(pin(text(Text(str::offer_type_caption), 10, 2).named("type_caption"), 214, captions))
                .child(pin(text(Text(str::piece_price), 10, 2).named("piece_caption"), 286, captions))
-               .child(pin(text(Text(str::amount_377), 10, 2).named("amount_caption"), 390, captions))
+               .child(pin(text(Text(str::offer_amount_caption), 10, 2).named("amount_caption"), 390, captions))
                .child(pin(text(Text(str::total_price), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, captions));
-    auto kind = kw::select::Select::make("type", {Text(str::buy_386), Text(str::sell_387)}, std::nullopt, false, {})
+    auto kind = kw::select::Select::make("type", {Text(str::offer_kind_buy), Text(str::offer_kind_sell)}, std::nullopt, false, {})
                     .selected<Core>([](const Core& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
                     .on_pick([](std::size_t i) { return send(MarketMsg::page(Kind::OfferKind, i)); });
     auto price = app_field([](const market::MarketUi& u) { return u.price_text; }, 1)

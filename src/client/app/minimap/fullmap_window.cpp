@@ -26,8 +26,6 @@ namespace {
 
 constexpr std::string_view root_name = "fullmap";
 constexpr float min_fullmap_zoom = 0.125f;
-// The full map's window toggle: its own shortcut still works while it is open.
-constexpr std::uint8_t full_map_toggle = 13;
 
 float fullmap_zoom(const MinimapFeature& minimap) { return minimap.view.fullmap_zoom.value_or(default_fullmap_zoom); }
 
@@ -90,8 +88,9 @@ void MinimapFeature::routes(MessageRoutes& routes) {
 
 void MinimapFeature::sync_roots(const SyncPass& pass) { sync_fullmap_root(core, pass.keyboard); }
 
-bool MinimapFeature::modal_open(std::uint8_t except_toggle) const {
-    return view.fullmap_open && except_toggle != full_map_toggle;
+bool MinimapFeature::modal_open(std::optional<ToggleId> except_toggle) const {
+    // Its own shortcut still works while it is open.
+    return view.fullmap_open && except_toggle != ToggleId::FullMap;
 }
 
 }  // namespace vandel::app::minimap

@@ -149,8 +149,7 @@ std::optional<app::minimap::MinimapView> MinimapFeature::map_view_at(float x, fl
                                          view.panel_zoom, static_cast<std::uint8_t>(floor)};
     }
     // The full map is the one window that may be open under its own view.
-    constexpr std::uint8_t full_map_toggle = 13;
-    if (core.modal_open_except(full_map_toggle) || core.any_window_open()) return std::nullopt;
+    if (core.modal_open_except(ToggleId::FullMap) || core.any_window_open()) return std::nullopt;
     auto full = fullmap_view();
     if (!full || !inside_inclusive(full->rect, x, y)) return std::nullopt;
     return full;
@@ -251,8 +250,7 @@ void MinimapFeature::follow_player(kemu::base::SteadyTime) {
 bool MinimapFeature::fullmap_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
     if (!view.fullmap_open) return false;
     // The full map itself is the one window that may be open under its tooltip.
-    constexpr std::uint8_t full_map_toggle = 13;
-    if (core.modal_open_except(full_map_toggle) || core.any_window_open()) return true;
+    if (core.modal_open_except(ToggleId::FullMap) || core.any_window_open()) return true;
     const auto shown = fullmap_view();
     if (!shown || core.ui_rect_holds("fullmap", x, y)) return true;
     const auto square = shown->tile_at(x, y);

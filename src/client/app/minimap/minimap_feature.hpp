@@ -61,7 +61,7 @@ public:
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // The full map is modal, except to its own shortcut.
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
 
     // Hands the minimap to the saver when it changed and its file is known; unless `closing`, at most once
     // per minute (frame_loop.hpp's minimap_handoff_due).

@@ -32,7 +32,7 @@ void OptionsFeature::sync_roots(const SyncPass& pass) { sync_options_root(pass.k
 
 bool OptionsFeature::covers_world(float, float) { return window.open; }
 
-bool OptionsFeature::modal_open(std::uint8_t) const { return window.open; }
+bool OptionsFeature::modal_open(std::optional<ToggleId>) const { return window.open; }
 
 void OptionsFeature::leave_game() { window.open = false; }
 

@@ -25,7 +25,7 @@ public:
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     bool covers_world(float x, float y) override;
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     void leave_game() override;
 
     // ---- The window (options_app.cpp)

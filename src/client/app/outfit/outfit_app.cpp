@@ -78,7 +78,7 @@ void OutfitFeature::sync_roots(const SyncPass& pass) {
 
 bool OutfitFeature::covers_world(float, float) { return open(); }
 
-bool OutfitFeature::modal_open(std::uint8_t) const { return open(); }
+bool OutfitFeature::modal_open(std::optional<ToggleId>) const { return open(); }
 
 void OutfitFeature::leave_game() { dialog.reset(); }
 

@@ -30,7 +30,7 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // While open it is modal and stands over the map.
     bool covers_world(float x, float y) override;
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // Leaving the game closes it.
     void leave_game() override;
 

@@ -64,8 +64,6 @@ using ::vandel::input::TakerResult;
 constexpr std::string_view log_root = "quest_log", line_root = "quest_line";
 constexpr std::size_t shown_description_lines = 9;
 constexpr float description_width = 246;
-// The quest log's window toggle: its own shortcut still works while the log or a line is open.
-constexpr std::uint8_t quest_log_toggle = 12;
 
 ku::Msg quest_msg(Kind kind, std::uint16_t quest = 0, std::uint64_t mission = 0) {
     return ku::Msg(::vandel::ui_host::UiMsg{QuestMsg{kind, quest, mission}});
@@ -101,7 +99,7 @@ ku::tree::RootSpec quest_log_root(const std::vector<quests::QuestRow>& rows) {
     }
     const bool empty = rows.empty();
     auto window = kw::window::Window::make(log_root)
-                      .titled(Text(ku::strings::str::quest_log_630))
+                      .titled(Text(ku::strings::str::quest_log_title))
                       .with_close()
                       .on_close(quest_msg(Kind::CloseLog))
                       .width(Size::fixed(300))
@@ -186,7 +184,8 @@ void QuestsFeature::sync_roots(const SyncPass& pass) { sync_quest_roots(pass.key
 
 bool QuestsFeature::covers_world(float, float) { return open(); }
 
-bool QuestsFeature::modal_open(std::uint8_t except_toggle) const { return open() && except_toggle != quest_log_toggle; }
+// Its own shortcut still works while the log or a line is open.
+bool QuestsFeature::modal_open(std::optional<ToggleId> except_toggle) const { return open() && except_toggle != ToggleId::QuestLog; }
 
 void QuestsFeature::leave_game() {
     windows.close_both();

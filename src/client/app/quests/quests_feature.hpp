@@ -30,7 +30,7 @@ public:
     // An open log or line stands over the whole map.
     bool covers_world(float x, float y) override;
     // The log and the line are modal, except to the quest log's own shortcut.
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // Leaving the game closes both windows, forgets the request still waiting and shows a tracker the player
     // closed again at the next entry.
     void leave_game() override;

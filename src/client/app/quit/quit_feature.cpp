@@ -49,7 +49,7 @@ void QuitFeature::quit_question(std::vector<EntryDialog>& wanted) {
 
 bool QuitFeature::covers_world(float, float) { return core.quit_dialog.mode.has_value(); }
 
-bool QuitFeature::modal_open(std::uint8_t) const { return core.quit_dialog.mode.has_value(); }
+bool QuitFeature::modal_open(std::optional<ToggleId>) const { return core.quit_dialog.mode.has_value(); }
 
 void QuitFeature::leave_game() { core.quit_dialog = {}; }
 

@@ -19,7 +19,7 @@ public:
     // The dialog's buttons (app/quit/quit_confirm_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
     bool covers_world(float x, float y) override;
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     void leave_game() override;
 
     void apply(const QuitConfirmMsg& msg);

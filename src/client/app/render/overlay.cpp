@@ -10,7 +10,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/render/ambient.hpp"
 #include "client/app/render/overhead.hpp"
-#include "client/chrome/vital_arc.hpp"
+#include "client/chrome/vital_arc/vital_arc.hpp"
 #include "client/chrome/vital_circles.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/frame/overlay_target.hpp"

@@ -123,7 +123,7 @@ namespace vandel::app::reports {
 
 void ReportsFeature::sync_roots(const SyncPass& pass) { sync_report_roots(pass.keyboard || pass.wheel); }
 
-bool ReportsFeature::modal_open(std::uint8_t) const { return composing(); }
+bool ReportsFeature::modal_open(std::optional<ToggleId>) const { return composing(); }
 
 void ReportsFeature::leave_game() {
     rp::close(state.bug);

@@ -18,7 +18,7 @@ public:
     void routes(MessageRoutes& routes) override;
     void sync_roots(const SyncPass& pass) override;
     // An open composer is modal.
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // Both composers close and their texts go: what was typed was for the session that ended.
     void leave_game() override;
 

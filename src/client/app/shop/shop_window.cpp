@@ -85,7 +85,7 @@ Element shop_button(Text label, Kind kind, std::string_view name) {
 
 std::vector<Element> amount_controls(const FaceFn& face, float shift) {
     std::vector<Element> out;
-    out.push_back(pinned(kw::label::Label::of(Text(ku::strings::str::amount_404)).named("amount_caption"), 0, std::nullopt, 335));
+    out.push_back(pinned(kw::label::Label::of(Text(ku::strings::str::shop_amount)).named("amount_caption"), 0, std::nullopt, 335));
     out.push_back(kw::placed(shop_button(Text::literal("\u2212"), Kind::AmountDown, "amount_dec"), 48 + shift, 330, 20, 20));
     auto amount = kw::field::Field{}
                       .text(from_face<std::string>(face, [](const ShopFace& f) { return std::to_string(f.amount); }))
@@ -295,13 +295,13 @@ ShopHeader shop_header(const ku::text::TextMetrics& metrics) {
     const float money = width(Text(ku::strings::str::money)) + 4 + width(gold_text(99'999'999));
     const float body = std::ceil(header.capacity_left + capacity + money_gap + money);
     header.window_width = std::max(header.window_width, body + 2 * kw::window::INSET);
-    header.amount_shift = std::max(0.0f, std::ceil(width(Text(ku::strings::str::amount_404)) + 4) - 48);
+    header.amount_shift = std::max(0.0f, std::ceil(width(Text(ku::strings::str::shop_amount)) + 4) - 48);
     return header;
 }
 
 ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& header) {
     auto tabs = kw::tabs::Tabs::build(
-        "tabs", {kw::tabs::Page::of(Text(ku::strings::str::buy_398)), kw::tabs::Page::of(Text(ku::strings::str::sell_399))},
+        "tabs", {kw::tabs::Page::of(Text(ku::strings::str::shop_buy_tab)), kw::tabs::Page::of(Text(ku::strings::str::shop_sell_tab))},
         std::make_shared<const std::function<std::int64_t(ku::AppRef)>>(
             [face](ku::AppRef app) { return static_cast<std::int64_t>(face(app).mode); }),
         [](std::size_t page) { return shop_msg(Kind::SelectShopTab, static_cast<std::uint8_t>(page)); });

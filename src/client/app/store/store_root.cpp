@@ -340,7 +340,7 @@ Element store_panel(const StorePanel& panel) {
     // 3. The variants to choose from.
     if (!panel.choices.empty()) {
         const float choices_top = std::round(y0 + b + 8 + choose_step * z);
-        column = std::move(column).child(at(label(Text(ku::strings::str::choose_338), 10, Tone::Muted).keyed("choose"), 8, std::round(y0 + b + 8)));
+        column = std::move(column).child(at(label(Text(ku::strings::str::store_choose), 10, Tone::Muted).keyed("choose"), 8, std::round(y0 + b + 8)));
         auto choices = kw::flex::Column{}.named("choices");
         for (std::size_t j = 0; j < panel.choices.size(); ++j) {
             Element card = kw::card::Card::choice_toned(Text::literal(panel.choices[j].first), coins(panel.choices[j].second, false),
@@ -403,7 +403,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
                       .width(Size::fill(1))
                       .keyed("status");
     auto window = kw::window::Window::make(root_name)
-                      .titled(Text(ku::strings::str::store_85))
+                      .titled(Text(ku::strings::str::store_title))
                       .with_close()
                       .on_close(store_msg(Kind::CloseStore))
                       .at_least(window_width, window_height)
@@ -428,7 +428,7 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     auto question = kw::flex::Row{}
                         .gap(2)
                         .keyed("question")
-                        .child(label(Text(ku::strings::str::buy_343), 10, Tone::Normal))
+                        .child(label(Text(ku::strings::str::store_buy_question), 10, Tone::Normal))
                         .child(label(Text::literal(title), 10, Tone::White).bold().keyed("offer"))
                         .child(label(Text(ku::strings::str::question_mark), 10, Tone::Normal));
     const auto line = [](std::string_view name, ku::strings::Str key_text, std::string value, bool bold) {

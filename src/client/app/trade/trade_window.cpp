@@ -171,7 +171,7 @@ ku::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll) {
     body = well(std::move(body), "counter", key.counter, 1, scroll);
 
 
-    auto accept = kw::button::Button::label(Text(ku::strings::str::accept_61), trade_msg(Kind::AcceptTrade))
+    auto accept = kw::button::Button::label(Text(ku::strings::str::trade_accept), trade_msg(Kind::AcceptTrade))
                       .style(kw::button::ButtonStyle::Primary)
                       .named("accept");
     accept.widget.disabled = ku::bind::Prop<bool>(!key.counter.has_value());

@@ -73,7 +73,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
                                                      (features.slow_tooltip_at(px, py) ? long_dwell : short_dwell);
     // A window or dialog in front of the map covers it (the full map alone keeps its own tooltips), and so does
     // a window standing over the pointer; the crosshair's own hint stands where the tooltip would.
-    const bool covered = features.covers_world(px, py) || modal_open_except(13);
+    const bool covered = features.covers_world(px, py) || modal_open_except(app::ToggleId::FullMap);
     // The tooltip belongs to the game screen: the character list drawn over a live session shows none.
     std::optional<std::pair<std::string, bool>> tooltip;
     if (screen == Screen::InGame && dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) {

@@ -41,7 +41,7 @@ float text_zoom_for(std::uint8_t ui_scale) { return ui_scale == 0 ? 1.0f : ui_sc
 
 // The tree's remembered positions differ from what the settings hold.
 bool positions_moved(const Ui& tree, const settings::Settings& settings) {
-    return tree.remembered_positions() != ui_host::window_positions(settings);
+    return tree.remembered_positions() != settings::tree_positions(settings);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 namespace vandel::app {
 
-bool Core::modal_open() const { return modal_open_except(no_toggle); }
+bool Core::modal_open() const { return modal_open_except(std::nullopt); }
 
-bool Core::modal_open_except(std::uint8_t exception) const { return features.modal_open(exception); }
+bool Core::modal_open_except(std::optional<ToggleId> exception) const { return features.modal_open(exception); }
 
 bool Core::any_window_open() const { return features.window_open(); }
 

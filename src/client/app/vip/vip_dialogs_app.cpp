@@ -80,14 +80,14 @@ ku::tree::RootSpec vip_add_root(bool refused) {
     auto body = kw::flex::Column{}.gap(4);
     body = std::move(body).child(std::move(field));
     auto window = kw::window::Window::make(vip_add_root_name)
-                      .titled(Text(str::add_vip_595))
+                      .titled(Text(str::vip_add_title))
                       .with_close()
                       .on_close(add_msg(AddMsg::Kind::Cancel))
                       .width(Size::fixed(240))
                       .height(Size::fixed(refused ? 86 : 70))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(str::cancel), add_msg(AddMsg::Kind::Cancel)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(str::add_598), add_msg(AddMsg::Kind::Commit))
+                      .button(kw::button::Button::label(Text(str::vip_add_button), add_msg(AddMsg::Kind::Commit))
                                   .keyed("add")
                                   .style(kw::button::ButtonStyle::Primary));
     return kw::window::Window::root(std::move(window));
@@ -167,7 +167,7 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
                       .height(Size::fixed(130))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(str::cancel), edit_msg(EditMsg::Kind::Close)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(str::save_599), edit_msg(EditMsg::Kind::Commit))
+                      .button(kw::button::Button::label(Text(str::vip_edit_save), edit_msg(EditMsg::Kind::Commit))
                                   .keyed("save")
                                   .style(kw::button::ButtonStyle::Primary));
     return kw::window::Window::root(std::move(window));
@@ -225,7 +225,7 @@ void VipFeature::sync_roots(const SyncPass& pass) {
     app::set_root_inert(core, vip_edit_root_name, pass.keyboard);
 }
 
-bool VipFeature::modal_open(std::uint8_t) const { return add_dialog.has_value() || edit_dialog.has_value(); }
+bool VipFeature::modal_open(std::optional<ToggleId>) const { return add_dialog.has_value() || edit_dialog.has_value(); }
 
 void VipFeature::leave_game() {
     add_dialog.reset();

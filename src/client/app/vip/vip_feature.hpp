@@ -40,7 +40,7 @@ public:
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     void sync_roots(const SyncPass& pass) override;
     // Either dialog is modal.
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // The online flags and last-seen times belong to the session, and so do the dialogs and an addition
     // still awaiting its answer.
     void leave_game() override;

@@ -136,7 +136,7 @@ std::vector<std::pair<std::size_t, float>> vip_rows_in_view(std::size_t count, f
 std::string vip_status_line(bool online, std::optional<std::chrono::nanoseconds> since) {
     namespace ks = kemu::ui::strings;
     const auto text = [](ks::Text t) { return std::string(t.resolve().view()); };
-    if (online) return text(ks::str::online_473);
+    if (online) return text(ks::str::vip_online);
     if (!since) return text(ks::str::offline);
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(*since).count();
     const auto n = [](long long v) { return fmt::format("{}", v); };

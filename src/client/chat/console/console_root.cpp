@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "client/app/hud_frame/topmenu.hpp"
 #include "client/chat/console/console_msg.hpp"
+#include "client/chrome/topmenu_icons/topmenu_icons.hpp"
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
@@ -25,6 +25,7 @@ namespace vandel::chat::console {
 namespace {
 
 namespace kw = kemu::ui::widgets;
+namespace icons = chrome::topmenu_icons;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
@@ -83,7 +84,7 @@ kw::field::Field edited_field(std::function<std::string(ku::AppRef)> text, std::
 // The owner strip of the own private channel, from y 30 to 66.
 void add_owner_strip(Element& root, const StripView& strip, float w, const ConsoleBindings& b) {
     const float px = text_px();
-    root.common.children.push_back(at(small_label(str::invite_459, Tone::Muted), 6, std::floor((20 - px) / 2) + 30));
+    root.common.children.push_back(at(small_label(str::own_channel_invite, Tone::Muted), 6, std::floor((20 - px) / 2) + 30));
     auto field = edited_field(b.invite_text, b.invite_caret, chat_msg(H::FocusInput{})).named("invite_field");
     root.common.children.push_back(kw::placed(std::move(field), 58, 30, strip.invite_width, 20));
     root.common.children.push_back(kw::placed(
@@ -110,7 +111,7 @@ void add_owner_strip(Element& root, const StripView& strip, float w, const Conso
     }
     if (strip.overflow) {
         root.common.children.push_back(
-            at(small_label(Text::fmt(str::count_463, {{"count", std::to_string(strip.more_count)}}), Tone::Muted), strip.more_x,
+            at(small_label(Text::fmt(str::more_members_count, {{"count", std::to_string(strip.more_count)}}), Tone::Muted), strip.more_x,
                label_y));
     }
 }
@@ -171,7 +172,7 @@ void add_rvr_pane(Element& root, const RvrView& rvr, float w, float h, const Con
             kw::button::Button::label(str::process, chat_msg(H::ProcessReport{})).named("rvr_process"), detail_x,
             top + area - 16, bw, 16));
         root.common.children.push_back(kw::placed(
-            kw::button::Button::label(str::remove_28, chat_msg(H::CloseReport{})).named("rvr_remove"), detail_x + bw + 4,
+            kw::button::Button::label(str::report_remove, chat_msg(H::CloseReport{})).named("rvr_remove"), detail_x + bw + 4,
             top + area - 16, bw, 16));
     }
 }
@@ -212,10 +213,10 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
                        .tooltip_key(str::open_channel);
     children.push_back(at(std::move(plus), key.plus_x, 6));
     const auto icon_button = [](std::string_view name, std::uint8_t icon, Str tip, ku::Msg msg) {
-        return kw::button::Button::art(app::hud_frame::icon_art_px(icon, 10), std::move(msg)).icon().named(name).tooltip_key(tip);
+        return kw::button::Button::art(icons::icon_art_px(icon, 10), std::move(msg)).icon().named(name).tooltip_key(tip);
     };
-    children.push_back(at(icon_button("clear", 17, str::clear_messages, chat_msg(H::ClearActiveTab{})), w - 42, 7));
-    children.push_back(at(icon_button("ignore", 18, str::ignore_list, chat_msg(H::OpenIgnoreList{})), w - 22, 7));
+    children.push_back(at(icon_button("clear", icons::bin_icon, str::clear_messages, chat_msg(H::ClearActiveTab{})), w - 42, 7));
+    children.push_back(at(icon_button("ignore", icons::forbidden_icon, str::ignore_list, chat_msg(H::OpenIgnoreList{})), w - 22, 7));
 
     // The band under the tabs: the owner strip, then the rows or the rule-violation pane.
     if (key.strip) add_owner_strip(root, *key.strip, w, b);

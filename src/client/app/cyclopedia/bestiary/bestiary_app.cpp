@@ -17,8 +17,6 @@ namespace {
 
 namespace ab = app::cyclopedia::bestiary;
 
-constexpr std::uint32_t tracker_toggle = 8;
-
 bool inside(const kemu::graphics::Rect& r, float x, float y) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; }
 
 // A container window stands over the point.
@@ -47,7 +45,7 @@ void app::cyclopedia::CyclopediaFeature::ensure_bestiary_tracked() { ab::ensure_
 void app::cyclopedia::CyclopediaFeature::toggle_bestiary_track() { ab::toggle_track(ui.bestiary, page_env(core.clock.now())); }
 
 void app::cyclopedia::CyclopediaFeature::toggle_bestiary_tracker() {
-    core.feature<app::hud_frame::HudFrameFeature>().apply_topmenu_toggle(tracker_toggle);
+    core.feature<app::hud_frame::HudFrameFeature>().apply_topmenu_toggle(app::ToggleId::BestiaryTracker);
 }
 
 bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_press(float x, float y) {

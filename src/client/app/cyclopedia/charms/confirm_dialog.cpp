@@ -83,22 +83,22 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
     if (const auto* p = std::get_if<kc::CharmAction::Purchase>(&action.value)) {
         add(text(Text::fmt(str::unlock_grade_of, {{"grade", std::to_string(p->next_grade)}}), Tone::Normal));
         add(charm());
-        add(text(Text(str::for_772), Tone::Normal));
+        add(text(Text(str::charm_confirm_for), Tone::Normal));
     } else if (std::holds_alternative<kc::CharmAction::Assign>(action.value)) {
         add(text(Text(str::assign), Tone::Normal));
         add(charm());
         add(text(Text(str::to), Tone::Normal));
         add(text(Text::literal(key.creature_name), Tone::White, "creature"));
-        add(text(Text(str::for_772), Tone::Normal));
+        add(text(Text(str::charm_confirm_for), Tone::Normal));
     } else if (std::holds_alternative<kc::CharmAction::Clear>(action.value)) {
-        add(text(Text(str::clear_768), Tone::Normal));
+        add(text(Text(str::charm_confirm_clear), Tone::Normal));
         add(charm());
         add(text(Text(str::assignment_for), Tone::Normal));
     } else {
         add(text(Text(str::reset_every_purchased_grade), Tone::Normal));
     }
     add(cost());
-    add(text(Text(str::question_mark_773), Tone::Normal));
+    add(text(Text(str::charm_confirm_question_mark), Tone::Normal));
     // 2. The note: the echoes a purchase yields, and that nothing is spent before the button is pressed.
     auto note = kw::flex::Row{}.named("note").height(Size::fixed(18));
     if (std::holds_alternative<kc::CharmAction::Purchase>(action.value) && key.echo_reward != 0) {

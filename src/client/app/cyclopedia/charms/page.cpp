@@ -196,7 +196,7 @@ Element grade_card(const kc::CharmRow& row, const kc::CharmGrade& g, std::uint8_
     Element cost = centred(Label::of(price(g)).text_size(10).tone(Tone::Bright).named("cost"));
     if (g.echo_reward != 0) {
         auto echoes = kw::flex::Row{}.gap(4).child(image(art.charms.categories[2])).child(
-            Label::of(Text::fmt(str::amount_760, {{"amount", ku::format::amount(g.echo_reward)}})).text_size(10).tone(Tone::Bright).named("echoes"));
+            Label::of(Text::fmt(str::charm_echo_amount, {{"amount", ku::format::amount(g.echo_reward)}})).text_size(10).tone(Tone::Bright).named("echoes"));
         Element line = kw::flex::Row{}
                            .width(Size::fixed(104))
                            .child(kw::flex::Row{}.width(Size::fill(1)))
@@ -252,7 +252,7 @@ Element detail_group(const cyclopedia::CharmsKey& key, const art_::CyclopediaArt
                  .child(kw::placed(rune(art, row.art_key), 8, 28, 34, 34))
                  .child(kw::pinned(std::move(description), 48, 28))
                  .child(kw::placed(std::move(grades), 8, 80, 324, 98))
-                 .child(kw::pinned(pair(str::owned_grade, Text::fmt(str::grade_3_762, {{"grade", std::to_string(owned)}}), Tone::Bright, "owned"), 8, 186));
+                 .child(kw::pinned(pair(str::owned_grade, Text::fmt(str::owned_grade_value, {{"grade", std::to_string(owned)}}), Tone::Bright, "owned"), 8, 186));
     if (std::ranges::any_of(row.grades, [&](const auto& g) { return g.grade == key.grade; })) {
         Element purchase = kw::button::Button::label(Text(owned == 0 ? str::unlock : str::upgrade), msg(Tag::PurchaseCharm))
                                .named("purchase")
@@ -327,7 +327,7 @@ Element assign_group(const cyclopedia::CharmsKey& key) {
                      .child(kw::pinned(pair(str::assigned, holder ? Text::literal(*holder) : Text(str::unassigned), holder ? Tone::White : Tone::Muted, "assigned"), 8, 8))
                      .child(kw::placed(std::move(search), 8, 22, 326, 20))
                      .child(kw::pinned(std::move(creatures), 8, 48))
-                     .child(kw::placed(kw::button::Button::label(Text(str::assign_786), msg(Tag::AssignCharm))
+                     .child(kw::placed(kw::button::Button::label(Text(str::charm_page_assign), msg(Tag::AssignCharm))
                                            .named("assign")
                                            .style(kw::button::ButtonStyle::Primary)
                                            .button_height(20)
@@ -390,7 +390,7 @@ Element charms_page(const cyclopedia::CharmsKey& key, const art_::CyclopediaArt&
                 .child(counter(image(art.charms.categories[2]), 13, 1,
                                pair(str::echoes, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"),
                                536 - 426 - counter_gap))
-                .child(pair(str::active_753, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"));
+                .child(pair(str::charms_active, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"));
         page = std::move(page).child(kw::pinned(std::move(counters), 315, 10));
     }
     // 3. The two groups and the card grid.

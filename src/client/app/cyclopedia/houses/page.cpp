@@ -171,9 +171,9 @@ Element preview_controls(const HousesKey& key) {
     const Control controls[] = {{"zoom_out", "mapmarks/zoom_out.png", Text::literal("\u2212"), 822, 0},
                                 {"zoom_in", "mapmarks/zoom_in.png", Text::literal("+"), 823, 18},
                                 {"fit", nullptr, Text(str::fit), 824, 36},
-                                {"left", nullptr, Text(str::left_809), 825, 184},
-                                {"right", nullptr, Text(str::right_812), 828, 238},
-                                {"up", nullptr, Text(str::up_810), 826, 202},
+                                {"left", nullptr, Text(str::house_map_left), 825, 184},
+                                {"right", nullptr, Text(str::house_map_right), 828, 238},
+                                {"up", nullptr, Text(str::house_map_up), 826, 202},
                                 {"down", nullptr, Text(str::down), 827, 220}};
     const bool idle = key.floors.empty();
     auto row = kw::flex::Column{}.named("controls").size(Size::fixed(254), Size::fixed(18));

@@ -96,7 +96,7 @@ void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& s
         } else {
             key.panel_title = 863;
             const std::string name = op->recipient ? op->recipient->name : std::string();
-            key.rows.push_back(pair(op->status == Status::Accepted ? str::accepted_872 : str::offer, Text::fmt(str::transfer_to_name, {{"name", name}})));
+            key.rows.push_back(pair(op->status == Status::Accepted ? str::house_transfer_accepted : str::offer, Text::fmt(str::transfer_to_name, {{"name", name}})));
             key.rows.push_back(pair(873, Text::literal(house_gold(op->price.value_or(0)))));
         }
         key.rows.push_back(pair(870, op->effective_at ? Text::fmt(str::server_save_when, {{"when", house_time(*op->effective_at)}}) : Text(str::server_save_waiting_for)));
@@ -238,7 +238,7 @@ HousesKey houses_key(const app::Core& core) {
     key.retry_shown = ui.pending.has_value();
     if (!state) {
         key.panel_title = 862;
-        const Str line = ui.state_requested_at ? str::loading_selected_house : str::select_house_to_see_888;
+        const Str line = ui.state_requested_at ? str::loading_selected_house : str::select_house_to_see_ownership;
         key.rows.push_back(Row{Row::Kind::Plain, line, Text(line)});
         return key;
     }

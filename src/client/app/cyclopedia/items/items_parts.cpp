@@ -48,12 +48,12 @@ std::vector<std::pair<Text, std::string>> attribute_lines(const kemu::game::cycl
     if (a.weight) out.emplace_back(Text(str::weight), weight_text(*a.weight));
     if (a.level) out.emplace_back(Text(str::required_level), std::to_string(*a.level));
     if (a.vocations) out.emplace_back(Text(str::vocations), vocations_text(*a.vocations));
-    if (a.attack) out.emplace_back(Text(str::attack_691), std::to_string(*a.attack));
+    if (a.attack) out.emplace_back(Text(str::item_attack), std::to_string(*a.attack));
     if (a.defense) out.emplace_back(Text(str::defense), std::to_string(*a.defense));
     if (a.armor) out.emplace_back(Text(str::armor), std::to_string(*a.armor));
     if (a.charges) out.emplace_back(Text(str::charges), std::to_string(*a.charges));
     if (a.duration) out.emplace_back(Text(str::duration), duration_text(*a.duration));
-    if (a.hands) out.emplace_back(Text(str::hands), std::string(kemu::ui::strings::en(*a.hands == 2 ? str::two_handed_698 : str::one_handed_697)));
+    if (a.hands) out.emplace_back(Text(str::hands), std::string(kemu::ui::strings::en(*a.hands == 2 ? str::item_two_handed : str::item_one_handed)));
     return out;
 }
 

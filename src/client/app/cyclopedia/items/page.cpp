@@ -203,7 +203,7 @@ Element items_page(const cyclopedia::ItemsKey& key) {
                            .selected<app::Core>([](Items) { return std::optional<std::size_t>(0); })
                            .on_pick([](std::size_t) { return cyclopedia::cyc_msg(Tag::ClearItemFilters); });
     parts.push_back(kw::placed(std::move(vocation), 0, 138, left_width, 20));
-    parts.push_back(at(page_label(Text(str::items_670), Tone::Muted).named("items_caption"), 0, 164));
+    parts.push_back(at(page_label(Text(str::item_list_caption), Tone::Muted).named("items_caption"), 0, 164));
     parts.push_back(kw::placed(
         cyclopedia::well("list", [](float d) { return cyclopedia::cyc_msg(Tag::ItemsScroll, d); },
                  [](float o) { return cyclopedia::cyc_msg(Tag::ItemsScrollTo, o); },

@@ -94,9 +94,9 @@ std::vector<StatLine> combat_stats(const kemu::game::cyclopedia::SpellRow& row, 
     const bool rune_spell = row.kind == "rune";
     const auto* rune = detail && detail->rune ? &*detail->rune : nullptr;
     std::vector<StatLine> out;
-    out.push_back({Text(str::mana_704), std::to_string(row.mana)});
+    out.push_back({Text(str::spell_mana), std::to_string(row.mana)});
     out.push_back({Text(str::cooldown), detail && detail->cooldown_ms ? cooldown_text(*detail->cooldown_ms) : "-"});
-    out.push_back({Text(str::magic_level_706), std::to_string(row.magic_level)});
+    out.push_back({Text(str::spell_magic_level), std::to_string(row.magic_level)});
     if (rune_spell) out.push_back({Text(str::use_magic_level), rune ? std::to_string(rune->maglv) : "-"});
     const Tone group_tone = row.group == "Healing" ? Tone::Green : row.group == "Attack" ? Tone::Red : Tone::Blue;
     out.push_back({Text(str::spell_group), row.group, group_tone});

@@ -74,7 +74,7 @@ Element header(const cyclopedia::ArchiveKey& key) {
     }
     children.push_back(at(kw::label::Label::of(Text::literal(row.name)).text_size(12).bold().tone(Tone::White).named("name"), 46, 8));
     children.push_back(at(page_label(Text::literal(row.words)).named("words"), 46, 25));
-    children.push_back(kw::placed(kw::key_value::KeyValue::of(Text(str::level_701), std::to_string(row.level)).named("level"), 374, 22, 100, 16));
+    children.push_back(kw::placed(kw::key_value::KeyValue::of(Text(str::spell_level), std::to_string(row.level)).named("level"), 374, 22, 100, 16));
     return kw::placed(std::move(group), right_x, 14, right_width, 44);
 }
 

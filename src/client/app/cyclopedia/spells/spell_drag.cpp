@@ -12,20 +12,13 @@
 
 namespace vandel::app::cyclopedia::spells {
 
-namespace {
-
-// The cyclopedia's own toggle in the modal-window test: it asks whether another window stands over it.
-constexpr std::uint8_t cyclopedia_toggle = 15;
-
-}  // namespace
-
 void arm_spell_drag(Core& core, float x, float y) {
     const auto& cyclopedia = core.feature<CyclopediaFeature>();
     const auto& ui = cyclopedia.ui;
     // The window shows its list and nothing else claims the pointer: no filter menu, no context menu, no other
     // window, no price waiting in a confirm dialog.
     if (!ui.open || ui.tab != CyclopediaTab::Archive || ui.archive.filter_menu_open ||
-        core.feature<context_menu::ContextMenuFeature>().menu || core.modal_open_except(cyclopedia_toggle) || confirming(ui)) {
+        core.feature<context_menu::ContextMenuFeature>().menu || core.modal_open_except(ToggleId::Cyclopedia) || confirming(ui)) {
         return;
     }
     const auto spell = cyclopedia.hits.archive.spell_at(x, y);

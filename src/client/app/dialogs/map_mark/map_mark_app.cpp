@@ -96,7 +96,7 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
                       .height(Size::fixed(kw::window::height_for_body(content, true, true)))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(ku::strings::str::cancel), mark_msg(MarkMsg::Kind::Close)).keyed("cancel"))
-                      .button(kw::button::Button::label(Text(ku::strings::str::save_64), mark_msg(MarkMsg::Kind::Commit))
+                      .button(kw::button::Button::label(Text(ku::strings::str::save_edited), mark_msg(MarkMsg::Kind::Commit))
                                   .keyed("save")
                                   .style(kw::button::ButtonStyle::Primary));
     return kw::window::Window::root(std::move(window));
@@ -175,6 +175,6 @@ void MapMarkFeature::sync_roots(const SyncPass& pass) {
 
 bool MapMarkFeature::covers_world(float, float) { return dialog.has_value(); }
 
-bool MapMarkFeature::modal_open(std::uint8_t) const { return dialog.has_value(); }
+bool MapMarkFeature::modal_open(std::optional<ToggleId>) const { return dialog.has_value(); }
 
 }  // namespace vandel::app::dialogs::map_mark

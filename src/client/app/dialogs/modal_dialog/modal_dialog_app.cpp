@@ -124,7 +124,7 @@ void ModalDialogFeature::merge_world(const kemu::game::GameState& next, MergeSta
 
 void ModalDialogFeature::sync_roots(const SyncPass& pass) { sync_modal_dialog_root(pass.keyboard || pass.wheel); }
 
-bool ModalDialogFeature::modal_open(std::uint8_t) const { return dialog.has_value(); }
+bool ModalDialogFeature::modal_open(std::optional<ToggleId>) const { return dialog.has_value(); }
 
 void ModalDialogFeature::leave_game() {
     dialog.reset();

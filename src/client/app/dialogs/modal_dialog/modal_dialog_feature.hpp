@@ -25,7 +25,7 @@ public:
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // Keys and the wheel pass the window to the dialog's own keys.
     void sync_roots(const SyncPass& pass) override;
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // The dialogs belong to the session: the server that asked is gone with it.
     void leave_game() override;
 

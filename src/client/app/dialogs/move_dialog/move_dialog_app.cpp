@@ -72,7 +72,7 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
     field.common.layout.width = Size::fixed(34);
     field.common.layout.left = kw::to_parent(kw::Edge::Left, 144);
     field.common.layout.top = kw::to_parent(kw::Edge::Top, 40);
-    auto max_label = kw::label::Label::of(Text::fmt(ku::strings::str::max_273, {{"max", std::to_string(m)}}))
+    auto max_label = kw::label::Label::of(Text::fmt(ku::strings::str::move_dialog_max, {{"max", std::to_string(m)}}))
                          .text_size(10)
                          .tone(kw::label::Tone::Muted)
                          .keyed("max")
@@ -162,7 +162,7 @@ void MoveDialogFeature::sync_roots(const SyncPass& pass) {
 
 bool MoveDialogFeature::covers_world(float, float) { return dialog.open(); }
 
-bool MoveDialogFeature::modal_open(std::uint8_t) const { return dialog.open(); }
+bool MoveDialogFeature::modal_open(std::optional<ToggleId>) const { return dialog.open(); }
 
 void MoveDialogFeature::leave_game() { dialog = {}; }
 

@@ -147,7 +147,7 @@ ku::tree::RootSpec text_root(const app::dialogs::text_windows::TextKey& key) {
     if (key.editable) {
         window = std::move(window)
                      .button(kw::button::Button::label(Text(ku::strings::str::cancel), text_msg(TextMsg::Kind::Close, slot)).keyed("cancel"))
-                     .button(kw::button::Button::label(Text(ku::strings::str::save_64), text_msg(TextMsg::Kind::Send, slot))
+                     .button(kw::button::Button::label(Text(ku::strings::str::save_edited), text_msg(TextMsg::Kind::Send, slot))
                                  .keyed("ok")
                                  .style(kw::button::ButtonStyle::Primary));
     }
@@ -297,7 +297,7 @@ void TextWindowsFeature::merge_world(const kemu::game::GameState& next, MergeSta
 
 void TextWindowsFeature::sync_roots(const SyncPass& pass) { sync_text_roots(pass.keyboard || pass.wheel); }
 
-bool TextWindowsFeature::modal_open(std::uint8_t) const { return queue.active.has_value(); }
+bool TextWindowsFeature::modal_open(std::optional<ToggleId>) const { return queue.active.has_value(); }
 
 void TextWindowsFeature::leave_game() {
     // The windows go; the roots they stood in close at the next synchronisation, which must still know them.

@@ -23,7 +23,7 @@ public:
     // The wheel passes the windows to the modal keys, which scroll the active one.
     void sync_roots(const SyncPass& pass) override;
     // The active window is modal.
-    bool modal_open(std::uint8_t except_toggle) const override;
+    bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // The texts belong to the session: the server that sent them is gone with it.
     void leave_game() override;
 

@@ -1,4 +1,4 @@
-#include "client/chrome/vital_arc.hpp"
+#include "client/chrome/vital_arc/vital_arc.hpp"
 
 #include <algorithm>
 #include <cmath>
