@@ -1,8 +1,11 @@
 #pragma once
-// Which GPU back ends the renderer may use, as chosen in the settings.
+// Which GPU back ends the renderer may use, and the map's upscaling filter (hd/hd_mode.hpp), as chosen in the
+// settings.
 
 #include <cstdint>
 #include <string_view>
+
+#include "graphics/hd/hd_mode.hpp"
 
 namespace kemu::graphics {
 
@@ -19,18 +22,5 @@ std::string_view to_string(GraphicsApi api);
 // Whether this build has a back end for the choice: the automatic one, Vulkan and OpenGL ES; Direct3D 12 never
 // on this platform. A choice without one falls back to the automatic choice.
 constexpr bool api_available(GraphicsApi api) { return api != GraphicsApi::DirectX12; }
-
-namespace hd {
-
-// The map's pixel-art upscaling filter.
-enum class HdMode : std::uint8_t {
-    Off = 0,
-    Xbr = 1,
-    Omni = 2,
-};
-
-std::string_view to_string(HdMode mode);
-
-}  // namespace hd
 
 }  // namespace kemu::graphics

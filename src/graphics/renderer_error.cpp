@@ -16,19 +16,6 @@ std::string_view to_string(GraphicsApi api) {
     return "Auto";
 }
 
-namespace hd {
-
-std::string_view to_string(HdMode mode) {
-    switch (mode) {
-        case HdMode::Off: return "Off";
-        case HdMode::Xbr: return "Xbr";
-        case HdMode::Omni: return "Omni";
-    }
-    return "Off";
-}
-
-}  // namespace hd
-
 namespace {
 
 struct KindInfo {

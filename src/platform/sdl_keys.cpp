@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace kemu::platform::sdl {
+namespace kemu::platform::sdl_keys {
 
 std::string physical_code(int scancode) {
     const auto s = static_cast<SDL_Scancode>(scancode);
@@ -48,4 +48,4 @@ LogicalKey logical_key(int scancode, int keycode, bool num_lock) {
     return {};
 }
 
-}  // namespace kemu::platform::sdl
+}  // namespace kemu::platform::sdl_keys

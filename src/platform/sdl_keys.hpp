@@ -5,7 +5,7 @@
 
 #include "platform/keys.hpp"
 
-namespace kemu::platform::sdl {
+namespace kemu::platform::sdl_keys {
 
 // The W3C code of a scancode; empty for the scancode that names no key. Keys the client does not use get
 // a code of their own that translates to Key::Unknown.
@@ -15,4 +15,4 @@ std::string physical_code(int scancode);
 // numpad while Num Lock is on, the printable ASCII character of other keys.
 LogicalKey logical_key(int scancode, int keycode, bool num_lock);
 
-}  // namespace kemu::platform::sdl
+}  // namespace kemu::platform::sdl_keys

@@ -227,8 +227,8 @@ public:
                 sync_modifiers(ev.key.keysym.mod);
                 const auto& sym = ev.key.keysym;
                 m_app.window_event(window_event::Keyboard{
-                    sdl::physical_code(sym.scancode),
-                    sdl::logical_key(sym.scancode, sym.sym, (sym.mod & KMOD_NUM) != 0),
+                    sdl_keys::physical_code(sym.scancode),
+                    sdl_keys::logical_key(sym.scancode, sym.sym, (sym.mod & KMOD_NUM) != 0),
                     ev.type == SDL_KEYDOWN});
                 break;
             }

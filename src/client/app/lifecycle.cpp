@@ -27,10 +27,7 @@
 #include "base/assets_dir.hpp"
 #include "base/assets_location.hpp"
 
-namespace vandel {
-
-using kemu::graphics::GraphicsApi;
-using kemu::graphics::Renderer;
+namespace vandel::app {
 
 namespace {
 
@@ -83,6 +80,13 @@ std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& ass
 
 }  // namespace
 
+}  // namespace vandel::app
+
+namespace vandel {
+
+using kemu::graphics::GraphicsApi;
+using kemu::graphics::Renderer;
+
 ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, app::Services services)
     : Core(std::move(loaded), clock, std::move(services)) {
     app::declare_features(*this);
@@ -123,8 +127,8 @@ void ClientApp::start(std::shared_ptr<kemu::platform::Waker> waker) {
     auto& login = feature<app::login::LoginFeature>();
     // 1. The game's type and sprite files; the client runs on without the ones that fail.
     if (auto loaded = kemu::dat::load_dat(kemu::dat::default_dat_path())) {
-        spdlog::info("dat: loaded items={} creatures={}", type_count(*loaded, kemu::dat::ThingCategory::Item),
-                     type_count(*loaded, kemu::dat::ThingCategory::Outfit));
+        spdlog::info("dat: loaded items={} creatures={}", app::type_count(*loaded, kemu::dat::ThingCategory::Item),
+                     app::type_count(*loaded, kemu::dat::ThingCategory::Outfit));
         things = std::make_shared<const kemu::dat::Things>(std::move(*loaded));
     } else {
         spdlog::warn("dat: load failed e={}", kemu::dat::to_string(loaded.error()));
@@ -160,7 +164,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     // 2. The renderer, once more with the GPU layer's own choice when the chosen API fails. The login
     //    background is decoded meanwhile; it is loaded into the renderer in its turn below.
     auto background = app::login::PendingBackground::start();
-    auto art = start_loading_resume_art(kemu::base::assets_dir(), skull_icons, shield_icons);
+    auto art = app::start_loading_resume_art(kemu::base::assets_dir(), skull_icons, shield_icons);
     const kemu::graphics::WindowHandle handle = kemu::graphics::window_handle(window);
     auto created = Renderer::new_with_api(handle, api, device_preparation.get());
     device_preparation.reset();
@@ -192,7 +196,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     auto& fresh = **created;
     app::render::install_render_hooks(fresh);
     background.install(fresh);
-    ResumeArt loaded = art.get();
+    app::ResumeArt loaded = art.get();
     skull_icons = std::move(loaded.skulls);
     shield_icons = std::move(loaded.shields);
     feature<app::panels::PanelsFeature>().condition_icons = std::move(loaded.conditions);

@@ -6,21 +6,6 @@
 #include "base/try.hpp"
 #include "game/opcodes/things.hpp"
 
-namespace kemu::game {
-
-std::optional<std::uint16_t> ContainerState::page_count() const {
-    if (capacity == 0) return std::nullopt;
-    const std::uint32_t pages = total / capacity + (total % capacity != 0 ? 1 : 0);
-    if (pages > 65535) return std::nullopt;
-    const std::uint32_t page = first_index / capacity;
-    if (page == 65535) return std::nullopt;
-    const std::uint32_t shown = std::max<std::uint32_t>(pages, 1);
-    if (page >= shown) return std::nullopt;
-    return std::uint16_t(shown);
-}
-
-}  // namespace kemu::game
-
 namespace kemu::game::opcodes::containers {
 
 namespace {

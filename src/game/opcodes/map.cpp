@@ -1,6 +1,5 @@
 #include "game/opcodes/map.hpp"
 
-#include <algorithm>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -303,31 +302,3 @@ DecodeResult apply(std::uint8_t opcode, protocol::InputMessage& message, const d
 }
 
 }  // namespace kemu::game::opcodes::map
-
-namespace kemu::game {
-
-void GameState::forget_absent_creatures() {
-    if (!world) return;
-    const auto absent = [&](std::uint32_t id) { return id != player_id && !world->has_creature(id); };
-    const auto light_absent = [&](const CreatureLight& l) { return absent(l.creature_id); };
-    const auto speed_absent = [&](const CreatureSpeed& s) { return absent(s.creature_id); };
-    // Looked at first, so that the shared group is cloned only when something goes.
-    if (std::ranges::none_of(marks->creature_lights, light_absent) &&
-        std::ranges::none_of(marks->creature_speeds, speed_absent))
-        return;
-    CreatureMarks& own = marks.edit();
-    std::erase_if(own.creature_lights, light_absent);
-    std::erase_if(own.creature_speeds, speed_absent);
-}
-
-void GameState::forget_if_absent(std::uint32_t creature_id) {
-    if (!world || creature_id == player_id || world->has_creature(creature_id)) return;
-    const auto of_it = [&](const auto& entry) { return entry.creature_id == creature_id; };
-    if (std::ranges::none_of(marks->creature_lights, of_it) && std::ranges::none_of(marks->creature_speeds, of_it))
-        return;
-    CreatureMarks& own = marks.edit();
-    std::erase_if(own.creature_lights, of_it);
-    std::erase_if(own.creature_speeds, of_it);
-}
-
-}  // namespace kemu::game

@@ -26,33 +26,27 @@
 #include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::battle {
 
-void app::battle::BattleEntries::ensure_battle_prefs() {
+void BattleEntries::ensure_battle_prefs() {
     entries_core().feature<BattleFeature>().ensure_battle_prefs();
 }
 
-void app::battle::BattleEntries::edit_battle_prefs(const std::function<void(State&)>& change) {
+void BattleEntries::edit_battle_prefs(const std::function<void(State&)>& change) {
     entries_core().feature<BattleFeature>().edit_battle_prefs(change);
 }
 
-void app::battle::BattleEntries::set_battle_sort(app::battle::BattleSort sort) {
+void BattleEntries::set_battle_sort(BattleSort sort) {
     entries_core().feature<BattleFeature>().set_battle_sort(sort);
 }
 
-std::vector<std::uint32_t> app::battle::BattleEntries::battle_monster_ids() {
+std::vector<std::uint32_t> BattleEntries::battle_monster_ids() {
     return entries_core().feature<BattleFeature>().battle_monster_ids();
 }
 
-bool app::battle::BattleEntries::greet_npc(std::uint32_t creature) {
+bool BattleEntries::greet_npc(std::uint32_t creature) {
     return entries_core().feature<BattleFeature>().greet_npc(creature);
 }
-
-
-}  // namespace vandel
-
-namespace vandel::app::battle {
-
 
 std::uint64_t millis_since(kemu::base::SteadyTime start, kemu::base::SteadyTime now) {
     if (now <= start) return 0;

@@ -5,7 +5,6 @@
 #include "client/app/charlist/char_select.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <variant>
 
 #include <spdlog/spdlog.h>
@@ -106,20 +105,6 @@ std::string countdown(std::uint64_t seconds) {
     if (seconds >= 60) return fmt::format("{}m {}s", seconds / 60, seconds % 60);
     return fmt::format("{}s", seconds);
 }
-
-}  // namespace vandel::app::charlist
-
-namespace vandel::app::login {
-
-std::string WaitingList::time_text(kemu::base::SteadyTime now) const {
-    const auto left = now >= until ? std::chrono::nanoseconds(0) : until - now;
-    const auto seconds = static_cast<std::uint64_t>(std::llround(std::chrono::duration<double>(left).count()));
-    return fmt::format("Trying to reconnect in {}.", charlist::countdown(seconds));
-}
-
-}  // namespace vandel::app::login
-
-namespace vandel::app::charlist {
 
 void CharListFeature::play_selected() {
     if (selected >= characters.size()) return;

@@ -9,7 +9,7 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel {
+namespace vandel::app::containers {
 
 namespace {
 
@@ -38,11 +38,11 @@ std::vector<OpenContainer> open_containers(const kemu::game::GameState* game) {
 
 }  // namespace
 
-void app::containers::ContainersFeature::follow_net_batch(const NetBatch& batch) {
+void ContainersFeature::follow_net_batch(const NetBatch& batch) {
     if (batch.world_updated) sync_container_panels();
 }
 
-void app::containers::ContainersFeature::sync_container_panels() {
+void ContainersFeature::sync_container_panels() {
     const auto now = core.batch_time.value_or(core.clock.now());
     auto& docked = core.feature<app::dock::DockFeature>();
     auto& dock = docked.dock;
@@ -112,4 +112,4 @@ void app::containers::ContainersFeature::sync_container_panels() {
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::containers

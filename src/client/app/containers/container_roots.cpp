@@ -30,16 +30,14 @@
 #include "ui/widgets/slot.hpp"
 #include "ui/widgets/title_button.hpp"
 
-namespace vandel {
+namespace vandel::app::containers {
 
 namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace cv = app::containers;
 using kemu::graphics::Rect;
 using ku::layout::Size;
-using app::containers::ContainerMsg;
 
 // The recolourable torches and the container whose torches burn in the chosen colour (game content).
 constexpr std::array<std::uint16_t, 2> recolourable_torches{441, 450};
@@ -65,7 +63,7 @@ std::string_view cid_name(std::uint8_t id) {
 std::string root_id(std::uint8_t id) { return "hud/containers/" + std::string(cid_name(id)); }
 
 ku::Msg container_msg(ContainerMsg::Kind kind, std::uint8_t id, bool backwards = false) {
-    return ui_host::UiMsg{ContainerMsg{kind, id, backwards}};
+    return ::vandel::ui_host::UiMsg{ContainerMsg{kind, id, backwards}};
 }
 
 const kemu::game::ContainerState* shown_container(const app::Core& core, std::uint8_t id) {
@@ -122,7 +120,7 @@ struct TitleItem final : ku::tree::Widget {
 // The picture state of one cell: the item with its count, a torch of the store inbox recoloured, the drop ring.
 kw::slot::SlotState slot_state(const app::Core& core, std::uint8_t id, std::uint32_t slot) {
     kw::slot::SlotState state;
-    state.marked = core.feature<app::containers::ContainersFeature>().state.drop_slot_hover ==
+    state.marked = core.feature<ContainersFeature>().state.drop_slot_hover ==
                    std::pair{id, static_cast<std::uint8_t>(slot)};
     const auto* open = shown_container(core, id);
     if (open == nullptr || slot >= open->items.size()) return state;
@@ -136,10 +134,10 @@ kw::slot::SlotState slot_state(const app::Core& core, std::uint8_t id, std::uint
 }
 
 // Where a slot's cell lies inside the grid (logical, relative to the grid's top left).
-Rect cell_in_grid(const cv::ContainerKey& key, std::uint32_t i) {
+Rect cell_in_grid(const ContainerKey& key, std::uint32_t i) {
     const float x0 = std::max(0.0f, std::floor(std::max(0.0f, key.width - 4) - 9 - 170));
-    return {x0 + cv::cell_pitch * static_cast<float>(i % cv::cells_per_row),
-            cv::cell_pitch * static_cast<float>(i / cv::cells_per_row) - key.scroll, kw::slot::SLOT_SIDE - 2,
+    return {x0 + cell_pitch * static_cast<float>(i % cells_per_row),
+            cell_pitch * static_cast<float>(i / cells_per_row) - key.scroll, kw::slot::SLOT_SIDE - 2,
             kw::slot::SLOT_SIDE - 2};
 }
 
@@ -147,7 +145,7 @@ ku::tree::Element pager_arrow(std::string_view name, bool next, bool enabled, st
     const ku::strings::Str tip = next ? (enabled ? 128 : 129) : (enabled ? 126 : 127);
     auto msg = container_msg(ContainerMsg::Kind::Page, id, !next);
     // The arrow's picture; "<" and ">" when it cannot be read.
-    auto picture = cv::pager_art(next, enabled);
+    auto picture = pager_art(next, enabled);
     auto button = (picture ? kw::button::Button::art(std::move(*picture), std::move(msg))
                            : kw::button::Button::label(ku::strings::Text::literal(next ? ">" : "<"), std::move(msg)))
                       .disabled([enabled](const app::Core&) { return !enabled; })
@@ -158,14 +156,14 @@ ku::tree::Element pager_arrow(std::string_view name, bool next, bool enabled, st
     return ku::tree::Element(std::move(button));
 }
 
-std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
+std::pair<ku::tree::Element, Rect> container_root(const ContainerKey& key) {
     const std::uint8_t id = key.container_id;
     chrome::dock_panel::DockPanel panel;
     panel.title = ku::strings::Text::literal(key.title);
     panel.keep_case = true;
     panel.on_collapse = container_msg(ContainerMsg::Kind::ToggleCollapsed, id);
     panel.on_close = container_msg(ContainerMsg::Kind::Close, id);
-    panel.kind = dock::DockKind::container(id);
+    panel.kind = ::vandel::dock::DockKind::container(id);
     panel.key = "window";
     panel.frame = {key.x, key.y, key.width, key.height};
     panel.collapsed = key.collapsed;
@@ -204,7 +202,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     slots.common.clip = true;
     for (std::uint32_t i = 0; i < key.slot_count; ++i) {
         const Rect cell = cell_in_grid(key, i);
-        if (cell.y + cv::cell_pitch <= 0 || cell.y >= key.viewport) continue;
+        if (cell.y + cell_pitch <= 0 || cell.y >= key.viewport) continue;
         auto slot = kw::slot::Slot::bound([id, i](const app::Core& core) { return slot_state(core, id, i); })
                         .keyed(std::uint64_t{i})
                         .left(kw::to_parent(kw::Edge::Left, cell.x))
@@ -217,7 +215,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     if (key.pager) {
         // The arrows at both ends of the band, the page text between them.
         // Unkeyed, so that the arrows answer to "body/prev" and "body/next".
-        auto pager = kw::flex::Row{}.width(Size::fill()).height(Size::fixed(cv::pager_band));
+        auto pager = kw::flex::Row{}.width(Size::fill()).height(Size::fixed(pager_band));
         auto prev = pager_arrow("prev", false, key.previous_enabled, id);
         prev.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
         prev.common.layout.top = kw::to_parent(kw::Edge::Top, pager_arrow_top);
@@ -254,7 +252,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
 Rect clipped(const Rect& r, const Rect& clip) {
     const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
     const float x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
-    if (x1 < x0 || y1 < y0 || r.w <= 0 || r.h <= 0) return app::containers::no_rect;
+    if (x1 < x0 || y1 < y0 || r.w <= 0 || r.h <= 0) return no_rect;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -262,11 +260,11 @@ Rect scaled(const Rect& r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s
 
 }  // namespace
 
-void app::containers::ContainersFeature::draw_container_windows(kemu::base::SteadyTime now) {
+void ContainersFeature::draw_container_windows(kemu::base::SteadyTime now) {
     auto& docked = core.feature<app::dock::DockFeature>();
     const float s = docked.dock_ui_scale();
     // 1. The keys of the docked, open containers, in dock order; scroll offsets are clamped here.
-    std::vector<cv::ContainerKey> keys;
+    std::vector<ContainerKey> keys;
     if (core.screen == Screen::InGame && core.in_world && core.live_panels.containers) {
         for (auto& item : docked.dock.items) {
             if (!item.kind.is_container()) continue;
@@ -274,12 +272,12 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
             const auto* open = shown_container(core, id);
             const auto frame = open ? docked.dock_item_frame(item.kind) : std::nullopt;
             if (!frame) continue;
-            const bool paged = cv::is_paged(*open);
-            const auto fit = cv::fit_grid(open->capacity, paged, item.collapsed, frame->frame.h / s, item.scroll);
+            const bool paged = is_paged(*open);
+            const auto fit = fit_grid(open->capacity, paged, item.collapsed, frame->frame.h / s, item.scroll);
             item.scroll = fit.scroll;
-            cv::ContainerKey key;
-            key.title = cv::container_title(open->name);
-            key.pager = cv::pager_text(*open);
+            ContainerKey key;
+            key.title = container_title(open->name);
+            key.pager = pager_text(*open);
             key.previous_enabled = open->first_index != 0;
             key.next_enabled = open->first_index + open->items.size() < open->total;
             key.clip = scaled(frame->clip, 1.0f / s);
@@ -293,7 +291,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
             key.content_height = fit.content;
             key.viewport = fit.viewport;
             key.container_item = open->item_id;
-            key.title_item = cv::title_picture(open->name, open->item_id);
+            key.title_item = title_picture(open->name, open->item_id);
             key.has_parent = open->has_parent;
             key.container_id = id;
             keys.push_back(std::move(key));
@@ -353,7 +351,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
     state.drop_slot_hover.reset();
     tree_container_windows();
     for (const auto id : shown) {
-        const auto window = std::ranges::find(windows, id, &app::containers::ContainerWindowUi::container_id);
+        const auto window = std::ranges::find(windows, id, &ContainerWindowUi::container_id);
         if (window == windows.end() || window->slots.empty()) continue;
         const auto centre = [](const Rect& r) { return fmt::format("{},{}", r.x + r.w / 2, r.y + r.h / 2); };
         const auto& cells = window->slots;
@@ -361,11 +359,11 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
                                                                         : std::nullopt;
         spdlog::info("containers: window shown id={} x={} y={} w={} h={} cell0={} cell4={} next={} icon={}", id,
                      window->rect.x, window->rect.y, window->rect.w, window->rect.h, centre(cells.front()),
-                     centre(cells.size() > 4 ? cells[4] : app::containers::no_rect), centre(window->next),
+                     centre(cells.size() > 4 ? cells[4] : no_rect), centre(window->next),
                      icon ? fmt::format("{},{},{},{}", icon->x, icon->y, icon->w, icon->h) : std::string("-"));
     }
     if (core.item_drag && core.pointer_dragging) {
-        if (const auto* window = app::containers::topmost_window_at(windows, core.drag_pointer.first, core.drag_pointer.second)) {
+        if (const auto* window = topmost_window_at(windows, core.drag_pointer.first, core.drag_pointer.second)) {
             for (std::size_t i = 0; i < window->slots.size() && i <= 255; ++i) {
                 if (window->slots[i].contains(core.drag_pointer.first, core.drag_pointer.second)) {
                     state.drop_slot_hover = {window->container_id, static_cast<std::uint8_t>(i)};
@@ -375,7 +373,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
     }
 }
 
-void app::containers::ContainersFeature::tree_container_windows() {
+void ContainersFeature::tree_container_windows() {
     // The rectangles come from the tree as it was laid out for painting, so a click lands on what is drawn.
     windows.clear();
     if (core.ui.state != ui_host::UiSlot::State::Ready) return;
@@ -401,17 +399,17 @@ void app::containers::ContainersFeature::tree_container_windows() {
         const auto window = laid_out("");
         if (!window) continue;
         const Rect clip = scaled(key.clip, s);
-        app::containers::ContainerWindowUi ui;
+        ContainerWindowUi ui;
         ui.container_id = id;
         ui.rect = clipped(*window, clip);
-        ui.title = clipped({window->x, window->y, window->w, std::min(cv::title_bar * s, window->h)}, clip);
+        ui.title = clipped({window->x, window->y, window->w, std::min(title_bar * s, window->h)}, clip);
         if (const auto up = laid_out("/up")) ui.parent = clipped(*up, clip);
         // A collapsed window has no grid, hence no cells and no pager.
         if (const auto grid = laid_out("/body/slots")) {
             const Rect grid_clip = clipped(*grid, clip);
             for (std::uint32_t i = 0; i < key.slot_count; ++i) {
                 const auto cell = laid_out(fmt::format("/body/slots/{}", i));
-                ui.slots.push_back(cell ? clipped(*cell, grid_clip) : app::containers::no_rect);
+                ui.slots.push_back(cell ? clipped(*cell, grid_clip) : no_rect);
             }
             if (const auto previous = laid_out("/body/prev"); previous && key.previous_enabled) {
                 ui.previous = clipped(*previous, clip);
@@ -422,4 +420,4 @@ void app::containers::ContainersFeature::tree_container_windows() {
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::containers

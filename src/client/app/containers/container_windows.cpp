@@ -13,9 +13,7 @@
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
-namespace vandel {
-
-namespace app::containers {
+namespace vandel::app::containers {
 
 const ContainerWindowUi* topmost_window_at(const std::vector<ContainerWindowUi>& windows, float x, float y) {
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
@@ -28,11 +26,7 @@ bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float 
     return topmost_window_at(windows, x, y) != nullptr;
 }
 
-}  // namespace app::containers
-
 namespace {
-
-namespace cv = app::containers;
 
 const kemu::game::ContainerState* open_container(const kemu::game::GameState* game, std::uint8_t id) {
     if (game == nullptr) return nullptr;
@@ -42,7 +36,7 @@ const kemu::game::ContainerState* open_container(const kemu::game::GameState* ga
 
 }  // namespace
 
-std::uint8_t app::containers::ContainersFeature::next_container_id() const {
+std::uint8_t ContainersFeature::next_container_id() const {
     const auto* game = core.game.get();
     if (game == nullptr) return 0;
     for (std::uint8_t id = 0; id < 16; ++id) {
@@ -51,7 +45,7 @@ std::uint8_t app::containers::ContainersFeature::next_container_id() const {
     return 0;
 }
 
-void app::containers::ContainersFeature::use_container_slot(std::uint8_t container, std::uint8_t slot) {
+void ContainersFeature::use_container_slot(std::uint8_t container, std::uint8_t slot) {
     const auto* open = open_container(core.in_world ? core.game.get() : nullptr, container);
     const auto at = net::slot_location(container, slot);
     if (open == nullptr || !at || slot >= open->items.size()) return;
@@ -68,10 +62,10 @@ void app::containers::ContainersFeature::use_container_slot(std::uint8_t contain
     }
 }
 
-void app::containers::ContainersFeature::seek_container(std::uint8_t container, std::uint16_t index) {
+void ContainersFeature::seek_container(std::uint8_t container, std::uint16_t index) {
     const auto* open = open_container(core.game.get(), container);
     if (open == nullptr) return;
-    const auto first = cv::page_first(index, open->capacity);
+    const auto first = page_first(index, open->capacity);
     if (!first || *first == open->first_index || *first >= open->total) return;
     if (const auto pending = state.pending_seeks.find(container);
         pending != state.pending_seeks.end() && pending->second == *first) {
@@ -81,14 +75,14 @@ void app::containers::ContainersFeature::seek_container(std::uint8_t container, 
     if (core.send_game_command(net::cmd::SeekInContainer{container, *first})) state.pending_seeks[container] = *first;
 }
 
-void app::containers::ContainersFeature::page_container(std::uint8_t container, int step) {
+void ContainersFeature::page_container(std::uint8_t container, int step) {
     const auto* open = open_container(core.game.get(), container);
     if (open == nullptr) return;
-    seek_container(container, step < 0 ? cv::previous_page_index(open->first_index, open->capacity)
-                                       : cv::next_page_index(open->first_index, open->capacity));
+    seek_container(container, step < 0 ? previous_page_index(open->first_index, open->capacity)
+                                       : next_page_index(open->first_index, open->capacity));
 }
 
-void app::containers::ContainersFeature::close_container(std::uint8_t container) {
+void ContainersFeature::close_container(std::uint8_t container) {
     core.send_game_command(net::cmd::CloseContainer{container});
     // The window goes at once; the world updates before the server's close do not bring it back.
     if (open_container(core.game.get(), container) != nullptr) state.closing.insert(container);
@@ -98,11 +92,11 @@ void app::containers::ContainersFeature::close_container(std::uint8_t container)
     docked.prune_hidden();
 }
 
-void app::containers::ContainersFeature::open_parent_container(std::uint8_t container) {
+void ContainersFeature::open_parent_container(std::uint8_t container) {
     core.send_game_command(net::cmd::OpenParentContainer{container});
 }
 
-void app::containers::ContainersFeature::toggle_container_collapsed(std::uint8_t container) {
+void ContainersFeature::toggle_container_collapsed(std::uint8_t container) {
     const auto kind = dock::DockKind::container(container);
     auto& docked = core.feature<app::dock::DockFeature>();
     const auto index = docked.dock_index_of(kind);
@@ -113,7 +107,7 @@ void app::containers::ContainersFeature::toggle_container_collapsed(std::uint8_t
     docked.persist_dock();
 }
 
-std::pair<float, float> app::containers::ContainersFeature::container_scroll_extent(std::uint8_t container) const {
+std::pair<float, float> ContainersFeature::container_scroll_extent(std::uint8_t container) const {
     const auto kind = dock::DockKind::container(container);
     const auto& docked = core.feature<app::dock::DockFeature>();
     const auto index = docked.dock_index_of(kind);
@@ -121,12 +115,12 @@ std::pair<float, float> app::containers::ContainersFeature::container_scroll_ext
     const auto* open = open_container(core.game.get(), container);
     if (!index || !frame || open == nullptr) return {0.0f, 0.0f};
     const auto& item = docked.dock.items[*index];
-    return {item.scroll, cv::max_scroll(open->capacity, cv::is_paged(*open), item.collapsed, frame->frame.h)};
+    return {item.scroll, max_scroll(open->capacity, is_paged(*open), item.collapsed, frame->frame.h)};
 }
 
-bool app::containers::ContainersFeature::container_window_click_as(float x, float y, bool use) {
+bool ContainersFeature::container_window_click_as(float x, float y, bool use) {
     // 1. The topmost window under the point.
-    const auto* window = app::containers::topmost_window_at(windows, x, y);
+    const auto* window = topmost_window_at(windows, x, y);
     if (window == nullptr) return false;
     const auto record = *window;
     // 2. The cell under the point; between cells nothing is used.
@@ -153,9 +147,9 @@ bool app::containers::ContainersFeature::container_window_click_as(float x, floa
     return true;
 }
 
-bool app::containers::ContainersFeature::wheel_container_window(float x, float y, float step) {
+bool ContainersFeature::wheel_container_window(float x, float y, float step) {
     // 1. The topmost window under the pointer, below its title strip; a wheel without a turn is no turn.
-    const auto* window = app::containers::topmost_window_at(windows, x, y);
+    const auto* window = topmost_window_at(windows, x, y);
     if (window == nullptr || step == 0.0f) return false;
     if (window->title.h > 0 && y < window->title.y + window->title.h) return false;
     // 2. At the top of the first page (wheel up) or the bottom of the last (wheel down) there is nothing more
@@ -178,16 +172,16 @@ bool app::containers::ContainersFeature::wheel_container_window(float x, float y
     // 3. Otherwise the contents scroll; the next HUD pass clamps the offset into its range.
     auto& docked = core.feature<app::dock::DockFeature>();
     if (const auto index = docked.dock_index_of(dock::DockKind::container(id))) {
-        docked.dock.items[*index].scroll -= step * cv::cell_pitch;
+        docked.dock.items[*index].scroll -= step * cell_pitch;
     }
     return true;
 }
 
-void app::containers::ContainersFeature::routes(MessageRoutes& routes) {
+void ContainersFeature::routes(MessageRoutes& routes) {
     routes.add(*this, &ContainersFeature::apply_container_msg);
 }
 
-void app::containers::ContainersFeature::apply_container_msg(const ContainerMsg& msg) {
+void ContainersFeature::apply_container_msg(const ContainerMsg& msg) {
     using Kind = ContainerMsg::Kind;
     switch (msg.kind) {
         case Kind::ToggleCollapsed: return toggle_container_collapsed(msg.id);
@@ -197,4 +191,4 @@ void app::containers::ContainersFeature::apply_container_msg(const ContainerMsg&
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::containers

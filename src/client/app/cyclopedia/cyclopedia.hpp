@@ -104,8 +104,4 @@ struct CyclopediaUi {
     bool select(CyclopediaTab list, std::uint16_t id);
 };
 
-// An item's name as the items list shows and sorts it: without a leading "a ", "an " or "the " (ASCII letters
-// in any case) and all the white space after it; the whole name when nothing would remain.
-std::string item_list_name(std::string_view name);
-
 }  // namespace vandel::app::cyclopedia

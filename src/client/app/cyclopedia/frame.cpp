@@ -22,7 +22,7 @@
 #include "ui/paint.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
@@ -35,11 +35,11 @@ constexpr auto creature_retry = 5s;
 
 }  // namespace
 
-void app::cyclopedia::CyclopediaFeature::poll_cyclopedia(kemu::base::SteadyTime now) {
+void CyclopediaFeature::poll_cyclopedia(kemu::base::SteadyTime now) {
     auto& bestiary = ui.bestiary;
     // 1. Creature requests unanswered for 5 s are forgotten; the creature shown is asked again.
     std::erase_if(bestiary.requested, [&](const auto& asked) { return now - asked.second >= creature_retry; });
-    if (ui.tab == app::cyclopedia::CyclopediaTab::Bestiary && bestiary.selected && !bestiary.details.contains(*bestiary.selected) &&
+    if (ui.tab == CyclopediaTab::Bestiary && bestiary.selected && !bestiary.details.contains(*bestiary.selected) &&
         !bestiary.requested.contains(*bestiary.selected)) {
         open_bestiary_creature(*bestiary.selected);
     }
@@ -47,25 +47,25 @@ void app::cyclopedia::CyclopediaFeature::poll_cyclopedia(kemu::base::SteadyTime 
     //    band's every frame, open or not (cyclopedia_band).
     {
         auto env = charm_env(now);
-        app::cyclopedia::charms::poll_charm_timeouts(ui.charms, env);
+        charms::poll_charm_timeouts(ui.charms, env);
     }
     // 3.-4. The records and journals of the tab shown.
-    if (ui.tab == app::cyclopedia::CyclopediaTab::Houses) {
+    if (ui.tab == CyclopediaTab::Houses) {
         ensure_house_journal();
-        app::cyclopedia::houses::keep_house_preview(core);
-        app::cyclopedia::houses::log_house_notice(core);
+        houses::keep_house_preview(core);
+        houses::log_house_notice(core);
     }
-    if (ui.tab == app::cyclopedia::CyclopediaTab::Items && app::cyclopedia::page_state(ui.tab, cache) == app::cyclopedia::PageState::Ready) {
+    if (ui.tab == CyclopediaTab::Items && page_state(ui.tab, cache) == PageState::Ready) {
         ensure_cyclopedia_values();
         ensure_cyclopedia_tracked();
     }
-    if (ui.tab == app::cyclopedia::CyclopediaTab::Bestiary) ensure_bestiary_tracked();
-    if (ui.tab == app::cyclopedia::CyclopediaTab::Charms) ensure_charm_journal();
+    if (ui.tab == CyclopediaTab::Bestiary) ensure_bestiary_tracked();
+    if (ui.tab == CyclopediaTab::Charms) ensure_charm_journal();
     // 5. The window follows.
     sync_cyclopedia_root(false);
 }
 
-void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime now) {
+void CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime now) {
     // Every frame, the window open or not: a list past its deadline is given up when it expires, so its tab is
     // unavailable (and the warning logged) then, not at the next opening.
     cache.poll_charms(now);
@@ -82,7 +82,7 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime 
         }
         if (!core.renderer) return;
         // The cyclopedia's painter of this frame: without the type table and the sprites it draws no picture.
-        app::cyclopedia::bestiary::CycPainter painter;
+        bestiary::CycPainter painter;
         const auto& b = ui.bestiary;
         if (const auto& list = cache.bestiary_list) painter.rows = list->rows;
         if (const auto id = b.view.creature()) {
@@ -91,11 +91,11 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime 
         if (core.things && core.sprites) {
             painter.things = core.things.get();
             painter.sprites = core.sprites.get();
-            const auto view = app::cyclopedia::houses::preview_view(ui.houses);
+            const auto view = houses::preview_view(ui.houses);
             if (view.scene) {
                 painter.house = [this, view](kemu::ui::paint::Canvas& canvas, const kemu::graphics::Rect& rect) {
                     if (auto* renderer = canvas.renderer()) {
-                        app::cyclopedia::houses::paint_house_preview(*renderer, *core.things, *core.sprites, view, rect);
+                        houses::paint_house_preview(*renderer, *core.things, *core.sprites, view, rect);
                     }
                 };
             }
@@ -108,11 +108,11 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime 
     refresh_cyclopedia_hits();
 }
 
-void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_hits() {
-    app::cyclopedia::CyclopediaHits fresh;
-    if (ui.open && ui.tab == app::cyclopedia::CyclopediaTab::Archive && core.ui.state == ui_host::UiSlot::State::Ready) {
+void CyclopediaFeature::refresh_cyclopedia_hits() {
+    CyclopediaHits fresh;
+    if (ui.open && ui.tab == CyclopediaTab::Archive && core.ui.state == ui_host::UiSlot::State::Ready) {
         const auto& tree = *core.ui.tree;
-        const std::string list_path = fmt::format("cyclopedia/tabs/{}/list", app::cyclopedia::page_name(app::cyclopedia::CyclopediaTab::Archive));
+        const std::string list_path = fmt::format("cyclopedia/tabs/{}/list", page_name(CyclopediaTab::Archive));
         const auto physical = [&](const std::string& path) -> std::optional<kemu::graphics::Rect> {
             const auto r = tree.logical_rect(path);
             if (!r) return std::nullopt;
@@ -123,22 +123,18 @@ void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_hits() {
             // Only the rows in view are mounted; each is cut to the list.
             std::vector<std::uint16_t> ids;
             for (const auto& row : ui.archive.shown) ids.push_back(std::get<0>(row));
-            const auto shown = app::cyclopedia::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, app::cyclopedia::spells::spell_row_height,
-                                                            app::cyclopedia::spells::spell_view_height);
+            const auto shown = shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, spells::spell_row_height,
+                                                            spells::spell_view_height);
             for (const std::uint16_t id : shown.rows) {
                 // The well mounts its rows in its column "rows", each keyed by its spell's id.
                 const auto row = physical(fmt::format("{}/rows/{}", list_path, id));
                 if (!row) continue;
-                if (const auto cut = app::cyclopedia::clip_to(*row, *list)) fresh.archive.rows.emplace_back(*cut, id);
+                if (const auto cut = clip_to(*row, *list)) fresh.archive.rows.emplace_back(*cut, id);
             }
         }
     }
     hits = std::move(fresh);
 }
-
-}  // namespace vandel
-
-namespace vandel::app::cyclopedia {
 
 void CyclopediaFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     if (stage == MergeStage::BeforeConsole) merge_cyclopedia_results(next);

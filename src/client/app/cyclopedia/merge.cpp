@@ -11,12 +11,11 @@
 #include "client/app/core.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
 using namespace kemu::game::cyclopedia;
-using app::cyclopedia::CyclopediaTab;
 
 // The cached bestiary row of a creature, when the list is held and has one.
 const BestiaryRow* bestiary_row(const CyclopediaCache& cache, std::uint16_t id) {
@@ -41,7 +40,7 @@ void log_completed(const std::array<std::optional<std::string>, 3>& before, cons
 
 }  // namespace
 
-void app::cyclopedia::CyclopediaFeature::merge_cyclopedia_results(const kemu::game::GameState& snapshot) {
+void CyclopediaFeature::merge_cyclopedia_results(const kemu::game::GameState& snapshot) {
     auto& bestiary = ui.bestiary;
     const auto now = core.batch_time.value_or(core.clock.now());
     // The window shows this creature's page now.
@@ -102,4 +101,4 @@ void app::cyclopedia::CyclopediaFeature::merge_cyclopedia_results(const kemu::ga
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

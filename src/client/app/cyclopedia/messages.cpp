@@ -16,7 +16,7 @@
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
@@ -24,19 +24,18 @@ constexpr std::string_view filter_menu = "cyc_filter_menu", vocation_menu = "cyc
 
 }  // namespace
 
-bool app::cyclopedia::cyclopedia_passes(const app::cyclopedia::CyclopediaMsg& msg, bool window_open,
-                                        bool menu_open_at_event) {
-    using Tag = app::cyclopedia::CyclopediaMsg::Tag;
+bool cyclopedia_passes(const CyclopediaMsg& msg, bool window_open, bool menu_open_at_event) {
+    using Tag = CyclopediaMsg::Tag;
     if (!window_open) return false;
     return !menu_open_at_event || msg.tag == Tag::ClearItemFilters || msg.tag == Tag::SpellsVocation;
 }
 
-void app::cyclopedia::CyclopediaFeature::routes(MessageRoutes& routes) {
+void CyclopediaFeature::routes(MessageRoutes& routes) {
     routes.add(*this, &CyclopediaFeature::apply_cyclopedia_msg);
 }
 
-void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const app::cyclopedia::CyclopediaMsg& msg) {
-    using Tag = app::cyclopedia::CyclopediaMsg::Tag;
+void CyclopediaFeature::apply_cyclopedia_msg(const CyclopediaMsg& msg) {
+    using Tag = CyclopediaMsg::Tag;
     if (!cyclopedia_passes(msg, ui.open, ui.menu_open)) {
         spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(msg.tag));
         return;
@@ -53,16 +52,16 @@ void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const app::cyclope
             case Tag::BestiaryCharm:
                 if (number && *number <= 1) bestiary_charm(static_cast<std::uint8_t>(*number));
                 return;
-            default: app::cyclopedia::bestiary::apply_bestiary_msg(ui.bestiary, page_env(core.clock.now()), msg); return;
+            default: bestiary::apply_bestiary_msg(ui.bestiary, page_env(core.clock.now()), msg); return;
         }
     }
-    if (app::cyclopedia::houses::apply_house_message(core, msg)) return;
+    if (houses::apply_house_message(core, msg)) return;
     switch (msg.tag) {
         case Tag::CloseWindow: ui.open = false; return;
         case Tag::SelectTab: {
             const auto* index = std::get_if<std::uint64_t>(&msg.payload);
-            if (index && *index < app::cyclopedia::tab_count) {
-                select_cyclopedia_tab(static_cast<app::cyclopedia::CyclopediaTab>(*index));
+            if (index && *index < tab_count) {
+                select_cyclopedia_tab(static_cast<CyclopediaTab>(*index));
             }
             return;
         }
@@ -85,17 +84,17 @@ void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const app::cyclope
                 refuse_cyclopedia_spell_assign();
             } else if (number && *number == static_cast<std::uint64_t>(Tag::PurchaseCharm)) {
                 auto env = charm_env(core.clock.now());
-                app::cyclopedia::charms::refuse_charm_purchase(ui.charms, env);
+                charms::refuse_charm_purchase(ui.charms, env);
             }
             return;
         default:
             if (const auto env = page_env(core.input_time());
-                app::cyclopedia::items::apply_items_msg(ui, env, msg) || app::cyclopedia::spells::apply_archive_msg(ui, env, msg)) {
+                items::apply_items_msg(ui, env, msg) || spells::apply_archive_msg(ui, env, msg)) {
                 return;
             }
-            if (app::cyclopedia::charms::is_charm_msg(msg)) {
+            if (charms::is_charm_msg(msg)) {
                 auto env = charm_env(core.clock.now());
-                return app::cyclopedia::charms::apply_charm_msg(ui.charms, env, msg);
+                return charms::apply_charm_msg(ui.charms, env, msg);
             }
             spdlog::debug("ui: cyclopedia message not handled tag={}", static_cast<int>(msg.tag));
             return;
@@ -115,7 +114,7 @@ const in::MouseButton* cyclopedia_left_button(const kemu::platform::InputEvent& 
 
 }  // namespace
 
-input::TakerResult app::cyclopedia::CyclopediaFeature::left_press_fields(input::GameEvent& game) {
+::vandel::input::TakerResult CyclopediaFeature::left_press_fields(input::GameEvent& game) {
     if (!cyclopedia_left_button(game.event, true) || !ui.open) return input::TakerResult::NotTaken;
     ui.drop_search_focus();
     bool filter = false, vocation = false;
@@ -128,53 +127,53 @@ input::TakerResult app::cyclopedia::CyclopediaFeature::left_press_fields(input::
     return input::TakerResult::NotTaken;
 }
 
-input::TakerResult app::cyclopedia::CyclopediaFeature::start_spell_drag(input::GameEvent& game) {
+::vandel::input::TakerResult CyclopediaFeature::start_spell_drag(input::GameEvent& game) {
     // A press on a listed spell row carries its spell towards the action bars.
     if (cyclopedia_left_button(game.event, true)) {
-        app::cyclopedia::spells::arm_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
+        spells::arm_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
     }
     return input::TakerResult::NotTaken;
 }
 
-input::TakerResult app::cyclopedia::CyclopediaFeature::drop_spell(input::GameEvent& game) {
+::vandel::input::TakerResult CyclopediaFeature::drop_spell(input::GameEvent& game) {
     if (cyclopedia_left_button(game.event, false)) {
-        app::cyclopedia::spells::drop_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
+        spells::drop_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
     }
     return input::TakerResult::NotTaken;
 }
 
-input::TakerResult app::cyclopedia::CyclopediaFeature::menus_after_windows(input::GameEvent& game) {
+::vandel::input::TakerResult CyclopediaFeature::menus_after_windows(input::GameEvent& game) {
     if (game.windows != input::TakerResult::NotTaken && ui.open) refresh_cyclopedia_menus();
     return input::TakerResult::NotTaken;
 }
 
-void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_menus() {
+void CyclopediaFeature::refresh_cyclopedia_menus() {
     ui.archive.filter_menu_open =
         core.ui.state == ui_host::UiSlot::State::Ready && core.ui.tree->is_open(filter_menu);
 }
 
-bool app::cyclopedia::CyclopediaFeature::click_on_tracker(kemu::platform::Modifiers, float x, float y) {
+bool CyclopediaFeature::click_on_tracker(kemu::platform::Modifiers, float x, float y) {
     return bestiary_tracker_click(x, y);
 }
 
-bool app::cyclopedia::CyclopediaFeature::right_click_behind(kemu::platform::Modifiers, float, float) { return ui.open; }
+bool CyclopediaFeature::right_click_behind(kemu::platform::Modifiers, float, float) { return ui.open; }
 
-bool app::cyclopedia::CyclopediaFeature::right_click_on_tracker(kemu::platform::Modifiers, float x, float y) {
+bool CyclopediaFeature::right_click_on_tracker(kemu::platform::Modifiers, float x, float y) {
     return right_click_bestiary_tracker(x, y);
 }
 
-bool app::cyclopedia::CyclopediaFeature::press_clears_tracker(kemu::platform::Modifiers, float, float) {
+bool CyclopediaFeature::press_clears_tracker(kemu::platform::Modifiers, float, float) {
     ui.bestiary.tracker_pressed = false;
     return false;
 }
 
-bool app::cyclopedia::CyclopediaFeature::release_clears_tracker(LeftRelease&) {
+bool CyclopediaFeature::release_clears_tracker(LeftRelease&) {
     ui.bestiary.tracker_pressed = false;
     return false;
 }
 
-bool app::cyclopedia::CyclopediaFeature::press_on_tracker(kemu::platform::Modifiers, float x, float y) {
+bool CyclopediaFeature::press_on_tracker(kemu::platform::Modifiers, float x, float y) {
     return bestiary_tracker_press(x, y);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

@@ -5,10 +5,10 @@
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/page_env.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
-app::cyclopedia::PageEnv app::cyclopedia::CyclopediaFeature::page_env(kemu::base::SteadyTime now) {
-    app::cyclopedia::PageEnv env{now, cache, core.character, core.unreadable_records, {}, {}, {}, {}};
+PageEnv CyclopediaFeature::page_env(kemu::base::SteadyTime now) {
+    PageEnv env{now, cache, core.character, core.unreadable_records, {}, {}, {}, {}};
     if (core.net) {
         env.send = [this](net::CyclopediaRequest request) { return core.send_game_command(net::cmd::Cyclopedia{std::move(request)}); };
         env.say = [this](std::string words) { return core.send_game_command(net::cmd::Say{std::move(words)}); };
@@ -18,4 +18,4 @@ app::cyclopedia::PageEnv app::cyclopedia::CyclopediaFeature::page_env(kemu::base
     return env;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

@@ -12,11 +12,8 @@
 
 namespace vandel::app::cyclopedia {
 
-// Each a 688 x 434 column named after its tab ("items", "archive", ...); the items, archive and charms pages are
-// items::items_page, spells::archive_page and charms::charms_page.
-kemu::ui::tree::Element bestiary_page(const BestiaryKey& key,
-                                      const CyclopediaArt& art);
-kemu::ui::tree::Element houses_page(const HousesKey& key);
+// Each page is a 688 x 434 column named after its tab ("items", "archive", ...), built in its tab's folder:
+// items::items_page, bestiary::bestiary_page, spells::archive_page, charms::charms_page, houses::houses_page.
 
 // The footer items of the current tab's page, left and right of the spacer.
 std::vector<kemu::ui::tree::Element> footer_start(const CycKey& key);

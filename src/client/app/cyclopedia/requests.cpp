@@ -8,16 +8,15 @@
 
 #include "client/app/core.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
-using app::cyclopedia::CyclopediaTab;
 using kemu::game::cyclopedia::Catalog;
 using Request = net::CyclopediaRequest;
 
 // Asks for what the tab shows: its list, the charms, or the houses' journal, listing and selected house.
-void ask_tab_data(app::cyclopedia::CyclopediaFeature& cyclopedia, CyclopediaTab tab) {
+void ask_tab_data(CyclopediaFeature& cyclopedia, CyclopediaTab tab) {
     switch (tab) {
         case CyclopediaTab::Items: return cyclopedia.request_cyclopedia_list(Catalog::Items);
         case CyclopediaTab::Bestiary: return cyclopedia.request_cyclopedia_list(Catalog::Bestiary);
@@ -29,18 +28,18 @@ void ask_tab_data(app::cyclopedia::CyclopediaFeature& cyclopedia, CyclopediaTab 
 
 }  // namespace
 
-void app::cyclopedia::CyclopediaFeature::select_cyclopedia_tab(CyclopediaTab tab) {
+void CyclopediaFeature::select_cyclopedia_tab(CyclopediaTab tab) {
     if (tab == ui.tab) return;
     ui.tab = tab;
     ask_tab_data(*this, tab);
 }
 
-void app::cyclopedia::CyclopediaFeature::retry_cyclopedia() {
+void CyclopediaFeature::retry_cyclopedia() {
     if (ui.tab == CyclopediaTab::Houses) return;
     ask_tab_data(*this, ui.tab);
 }
 
-void app::cyclopedia::CyclopediaFeature::request_cyclopedia_list(Catalog list) {
+void CyclopediaFeature::request_cyclopedia_list(Catalog list) {
     // Offline the list cannot be asked: its tab shows that it could not be loaded, with Retry, rather than
     // "Loading…" for an answer that cannot come.
     if (!core.net) {
@@ -60,16 +59,16 @@ void app::cyclopedia::CyclopediaFeature::request_cyclopedia_list(Catalog list) {
     core.send_game_command(net::cmd::Cyclopedia{std::move(request)});
 }
 
-void app::cyclopedia::CyclopediaFeature::open_bestiary_creature(std::uint16_t id) {
+void CyclopediaFeature::open_bestiary_creature(std::uint16_t id) {
     auto& bestiary = ui.bestiary;
-    using View = app::cyclopedia::bestiary::BestiaryView;
+    using View = bestiary::BestiaryView;
     bestiary.push(View{View::Creature{id}});
     if (bestiary.details.contains(id) || bestiary.requested.contains(id) || !core.net) return;
     bestiary.requested[id] = core.clock.now();
     core.send_game_command(net::cmd::Cyclopedia{Request{Request::Creature{id}}});
 }
 
-void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia(bool magic_list) {
+void CyclopediaFeature::toggle_cyclopedia(bool magic_list) {
     // "Magic and Runes List" closes only a window showing the archive; otherwise it shows the archive.
     if (magic_list) {
         if (ui.open && ui.tab == CyclopediaTab::Archive) {
@@ -89,7 +88,7 @@ void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia(bool magic_list) {
     ask_tab_data(*this, ui.tab);
 }
 
-void app::cyclopedia::CyclopediaFeature::open_cyclopedia_bestiary() {
+void CyclopediaFeature::open_cyclopedia_bestiary() {
     ui.open = true;
     ui.tab = CyclopediaTab::Bestiary;
     // The tracker's own requests normally hold the list; when they have not, it is asked here, so the tab never
@@ -99,4 +98,4 @@ void app::cyclopedia::CyclopediaFeature::open_cyclopedia_bestiary() {
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

@@ -1,10 +1,18 @@
-// The cyclopedia window's state on its own: Back on each tab and the search fields' focus. UI thread.
+// The cyclopedia window's state on its own: Back on each tab, the search fields' focus and the items tab's own
+// values. UI thread.
 
 #include <algorithm>
 
 #include "client/app/cyclopedia/cyclopedia.hpp"
 
 namespace vandel::app::cyclopedia {
+
+std::optional<std::uint64_t> ItemsUi::own_value(std::uint16_t id) const {
+    if (!own_values) return std::nullopt;
+    const auto it = own_values->find(id);
+    if (it == own_values->end()) return std::nullopt;
+    return it->second;
+}
 
 bool CyclopediaUi::select(CyclopediaTab list, std::uint16_t id) {
     const bool items_list = list == CyclopediaTab::Items;

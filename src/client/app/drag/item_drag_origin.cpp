@@ -9,7 +9,7 @@
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
-namespace vandel {
+namespace vandel::app::drag {
 
 namespace {
 
@@ -22,7 +22,12 @@ std::uint8_t carried_count(const kemu::dat::Things* types, std::uint16_t item, s
 
 }  // namespace
 
+}  // namespace vandel::app::drag
+
+namespace vandel {
+
 std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, float x, float y) const {
+    using app::drag::carried_count;
     using app::drag::ItemDragOrigin;
     using app::drag::OriginKind;
     const kemu::game::GameState* state = game.get();

@@ -31,19 +31,14 @@ std::optional<std::uint16_t> assign_item_from(std::string_view text) {
     return id;
 }
 
-}  // namespace vandel::app::hotkeys
-
-namespace vandel {
-
-using input::TakerResult;
+using ::vandel::input::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using app::hotkeys::AssignFocus;
 
 namespace {
 
 // Opening puts the caret after the text and the focus on the say field, which holds no more than a cell says.
-void reset_assign(app::hotkeys::HotkeyWindows& w, std::string_view text, bool send, std::string item, std::uint8_t count,
+void reset_assign(HotkeyWindows& w, std::string_view text, bool send, std::string item, std::uint8_t count,
                   ::vandel::hotkeys::ItemUseMode mode) {
     w.assign_text = actionbar::say_text(text);
     w.assign_editor = {};
@@ -64,7 +59,7 @@ bool has_flag(const kemu::dat::Things* types, std::uint16_t id, unsigned flag) {
 
 }  // namespace
 
-void app::hotkeys::HotkeysFeature::open_hotkey_assign(std::size_t line) {
+void HotkeysFeature::open_hotkey_assign(std::size_t line) {
     const auto& lines = state.hotkeys.lines;
     if (line >= lines.size()) return;
     auto& w = windows;
@@ -79,8 +74,8 @@ void app::hotkeys::HotkeysFeature::open_hotkey_assign(std::size_t line) {
     w.assign_cell.reset();
 }
 
-void app::hotkeys::HotkeysFeature::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
-    if (bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return;
+void HotkeysFeature::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
+    if (bar >= kBars || slot >= actionbar::kCells) return;
     ensure_action_bars();
     auto& w = windows;
     std::string text;
@@ -104,8 +99,8 @@ void app::hotkeys::HotkeysFeature::open_action_text_assign_on(std::size_t bar, s
 }
 
 // "Set parameter" on a spell cell: the assign window in its parameter form, starting from the cell's parameter.
-void app::hotkeys::HotkeysFeature::open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter) {
-    if (bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return;
+void HotkeysFeature::open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter) {
+    if (bar >= kBars || slot >= actionbar::kCells) return;
     auto& w = windows;
     reset_assign(w, parameter, true, "", 1, ::vandel::hotkeys::ItemUseMode::Use);
     w.assign_line.reset();
@@ -113,9 +108,9 @@ void app::hotkeys::HotkeysFeature::open_parameter_assign_on(std::size_t bar, std
     w.assign_param_mode = true;
 }
 
-bool app::hotkeys::HotkeysFeature::object_selection_active() const { return windows.select_pick.has_value(); }
+bool HotkeysFeature::object_selection_active() const { return windows.select_pick.has_value(); }
 
-TakerResult app::hotkeys::HotkeysFeature::hotkey_assign_keys(const kemu::platform::InputEvent& event) {
+TakerResult HotkeysFeature::hotkey_assign_keys(const kemu::platform::InputEvent& event) {
     auto& w = windows;
     if (!w.assign_open) return TakerResult::NotTaken;
     const bool item_field = w.assign_focus == AssignFocus::Item;
@@ -154,12 +149,12 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_assign_keys(const kemu::platfor
     return TakerResult::Taken;
 }
 
-void app::hotkeys::HotkeysFeature::confirm_hotkey_assign() {
+void HotkeysFeature::confirm_hotkey_assign() {
     auto& w = windows;
     if (!w.assign_open) return;
     // 1. The item: an id not allowed on hotkeys makes OK do nothing at all.
     std::optional<std::pair<std::uint16_t, std::uint8_t>> item;
-    if (const auto id = app::hotkeys::assign_item_from(w.assign_item_text)) {
+    if (const auto id = assign_item_from(w.assign_item_text)) {
         if (!::vandel::item_selector::hotkey_item_allowed(*id)) return;
         const bool fluid = has_flag(core.things.get(), *id, kemu::dat::flag::fluid_container);
         item = std::pair{*id, fluid ? w.assign_count : ::vandel::item_selector::clamp_count(*id, w.assign_count)};
@@ -172,14 +167,14 @@ void app::hotkeys::HotkeysFeature::confirm_hotkey_assign() {
         w.assign_open = false;
         if (w.assign_param_mode) {
             w.assign_param_mode = false;
-            if (bars_locked_notice() || bar >= app::hotkeys::kBars) return;
+            if (bars_locked_notice() || bar >= kBars) return;
             ensure_action_bars();
             auto cfg = state.bar(bar);
             actionbar::set_spell_param(cfg, cell, w.assign_text);
             set_action_bar_cfg(bar, std::move(cfg));
             return;
         }
-        if (bars_locked_notice() || bar >= app::hotkeys::kBars) return;
+        if (bars_locked_notice() || bar >= kBars) return;
         ensure_action_bars();
         auto cfg = state.bar(bar);
         if (item) {
@@ -222,7 +217,7 @@ void app::hotkeys::HotkeysFeature::confirm_hotkey_assign() {
     }
 }
 
-void app::hotkeys::HotkeysFeature::apply_assign_msg(const AssignMsg& msg) {
+void HotkeysFeature::apply_assign_msg(const AssignMsg& msg) {
     using Kind = AssignMsg::Kind;
     auto& w = windows;
     switch (msg.kind) {
@@ -246,7 +241,7 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const AssignMsg& msg) {
         case Kind::AssignBattleAction:
             if (w.assign_cell && msg.arg <= static_cast<std::uint8_t>(actionbar::BattleAction::Stop) && !bars_locked_notice()) {
                 const auto [bar, cell] = *w.assign_cell;
-                if (bar < app::hotkeys::kBars) {
+                if (bar < kBars) {
                     ensure_action_bars();
                     auto cfg = state.bar(bar);
                     actionbar::set_payload(cfg, cell, actionbar::BattleSlot{static_cast<actionbar::BattleAction>(msg.arg)});
@@ -267,7 +262,7 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const AssignMsg& msg) {
                 if (state.hotkeys_path) (void)persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys);
             } else if (w.assign_cell) {
                 const auto [bar, cell] = *w.assign_cell;
-                if (!bars_locked_notice() && bar < app::hotkeys::kBars) {
+                if (!bars_locked_notice() && bar < kBars) {
                     ensure_action_bars();
                     auto cfg = state.bar(bar);
                     if (w.assign_param_mode) {
@@ -288,4 +283,4 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const AssignMsg& msg) {
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hotkeys

@@ -23,12 +23,12 @@
 #include "ui/dnd.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::hotkeys {
 
 namespace {
 
 using kemu::graphics::Rect;
-constexpr std::string_view kRoot = app::hotkeys::kActionBarsRoot;
+constexpr std::string_view kRoot = kActionBarsRoot;
 
 Rect scaled(const Rect& r, float s) { return {r.x / s, r.y / s, r.w / s, r.h / s}; }
 
@@ -42,14 +42,14 @@ std::optional<std::pair<std::size_t, std::size_t>> dragged_cell(const kemu::ui::
     }
     const auto* named = std::get_if<kemu::ui::dnd::Payload::Named>(&payload.value);
     if (!named) return std::nullopt;
-    const auto cell = app::hotkeys::parse_action_cell(named->text);
+    const auto cell = parse_action_cell(named->text);
     if (!cell) return std::nullopt;
     return std::pair<std::size_t, std::size_t>{cell->first, cell->second};
 }
 
 }  // namespace
 
-std::optional<app::hotkeys::BarsKey> app::hotkeys::HotkeysFeature::action_bars_key() const {
+std::optional<BarsKey> HotkeysFeature::action_bars_key() const {
     const auto& hud_frame = core.feature<app::hud_frame::HudFrameFeature>();
     if (core.screen != Screen::InGame || !core.in_world || !hud_frame.top_menu_action_bars) return std::nullopt;
     // The full map covers the whole window: the bars wait beneath it, neither drawn over it nor clicked.
@@ -57,8 +57,8 @@ std::optional<app::hotkeys::BarsKey> app::hotkeys::HotkeysFeature::action_bars_k
     const float s = core.feature<app::dock::DockFeature>().dock_ui_scale();
     const auto [w, h] = core.window_size();
     const auto layout = hud_frame.hud(w, h);
-    app::hotkeys::BarsKey key{{}, w / s, h / s, core.settings.action_bars_locked};
-    for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
+    BarsKey key{{}, w / s, h / s, core.settings.action_bars_locked};
+    for (std::size_t bar = 0; bar < kBars; ++bar) {
         const auto& strip = layout.bars[bar];
         if (!strip || !layout.bar_cells[bar] || !layout.bar_buttons[bar]) continue;
         key.bars.push_back({scaled(*strip, s), scaled(*layout.bar_buttons[bar], s), scaled(*layout.bar_cells[bar], s), bar});
@@ -66,7 +66,7 @@ std::optional<app::hotkeys::BarsKey> app::hotkeys::HotkeysFeature::action_bars_k
     return key;
 }
 
-void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
+void HotkeysFeature::sync_action_bars_root() {
     auto key = action_bars_key();
     if (!key && core.ui.state != ui_host::UiSlot::State::Ready) {
         state.bars_root_key.reset();
@@ -81,16 +81,16 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
         }
         if (memo == key && tree.is_open(kRoot)) return;
         tree.close(kRoot);
-        app::hotkeys::BarsHooks hooks{
+        BarsHooks hooks{
             .face = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
                 return a.get<HotkeysFeature>().action_cell_face(bar, cell);
             },
             .draggable = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
-                return bar < app::hotkeys::kBars && cell < actionbar::kCells && !a.get<app::Core>().settings.action_bars_locked &&
+                return bar < kBars && cell < actionbar::kCells && !a.get<app::Core>().settings.action_bars_locked &&
                        a.get<HotkeysFeature>().state.bar(bar).cells[cell].has_value();
             },
             .held_by_lock = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
-                return bar < app::hotkeys::kBars && cell < actionbar::kCells && a.get<app::Core>().settings.action_bars_locked &&
+                return bar < kBars && cell < actionbar::kCells && a.get<app::Core>().settings.action_bars_locked &&
                        a.get<HotkeysFeature>().state.bar(bar).cells[cell].has_value();
             },
             .drop_open = [](kemu::ui::AppRef a) {
@@ -99,7 +99,7 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
                 return a.get<HotkeysFeature>().action_cell_open_at(pointer.x / s, pointer.y / s);
             },
         };
-        tree.open(app::hotkeys::actionbars_root(*key, std::move(hooks)));
+        tree.open(actionbars_root(*key, std::move(hooks)));
         tree.frame_root(kRoot, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         memo = std::move(key);
         // Where the first bar's first cell and its lock button landed, for whoever drives the bars from outside.
@@ -111,8 +111,8 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
     });
 }
 
-app::hotkeys::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint64_t bar, std::uint64_t cell) const {
-    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return {};
+CellFace HotkeysFeature::action_cell_face(std::uint64_t bar, std::uint64_t cell) const {
+    if (bar >= kBars || cell >= actionbar::kCells) return {};
     const auto& cfg = state.bar(bar);
     const auto& binding = cfg.cells[cell];
     bool counts = false;
@@ -122,7 +122,7 @@ app::hotkeys::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint6
                      kemu::game::item_has_flag(*core.things, item->id, kemu::dat::flag::chargeable);
         }
     }
-    app::hotkeys::CellFace face = app::hotkeys::cell_face(cfg, cell, counts);
+    CellFace face = cell_face(cfg, cell, counts);
     // The fired second, read against the frame's clock; a battle cell never shows it.
     const auto& cooldowns = state.cooldown_until[bar];
     if (const auto until = cooldowns.find(cell);
@@ -130,11 +130,11 @@ app::hotkeys::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint6
         const auto left = std::chrono::duration<float>(until->second - core.clock.now()).count();
         face.fired = std::clamp(left, 0.0f, 1.0f);
     }
-    face.drop_target = state.action_drop_cell == app::hotkeys::CellRef{bar, cell};
+    face.drop_target = state.action_drop_cell == CellRef{bar, cell};
     return face;
 }
 
-bool app::hotkeys::HotkeysFeature::action_cell_open_at(float x, float y) const {
+bool HotkeysFeature::action_cell_open_at(float x, float y) const {
     if (!core.in_world) return false;
     const float s = core.feature<app::dock::DockFeature>().dock_ui_scale();
     const float px = x * s, py = y * s;
@@ -147,10 +147,10 @@ bool app::hotkeys::HotkeysFeature::action_cell_open_at(float x, float y) const {
     return true;
 }
 
-void app::hotkeys::HotkeysFeature::apply_action_bar_message(const app::hotkeys::ActionBarMsg& msg) {
-    using Msg = app::hotkeys::ActionBarMsg;
+void HotkeysFeature::apply_action_bar_message(const ActionBarMsg& msg) {
+    using Msg = ActionBarMsg;
     using kemu::ui::dnd::Payload;
-    const auto valid = [](std::uint64_t bar, std::uint64_t cell) { return bar < app::hotkeys::kBars && cell < actionbar::kCells; };
+    const auto valid = [](std::uint64_t bar, std::uint64_t cell) { return bar < kBars && cell < actionbar::kCells; };
     std::visit(
         kemu::base::Overloaded{
             [&](const Msg::FireSlot& m) {
@@ -208,11 +208,11 @@ void app::hotkeys::HotkeysFeature::apply_action_bar_message(const app::hotkeys::
         msg.value);
 }
 
-void app::hotkeys::HotkeysFeature::drop_item_on_cell(std::size_t bar, std::size_t cell, std::uint16_t id, std::uint8_t count) {
-    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
+void HotkeysFeature::drop_item_on_cell(std::size_t bar, std::size_t cell, std::uint16_t id, std::uint8_t count) {
+    if (bar >= kBars || cell >= actionbar::kCells) return;
     if (!::vandel::item_selector::hotkey_item_allowed(id)) {
-        core.status_message(app::hotkeys::item_not_for_bars_text);
-        spdlog::info("action bars: drop refused item={} why={}", id, app::hotkeys::item_not_for_bars_text);
+        core.status_message(item_not_for_bars_text);
+        spdlog::info("action bars: drop refused item={} why={}", id, item_not_for_bars_text);
         return;
     }
     if (bars_locked_notice()) return;
@@ -224,32 +224,32 @@ void app::hotkeys::HotkeysFeature::drop_item_on_cell(std::size_t bar, std::size_
     set_action_bar_cfg(bar, std::move(cfg));
 }
 
-bool app::hotkeys::HotkeysFeature::drop_on_cell(LeftRelease& release) {
+bool HotkeysFeature::drop_on_cell(LeftRelease& release) {
     const auto cell = cell_under(release.x, release.y);
     if (!cell) return false;
     drop_item_on_cell(cell->bar, cell->cell, release.carried->item_id, release.carried->count);
     return true;
 }
 
-void app::hotkeys::HotkeysFeature::drop_spell_on_cell(std::size_t bar, std::size_t cell, std::size_t row) {
+void HotkeysFeature::drop_spell_on_cell(std::size_t bar, std::size_t cell, std::size_t row) {
     // Spells are carried out of the cyclopedia's archive, which stays open under the drag: only another window
     // standing over it refuses the drop.
-    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
-    if (core.modal_open_except(app::ToggleId::Cyclopedia)) {
-        core.status_message(app::hotkeys::close_window_for_spell_text);
-        spdlog::info("action bars: drop refused spell={} why={}", row, app::hotkeys::close_window_for_spell_text);
+    if (bar >= kBars || cell >= actionbar::kCells) return;
+    if (core.modal_open_except(ToggleId::Cyclopedia)) {
+        core.status_message(close_window_for_spell_text);
+        spdlog::info("action bars: drop refused spell={} why={}", row, close_window_for_spell_text);
         return;
     }
-    edit_bar(bar, cell, app::hotkeys::AssignSpell{row});
+    edit_bar(bar, cell, AssignSpell{row});
 }
 
-void app::hotkeys::HotkeysFeature::hand_over_bars(frame::FrameCtx&, kemu::base::SteadyTime) {
+void HotkeysFeature::hand_over_bars(frame::FrameCtx&, kemu::base::SteadyTime) {
     ensure_action_bars();
     refresh_action_drop();
     sync_action_bars_root();
 }
 
-std::optional<app::DragGhost> app::hotkeys::HotkeysFeature::drag_ghost(const kemu::ui::dnd::Payload& payload) const {
+std::optional<app::DragGhost> HotkeysFeature::drag_ghost(const kemu::ui::dnd::Payload& payload) const {
     const auto cell = dragged_cell(payload);
     if (!cell || cell->first >= kBars || cell->second >= actionbar::kCells) return std::nullopt;
     const auto& binding = state.bar(cell->first).cells[cell->second];
@@ -258,4 +258,4 @@ std::optional<app::DragGhost> app::hotkeys::HotkeysFeature::drag_ghost(const kem
     return DragGhost{0, 0, actionbar::slot_label(binding->slot)};
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hotkeys

@@ -15,9 +15,9 @@
 #include "client/app/reports/reports_feature.hpp"
 #include "client/persist/hotkeys.hpp"
 
-namespace vandel {
+namespace vandel::app::hotkeys {
 
-using input::TakerResult;
+using ::vandel::input::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -29,13 +29,13 @@ namespace {
 
 }  // namespace
 
-void app::hotkeys::HotkeysFeature::abandon_action_key_capture() {
+void HotkeysFeature::abandon_action_key_capture() {
     windows.cell_key_capture.reset();
     windows.key_capture_message.reset();
 }
 
-void app::hotkeys::HotkeysFeature::open_cell_key_capture(std::size_t bar, std::size_t slot) {
-    if (bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return;
+void HotkeysFeature::open_cell_key_capture(std::size_t bar, std::size_t slot) {
+    if (bar >= kBars || slot >= actionbar::kCells) return;
     auto& w = windows;
     w.cell_key_capture = std::pair{bar, slot};
     w.key_capture_message.reset();
@@ -43,7 +43,7 @@ void app::hotkeys::HotkeysFeature::open_cell_key_capture(std::size_t bar, std::s
     w.key_capture_captured.reset();
 }
 
-TakerResult app::hotkeys::HotkeysFeature::action_key_capture_input(const kemu::platform::InputEvent& event) {
+TakerResult HotkeysFeature::action_key_capture_input(const kemu::platform::InputEvent& event) {
     auto& w = windows;
     if (!w.cell_key_capture) return TakerResult::NotTaken;
     // A report being written, or the death dialog, ends the capture: its keys belong to them.
@@ -70,10 +70,10 @@ TakerResult app::hotkeys::HotkeysFeature::action_key_capture_input(const kemu::p
     const auto [bar, cell] = *w.cell_key_capture;
     const auto combo = combo_of(*key);
     w.key_capture_captured = combo;
-    const auto check = check_combo(combo, std::nullopt, app::hotkeys::CellRef{bar, cell}, w.key_capture_pending);
-    if (app::hotkeys::capture_goes_on(check, combo, w.key_capture_message, w.key_capture_pending)) return TakerResult::Taken;
+    const auto check = check_combo(combo, std::nullopt, CellRef{bar, cell}, w.key_capture_pending);
+    if (capture_goes_on(check, combo, w.key_capture_message, w.key_capture_pending)) return TakerResult::Taken;
     release_owner(check);
-    if (bar >= app::hotkeys::kBars) {
+    if (bar >= kBars) {
         abandon_action_key_capture();
         return TakerResult::Taken;
     }
@@ -86,7 +86,7 @@ TakerResult app::hotkeys::HotkeysFeature::action_key_capture_input(const kemu::p
     }
     if (std::holds_alternative<actionbar::Bound>(bound)) {
         // The combination belongs to this one cell: no other bar keeps it.
-        for (std::size_t other = 0; other < app::hotkeys::kBars; ++other) {
+        for (std::size_t other = 0; other < kBars; ++other) {
             if (other == bar) continue;
             auto copy = state.bar(other);
             bool changed = false;
@@ -105,7 +105,7 @@ TakerResult app::hotkeys::HotkeysFeature::action_key_capture_input(const kemu::p
     return TakerResult::Taken;
 }
 
-TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
+TakerResult HotkeysFeature::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
     auto& w = windows;
     auto& options = core.feature<app::options::OptionsFeature>();
     auto& page = options.hotkey_page;
@@ -136,9 +136,9 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::pl
     const auto combo = combo_of(*key);
     page.add_captured = combo;
     const auto check = check_combo(combo, std::nullopt, std::nullopt, page.add_pending);
-    if (app::hotkeys::capture_goes_on(check, combo, *page.add_capture, page.add_pending)) return TakerResult::Taken;
+    if (capture_goes_on(check, combo, *page.add_capture, page.add_pending)) return TakerResult::Taken;
     // Locked bars keep their keys: the capture stays open and nothing changes.
-    if (std::holds_alternative<app::hotkeys::TakeFromCell>(check) && !release_owner(check)) {
+    if (std::holds_alternative<TakeFromCell>(check) && !release_owner(check)) {
         page.add_pending.reset();
         return TakerResult::Taken;
     }
@@ -150,7 +150,7 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::pl
     // a hotkey line.
     if (const auto free = free_bar_cell()) {
         if (bars_locked_notice()) return TakerResult::Taken;
-        edit_bar(free->bar, free->cell, app::hotkeys::SetCellKey{combo});
+        edit_bar(free->bar, free->cell, SetCellKey{combo});
         page.sub_page = 0;
         page.selection = app::options::CellRow{free->bar, free->cell};
         open_action_text_assign_on(free->bar, free->cell);
@@ -169,10 +169,6 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::pl
     open_hotkey_assign(index);
     return TakerResult::Taken;
 }
-
-}  // namespace vandel
-
-namespace vandel::app::hotkeys {
 
 void HotkeysFeature::routes(MessageRoutes& routes) {
     routes.add(*this, &HotkeysFeature::apply_assign_msg);

@@ -20,7 +20,7 @@
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
-namespace vandel {
+namespace vandel::app::hotkeys {
 
 namespace {
 
@@ -38,22 +38,22 @@ bool real_type(const kemu::dat::Things* things, std::uint16_t id) {
 
 }  // namespace
 
-std::optional<app::hotkeys::CellRef> app::hotkeys::HotkeysFeature::bar_slot_for_combo(kemu::platform::Key key, Modifiers flags) {
-    for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
+std::optional<CellRef> HotkeysFeature::bar_slot_for_combo(kemu::platform::Key key, Modifiers flags) {
+    for (std::size_t bar = 0; bar < kBars; ++bar) {
         if (!bar_shown(bar)) continue;
         if (const auto cell = actionbar::slot_for_combo(state.bar(bar), key, flags)) {
-            return app::hotkeys::CellRef{bar, *cell};
+            return CellRef{bar, *cell};
         }
     }
     return std::nullopt;
 }
 
-bool app::hotkeys::HotkeysFeature::bar_combo_fires_action(kemu::platform::Key key, Modifiers flags) {
+bool HotkeysFeature::bar_combo_fires_action(kemu::platform::Key key, Modifiers flags) {
     const auto at = bar_slot_for_combo(key, flags);
     return at && state.bar(at->bar).cells[at->cell].has_value();
 }
 
-bool app::hotkeys::HotkeysFeature::dispatch_bound_combo(const ::vandel::hotkeys::KeyCombo& press) {
+bool HotkeysFeature::dispatch_bound_combo(const ::vandel::hotkeys::KeyCombo& press) {
     ensure_action_bars();
     const auto& lines = state.hotkeys;
     if (const auto* line = ::vandel::hotkeys::exact_line(lines, press)) {
@@ -81,7 +81,7 @@ bool app::hotkeys::HotkeysFeature::dispatch_bound_combo(const ::vandel::hotkeys:
     return false;
 }
 
-void app::hotkeys::HotkeysFeature::run_hotkey_line(const ::vandel::hotkeys::Hotkey& line) {
+void HotkeysFeature::run_hotkey_line(const ::vandel::hotkeys::Hotkey& line) {
     std::visit(Overloaded{
                    [&](const ::vandel::hotkeys::Say& say) {
                        if (say.send) {
@@ -101,8 +101,8 @@ void app::hotkeys::HotkeysFeature::run_hotkey_line(const ::vandel::hotkeys::Hotk
                line.action);
 }
 
-void app::hotkeys::HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t cell) {
-    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
+void HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t cell) {
+    if (bar >= kBars || cell >= actionbar::kCells) return;
     const auto& binding = state.bar(bar).cells[cell];
     if (!binding) return;
     // Nothing a cell does edits the bars, so the binding is read in place (no copy on the key path).
@@ -132,7 +132,7 @@ void app::hotkeys::HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t ce
     if (!battle) state.cooldown_until[bar][cell] = core.clock.now() + std::chrono::seconds(1);
 }
 
-const std::string* app::hotkeys::HotkeysFeature::held_say_text(const ::vandel::hotkeys::KeyCombo& press) {
+const std::string* HotkeysFeature::held_say_text(const ::vandel::hotkeys::KeyCombo& press) {
     const auto sent_say = [](const ::vandel::hotkeys::Hotkey& line) -> const std::string* {
         const auto* say = std::get_if<::vandel::hotkeys::Say>(&line.action);
         return say && say->send ? &say->text : nullptr;
@@ -150,13 +150,13 @@ const std::string* app::hotkeys::HotkeysFeature::held_say_text(const ::vandel::h
     return plain ? sent_say(*plain) : nullptr;
 }
 
-std::optional<std::chrono::milliseconds> app::hotkeys::HotkeysFeature::held_spell_lock(const ::vandel::hotkeys::KeyCombo& press) {
+std::optional<std::chrono::milliseconds> HotkeysFeature::held_spell_lock(const ::vandel::hotkeys::KeyCombo& press) {
     const std::string* text = held_say_text(press);
     if (!text) return std::nullopt;
     return ::vandel::hotkeys::spell_lock_for(*text);
 }
 
-std::optional<actionbar::BattleAction> app::hotkeys::HotkeysFeature::combo_battle_key(const ::vandel::hotkeys::KeyCombo& press) {
+std::optional<actionbar::BattleAction> HotkeysFeature::combo_battle_key(const ::vandel::hotkeys::KeyCombo& press) {
     const auto& lines = state.hotkeys;
     if (::vandel::hotkeys::exact_line(lines, press) || ::vandel::hotkeys::ctrl_less_line(lines, press)) return std::nullopt;
     if (const auto cell = bar_slot_for_combo(press.key, modifiers_of(press))) {
@@ -172,7 +172,7 @@ std::optional<actionbar::BattleAction> app::hotkeys::HotkeysFeature::combo_battl
     return std::nullopt;
 }
 
-void app::hotkeys::HotkeysFeature::battle_key(actionbar::BattleAction action) {
+void HotkeysFeature::battle_key(actionbar::BattleAction action) {
     // Local targets follow only what was sent: offline nothing changes.
     const auto retarget = [&](std::uint32_t creature) {
         if (!core.net || !core.net->send(net::cmd::Attack{creature})) return;
@@ -189,7 +189,7 @@ void app::hotkeys::HotkeysFeature::battle_key(actionbar::BattleAction action) {
     if (const auto pick = actionbar::battle_pick(monsters, core.attack_target, action)) retarget(*pick);
 }
 
-void app::hotkeys::HotkeysFeature::use_item_by_id(std::uint16_t id, std::uint8_t count) {
+void HotkeysFeature::use_item_by_id(std::uint16_t id, std::uint8_t count) {
     if (!::vandel::item_selector::hotkey_item_allowed(id) || !core.game) return;
     const kemu::dat::Things* types = core.things.get();
     std::uint8_t subtype = 0;
@@ -205,7 +205,7 @@ void app::hotkeys::HotkeysFeature::use_item_by_id(std::uint16_t id, std::uint8_t
     core.net->send(net::cmd::UseItem{kCarried, id, subtype, container});
 }
 
-void app::hotkeys::HotkeysFeature::use_item_in_mode(std::uint16_t id, std::uint8_t count, ::vandel::hotkeys::ItemUseMode mode) {
+void HotkeysFeature::use_item_in_mode(std::uint16_t id, std::uint8_t count, ::vandel::hotkeys::ItemUseMode mode) {
     using ::vandel::hotkeys::ItemUseMode;
     if (!::vandel::item_selector::hotkey_item_allowed(id)) return;
     if (mode == ItemUseMode::Use) return use_item_by_id(id, count);
@@ -229,14 +229,14 @@ void app::hotkeys::HotkeysFeature::use_item_in_mode(std::uint16_t id, std::uint8
     }
 }
 
-void app::hotkeys::HotkeysFeature::say_after_hotkey_delay(std::string text) {
+void HotkeysFeature::say_after_hotkey_delay(std::string text) {
     const auto due = core.clock.now() + std::chrono::milliseconds(core.settings.hotkey_delay_ms);
     if (!state.delayed_says.push(due, std::move(text))) {
         spdlog::warn("hotkeys: too many say lines waiting, one dropped waiting={}", state.delayed_says.waiting());
     }
 }
 
-void app::hotkeys::HotkeysFeature::send_due_says(kemu::base::SteadyTime now) {
+void HotkeysFeature::send_due_says(kemu::base::SteadyTime now) {
     auto& due = state.due_says;
     due.clear();
     if (state.delayed_says.take_due(now, due) == 0) return;
@@ -247,4 +247,4 @@ void app::hotkeys::HotkeysFeature::send_due_says(kemu::base::SteadyTime now) {
     due.clear();
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hotkeys

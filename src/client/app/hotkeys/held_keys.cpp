@@ -9,7 +9,7 @@
 
 #include <variant>
 
-namespace vandel {
+namespace vandel::app::hotkeys {
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr auto kSayRepeat = 500ms;
 
 }  // namespace
 
-void app::hotkeys::HotkeysFeature::hotkey_key_press(const kemu::platform::input::Key& key) {
+void HotkeysFeature::hotkey_key_press(const kemu::platform::input::Key& key) {
     using kemu::platform::Key;
     // A platform auto-repeat of a held key: the redraw does the repeating.
     if (core.held_keys.contains(key.code)) return;
@@ -45,21 +45,21 @@ void app::hotkeys::HotkeysFeature::hotkey_key_press(const kemu::platform::input:
     const bool fired = dispatch_bound_combo(c);
     std::optional<kemu::base::SteadyTime> deadline;
     if (fired && !battle) deadline = now + (lock ? *lock : says ? std::chrono::milliseconds(kSayRepeat) : 200ms);
-    state.combo_repeat = app::hotkeys::State::ComboRepeat{deadline, c};
+    state.combo_repeat = State::ComboRepeat{deadline, c};
 }
 
-::vandel::input::TakerResult app::hotkeys::HotkeysFeature::held_key_press(::vandel::input::GameEvent& game) {
+::vandel::input::TakerResult HotkeysFeature::held_key_press(::vandel::input::GameEvent& game) {
     const auto* key = std::get_if<kemu::platform::input::Key>(&game.event);
     if (core.in_world && key && key->pressed) hotkey_key_press(*key);
     return ::vandel::input::TakerResult::NotTaken;
 }
 
-void app::hotkeys::HotkeysFeature::key_released(kemu::platform::Key key) {
+void HotkeysFeature::key_released(kemu::platform::Key key) {
     auto& repeat = state.combo_repeat;
     if (repeat && repeat->combo.key == key) repeat->deadline.reset();
 }
 
-void app::hotkeys::HotkeysFeature::tick_hotkeys(kemu::base::SteadyTime now) {
+void HotkeysFeature::tick_hotkeys(kemu::base::SteadyTime now) {
     send_due_says(now);
     // The frame build keeps the bars' root while the world is drawn; once it is not, the root goes here.
     if (state.bars_root_key && !action_bars_key()) sync_action_bars_root();
@@ -84,4 +84,4 @@ void app::hotkeys::HotkeysFeature::tick_hotkeys(kemu::base::SteadyTime now) {
     repeat->deadline = now + (lock ? *lock : says ? std::max(normal, std::chrono::milliseconds(kSayRepeat)) : normal);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hotkeys

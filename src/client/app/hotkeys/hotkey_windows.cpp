@@ -34,10 +34,6 @@ std::pair<float, float> capture_window_origin(float x, float y, float w, float h
     return {std::round(x + (w - kCaptureWidth) / 2), std::round(y + (h - height) / 2)};
 }
 
-}  // namespace vandel::app::hotkeys
-
-namespace vandel {
-
 namespace {
 
 namespace kw = kemu::ui::widgets;
@@ -45,23 +41,20 @@ namespace ku = kemu::ui;
 using ku::layout::Size;
 using ku::strings::Text;
 using ku::tree::Element;
-using Kind = app::hotkeys::AssignMsg::Kind;
-using app::hotkeys::AssignFocus;
-using app::hotkeys::HotkeysFeature;
-using app::hotkeys::HotkeyWindows;
+using Kind = AssignMsg::Kind;
 
 ku::Msg assign_msg(Kind kind, std::uint8_t arg = 0) {
-    app::hotkeys::AssignMsg m;
+    AssignMsg m;
     m.kind = kind;
     m.arg = arg;
-    return ku::Msg(ui_host::UiMsg{m});
+    return ku::Msg(::vandel::ui_host::UiMsg{m});
 }
 
 const HotkeyWindows& windows_of(const HotkeysFeature& hotkeys) { return hotkeys.windows; }
 
 // The item field's text: the catalogue name without its article for a valid id that has one, else as typed.
 std::string assign_item_shown(const HotkeyWindows& w) {
-    if (const auto id = app::hotkeys::assign_item_from(w.assign_item_text)) {
+    if (const auto id = assign_item_from(w.assign_item_text)) {
         if (const auto name = kemu::game::catalog::name(*id)) {
             std::string_view n = *name;
             if (n.starts_with("a ")) n.remove_prefix(2);
@@ -117,7 +110,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
             kw::slot::Slot::bound([](const HotkeysFeature& a) {
                 kw::slot::SlotState state;
                 const auto& s = windows_of(a);
-                if (const auto id = app::hotkeys::assign_item_from(s.assign_item_text)) {
+                if (const auto id = assign_item_from(s.assign_item_text)) {
                     const std::uint64_t count = std::max<std::uint8_t>(s.assign_count, 1);
                     state.item = std::uint64_t{*id} | count << 16;
                 }
@@ -172,7 +165,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
                 kw::button::Button::toggle("battle", Text::literal(std::string(actions[b])),
                                            [b](const HotkeysFeature& a) {
                                                const auto& s = windows_of(a);
-                                               if (!s.assign_cell || s.assign_cell->first >= app::hotkeys::kBars) return false;
+                                               if (!s.assign_cell || s.assign_cell->first >= kBars) return false;
                                                const auto& binding = a.state.bar(s.assign_cell->first).cells[s.assign_cell->second];
                                                const auto* battle = binding ? std::get_if<actionbar::BattleSlot>(&binding->slot) : nullptr;
                                                return battle && static_cast<std::uint8_t>(battle->action) == b;
@@ -188,7 +181,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
     } else if (w.assign_line && *w.assign_line < hotkeys.state.hotkeys.lines.size()) {
         title = fmt::format("Hotkey {}", ::vandel::hotkeys::combo_label(hotkeys.state.hotkeys.lines[*w.assign_line].combo));
     }
-    auto window = kw::window::Window::make(app::hotkeys::kAssignRoot)
+    auto window = kw::window::Window::make(kAssignRoot)
                       .titled(Text::literal(std::move(title)))
                       .with_close()
                       .on_close(assign_msg(Kind::CloseAssign))
@@ -230,15 +223,15 @@ ku::tree::RootSpec capture_root(std::string_view name, float height, Element bod
                       .titled(Text::literal("Assign Key"))
                       .with_close()
                       .on_close(assign_msg(close))
-                      .width(Size::fixed(app::hotkeys::kCaptureWidth))
+                      .width(Size::fixed(kCaptureWidth))
                       .height(Size::fixed(height))
                       .with_body(std::move(body));
     auto root = kw::window::Window::root(std::move(window));
     if (options_rect) {
-        const auto [x, y] = app::hotkeys::capture_window_origin(options_rect->x, options_rect->y, options_rect->w,
-                                                                options_rect->h, height);
+        const auto [x, y] = capture_window_origin(options_rect->x, options_rect->y, options_rect->w,
+                                                  options_rect->h, height);
         root.kind = ku::tree::RootKind::dialog(std::string(app::options::kRootName));
-        root.placement = ku::layout::RootPlacement::at({x, y, app::hotkeys::kCaptureWidth, height});
+        root.placement = ku::layout::RootPlacement::at({x, y, kCaptureWidth, height});
     }
     return root;
 }
@@ -255,7 +248,7 @@ ku::tree::RootSpec add_key_root(const std::optional<kemu::graphics::Rect>& optio
                             return c && *c ? **c : std::string();
                         }))
                     .child(text_label("note", "Esc cancels."));
-    return capture_root(app::hotkeys::kAddKeyRoot, app::hotkeys::kAddKeyHeight, Element(std::move(body)),
+    return capture_root(kAddKeyRoot, kAddKeyHeight, Element(std::move(body)),
                         Kind::CloseAddKeyCapture, options_rect);
 }
 
@@ -263,7 +256,7 @@ ku::tree::RootSpec slot_key_root(const HotkeysFeature& hotkeys, const std::optio
     const auto& w = hotkeys.windows;
     const auto [bar, cell] = w.cell_key_capture.value_or(std::pair<std::size_t, std::size_t>{0, 0});
     std::string current = "None";
-    if (w.cell_key_capture && bar < app::hotkeys::kBars && cell < actionbar::kCells) {
+    if (w.cell_key_capture && bar < kBars && cell < actionbar::kCells) {
         if (const auto key = hotkeys.state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
     }
     auto row = kw::flex::Row{}
@@ -276,16 +269,16 @@ ku::tree::RootSpec slot_key_root(const HotkeysFeature& hotkeys, const std::optio
                         [](const HotkeysFeature& a) { return combo_text(a.windows.key_capture_captured); },
                         [](const HotkeysFeature& a) { return a.windows.key_capture_message.value_or(""); }))
                     .child(text_label("note", "Press a new key for this slot. Esc cancels."));
-    return capture_root(app::hotkeys::kSlotKeyRoot, app::hotkeys::kSlotKeyHeight, Element(std::move(body)),
+    return capture_root(kSlotKeyRoot, kSlotKeyHeight, Element(std::move(body)),
                         Kind::CloseCellKeyCapture, options_rect);
 }
 
 }  // namespace
 
-void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
+void HotkeysFeature::sync_hotkey_windows(bool inert) {
     const bool in_game = core.screen == Screen::InGame && core.in_world;
     auto& w = windows;
-    const bool valid_item = app::hotkeys::assign_item_from(w.assign_item_text).has_value();
+    const bool valid_item = assign_item_from(w.assign_item_text).has_value();
     core.with_ui([&](ku::tree::Ui& tree) {
         const bool inside_options = tree.is_open(app::options::kRootName);
         const auto options_rect = inside_options ? tree.rect(app::options::kRootName) : std::nullopt;
@@ -313,10 +306,10 @@ void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
         std::optional<std::string> assign;
         if (assign_shown) assign = assign_key(w, valid_item, inside_options);
         const bool assign_built = assign && assign != w.assign_root_key;
-        keep(app::hotkeys::kAssignRoot, assign, w.assign_root_key, [&] { return assign_root(*this, valid_item, inside_options); });
+        keep(kAssignRoot, assign, w.assign_root_key, [&] { return assign_root(*this, valid_item, inside_options); });
         if (assign_built) {
             // Where the item row's parts landed, for whoever drives the window from outside.
-            const auto at = [&](std::string_view part) { return app::part_rect_text(tree, app::hotkeys::kAssignRoot, part); };
+            const auto at = [&](std::string_view part) { return app::part_rect_text(tree, kAssignRoot, part); };
             spdlog::info("hotkeys: assign window item_text={} item={} picture={} choose={}", w.assign_item_text, at("item"),
                          at("item_picture"), at("choose"));
         }
@@ -326,19 +319,19 @@ void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
             options_rect ? fmt::format("{},{},{},{}", options_rect->x, options_rect->y, options_rect->w, options_rect->h) : "-";
         std::optional<std::string> add;
         if (core.feature<app::options::OptionsFeature>().hotkey_page.add_capture && in_game && inside_options) add = placed;
-        keep(app::hotkeys::kAddKeyRoot, add, w.add_key_root_key, [&] { return add_key_root(options_rect); });
+        keep(kAddKeyRoot, add, w.add_key_root_key, [&] { return add_key_root(options_rect); });
 
         std::optional<std::string> slot;
         if (w.cell_key_capture && in_game) {
             const auto [bar, cell] = *w.cell_key_capture;
             std::string current;
-            if (bar < app::hotkeys::kBars && cell < actionbar::kCells) {
+            if (bar < kBars && cell < actionbar::kCells) {
                 if (const auto key = state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
             }
             slot = fmt::format("{} {} {} {}", bar, cell, current, placed);
         }
-        keep(app::hotkeys::kSlotKeyRoot, slot, w.slot_key_root_key, [&] { return slot_key_root(*this, options_rect); });
+        keep(kSlotKeyRoot, slot, w.slot_key_root_key, [&] { return slot_key_root(*this, options_rect); });
     });
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hotkeys

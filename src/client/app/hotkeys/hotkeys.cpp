@@ -28,10 +28,6 @@ bool bar_shown(std::size_t bar, std::uint8_t bottom, std::uint8_t left, std::uin
     return bar % 3 < count;
 }
 
-}  // namespace vandel::app::hotkeys
-
-namespace vandel {
-
 namespace {
 
 std::string bar_record(std::size_t bar) { return fmt::format("action_bar_{}", bar + 1); }
@@ -39,18 +35,18 @@ std::string bar_record(std::size_t bar) { return fmt::format("action_bar_{}", ba
 using kemu::base::Overloaded;
 
 // A cell of a bar on screen, from a widget path; none for anything else or numbers past the bars.
-std::optional<app::hotkeys::CellRef> cell_at_path(std::string_view path) {
-    const auto cell = app::hotkeys::parse_action_cell(path);
-    if (!cell || cell->first >= app::hotkeys::kBars || cell->second >= actionbar::kCells) return std::nullopt;
-    return app::hotkeys::CellRef{static_cast<std::size_t>(cell->first), static_cast<std::size_t>(cell->second)};
+std::optional<CellRef> cell_at_path(std::string_view path) {
+    const auto cell = parse_action_cell(path);
+    if (!cell || cell->first >= kBars || cell->second >= actionbar::kCells) return std::nullopt;
+    return CellRef{static_cast<std::size_t>(cell->first), static_cast<std::size_t>(cell->second)};
 }
 
 }  // namespace
 
-void app::hotkeys::HotkeysFeature::ensure_action_bars() {
+void HotkeysFeature::ensure_action_bars() {
     if (!core.character) return;
     if (state.bars_loaded_for == core.character) return;
-    for (std::size_t n = 1; n < app::hotkeys::kBars; ++n) {
+    for (std::size_t n = 1; n < kBars; ++n) {
         const auto text = core.char_blob_load(bar_record(n));
         kemu::base::Decoded lines;
         state.bars[n - 1] =
@@ -61,14 +57,14 @@ void app::hotkeys::HotkeysFeature::ensure_action_bars() {
     state.bars_loaded_for = core.character;
 }
 
-bool app::hotkeys::HotkeysFeature::bar_saveable(std::size_t bar) const {
+bool HotkeysFeature::bar_saveable(std::size_t bar) const {
     if (bar == 0) return state.bar0_path.has_value();
-    if (bar >= app::hotkeys::kBars) return false;
+    if (bar >= kBars) return false;
     return !core.character || !core.unreadable_records.contains(*core.character, bar_record(bar));
 }
 
-bool app::hotkeys::HotkeysFeature::set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg) {
-    if (bar >= app::hotkeys::kBars) return false;
+bool HotkeysFeature::set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg) {
+    if (bar >= kBars) return false;
     // An edit of a bar that cannot be saved this session is kept in memory; the player hears it once.
     if (!bar_saveable(bar) && core.character) {
         if (state.unsaved_notice_shown.insert(bar).second) {
@@ -89,21 +85,21 @@ bool app::hotkeys::HotkeysFeature::set_action_bar_cfg(std::size_t bar, actionbar
     return true;
 }
 
-bool app::hotkeys::HotkeysFeature::bars_locked_notice() {
+bool HotkeysFeature::bars_locked_notice() {
     if (!core.settings.action_bars_locked) return false;
     core.status_message("Action bars are locked. Unlock them in Options to change them.");
     spdlog::info("action bars: locked, nothing changed");
     return true;
 }
 
-bool app::hotkeys::HotkeysFeature::bar_shown(std::size_t bar) const {
-    return app::hotkeys::bar_shown(bar, core.settings.action_bars_bottom, core.settings.action_bars_left,
-                                   core.settings.action_bars_right);
+bool HotkeysFeature::bar_shown(std::size_t bar) const {
+    return hotkeys::bar_shown(bar, core.settings.action_bars_bottom, core.settings.action_bars_left,
+                              core.settings.action_bars_right);
 }
 
-bool app::hotkeys::HotkeysFeature::release_owner(const app::hotkeys::ComboCheck& check) {
-    const auto* take = std::get_if<app::hotkeys::TakeFromCell>(&check);
-    if (!take || take->cell.bar >= app::hotkeys::kBars || take->cell.cell >= actionbar::kCells) return false;
+bool HotkeysFeature::release_owner(const ComboCheck& check) {
+    const auto* take = std::get_if<TakeFromCell>(&check);
+    if (!take || take->cell.bar >= kBars || take->cell.cell >= actionbar::kCells) return false;
     // Taking a key is an edit of its bar: locked bars keep their keys.
     if (bars_locked_notice()) return false;
     ensure_action_bars();
@@ -118,38 +114,38 @@ bool app::hotkeys::HotkeysFeature::release_owner(const app::hotkeys::ComboCheck&
     return true;
 }
 
-std::optional<app::hotkeys::CellRef> app::hotkeys::HotkeysFeature::free_bar_cell() {
+std::optional<CellRef> HotkeysFeature::free_bar_cell() {
     ensure_action_bars();
-    for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
+    for (std::size_t bar = 0; bar < kBars; ++bar) {
         if (!bar_shown(bar)) continue;
         const auto& cfg = state.bar(bar);
         for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
-            if (!cfg.cells[cell] && !cfg.keys[cell]) return app::hotkeys::CellRef{bar, cell};
+            if (!cfg.cells[cell] && !cfg.keys[cell]) return CellRef{bar, cell};
         }
     }
     return std::nullopt;
 }
 
-void app::hotkeys::HotkeysFeature::edit_bar(std::size_t bar, std::size_t cell, const app::hotkeys::BarEdit& edit) {
+void HotkeysFeature::edit_bar(std::size_t bar, std::size_t cell, const BarEdit& edit) {
     if (bars_locked_notice()) return;
-    if (bar >= app::hotkeys::kBars) return;
+    if (bar >= kBars) return;
     // Bars 1 to 8 may still belong to the previous character: an edit never stores a stale bar.
     ensure_action_bars();
     auto cfg = state.bar(bar);
     std::visit(Overloaded{
-                   [&](const app::hotkeys::SetCellKey& set) {
+                   [&](const SetCellKey& set) {
                        if (cell >= actionbar::kCells) return;
                        (cfg.cells[cell] ? cfg.cells[cell]->key : cfg.keys[cell]) = set.combo;
                    },
-                   [&](const app::hotkeys::AssignSpell& spell) { actionbar::assign_spell(cfg, cell, spell.row); },
+                   [&](const AssignSpell& spell) { actionbar::assign_spell(cfg, cell, spell.row); },
                },
                edit);
     set_action_bar_cfg(bar, std::move(cfg));
 }
 
-app::hotkeys::ComboCheck app::hotkeys::HotkeysFeature::check_combo(const ::vandel::hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
-                                                std::optional<app::hotkeys::CellRef> skip_cell,
-                                                std::optional<::vandel::hotkeys::KeyCombo> pending) {
+ComboCheck HotkeysFeature::check_combo(const ::vandel::hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
+                                       std::optional<CellRef> skip_cell,
+                                       std::optional<::vandel::hotkeys::KeyCombo> pending) {
     using namespace app::hotkeys;
     ensure_action_bars();
     const std::string label = ::vandel::hotkeys::combo_label(combo);
@@ -181,7 +177,7 @@ app::hotkeys::ComboCheck app::hotkeys::HotkeysFeature::check_combo(const ::vande
     return Free{};
 }
 
-void app::hotkeys::HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags) {
+void HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags) {
     using namespace app::hotkeys;
     auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
     const ::vandel::hotkeys::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
@@ -203,7 +199,7 @@ void app::hotkeys::HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platfor
     if (state.hotkeys_path) (void)persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys);
 }
 
-void app::hotkeys::HotkeysFeature::drop_hotkey_capture() {
+void HotkeysFeature::drop_hotkey_capture() {
     auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
     page.rebinding.reset();
     page.add_capture.reset();
@@ -211,7 +207,7 @@ void app::hotkeys::HotkeysFeature::drop_hotkey_capture() {
     page.rebind_pending.reset();
 }
 
-::vandel::input::TakerResult app::hotkeys::HotkeysFeature::carried_item_over_cells(::vandel::input::GameEvent& game) {
+::vandel::input::TakerResult HotkeysFeature::carried_item_over_cells(::vandel::input::GameEvent& game) {
     namespace in = kemu::platform::input;
     const auto* button = std::get_if<in::MouseButton>(&game.event);
     const bool left_release = button && button->button.kind == kemu::platform::MouseButton::Kind::Left && !button->pressed;
@@ -223,7 +219,7 @@ void app::hotkeys::HotkeysFeature::drop_hotkey_capture() {
     return ::vandel::input::TakerResult::NotTaken;
 }
 
-std::optional<app::hotkeys::CellRef> app::hotkeys::HotkeysFeature::cell_under(float x, float y) {
+std::optional<CellRef> HotkeysFeature::cell_under(float x, float y) {
     if (!core.feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars ||
         app::containers::point_in_any(core.feature<app::containers::ContainersFeature>().windows, x, y)) {
         return std::nullopt;
@@ -235,7 +231,7 @@ std::optional<app::hotkeys::CellRef> app::hotkeys::HotkeysFeature::cell_under(fl
     return cell;
 }
 
-void app::hotkeys::HotkeysFeature::refresh_action_drop() {
+void HotkeysFeature::refresh_action_drop() {
     auto& drop = state.action_drop_cell;
     drop.reset();
     // 1. A payload the widget tree carries, over a cell.
@@ -250,11 +246,11 @@ void app::hotkeys::HotkeysFeature::refresh_action_drop() {
     if (!drop && core.pointer_dragging && (core.item_drag || core.spell_drag)) drop = cell_under(core.drag_pointer.first, core.drag_pointer.second);
 }
 
-std::vector<app::options::MineLine> app::hotkeys::HotkeysFeature::my_hotkey_lines() {
+std::vector<app::options::MineLine> HotkeysFeature::my_hotkey_lines() {
     using namespace app::options;
     ensure_action_bars();
     std::vector<MineLine> rows;
-    for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
+    for (std::size_t bar = 0; bar < kBars; ++bar) {
         if (!bar_shown(bar)) continue;
         rows.emplace_back(MineHeading{fmt::format("Action bar {}", bar + 1)});
         const auto& cfg = state.bar(bar);
@@ -272,9 +268,9 @@ std::vector<app::options::MineLine> app::hotkeys::HotkeysFeature::my_hotkey_line
     return rows;
 }
 
-bool app::hotkeys::HotkeysFeature::follow_drop_cell(const kemu::platform::InputEvent&) {
+bool HotkeysFeature::follow_drop_cell(const kemu::platform::InputEvent&) {
     refresh_action_drop();
     return false;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hotkeys

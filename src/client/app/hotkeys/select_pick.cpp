@@ -17,11 +17,11 @@
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
-namespace vandel {
+namespace vandel::app::hotkeys {
 
-bool app::hotkeys::HotkeysFeature::covers_docked_panels(float, float) const { return windows.select_pick.has_value(); }
+bool HotkeysFeature::covers_docked_panels(float, float) const { return windows.select_pick.has_value(); }
 
-void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
+void HotkeysFeature::resolve_select_object(float x, float y) {
     // The pick ends here, whatever follows.
     const auto pick = std::exchange(windows.select_pick, std::nullopt);
     auto& w = windows;
@@ -74,10 +74,10 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     w.assign_text.clear();
     w.assign_editor = {};
     w.assign_editor.caret = 0;
-    w.assign_focus = app::hotkeys::AssignFocus::Item;
+    w.assign_focus = AssignFocus::Item;
 }
 
-::vandel::input::TakerResult app::hotkeys::HotkeysFeature::select_pick_keys(const kemu::platform::InputEvent& event) {
+::vandel::input::TakerResult HotkeysFeature::select_pick_keys(const kemu::platform::InputEvent& event) {
     using ::vandel::input::TakerResult;
     const auto* key = std::get_if<kemu::platform::input::Key>(&event);
     const bool escape = key && key->pressed && key->code == kemu::platform::Key::Escape;
@@ -88,22 +88,22 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     return TakerResult::NotTaken;
 }
 
-bool app::hotkeys::HotkeysFeature::click_picks_object(kemu::platform::Modifiers, float x, float y) {
+bool HotkeysFeature::click_picks_object(kemu::platform::Modifiers, float x, float y) {
     if (!windows.select_pick) return false;
     resolve_select_object(x, y);
     return true;
 }
 
-bool app::hotkeys::HotkeysFeature::release_picks_object(LeftRelease& release) {
+bool HotkeysFeature::release_picks_object(LeftRelease& release) {
     if (!windows.select_pick) return false;
     resolve_select_object(release.x, release.y);
     return true;
 }
 
-bool app::hotkeys::HotkeysFeature::right_click_cancels_pick(kemu::platform::Modifiers, float, float) {
+bool HotkeysFeature::right_click_cancels_pick(kemu::platform::Modifiers, float, float) {
     if (!windows.select_pick) return false;
     windows.select_pick.reset();
     return true;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hotkeys

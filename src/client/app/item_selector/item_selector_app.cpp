@@ -35,21 +35,21 @@
 #include "ui/widgets/switch.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::item_selector {
 
 namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace is = item_selector;
-using Msg = app::item_selector::ItemSelectorMsg;
+namespace is = ::vandel::item_selector;
+using Msg = ItemSelectorMsg;
 using Kind = Msg::Kind;
 using ku::strings::Text;
 using ku::layout::Size;
 using Element = ku::tree::Element;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using input::TakerResult;
+using ::vandel::input::TakerResult;
 
 constexpr std::string_view root_name = "item_select", menu_name = "item_category_menu";
 // The category picker's labels, in the order of the filter rows.
@@ -57,10 +57,8 @@ constexpr ku::strings::Str first_category_label = 194;
 constexpr float wheel_step = 48;
 
 ku::Msg selector_msg(Kind kind, std::uint64_t index = 0, std::uint16_t item = 0, std::uint8_t count = 0, float number = 0) {
-    return ku::Msg(ui_host::UiMsg{Msg{kind, index, item, count, number}});
+    return ku::Msg(::vandel::ui_host::UiMsg{Msg{kind, index, item, count, number}});
 }
-
-using app::item_selector::ItemSelectorFeature;
 
 const is::ItemSelectorState* state_of(const ItemSelectorFeature& selector) {
     return selector.state ? &*selector.state : nullptr;
@@ -277,27 +275,23 @@ ku::tree::RootSpec item_select_root(bool over_options) {
 
 }  // namespace
 
-void app::item_selector::ItemSelectorEntries::open_item_selector_on(std::size_t bar, std::size_t cell) {
+void ItemSelectorEntries::open_item_selector_on(std::size_t bar, std::size_t cell) {
     entries_core().feature<ItemSelectorFeature>().open_item_selector_on(bar, cell);
 }
 
-void app::item_selector::ItemSelectorEntries::confirm_item_selector() {
+void ItemSelectorEntries::confirm_item_selector() {
     entries_core().feature<ItemSelectorFeature>().confirm_item_selector();
 }
 
-void app::item_selector::ItemSelectorEntries::step_item_selection(int delta) {
+void ItemSelectorEntries::step_item_selection(int delta) {
     entries_core().feature<ItemSelectorFeature>().step_item_selection(delta);
 }
 
-void app::item_selector::ItemSelectorEntries::sync_item_select_root(bool inert) {
+void ItemSelectorEntries::sync_item_select_root(bool inert) {
     entries_core().feature<ItemSelectorFeature>().sync_item_select_root(inert);
 }
 
-}  // namespace vandel
-
 // The item selector's part in the core's loops, and its entries.
-
-namespace vandel::app::item_selector {
 
 void ItemSelectorFeature::sync_roots(const SyncPass& pass) { sync_item_select_root(pass.keyboard); }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <variant>
 
 #include <spdlog/spdlog.h>
@@ -14,6 +15,7 @@
 #include "base/assets_dir.hpp"
 #include "base/overloaded.hpp"
 #include "base/text.hpp"
+#include "client/app/charlist/char_select.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -475,6 +477,12 @@ void LoginFeature::on_login_failed(const std::string& reason) {
 }
 
 void LoginFeature::login_failed(const std::string& reason) { on_login_failed(reason); }
+
+std::string WaitingList::time_text(kemu::base::SteadyTime now) const {
+    const auto left = now >= until ? std::chrono::nanoseconds(0) : until - now;
+    const auto seconds = static_cast<std::uint64_t>(std::llround(std::chrono::duration<double>(left).count()));
+    return fmt::format("Trying to reconnect in {}.", charlist::countdown(seconds));
+}
 
 void LoginFeature::on_login_wait(const std::string& message, std::uint8_t seconds) {
     const auto now = core.clock.now();

@@ -15,22 +15,18 @@
 #include "ui/paint.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::market {
 
-void app::market::MarketEntries::sync_market_root(bool inert) {
+void MarketEntries::sync_market_root(bool inert) {
     entries_core().feature<MarketFeature>().sync_market_root(inert);
 }
 
-input::TakerResult app::market::MarketEntries::market_keys(const kemu::platform::InputEvent& event) {
+::vandel::input::TakerResult MarketEntries::market_keys(const kemu::platform::InputEvent& event) {
     return entries_core().feature<MarketFeature>().market_keys(event);
 }
 
-}  // namespace vandel
-
 // The market's part in the core's loops: typing into its focused field before any window, its window reset
 // on its first frame and painted in the band with the item painter.
-
-namespace vandel::app::market {
 
 using ::vandel::input::TakerResult;
 

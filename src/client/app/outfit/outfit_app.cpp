@@ -12,15 +12,14 @@
 #include "client/ui_host/window_root_names.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
-namespace vandel {
+namespace vandel::app::outfit {
 
 namespace {
 
-using app::outfit::OutfitMsg;
 using OutfitKind = OutfitMsg::Kind;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using input::TakerResult;
+using ::vandel::input::TakerResult;
 
 // The search and rename fields hold at most this many characters.
 constexpr std::size_t field_limit = 32;
@@ -39,23 +38,19 @@ bool edit_field(std::string& text, const in::Key* key, const in::Text* typed) {
 
 }  // namespace
 
-void app::outfit::OutfitEntries::apply_outfit() { entries_core().feature<OutfitFeature>().apply_outfit(); }
+void OutfitEntries::apply_outfit() { entries_core().feature<OutfitFeature>().apply_outfit(); }
 
-void app::outfit::OutfitEntries::ensure_outfit_presets() {
+void OutfitEntries::ensure_outfit_presets() {
     entries_core().feature<OutfitFeature>().ensure_outfit_presets();
 }
 
-void app::outfit::OutfitEntries::outfit_preset_rename_commit() {
+void OutfitEntries::outfit_preset_rename_commit() {
     entries_core().feature<OutfitFeature>().outfit_preset_rename_commit();
 }
 
-void app::outfit::OutfitEntries::sync_outfit_root() { entries_core().feature<OutfitFeature>().sync_outfit_root(); }
-
-}  // namespace vandel
+void OutfitEntries::sync_outfit_root() { entries_core().feature<OutfitFeature>().sync_outfit_root(); }
 
 // The outfit dialog's part in the core's loops, and its logic.
-
-namespace vandel::app::outfit {
 
 void OutfitFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     if (stage != MergeStage::AfterMessages) return;

@@ -10,9 +10,6 @@ namespace vandel::app::outfit {
 
 namespace {
 
-// The outfit palette's size; a colour index past it changes nothing.
-constexpr std::uint8_t palette_size = 133;
-
 using Entries = std::vector<kemu::game::OutfitListEntry>;
 
 // The choice counter for `value` in `list` (0 for none, 1 + index when offered), putting a "Current" entry

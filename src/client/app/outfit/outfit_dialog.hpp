@@ -19,6 +19,9 @@ namespace vandel::app::outfit {
 
 struct OutfitMsg;
 
+// The outfit palette's size; a colour index past it changes nothing.
+inline constexpr std::uint8_t palette_size = 133;
+
 // The look sent with the set-outfit command: addons already masked by what the chosen outfit offers.
 struct ChosenLook {
     std::uint16_t look_type = 0;

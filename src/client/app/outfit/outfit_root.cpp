@@ -32,7 +32,7 @@
 #include "ui/widgets/tabs.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::outfit {
 
 namespace {
 
@@ -40,24 +40,23 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using OutfitKind = app::outfit::OutfitMsg::Kind;
+using OutfitKind = OutfitMsg::Kind;
 using Element = ku::tree::Element;
 using app::Core;
-using app::outfit::OutfitFeature;
 
-constexpr std::string_view outfit_root_name = ui_host::roots::outfit;
-constexpr std::size_t palette_size = 133, palette_columns = 19;
+constexpr std::string_view outfit_root_name = ::vandel::ui_host::roots::outfit;
+constexpr std::size_t palette_columns = 19;
 
 ku::Msg outfit_msg(OutfitKind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
-    return ku::Msg(ui_host::UiMsg{app::outfit::OutfitMsg{kind, arg, index}});
+    return ku::Msg(::vandel::ui_host::UiMsg{OutfitMsg{kind, arg, index}});
 }
 
-const app::outfit::OutfitDialogState* dialog_of(const OutfitFeature& outfit) { return outfit.dialog ? &*outfit.dialog : nullptr; }
+const OutfitDialogState* dialog_of(const OutfitFeature& outfit) { return outfit.dialog ? &*outfit.dialog : nullptr; }
 
 // An outfit picture: drawn by the painter from its code, ringed by `selected`, sending `message` on a click.
 Element picture(std::string_view key, std::uint32_t code, std::optional<ku::Msg> message,
                 ku::bind::Prop<bool> selected = ku::bind::Prop<bool>(false)) {
-    app::outfit::OutfitPic pic;
+    OutfitPic pic;
     pic.picture = code;
     pic.message = std::move(message);
     pic.selected = std::move(selected);
@@ -99,14 +98,14 @@ Element left_column() {
                       .child(kw::button::Button::label(Text::literal("\u2039"), outfit_msg(OutfitKind::RotatePreview, 1))
                                  .keyed("left")
                                  .tooltip_key(Text(ku::strings::str::turn_left)))
-                      .child(sized(picture("preview", app::outfit::preview_picture, std::nullopt), 66, 66))
+                      .child(sized(picture("preview", preview_picture, std::nullopt), 66, 66))
                       .child(kw::button::Button::label(Text::literal("\u203A"), outfit_msg(OutfitKind::RotatePreview, 255))
                                  .keyed("right")
                                  .tooltip_key(Text(ku::strings::str::turn_right)))
                       .named("rotate");
     auto facing = kw::label::Label::bound([](const OutfitFeature& outfit) {
                       const auto* d = dialog_of(outfit);
-                      return Text(app::outfit::facing_text(d ? d->facing : 2));
+                      return Text(facing_text(d ? d->facing : 2));
                   }).keyed("facing");
     auto floor = kw::check::Check::make<OutfitFeature>("show_floor", 287, [](const OutfitFeature& outfit) {
                      const auto* d = dialog_of(outfit);
@@ -172,7 +171,7 @@ Element app_field(std::string_view name, float x, float width, bool rename) {
     return at(std::move(e), x, 24, width);
 }
 
-Element presets_list(const app::outfit::OutfitKey& key) {
+Element presets_list(const OutfitKey& key) {
     auto column = kw::flex::Column{}.named("presets");
     for (std::size_t k = 0; k < key.shown.size(); ++k) {
         const std::size_t index = key.shown[k];
@@ -188,7 +187,7 @@ Element presets_list(const app::outfit::OutfitKey& key) {
                            const auto* d = dialog_of(outfit);
                            return d && d->selected_preset == index;
                        })
-                       .child(kw::placed(picture("picture", app::outfit::preset_picture | static_cast<std::uint32_t>(index), std::nullopt), 0, 0, 34, 34))
+                       .child(kw::placed(picture("picture", preset_picture | static_cast<std::uint32_t>(index), std::nullopt), 0, 0, 34, 34))
                        .child(at(std::move(name), 40, 10))
                        .keyed(index);
         Element e = std::move(row);
@@ -197,7 +196,7 @@ Element presets_list(const app::outfit::OutfitKey& key) {
     return kw::placed(std::move(column), 0, 0, 243, 194);
 }
 
-Element outfits_list(const app::outfit::OutfitKey& key) {
+Element outfits_list(const OutfitKey& key) {
     auto column = kw::flex::Column{}.named("outfits");
     for (std::size_t k = 0; k < key.shown.size(); ++k) {
         const std::size_t index = key.shown[k];
@@ -207,7 +206,7 @@ Element outfits_list(const app::outfit::OutfitKey& key) {
                     }).text_size(10);
         if (index == key.selected_outfit) name = std::move(name).tone(kw::label::Tone::Gold);
         auto cell = kw::flex::Column{}
-                        .child(kw::placed(picture("picture", app::outfit::outfit_picture | static_cast<std::uint32_t>(index),
+                        .child(kw::placed(picture("picture", outfit_picture | static_cast<std::uint32_t>(index),
                                                   outfit_msg(OutfitKind::SelectOutfit, 0, index),
                                                   kw::bound<bool>([index](const OutfitFeature& outfit) {
                                                       const auto* d = dialog_of(outfit);
@@ -222,7 +221,7 @@ Element outfits_list(const app::outfit::OutfitKey& key) {
     return kw::placed(std::move(column), 0, 0, 243, 194);
 }
 
-std::vector<Element> right_column(const app::outfit::OutfitKey& key) {
+std::vector<Element> right_column(const OutfitKey& key) {
     std::vector<kw::tabs::Page> pages{kw::tabs::Page::of(Text(ku::strings::str::outfits)), kw::tabs::Page::of(Text(ku::strings::str::presets))};
     auto pane = kw::tabs::Tabs::make(
         "pane", std::move(pages), [](const OutfitFeature& outfit) { return dialog_of(outfit) && dialog_of(outfit)->presets_page ? 1 : 0; },
@@ -243,19 +242,19 @@ std::vector<Element> right_column(const app::outfit::OutfitKey& key) {
         Element ok = kw::button::Button::label(Text(ku::strings::str::ok), outfit_msg(OutfitKind::CommitPresetRename)).keyed("rename_ok");
         children.push_back(at(std::move(ok), 468, 24, 40));
     }
-    app::outfit::OutfitWell well(outfit_msg(OutfitKind::ScrollOutfitList, 1), outfit_msg(OutfitKind::ScrollOutfitList, 0));
+    OutfitWell well(outfit_msg(OutfitKind::ScrollOutfitList, 1), outfit_msg(OutfitKind::ScrollOutfitList, 0));
     if (key.presets_page) {
         const std::size_t count = key.preset_count;
-        well.scroll = kw::bound<app::outfit::ScrollTriple>([count](const OutfitFeature& outfit) {
+        well.scroll = kw::bound<ScrollTriple>([count](const OutfitFeature& outfit) {
             const std::size_t first = dialog_of(outfit) ? std::min(count > 5 ? count - 5 : 0, dialog_of(outfit)->preset_scroll) : 0;
-            return app::outfit::ScrollTriple{first, 5, count};
+            return ScrollTriple{first, 5, count};
         });
     } else {
-        well.scroll = kw::bound<app::outfit::ScrollTriple>([](const OutfitFeature& outfit) {
+        well.scroll = kw::bound<ScrollTriple>([](const OutfitFeature& outfit) {
             const auto* d = dialog_of(outfit);
-            if (!d) return app::outfit::ScrollTriple{0, 2, 0};
+            if (!d) return ScrollTriple{0, 2, 0};
             const std::size_t n = d->visible_outfits().size(), rows = n - n / 2;
-            return app::outfit::ScrollTriple{std::min(rows > 2 ? rows - 2 : 0, d->outfit_scroll), 2, rows};
+            return ScrollTriple{std::min(rows > 2 ? rows - 2 : 0, d->outfit_scroll), 2, rows};
         });
     }
     Element list = Element::make(std::move(well));
@@ -266,7 +265,7 @@ std::vector<Element> right_column(const app::outfit::OutfitKey& key) {
     return children;
 }
 
-ku::tree::RootSpec outfit_root(const app::outfit::OutfitKey& key) {
+ku::tree::RootSpec outfit_root(const OutfitKey& key) {
     auto body = kw::flex::Column{}.height(Size::fixed(244)).child(left_column());
     for (auto& child : right_column(key)) body = std::move(body).child(std::move(child));
     auto window = kw::window::Window::make(outfit_root_name)
@@ -302,10 +301,6 @@ std::optional<std::uint16_t> floor_under_player(const Core& core) {
 }
 
 }  // namespace
-
-}  // namespace vandel
-
-namespace vandel::app::outfit {
 
 void OutfitFeature::sync_outfit_root() {
     std::optional<app::outfit::OutfitKey> key;

@@ -26,27 +26,23 @@
 #include "ui/widgets/state_view.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::quests {
 
-void app::quests::QuestsEntries::request_quest_line(std::uint16_t quest) {
+void QuestsEntries::request_quest_line(std::uint16_t quest) {
     entries_core().feature<QuestsFeature>().request_quest_line(quest);
 }
 
-void app::quests::QuestsEntries::sync_quest_roots(bool inert) {
+void QuestsEntries::sync_quest_roots(bool inert) {
     entries_core().feature<QuestsFeature>().sync_quest_roots(inert);
 }
 
-void app::quests::QuestsEntries::ensure_quest_tracker() {
+void QuestsEntries::ensure_quest_tracker() {
     entries_core().feature<QuestsFeature>().ensure_quest_tracker();
 }
 
-void app::quests::QuestsEntries::sync_quest_tracker_dock() {
+void QuestsEntries::sync_quest_tracker_dock() {
     entries_core().feature<QuestsFeature>().sync_quest_tracker_dock();
 }
-
-}  // namespace vandel
-
-namespace vandel::app::quests {
 
 namespace {
 

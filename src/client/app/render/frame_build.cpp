@@ -16,13 +16,17 @@
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
 
-namespace vandel {
+namespace vandel::app::render {
 
 namespace {
 
 constexpr auto hover_refresh = std::chrono::milliseconds(100);
 
 }  // namespace
+
+}  // namespace vandel::app::render
+
+namespace vandel {
 
 void ClientApp::build_frame(kemu::base::SteadyTime now) {
     auto ctx = frame_setup(now);
@@ -92,7 +96,7 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
 
     // 9. The hover mark, at most every 100 ms: it asks the windows over the map, then the map's picking.
     const auto [px, py] = pointer;
-    if (!scene.hover_refreshed || now - *scene.hover_refreshed >= hover_refresh) {
+    if (!scene.hover_refreshed || now - *scene.hover_refreshed >= app::render::hover_refresh) {
         scene.hover_refreshed = now;
         scene.hover_mark.reset();
         if (settings.highlight_under_cursor && !features.hides_map_marks(px, py)) {
@@ -110,14 +114,18 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
 
 void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now) { ui_hand_over.run(ctx, now); }
 
-void app::render::ui_pass(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) { app.frame_ui(now); }
+}  // namespace vandel
 
-void app::render::modal_band(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) {
+namespace vandel::app::render {
+
+void ui_pass(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) { app.frame_ui(now); }
+
+void modal_band(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) {
     app.render_modal_band(now);
 }
 
-void app::render::paint_ui(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) {
+void paint_ui(ClientApp& app, frame::FrameCtx&, kemu::base::SteadyTime now) {
     if (app.screen == Screen::InGame) app.render_ui(now);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::render

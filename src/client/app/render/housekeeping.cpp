@@ -12,14 +12,18 @@ namespace vandel {
 
 void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) { housekeeping_steps.run(now); }
 
-void app::render::item_clock(ClientApp& app, kemu::base::SteadyTime now) {
+}  // namespace vandel
+
+namespace vandel::app::render {
+
+void item_clock(ClientApp& app, kemu::base::SteadyTime now) {
     frame::set_item_cell_clock_ms(app.scene.walk.elapsed_ms(now));
 }
 
-void app::render::console_zoom(ClientApp& app, kemu::base::SteadyTime) {
+void console_zoom(ClientApp& app, kemu::base::SteadyTime) {
     ::vandel::chat::console::set_chat_zoom(::vandel::chat::console::chat_zoom_for(app.settings.ui_scale));
 }
 
-void app::render::forget_creature_hits(ClientApp& app, kemu::base::SteadyTime) { app.scene.creature_hits.clear(); }
+void forget_creature_hits(ClientApp& app, kemu::base::SteadyTime) { app.scene.creature_hits.clear(); }
 
-}  // namespace vandel
+}  // namespace vandel::app::render

@@ -20,32 +20,36 @@
 #include "graphics/light_map.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel {
-
-namespace world = kemu::game::world;
-using frame::FrameCtx;
-using frame::OverlayTarget;
+namespace vandel::app::render {
 
 namespace {
 
 // Whether a ground of a floor above hides the square: looking up from it, one floor and one square
 // south-east further at a time, up to the first floor drawn.
-bool covered_at(const world::WorldMap& map, const kemu::dat::Things& types, world::Position square,
-                std::uint8_t first_visible) {
+bool covered_at(const kemu::game::world::WorldMap& map, const kemu::dat::Things& types,
+                kemu::game::world::Position square, std::uint8_t first_visible) {
     std::uint32_t x = square.x, y = square.y;
     for (int z = int{square.z} - 1; z >= int{first_visible}; --z) {
         x = std::min<std::uint32_t>(x + 1, 65535);
         y = std::min<std::uint32_t>(y + 1, 65535);
-        const world::TileView* tile =
+        const kemu::game::world::TileView* tile =
             map.tile({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(z)});
         if (tile == nullptr || tile->empty()) continue;
-        const auto* item = std::get_if<world::Item>(&tile->front());
+        const auto* item = std::get_if<kemu::game::world::Item>(&tile->front());
         if (item != nullptr && kemu::game::item_has_flag(types, item->id, kemu::dat::flag::ground)) return true;
     }
     return false;
 }
 
 }  // namespace
+
+}  // namespace vandel::app::render
+
+namespace vandel {
+
+namespace world = kemu::game::world;
+using frame::FrameCtx;
+using frame::OverlayTarget;
 
 void ClientApp::overlay_passes(FrameCtx& ctx, kemu::base::SteadyTime now) {
     if (!renderer) return;
@@ -242,7 +246,7 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
         if (!is_player) {
             if (const auto found = positions.find(entry.id); found != positions.end()) square = found->second;
         }
-        o.covered = square && covered_at(map, *things, *square, scene.floor_fade.first_visible_floor);
+        o.covered = square && app::render::covered_at(map, *things, *square, scene.floor_fade.first_visible_floor);
         o.hide_shield = (entry.shield == 7 || entry.shield == 8) && blink;
         o.square = game->creature_square(entry.id, now);
         o.view = ctx.view;

@@ -19,7 +19,7 @@
 #include "game/motion.hpp"
 #include "game/view.hpp"
 
-namespace vandel {
+namespace vandel::app::render {
 
 namespace {
 
@@ -30,7 +30,7 @@ using kemu::game::world::Creature;
 using kemu::game::world::Position;
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
-namespace world = app::render::world;
+
 
 constexpr std::uint32_t monster_ids = 0x40000000u;
 constexpr std::uint64_t crosshair_key_base = 0xF0040000u;
@@ -73,7 +73,7 @@ struct WorldPass {
     const kemu::game::world::WorldMap& map;
     const kemu::dat::Things& types;
     const kemu::dat::spr::Sprites& sprites;
-    app::render::WorldScene& scene = app.scene;
+    WorldScene& scene = app.scene;
     std::uint32_t player_id = game.player_id;
     Position player_pos = map.centre;
     float tile = ctx.tile;
@@ -194,7 +194,7 @@ struct WorldPass {
             const std::uint8_t skull = c ? c->skull : 0;
             const bool player = vc->id < monster_ids;
             if (player && skull == 2) continue;
-            const auto glyph = app::render::skull_glyph(skull);
+            const auto glyph = skull_glyph(skull);
             const ThingType* type = types.get(ThingCategory::Outfit, vc->look_type);
             if (!glyph || !type) continue;
             const float w = std::max<float>(type->width, 1.0f), h = std::max<float>(type->height, 1.0f);
@@ -275,7 +275,7 @@ struct WorldPass {
 
         // 7-9. Ring, colouring and rows.
         std::optional<Color> ring;
-        if (const auto c = app::render::creature_ring_color(vc.id, thing ? thing->skull : 0, thing ? thing->shield : 0)) {
+        if (const auto c = creature_ring_color(vc.id, thing ? thing->skull : 0, thing ? thing->shield : 0)) {
             ring = unit_colour(*c);
             ring->a *= o;
         }
@@ -493,10 +493,14 @@ struct WorldPass {
 
 }  // namespace
 
+}  // namespace vandel::app::render
+
+namespace vandel {
+
 void ClientApp::render_world(frame::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target) {
     const auto game = this->game;
     if (!game || !game->world || !things || !sprites) return;
-    WorldPass(*this, ctx, target, now, *game, *things, *sprites).run();
+    app::render::WorldPass(*this, ctx, target, now, *game, *things, *sprites).run();
 }
 
 }  // namespace vandel

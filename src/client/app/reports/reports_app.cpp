@@ -21,24 +21,21 @@
 #include "ui/widgets/text_area.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::reports {
 
 namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace in = kemu::platform::input;
-namespace rp = app::reports;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kemu::platform::Key;
-using rp::ReportMsg;
-using rp::ReportKind;
 
-constexpr std::string_view bug_root_name = ui_host::roots::bug_report;
-constexpr std::string_view rule_violation_root_name = ui_host::roots::rule_violation;
+constexpr std::string_view bug_root_name = ::vandel::ui_host::roots::bug_report;
+constexpr std::string_view rule_violation_root_name = ::vandel::ui_host::roots::rule_violation;
 
 std::string_view root_name(ReportKind kind) { return kind == ReportKind::Bug ? bug_root_name : rule_violation_root_name; }
 ReportMsg::Target target_of(ReportKind kind) {
@@ -48,15 +45,15 @@ ReportKind kind_of(ReportMsg::Target target) {
     return target == ReportMsg::Target::Bug ? ReportKind::Bug : ReportKind::RuleViolation;
 }
 ku::Msg report_msg(ReportMsg::Verb verb, ReportKind kind) {
-    return ku::Msg(ui_host::UiMsg{ReportMsg{verb, target_of(kind)}});
+    return ku::Msg(::vandel::ui_host::UiMsg{ReportMsg{verb, target_of(kind)}});
 }
 
 ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
     const bool bug = kind == ReportKind::Bug;
     auto prompt = kw::label::Label::of(Text(Str{static_cast<Str>(bug ? 640 : 641)})).text_size(10).keyed("prompt");
     auto area = kw::text_area::TextArea{}
-                    .text(kw::bound<std::string>([kind](const app::reports::ReportsFeature& reports) { return reports.state.of(kind).text; }))
-                    .wrapped_by_app(kw::bound<kw::text_area::AppEdit::Caret>([kind](const app::reports::ReportsFeature& reports) {
+                    .text(kw::bound<std::string>([kind](const ReportsFeature& reports) { return reports.state.of(kind).text; }))
+                    .wrapped_by_app(kw::bound<kw::text_area::AppEdit::Caret>([kind](const ReportsFeature& reports) {
                                         const auto& c = reports.state.of(kind);
                                         kw::text_area::AppEdit::Caret caret;
                                         caret.ends = std::pair{c.text.size(), c.text.size()};
@@ -73,7 +70,7 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
                     .keyed("send")
                     .style(kw::button::ButtonStyle::Primary);
     if (!bug) {
-        send = std::move(send).disabled([](const app::reports::ReportsFeature& reports) {
+        send = std::move(send).disabled([](const ReportsFeature& reports) {
             return kemu::base::trim(reports.state.rule_violation.text).empty();
         });
     }
@@ -91,85 +88,81 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
 
 // A refusal in the status line: red, for the status line's time.
 void show_refusal(app::Core& core, std::string_view text) {
-    core.screen_messages.show(chat::ScreenZone::StatusLine,
+    core.screen_messages.show(::vandel::chat::ScreenZone::StatusLine,
                              {std::string(text), kemu::graphics::Color::from_srgb8(245, 94, 94, 1.0f), core.clock.now(),
-                              chat::status_line_duration_ms(kw::field::cursor::char_count(text))});
+                              ::vandel::chat::status_line_duration_ms(kw::field::cursor::char_count(text))});
 }
 
 // Whether a report's text can go out now; says why not in the status line. The composer stays as it is.
 bool report_can_go(app::Core& core, std::string_view text) {
-    if (!core.net) return show_refusal(core, rp::not_connected_text), false;
-    if (text.size() > rp::max_report_bytes) return show_refusal(core, rp::too_long_text), false;
+    if (!core.net) return show_refusal(core, not_connected_text), false;
+    if (text.size() > max_report_bytes) return show_refusal(core, too_long_text), false;
     return true;
 }
 
 }  // namespace
 
-void app::reports::ReportsEntries::send_rule_violation() {
+void ReportsEntries::send_rule_violation() {
     entries_core().feature<ReportsFeature>().send_rule_violation();
 }
 
-void app::reports::ReportsEntries::refuse_second_rule_violation() {
+void ReportsEntries::refuse_second_rule_violation() {
     entries_core().feature<ReportsFeature>().refuse_second_rule_violation();
 }
 
-void app::reports::ReportsEntries::sync_report_roots() { entries_core().feature<ReportsFeature>().sync_report_roots(); }
+void ReportsEntries::sync_report_roots() { entries_core().feature<ReportsFeature>().sync_report_roots(); }
 
-}  // namespace vandel
 
 // The reports' entries and their part in the core's loops: their composers are modal.
-
-namespace vandel::app::reports {
 
 void ReportsFeature::sync_roots(const SyncPass& pass) { sync_report_roots(pass.keyboard || pass.wheel); }
 
 bool ReportsFeature::modal_open(std::optional<ToggleId>) const { return composing(); }
 
 void ReportsFeature::leave_game() {
-    rp::close(state.bug);
-    rp::close(state.rule_violation);
+    close(state.bug);
+    close(state.rule_violation);
 }
 
 void ReportsFeature::open_bug() {
-    if (!state.bug.open) rp::open(state.bug);
+    if (!state.bug.open) open(state.bug);
 }
 
 void ReportsFeature::open_rule_violation() {
     if (core.feature<app::chat::ChatFeature>().panel.rvr_report) return refuse_second_rule_violation();
-    rp::open(state.rule_violation);
+    open(state.rule_violation);
 }
-
 
 void ReportsFeature::send_bug() {
     if (!state.bug.open) return;
     const std::string text(kemu::base::trim(state.bug.text));
     if (!text.empty()) {
         if (!report_can_go(core, text)) return;
-        if (!core.send_game_command(net::cmd::ReportBug{text})) return show_refusal(core, rp::not_connected_text);
+        if (!core.send_game_command(net::cmd::ReportBug{text})) return show_refusal(core, not_connected_text);
     }
-    rp::close(state.bug);
+    close(state.bug);
 }
 
 void ReportsFeature::send_rule_violation() {
     auto& composer = state.rule_violation;
     const std::string text(kemu::base::trim(composer.text));
-    if (text.empty()) return rp::close(composer);
+    if (text.empty()) return close(composer);
     auto& panel = core.feature<app::chat::ChatFeature>().panel;
     if (panel.rvr_report) return refuse_second_rule_violation();
     if (!report_can_go(core, text)) return;
     if (!core.send_game_command(net::cmd::ReportRuleViolation{text})) {
-        return show_refusal(core, rp::not_connected_text);
+        return show_refusal(core, not_connected_text);
     }
     panel.open_rvr_report_tab(core.character_name.empty() ? std::string("You") : core.character_name, text);
-    rp::close(composer);
-    core.status_message(rp::rule_violation_sent_text);
+    close(composer);
+    core.status_message(rule_violation_sent_text);
 }
 
 void ReportsFeature::refuse_second_rule_violation() {
     auto& panel = core.feature<app::chat::ChatFeature>().panel;
     panel.set_active(::vandel::chat::tabs::ChatTab{3, 0});
     const bool finished = panel.rvr_report && panel.rvr_report->closed;
-    const std::string_view text = finished ? rp::finished_report_text : rp::pending_report_text;
+    const std::string_view text = finished ? finished_report_text : pending_report_text;
     show_refusal(core, text);
 }
 
@@ -178,7 +171,7 @@ void ReportsFeature::routes(MessageRoutes& routes) { routes.add(*this, &ReportsF
 void ReportsFeature::apply(const ReportMsg& msg) {
     const auto kind = kind_of(msg.target);
     switch (msg.verb) {
-        case ReportMsg::Verb::Close: rp::close(state.of(kind)); return;
+        case ReportMsg::Verb::Close: close(state.of(kind)); return;
         case ReportMsg::Verb::Send:
             if (!state.of(kind).open) return;
             if (kind == ReportKind::Bug) return send_bug();
@@ -203,9 +196,9 @@ void ReportsFeature::sync_report_roots(bool inert) {
                 tree.close(name);
                 continue;
             }
-            const auto rows = kw::text_area::wrap_rows(c.text, measure, rp::wrap_width).size();
-            rp::follow_text(c, rows, kw::field::cursor::char_count(c.text));
-            const auto visible = rp::visible_rows(rows);
+            const auto rows = kw::text_area::wrap_rows(c.text, measure, wrap_width).size();
+            follow_text(c, rows, kw::field::cursor::char_count(c.text));
+            const auto visible = visible_rows(rows);
             if (c.built_rows != visible || !tree.is_open(name)) {
                 c.built_rows = visible;
                 tree.open(report_root(visible, kind));
@@ -236,23 +229,23 @@ void ReportsFeature::sync_report_roots(bool inert) {
             over = r && ku::layout::physical(*r, tree.scale).contains(x, y);
         });
         if (!over) return TakerResult::NotTaken;
-        rp::wheel(c, wheel->dy);
+        reports::wheel(c, wheel->dy);
         return TakerResult::Taken;
     }
     if (const auto* text = std::get_if<in::Text>(&event)) {
-        (void)rp::type_char(c, text->c, bug ? rp::bug_text_limit : rp::rule_violation_text_limit);
+        (void)type_char(c, text->c, bug ? bug_text_limit : rule_violation_text_limit);
         return TakerResult::Taken;
     }
     const auto* key = std::get_if<in::Key>(&event);
     if (key == nullptr) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
     switch (key->code) {
-        case Key::Escape: rp::close(c); break;
-        case Key::Backspace: rp::backspace(c); break;
+        case Key::Escape: close(c); break;
+        case Key::Backspace: backspace(c); break;
         case Key::Enter:
             if (!bug) {
                 send_rule_violation();
-            } else if (kw::field::cursor::char_count(c.text) < rp::bug_text_limit) {
+            } else if (kw::field::cursor::char_count(c.text) < bug_text_limit) {
                 c.text += '\n';
             }
             break;

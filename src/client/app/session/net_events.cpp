@@ -76,7 +76,15 @@ void ClientApp::drain_net_events() {
     net_batch_end_steps.run(batch);
 }
 
-void app::session::end_batch_time(ClientApp& app) { app.batch_time.reset(); }
+}  // namespace vandel
+
+namespace vandel::app::session {
+
+void end_batch_time(ClientApp& app) { app.batch_time.reset(); }
+
+}  // namespace vandel::app::session
+
+namespace vandel {
 
 void ClientApp::on_reconnecting(std::uint32_t attempt) {
     spdlog::warn("net: reconnecting attempt={}", attempt);

@@ -9,7 +9,7 @@
 #include "client/app/session/session_steps.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel {
+namespace vandel::app::session {
 
 std::string_view to_string(Screen screen) {
     switch (screen) {
@@ -20,7 +20,11 @@ std::string_view to_string(Screen screen) {
     return "Login";
 }
 
-void app::Core::set_screen(Screen to, std::source_location at) {
+}  // namespace vandel::app::session
+
+namespace vandel::app {
+
+void Core::set_screen(Screen to, std::source_location at) {
     if (to == screen) return;
     spdlog::info("screen from={} to={} at={}:{}:{}", to_string(screen), to_string(to), at.file_name(), at.line(),
                  at.column());
@@ -32,9 +36,9 @@ void app::Core::set_screen(Screen to, std::source_location at) {
     if (to == Screen::Login) features.logged_out();
 }
 
-void app::Core::reset_session_state() { session_reset_steps.run(); }
+void Core::reset_session_state() { session_reset_steps.run(); }
 
-void app::Core::leave_game() {
+void Core::leave_game() {
     logout_pending = false;
     switch_target.reset();
     if (net) net->send(net::cmd::Disconnect{});
@@ -42,9 +46,20 @@ void app::Core::leave_game() {
     leaving_steps.run();
 }
 
-void app::Core::save_leaving_records() { leaving_save_steps.run(); }
+void Core::save_leaving_records() { leaving_save_steps.run(); }
 
-void app::session::drop_game_copy(ClientApp& app) {
+void Core::safe_logout() {
+    switch_target.reset();
+    logout_to_login = false;
+    if (net) net->send(net::cmd::Logout{});
+    logout_pending = true;
+}
+
+}  // namespace vandel::app
+
+namespace vandel::app::session {
+
+void drop_game_copy(ClientApp& app) {
     app.game.reset();
     app.scene.predicted_step.reset();
     app.scene.creature_hits.clear();
@@ -52,17 +67,17 @@ void app::session::drop_game_copy(ClientApp& app) {
     app.scene.hover_mark.reset();
 }
 
-void app::session::clear_view_texts(ClientApp& app) {
+void clear_view_texts(ClientApp& app) {
     app.scene.ambient.clear_texts();
     app.screen_messages.clear_all();
 }
 
-void app::session::forget_connection_state(ClientApp& app) {
+void forget_connection_state(ClientApp& app) {
     app.connection_failing = false;
     app.last_ping.reset();
 }
 
-void app::session::forget_targets_and_animations(ClientApp& app) {
+void forget_targets_and_animations(ClientApp& app) {
     app.attack_target.reset();
     app.follow_target.reset();
     app.scene.ambient = {};
@@ -71,16 +86,9 @@ void app::session::forget_targets_and_animations(ClientApp& app) {
     app.scene.light_fade = {};
 }
 
-void app::session::default_combat_modes(ClientApp& app) {
+void default_combat_modes(ClientApp& app) {
     app.combat_modes = {};
     app.combat_reconcile = world_merge::CombatReconcile::Settled;
 }
 
-void app::Core::safe_logout() {
-    switch_target.reset();
-    logout_to_login = false;
-    if (net) net->send(net::cmd::Logout{});
-    logout_pending = true;
-}
-
-}  // namespace vandel
+}  // namespace vandel::app::session

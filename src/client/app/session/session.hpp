@@ -10,7 +10,7 @@
 #include "base/clock.hpp"
 #include "base/secret.hpp"
 
-namespace vandel {
+namespace vandel::app::session {
 
 // One byte; the names are the screen's text form in the log.
 enum class Screen : std::uint8_t {
@@ -19,10 +19,6 @@ enum class Screen : std::uint8_t {
     InGame = 2,      // the game world, HUD and game windows
 };
 std::string_view to_string(Screen screen);
-
-}  // namespace vandel
-
-namespace vandel::app::session {
 
 // A character to enter once the pending logout completes, with the time it was asked for.
 struct SwitchTarget {
@@ -41,3 +37,10 @@ struct Relogin {
 };
 
 }  // namespace vandel::app::session
+
+namespace vandel {
+
+// The screen is asked about throughout the client, by its short name.
+using app::session::Screen;
+
+}  // namespace vandel

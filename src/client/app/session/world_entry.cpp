@@ -46,7 +46,11 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
     }
 }
 
-void app::session::load_combat_modes(ClientApp& app) {
+}  // namespace vandel
+
+namespace vandel::app::session {
+
+void load_combat_modes(ClientApp& app) {
     const auto modes = app.char_blob_load("combat_modes");
     kemu::base::Decoded lines;
     app.combat_modes = modes ? world_merge::parse_combat_modes(*modes, &lines) : world_merge::CombatModes{};
@@ -54,6 +58,6 @@ void app::session::load_combat_modes(ClientApp& app) {
     if (modes) app.char_blob_decoded("combat_modes", *modes, lines, {.empty_valid = false});
 }
 
-void app::session::remember_character(ClientApp& app) { app.character_name = app.character->character; }
+void remember_character(ClientApp& app) { app.character_name = app.character->character; }
 
-}  // namespace vandel
+}  // namespace vandel::app::session

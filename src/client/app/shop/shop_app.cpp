@@ -15,21 +15,17 @@
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::shop {
 
-void app::shop::ShopEntries::sync_shop_root(bool inert) { entries_core().feature<ShopFeature>().sync_shop_root(inert); }
+void ShopEntries::sync_shop_root(bool inert) { entries_core().feature<ShopFeature>().sync_shop_root(inert); }
 
-void app::shop::ShopEntries::shop_close() { entries_core().feature<ShopFeature>().shop_close(); }
+void ShopEntries::shop_close() { entries_core().feature<ShopFeature>().shop_close(); }
 
-void app::shop::ShopEntries::shop_send_trade() { entries_core().feature<ShopFeature>().shop_send_trade(); }
+void ShopEntries::shop_send_trade() { entries_core().feature<ShopFeature>().shop_send_trade(); }
 
-void app::shop::ShopEntries::shop_sell_all(bool paced, kemu::base::SteadyTime now) {
+void ShopEntries::shop_sell_all(bool paced, kemu::base::SteadyTime now) {
     entries_core().feature<ShopFeature>().shop_sell_all(paced, now);
 }
-
-}  // namespace vandel
-
-namespace vandel::app::shop {
 
 namespace {
 

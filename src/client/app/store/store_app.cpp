@@ -8,40 +8,36 @@
 #include "client/app/store/store_ui.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::store {
 
-std::optional<app::store::Form> app::store::StoreEntries::store_auth() const {
+std::optional<Form> StoreEntries::store_auth() const {
     return entries_core().feature<StoreFeature>().store_auth();
 }
 
-void app::store::StoreEntries::toggle_store() { entries_core().feature<StoreFeature>().toggle_store(); }
+void StoreEntries::toggle_store() { entries_core().feature<StoreFeature>().toggle_store(); }
 
-void app::store::StoreEntries::buy_store_offer(const app::store::StoreOffer& offer) {
+void StoreEntries::buy_store_offer(const StoreOffer& offer) {
     entries_core().feature<StoreFeature>().buy_store_offer(offer);
 }
 
-void app::store::StoreEntries::open_store_session(const std::string& site, const std::string& account,
-                                                  const kemu::base::Secret& password, const kemu::base::Secret& code) {
+void StoreEntries::open_store_session(const std::string& site, const std::string& account,
+                                      const kemu::base::Secret& password, const kemu::base::Secret& code) {
     entries_core().feature<StoreFeature>().open_store_session(site, account, password, code);
 }
 
-void app::store::StoreEntries::poll_store() { entries_core().feature<StoreFeature>().poll_store(); }
+void StoreEntries::poll_store() { entries_core().feature<StoreFeature>().poll_store(); }
 
-void app::store::StoreEntries::apply_store_msg(const StoreMsg& msg) {
+void StoreEntries::apply_store_msg(const StoreMsg& msg) {
     entries_core().feature<StoreFeature>().apply_store_msg(msg);
 }
 
-void app::store::StoreEntries::show_store_inbox() { entries_core().feature<StoreFeature>().show_store_inbox(); }
+void StoreEntries::show_store_inbox() { entries_core().feature<StoreFeature>().show_store_inbox(); }
 
-void app::store::StoreEntries::sync_store_root() { entries_core().feature<StoreFeature>().sync_store_root(); }
+void StoreEntries::sync_store_root() { entries_core().feature<StoreFeature>().sync_store_root(); }
 
-void app::store::StoreEntries::paint_store_root(kemu::base::SteadyTime now) {
+void StoreEntries::paint_store_root(kemu::base::SteadyTime now) {
     entries_core().feature<StoreFeature>().paint_store_root(now);
 }
-
-}  // namespace vandel
-
-namespace vandel::app::store {
 
 void StoreFeature::band_step(kemu::base::SteadyTime now) {
     if (!window.open) return;

@@ -486,11 +486,6 @@ Text account_line(const Core& core, bool vip) {
     return account_text(core.feature<StoreFeature>().window.vip_until, wall_seconds(core), vip);
 }
 
-}  // namespace vandel::app::store
-
-namespace vandel {
-
-namespace st = app::store;
 using kemu::ui::tree::Ui;
 
 namespace {
@@ -498,25 +493,25 @@ namespace {
 // Where the window's controls stand, for whoever drives the window from outside.
 void log_store_shown(const Ui& tree, std::size_t rows) {
     std::string parts;
-    for (std::size_t i = 0; i < st::tab_count; ++i) {
-        parts += fmt::format(" tab{}={}", i, app::part_rect_text(tree, st::root_name, fmt::format("tabs/{}", i)));
+    for (std::size_t i = 0; i < tab_count; ++i) {
+        parts += fmt::format(" tab{}={}", i, app::part_rect_text(tree, root_name, fmt::format("tabs/{}", i)));
     }
     for (std::size_t i = 0; i < rows; ++i) {
-        parts += fmt::format(" row{}={}", i, app::part_rect_text(tree, st::root_name, fmt::format("list/{}", i)));
+        parts += fmt::format(" row{}={}", i, app::part_rect_text(tree, root_name, fmt::format("list/{}", i)));
     }
     for (const std::string_view part : {"coins/value", "product/buy", "product/show_in_inbox", "site", "status", "coins_button"}) {
-        parts += fmt::format(" {}={}", part.substr(part.rfind('/') + 1), app::part_rect_text(tree, st::root_name, part));
+        parts += fmt::format(" {}={}", part.substr(part.rfind('/') + 1), app::part_rect_text(tree, root_name, part));
     }
     spdlog::info("store: window shown rows={}{}", rows, parts);
 }
 
 }  // namespace
 
-void app::store::StoreFeature::sync_store_root() {
+void StoreFeature::sync_store_root() {
     // 1. The window is wanted on the game screen while the store is open.
-    std::optional<st::StoreKey> wanted;
-    if (core.screen == Screen::InGame && window.open) wanted = st::store_key(window);
-    if (wanted) core.with_ui([&](Ui& tree) { wanted->list_width = st::list_width_for(*wanted, tree.metrics); });
+    std::optional<StoreKey> wanted;
+    if (core.screen == Screen::InGame && window.open) wanted = store_key(window);
+    if (wanted) core.with_ui([&](Ui& tree) { wanted->list_width = list_width_for(*wanted, tree.metrics); });
     // 2. The one-per-character items the character holds follow the game state.
     if (wanted) {
         window.owned = core.game && core.game->belongings->owned_items ? *core.game->belongings->owned_items
@@ -531,76 +526,76 @@ void app::store::StoreFeature::sync_store_root() {
         bool built = false;
         if (!wanted) {
             if (s.window_memo) spdlog::info("store: window closed");
-            tree.close(st::root_name);
+            tree.close(root_name);
             s.window_memo.reset();
-        } else if (!s.window_memo || *s.window_memo != *wanted || !tree.is_open(st::root_name)) {
-            tree.open(st::store_root(*wanted));
+        } else if (!s.window_memo || *s.window_memo != *wanted || !tree.is_open(root_name)) {
+            tree.open(store_root(*wanted));
             s.window_memo = wanted;
             built = true;
         }
         // 4. The panel of the selected product and entry.
-        std::optional<st::StorePanel> panel;
-        if (wanted && std::holds_alternative<std::vector<st::StoreRow>>(wanted->list)) {
+        std::optional<StorePanel> panel;
+        if (wanted && std::holds_alternative<std::vector<StoreRow>>(wanted->list)) {
             const auto group = s.selected_group();
             const auto offer = s.selected_offer();
-            if (group && offer) panel = st::store_panel_for(s, group->second, offer->first, offer->second, tree.metrics);
+            if (group && offer) panel = store_panel_for(s, group->second, offer->first, offer->second, tree.metrics);
         }
         const bool panel_changed = panel != s.panel;
         s.panel = std::move(panel);
         // 5. Bound and laid out at once; the dialog is centred on where the window now stands.
         std::optional<kemu::graphics::Rect> rect;
         if (wanted) {
-            tree.frame_root(st::root_name, app_ref, core.clock.now());
-            rect = tree.logical_rect(st::root_name);
+            tree.frame_root(root_name, app_ref, core.clock.now());
+            rect = tree.logical_rect(root_name);
             if (built || panel_changed) {
-                const auto* rows = std::get_if<std::vector<st::StoreRow>>(&wanted->list);
+                const auto* rows = std::get_if<std::vector<StoreRow>>(&wanted->list);
                 log_store_shown(tree, rows ? rows->size() : 0);
             }
             // What the coin line and the status line say, each time it changes (the site's texts among them).
-            auto said = fmt::format("coins={} refusal={} status={}", st::coin_value_text(s), s.status_refuses() ? 1 : 0,
-                                    kemu::base::escape_control(st::status_text(s)));
+            auto said = fmt::format("coins={} refusal={} status={}", coin_value_text(s), s.status_refuses() ? 1 : 0,
+                                    kemu::base::escape_control(status_text(s)));
             if (said != s.said) {
                 spdlog::info("store: says {}", said);
                 s.said = std::move(said);
             }
         }
         // 6. The confirmation dialog, rebuilt when its entry, the balance or the window's place changed.
-        std::optional<st::StoreConfirmKey> confirm;
+        std::optional<StoreConfirmKey> confirm;
         if (wanted && s.confirm) {
-            confirm = st::StoreConfirmKey{*s.confirm, s.coins, rect, st::confirm_width_for(*s.confirm, s.coins, tree.metrics)};
+            confirm = StoreConfirmKey{*s.confirm, s.coins, rect, confirm_width_for(*s.confirm, s.coins, tree.metrics)};
         }
         if (!confirm) {
-            if (s.confirm_memo || tree.is_open(st::confirm_name)) tree.close(st::confirm_name);
+            if (s.confirm_memo || tree.is_open(confirm_name)) tree.close(confirm_name);
             s.confirm_memo.reset();
-        } else if (!s.confirm_memo || !(*s.confirm_memo == *confirm) || !tree.is_open(st::confirm_name)) {
-            tree.open(st::confirm_root(*confirm));
-            tree.frame_root(st::confirm_name, app_ref, core.clock.now());
+        } else if (!s.confirm_memo || !(*s.confirm_memo == *confirm) || !tree.is_open(confirm_name)) {
+            tree.open(confirm_root(*confirm));
+            tree.frame_root(confirm_name, app_ref, core.clock.now());
             s.confirm_memo = std::move(confirm);
-            spdlog::info("store: confirm shown buy={} cancel={}", app::part_rect_text(tree, st::confirm_name, "buy"),
-                         app::part_rect_text(tree, st::confirm_name, "cancel"));
+            spdlog::info("store: confirm shown buy={} cancel={}", app::part_rect_text(tree, confirm_name, "buy"),
+                         app::part_rect_text(tree, confirm_name, "cancel"));
         }
     });
 }
 
-void app::store::StoreFeature::paint_store_root(kemu::base::SteadyTime now) {
+void StoreFeature::paint_store_root(kemu::base::SteadyTime now) {
     if (!window.open || core.ui.state != ui_host::UiSlot::State::Ready) return;
     core.with_ui([&](Ui& tree) {
-        if (!tree.is_open(st::root_name)) return;
+        if (!tree.is_open(root_name)) return;
         // 1. What the pictures show: each product's first entry, the selected entry, the player's own look.
-        std::vector<st::StoreOffer> heads;
+        std::vector<StoreOffer> heads;
         for (auto& g : window.groups()) heads.push_back(std::move(g.offers.front()));
-        std::optional<st::StoreOffer> selected;
+        std::optional<StoreOffer> selected;
         if (auto offer = window.selected_offer()) selected = std::move(offer->second);
-        const auto own = core.game ? st::own_outfit(*core.game) : std::nullopt;
+        const auto own = core.game ? own_outfit(*core.game) : std::nullopt;
         // 2. Bound and laid out again, so the paint shows this frame's state.
-        tree.frame_root(st::root_name, kemu::ui::AppRef(std::as_const(core)), now);
+        tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(core)), now);
         // 3. Painted only with everything its pictures need.
         if (!core.things || !core.sprites || !core.renderer) return;
         chrome::ClientSprites items(*core.things, *core.sprites, chrome::torch_none);
-        st::StorePainter painter(items, *core.things, *core.sprites, std::move(heads), std::move(selected), own);
+        StorePainter painter(items, *core.things, *core.sprites, std::move(heads), std::move(selected), own);
         kemu::ui::paint::RendererCanvas canvas(*core.renderer);
-        tree.paint_root(st::root_name, canvas, painter);
+        tree.paint_root(root_name, canvas, painter);
     });
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::store

@@ -11,15 +11,11 @@
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::trade {
 
-void app::trade::TradeEntries::sync_trade_root(bool inert) {
+void TradeEntries::sync_trade_root(bool inert) {
     entries_core().feature<TradeFeature>().sync_trade_root(inert);
 }
-
-}  // namespace vandel
-
-namespace vandel::app::trade {
 
 namespace {
 

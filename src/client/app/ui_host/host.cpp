@@ -123,13 +123,21 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 
-void app::ui_host::sync_hud_own_roots(ClientApp& app) {
+}  // namespace vandel
+
+namespace vandel::app::ui_host {
+
+void sync_hud_own_roots(ClientApp& app) {
     // The top menu, the dock's panel roots and its own root, the console (app/features.cpp); outside the game
     // world their keys are absent and they close.
     if (app.screen == Screen::InGame || app.ui.state == State::Ready) {
         app.with_ui([](ClientApp& app, Ui& tree) { app.hud_root_steps.run(tree); });
     }
 }
+
+}  // namespace vandel::app::ui_host
+
+namespace vandel {
 
 void app::ui_host_steps::drop_tooltip_off_game(ClientApp& app, Ui& tree) {
     // The band sets the tooltip on each frame that draws the world; a reconnect keeps the game screen but draws
@@ -154,11 +162,19 @@ bool app::ui_host_steps::save_moved_windows(ClientApp& app, const kemu::platform
     return false;
 }
 
-std::uint32_t app::Core::torch_value(kemu::base::SteadyTime now) const {
+}  // namespace vandel
+
+namespace vandel::app {
+
+std::uint32_t Core::torch_value(kemu::base::SteadyTime now) const {
     if (game == nullptr || !game->belongings->torch_color) return chrome::torch_none;
     return chrome::torch_flame(*game->belongings->torch_color,
                                             std::chrono::duration<double>(now.time_since_epoch()).count());
 }
+
+}  // namespace vandel::app
+
+namespace vandel {
 
 void ClientApp::sync_hud_roots() {
     app::ui_host::sync_hud_own_roots(*this);

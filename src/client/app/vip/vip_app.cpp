@@ -20,24 +20,19 @@
 #include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
-
-void app::vip::VipEntries::ensure_vip_prefs() { entries_core().feature<VipFeature>().ensure_vip_prefs(); }
-
-void app::vip::VipEntries::set_vip_sort(std::uint8_t sort) { entries_core().feature<VipFeature>().set_vip_sort(sort); }
-
-void app::vip::VipEntries::refresh_vip_rows() { entries_core().feature<VipFeature>().refresh_vip_rows(); }
-
-void app::vip::VipEntries::remove_vip_row(std::uint32_t id) { entries_core().feature<VipFeature>().remove_vip_row(id); }
-
-void app::vip::VipEntries::open_vip_conversation(std::uint32_t id) {
-    entries_core().feature<VipFeature>().open_vip_conversation(id);
-}
-
-}  // namespace vandel
-
 namespace vandel::app::vip {
 
+void VipEntries::ensure_vip_prefs() { entries_core().feature<VipFeature>().ensure_vip_prefs(); }
+
+void VipEntries::set_vip_sort(std::uint8_t sort) { entries_core().feature<VipFeature>().set_vip_sort(sort); }
+
+void VipEntries::refresh_vip_rows() { entries_core().feature<VipFeature>().refresh_vip_rows(); }
+
+void VipEntries::remove_vip_row(std::uint32_t id) { entries_core().feature<VipFeature>().remove_vip_row(id); }
+
+void VipEntries::open_vip_conversation(std::uint32_t id) {
+    entries_core().feature<VipFeature>().open_vip_conversation(id);
+}
 
 namespace {
 

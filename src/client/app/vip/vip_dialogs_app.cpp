@@ -25,7 +25,7 @@
 #include "ui/widgets/marks.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::vip {
 
 namespace {
 
@@ -37,16 +37,15 @@ using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kemu::platform::Key;
-using AddMsg = app::vip::VipAddMsg;
-using EditMsg = app::vip::VipEditMsg;
-using app::vip::VipFeature;
+using AddMsg = VipAddMsg;
+using EditMsg = VipEditMsg;
 
-constexpr std::string_view vip_add_root_name = ui_host::roots::vip_add;
-constexpr std::string_view vip_edit_root_name = ui_host::roots::vip_edit;
+constexpr std::string_view vip_add_root_name = ::vandel::ui_host::roots::vip_add;
+constexpr std::string_view vip_edit_root_name = ::vandel::ui_host::roots::vip_edit;
 
-ku::Msg add_msg(AddMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{AddMsg{kind}}); }
+ku::Msg add_msg(AddMsg::Kind kind) { return ku::Msg(::vandel::ui_host::UiMsg{AddMsg{kind}}); }
 ku::Msg edit_msg(EditMsg::Kind kind, std::uint8_t icon = 0) {
-    return ku::Msg(ui_host::UiMsg{EditMsg{kind, icon}});
+    return ku::Msg(::vandel::ui_host::UiMsg{EditMsg{kind, icon}});
 }
 
 // The add field's caret: the editor's caret and, with a selection, its other end.
@@ -68,7 +67,7 @@ ku::tree::RootSpec vip_add_root(bool refused) {
                          const auto& dialog = vip.add_dialog;
                          return dialog ? dialog->name : std::string();
                      }))
-                     .max_chars(app::vip::max_vip_name)
+                     .max_chars(max_vip_name)
                      .notice_source(kw::bound<std::optional<Text>>([](const VipFeature& vip) -> std::optional<Text> {
                          const auto& dialog = vip.add_dialog;
                          if (!dialog || !dialog->error) return std::nullopt;
@@ -98,10 +97,10 @@ bool vip_offline(const app::Core& core, std::uint32_t id) {
     const auto* game = core.game.get();
     if (game == nullptr) return true;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
-    return e == game->social->vip.end() || !app::vip::is_online(*e);
+    return e == game->social->vip.end() || !is_online(*e);
 }
 
-ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, const app::vip::VipIcons& icons) {
+ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, const VipIcons& icons) {
     const auto muted = [](Text text, std::string_view key) {
         return kw::label::Label::of(std::move(text)).text_size(10).tone(kw::label::Tone::Muted).keyed(key);
     };
@@ -129,7 +128,7 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
                                const auto& dialog = vip.edit_dialog;
                                return dialog ? dialog->description : std::string();
                            }))
-                           .max_chars(app::vip::max_vip_description)
+                           .max_chars(max_vip_description)
                            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const VipFeature& vip) {
                                               const auto& dialog = vip.edit_dialog;
                                               if (!dialog) return std::optional<kw::field::Selection>();
@@ -178,19 +177,15 @@ bool printable(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
 
 }  // namespace
 
-void app::vip::VipEntries::commit_vip_add() { entries_core().feature<VipFeature>().commit_vip_add(); }
+void VipEntries::commit_vip_add() { entries_core().feature<VipFeature>().commit_vip_add(); }
 
-void app::vip::VipEntries::cancel_vip_add() { entries_core().feature<VipFeature>().cancel_vip_add(); }
+void VipEntries::cancel_vip_add() { entries_core().feature<VipFeature>().cancel_vip_add(); }
 
-void app::vip::VipEntries::commit_vip_edit() { entries_core().feature<VipFeature>().commit_vip_edit(); }
+void VipEntries::commit_vip_edit() { entries_core().feature<VipFeature>().commit_vip_edit(); }
 
-void app::vip::VipEntries::sync_vip_add_root() { entries_core().feature<VipFeature>().sync_vip_add_root(); }
+void VipEntries::sync_vip_add_root() { entries_core().feature<VipFeature>().sync_vip_add_root(); }
 
-void app::vip::VipEntries::sync_vip_edit_root() { entries_core().feature<VipFeature>().sync_vip_edit_root(); }
-
-}  // namespace vandel
-
-namespace vandel::app::vip {
+void VipEntries::sync_vip_edit_root() { entries_core().feature<VipFeature>().sync_vip_edit_root(); }
 
 bool is_vip_refusal(std::string_view text) {
     static constexpr std::string_view refusals[] = {

@@ -64,12 +64,12 @@ CombatModes parse_combat_modes(std::string_view text, kemu::base::Decoded* lines
 
 }  // namespace vandel::app::world_merge
 
-namespace vandel {
+namespace vandel::app {
 
-void app::Core::save_combat_modes() {
-    if (auto saved = char_blob_save("combat_modes", app::world_merge::encode_combat_modes(combat_modes)); !saved) {
+void Core::save_combat_modes() {
+    if (auto saved = char_blob_save("combat_modes", world_merge::encode_combat_modes(combat_modes)); !saved) {
         spdlog::error("combat modes: saving failed e={}", saved.error().message());
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app

@@ -11,11 +11,10 @@
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "graphics/layers.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
-namespace ab = app::cyclopedia::bestiary;
 
 bool inside(const kemu::graphics::Rect& r, float x, float y) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; }
 
@@ -26,29 +25,29 @@ bool under_window(const app::Core& core, float x, float y) {
 
 }  // namespace
 
-std::size_t app::cyclopedia::CyclopediaFeature::bestiary_page(bool forward) { return ab::turn_page(ui.bestiary, cache, forward); }
+std::size_t CyclopediaFeature::bestiary_page(bool forward) { return bestiary::turn_page(ui.bestiary, cache, forward); }
 
-float app::cyclopedia::CyclopediaFeature::bestiary_scroll(bool loot, float delta) { return ab::scroll_list(ui.bestiary, loot, delta); }
+float CyclopediaFeature::bestiary_scroll(bool loot, float delta) { return bestiary::scroll_list(ui.bestiary, loot, delta); }
 
-float app::cyclopedia::CyclopediaFeature::bestiary_loot_content_h() const { return ab::loot_content_h(ui.bestiary); }
+float CyclopediaFeature::bestiary_loot_content_h() const { return bestiary::loot_content_h(ui.bestiary); }
 
-float app::cyclopedia::CyclopediaFeature::bestiary_locations_content_h() const { return ab::locations_content_h(ui.bestiary); }
+float CyclopediaFeature::bestiary_locations_content_h() const { return bestiary::locations_content_h(ui.bestiary); }
 
-app::cyclopedia::BestiaryKey app::cyclopedia::CyclopediaFeature::bestiary_key() const { return ab::bestiary_key(ui.bestiary, cache); }
+BestiaryKey CyclopediaFeature::bestiary_key() const { return bestiary::bestiary_key(ui.bestiary, cache); }
 
-void app::cyclopedia::CyclopediaFeature::bestiary_charm(std::uint8_t category) {
-    press_creature_charm(ab::shown_creature_name(ui.bestiary, cache), category);
+void CyclopediaFeature::bestiary_charm(std::uint8_t category) {
+    press_creature_charm(bestiary::shown_creature_name(ui.bestiary, cache), category);
 }
 
-void app::cyclopedia::CyclopediaFeature::ensure_bestiary_tracked() { ab::ensure_tracked(ui.bestiary, page_env(core.clock.now())); }
+void CyclopediaFeature::ensure_bestiary_tracked() { bestiary::ensure_tracked(ui.bestiary, page_env(core.clock.now())); }
 
-void app::cyclopedia::CyclopediaFeature::toggle_bestiary_track() { ab::toggle_track(ui.bestiary, page_env(core.clock.now())); }
+void CyclopediaFeature::toggle_bestiary_track() { bestiary::toggle_track(ui.bestiary, page_env(core.clock.now())); }
 
-void app::cyclopedia::CyclopediaFeature::toggle_bestiary_tracker() {
-    core.feature<app::hud_frame::HudFrameFeature>().apply_topmenu_toggle(app::ToggleId::BestiaryTracker);
+void CyclopediaFeature::toggle_bestiary_tracker() {
+    core.feature<app::hud_frame::HudFrameFeature>().apply_topmenu_toggle(ToggleId::BestiaryTracker);
 }
 
-bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_press(float x, float y) {
+bool CyclopediaFeature::bestiary_tracker_press(float x, float y) {
     auto& b = ui.bestiary;
     b.tracker_pressed = false;
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
@@ -63,7 +62,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_press(float x, float y
     return true;
 }
 
-bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_click(float x, float y) {
+bool CyclopediaFeature::bestiary_tracker_click(float x, float y) {
     auto& b = ui.bestiary;
     const bool pressed = std::exchange(b.tracker_pressed, false);
     if (core.modal_open()) return false;
@@ -86,7 +85,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_click(float x, float y
     return true;
 }
 
-bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_resize_grip_at(float x, float y) const {
+bool CyclopediaFeature::bestiary_tracker_resize_grip_at(float x, float y) const {
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
     // 1. The bottom band of either Big Slot.
     for (const bool left_side : {true, false}) {
@@ -102,7 +101,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_resize_grip_at(float x
     return !index || !dock_feature.dock.items[*index].collapsed;
 }
 
-bool app::cyclopedia::CyclopediaFeature::right_click_bestiary_tracker(float x, float y) {
+bool CyclopediaFeature::right_click_bestiary_tracker(float x, float y) {
     if (core.modal_open()) return false;
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
     const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
@@ -110,4 +109,4 @@ bool app::cyclopedia::CyclopediaFeature::right_click_bestiary_tracker(float x, f
     return frame && inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y) && !under_window(core, x, y);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

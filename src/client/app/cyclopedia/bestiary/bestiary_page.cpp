@@ -18,7 +18,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/placed.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::bestiary {
 
 namespace {
 
@@ -32,10 +32,6 @@ using Tag = CyclopediaMsg::Tag;
 
 constexpr float card_w = 134, card_h = 120, card_step_x = 138, card_step_y = 124;
 constexpr std::uint16_t total_text = 722, known_text = 723, kills_text = 724, stage_text = 725, points_text = 721;
-
-std::shared_ptr<const ku::art::PixelArt> shared(const Art& a) {
-    return a ? std::make_shared<const ku::art::PixelArt>(*a) : nullptr;
-}
 
 ku::tree::Element text_label(Text text, Tone tone, std::int8_t size) { return Label::of(std::move(text)).tone(tone).text_size(size); }
 
@@ -59,7 +55,7 @@ ku::tree::Element centred_name(std::string text, Tone tone) {
 }
 
 ku::tree::Element card_element(const cyclopedia::BestiaryCard& card, const CyclopediaArt& art) {
-    cyclopedia::bestiary::CardBox box;
+    CardBox box;
     ku::tree::Common common;
     common.layout.width = Size::fixed(card_w);
     common.layout.height = Size::fixed(card_h);
@@ -84,11 +80,11 @@ ku::tree::Element card_element(const cyclopedia::BestiaryCard& card, const Cyclo
     auto e = ku::tree::Element::make(std::move(box), std::move(common));
     if (!c.name) {
         e.common.children.push_back(centred_name("?", Tone::Muted));
-        e.common.children.push_back(kw::pinned(cyclopedia::bestiary::creature_preview(c.id, c.look, false, art), 34, 20));
+        e.common.children.push_back(kw::pinned(creature_preview(c.id, c.look, false, art), 34, 20));
         return e;
     }
-    e.common.children.push_back(centred_name(cyclopedia::bestiary::cell_name(*c.name), Tone::White));
-    e.common.children.push_back(kw::pinned(cyclopedia::bestiary::creature_preview(c.id, c.look, true, art), 34, 20));
+    e.common.children.push_back(centred_name(cell_name(*c.name), Tone::White));
+    e.common.children.push_back(kw::pinned(creature_preview(c.id, c.look, true, art), 34, 20));
     card_line(e, kills_text, c.kills, "kills", 91);
     e.common.children.push_back(kw::pinned(text_label(stage_text, Tone::Muted, 10), 8, 107));
     if (c.stage < 3) {
@@ -113,7 +109,7 @@ ku::tree::Element page_arrow(std::string_view name, const Art& face,
 
 }  // namespace
 
-ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const app::cyclopedia::CyclopediaArt& art) {
+ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const CyclopediaArt& art) {
     const auto& b = art.bestiary;
     // 1. The body.
     auto body = kw::flex::Column{}.named("bestiary").size(Size::fixed(cyclopedia::page_width), Size::fixed(cyclopedia::page_height));
@@ -138,11 +134,11 @@ ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const app::c
                .child(kw::pinned(kw::image::Image::of(shared(b.bonus_points), "").named("points_icon"), 677, 4));
     // 4. The creature page, or the grid of cards.
     if (key.creature) {
-        body = bestiary::creature_page(std::move(body), *key.creature, art);
+        body = creature_page(std::move(body), *key.creature, art);
     } else {
         ku::tree::Common common;
         common.key = ku::id::Segment::name("grid");
-        auto grid = ku::tree::Element::make(cyclopedia::bestiary::CardGrid{}, std::move(common));
+        auto grid = ku::tree::Element::make(CardGrid{}, std::move(common));
         if (key.empty) {
             grid.common.children.push_back(kw::pinned(Label::of(Text(*key.empty)).tone(Tone::Normal).text_size(10).named("empty"), 10, 16));
         } else {
@@ -179,4 +175,4 @@ ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const app::c
         .child(kw::pinned(page_arrow("page_next", b.arrows[2], b.arrows[3], ">", has_next, true), 374, 406));
 }
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::bestiary

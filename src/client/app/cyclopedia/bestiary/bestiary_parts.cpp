@@ -52,6 +52,10 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 
 }  // namespace
 
+std::shared_ptr<const ku::art::PixelArt> shared(const cyclopedia::Art& a) {
+    return a ? std::make_shared<const ku::art::PixelArt>(*a) : nullptr;
+}
+
 std::string display_name(std::string_view name) {
     std::string out;
     std::size_t i = 0;

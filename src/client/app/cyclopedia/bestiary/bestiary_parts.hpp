@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "client/app/cyclopedia/cyclopedia_art.hpp"
 #include "game/cyclopedia/detail.hpp"
 #include "ui/tree.hpp"
 
@@ -104,6 +106,10 @@ struct CardBox final : kemu::ui::tree::Widget {
     std::uint8_t hit() const override;
     std::optional<kemu::ui::Msg> event(const kemu::ui::input::WidgetEvent& e) override;
 };
+
+// ---- Art
+// A picture as the page's widgets hold it; none when its file was missing.
+std::shared_ptr<const kemu::ui::art::PixelArt> shared(const cyclopedia::Art& a);
 
 // The 66 x 66 portrait keyed "preview": the outfit in its colours when `known`, else its silhouette; a well
 // with the undefined-item art when the creature has no outfit.

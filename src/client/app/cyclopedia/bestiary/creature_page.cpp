@@ -49,10 +49,6 @@ constexpr std::uint16_t track_text = 728, tracker_text = 651, progress_text = 72
 constexpr std::array<std::uint16_t, 4> stat_texts{736, 737, 738, 739};
 constexpr std::array<std::string_view, 6> element_keys{"physical", "fire", "energy", "earth", "lifedrain", "drown"};
 
-std::shared_ptr<const ku::art::PixelArt> shared(const cyclopedia::Art& a) {
-    return a ? std::make_shared<const ku::art::PixelArt>(*a) : nullptr;
-}
-
 Element label(Text text, Tone tone, std::int8_t size = 10) { return Label::of(std::move(text)).tone(tone).text_size(size); }
 
 using cyclopedia::at;

@@ -1,6 +1,6 @@
 #pragma once
-// The bestiary tab's element trees: the creature page that takes the card grid's place, built from its key and
-// the art, and the reads its bound parts make of the application every frame. UI thread.
+// The bestiary tab's element trees: the page, and the creature page that takes the card grid's place, built from
+// its key and the art, and the reads its bound parts make of the application every frame. UI thread.
 
 #include "client/app/cyclopedia/page_keys.hpp"
 #include "ui/tree.hpp"
@@ -14,6 +14,9 @@ struct CyclopediaArt;
 }
 
 namespace vandel::app::cyclopedia::bestiary {
+
+// The tab's page, a 688 x 434 column named after the tab.
+kemu::ui::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const cyclopedia::CyclopediaArt& art);
 
 // `base` with the summary box, the loot caption and the loot well appended.
 kemu::ui::widgets::flex::Column creature_page(kemu::ui::widgets::flex::Column base,

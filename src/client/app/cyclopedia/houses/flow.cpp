@@ -265,29 +265,29 @@ void house_flow_upkeep(HousesUi& ui, const PageEnv& env) {
 
 // ---- The feature's steps of the flow.
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
-namespace h = app::cyclopedia::houses;
-
-void app::cyclopedia::CyclopediaFeature::request_house_terms(std::uint8_t kind) {
-    h::request_house_terms(ui.houses, cache.houses, page_env(core.clock.now()), kind);
+void CyclopediaFeature::request_house_terms(std::uint8_t kind) {
+    houses::request_house_terms(ui.houses, cache.houses, page_env(core.clock.now()), kind);
 }
 
-void app::cyclopedia::CyclopediaFeature::confirm_house_action() {
+void CyclopediaFeature::confirm_house_action() {
     // While a mouse button other than the left one is held, confirming is ignored.
     if (core.routing.other_button_held) return;
-    h::confirm_house_action(ui.houses, cache.houses, page_env(core.clock.now()));
+    houses::confirm_house_action(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 
-void app::cyclopedia::CyclopediaFeature::retry_house_operation() {
-    h::retry_house_operation(ui.houses, cache.houses, page_env(core.clock.now()));
+void CyclopediaFeature::retry_house_operation() {
+    houses::retry_house_operation(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 
-bool app::cyclopedia::CyclopediaFeature::house_retry_enabled() const {
-    return h::house_retry_enabled(ui.houses, cache.houses, core.character);
+bool CyclopediaFeature::house_retry_enabled() const {
+    return houses::house_retry_enabled(ui.houses, cache.houses, core.character);
 }
 
-namespace app::cyclopedia::houses {
+}  // namespace vandel::app::cyclopedia
+
+namespace vandel::app::cyclopedia::houses {
 
 bool apply_house_message(app::Core& core, const app::cyclopedia::CyclopediaMsg& msg) {
     auto& cyclopedia = core.feature<CyclopediaFeature>();
@@ -351,6 +351,4 @@ bool apply_house_message(app::Core& core, const app::cyclopedia::CyclopediaMsg& 
     }
 }
 
-}  // namespace app::cyclopedia::houses
-
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia::houses

@@ -215,42 +215,40 @@ std::optional<std::string> house_notice(const HousesUi& ui, const wire::HousesCa
 
 // ---- The feature's steps of the controller.
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
-namespace h = app::cyclopedia::houses;
-
-void app::cyclopedia::CyclopediaFeature::ensure_house_journal() {
-    h::ensure_house_journal(ui.houses, cache.houses, page_env(core.clock.now()));
+void CyclopediaFeature::ensure_house_journal() {
+    houses::ensure_house_journal(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 
-std::expected<void, std::string> app::cyclopedia::CyclopediaFeature::save_house_pending(const std::optional<settings::HousePending>& pending) {
-    return h::save_house_pending(ui.houses, page_env(core.clock.now()), pending);
+std::expected<void, std::string> CyclopediaFeature::save_house_pending(const std::optional<settings::HousePending>& pending) {
+    return houses::save_house_pending(ui.houses, page_env(core.clock.now()), pending);
 }
 
-void app::cyclopedia::CyclopediaFeature::request_house_listing() {
-    h::request_house_listing(ui.houses, cache.houses, page_env(core.clock.now()));
+void CyclopediaFeature::request_house_listing() {
+    houses::request_house_listing(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 
-void app::cyclopedia::CyclopediaFeature::select_house(std::uint32_t house_id) {
-    h::select_house(ui.houses, cache.houses, page_env(core.clock.now()), house_id);
+void CyclopediaFeature::select_house(std::uint32_t house_id) {
+    houses::select_house(ui.houses, cache.houses, page_env(core.clock.now()), house_id);
 }
 
-void app::cyclopedia::CyclopediaFeature::enter_houses() { h::enter_houses(ui.houses, cache.houses, page_env(core.clock.now())); }
+void CyclopediaFeature::enter_houses() { houses::enter_houses(ui.houses, cache.houses, page_env(core.clock.now())); }
 
-void app::cyclopedia::CyclopediaFeature::absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
-    h::absorb_house_message(ui.houses, cache.houses, page_env(now), message);
+void CyclopediaFeature::absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
+    houses::absorb_house_message(ui.houses, cache.houses, page_env(now), message);
 }
 
-void app::cyclopedia::CyclopediaFeature::house_upkeep(kemu::base::SteadyTime now) {
-    h::house_upkeep(ui.houses, cache.houses, page_env(now));
+void CyclopediaFeature::house_upkeep(kemu::base::SteadyTime now) {
+    houses::house_upkeep(ui.houses, cache.houses, page_env(now));
 }
 
-std::optional<kemu::game::cyclopedia::houses::HouseAction> app::cyclopedia::CyclopediaFeature::house_action(std::uint8_t kind) const {
-    return h::house_action(ui.houses, cache.houses, kind);
+std::optional<kemu::game::cyclopedia::houses::HouseAction> CyclopediaFeature::house_action(std::uint8_t kind) const {
+    return houses::house_action(ui.houses, cache.houses, kind);
 }
 
-std::optional<std::string> app::cyclopedia::CyclopediaFeature::house_notice() const {
-    return h::house_notice(ui.houses, cache.houses);
+std::optional<std::string> CyclopediaFeature::house_notice() const {
+    return houses::house_notice(ui.houses, cache.houses);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

@@ -3,7 +3,6 @@
 // footer's notice, Retry Same and Refresh. Built from the page key; what changes without changing the key is
 // bound to the application. UI thread.
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -35,13 +34,12 @@
 #include "ui/widgets/list.hpp"
 #include "ui/widgets/placed.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::houses {
 
 namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace h = houses;
 using ku::layout::Size;
 using ku::strings::Str;
 namespace str = kemu::ui::strings::str;
@@ -55,7 +53,7 @@ constexpr float panel_width = 426, text_width = 414;
 constexpr ku::tokens::Srgb8 done_colour{0x66, 0xCC, 0x66, 255}, notice_colour{0xBC, 0xB8, 0xAC, 255};
 
 ku::Msg msg(Tag tag, CyclopediaMsg::Payload payload = {}) { return cyclopedia::cyc_msg(tag, std::move(payload)); }
-const h::HousesUi& ui_of(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.houses; }
+const HousesUi& ui_of(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.houses; }
 std::optional<std::string_view> character_of(const app::Core& core) {
     if (!core.character) return std::nullopt;
     return core.character->character;
@@ -72,8 +70,8 @@ std::optional<ku::art::PixelArt> control_art(std::string_view path) {
 // What the list body shows: the shown rows, where their texts stand, the clamped offset, and the empty text
 // without rows.
 struct ListView {
-    std::vector<h::HouseRowTexts> rows;
-    h::HouseRowLayout layout;
+    std::vector<HouseRowTexts> rows;
+    HouseRowLayout layout;
     float offset = 0;
     Str empty = 0;
     bool operator==(const ListView&) const = default;
@@ -89,8 +87,8 @@ float list_view_height(const app::Core& core) {
 ListView list_view(const app::Core& core) {
     const auto& cache = core.feature<CyclopediaFeature>().cache.houses;
     ListView view;
-    view.rows = h::house_rows(ui_of(core), cache, character_of(core));
-    view.layout = h::house_row_layout(view.rows, metrics_of(core));
+    view.rows = house_rows(ui_of(core), cache, character_of(core));
+    view.layout = house_row_layout(view.rows, metrics_of(core));
     view.offset = std::get<0>(cyclopedia::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core)));
     if (view.rows.empty()) view.empty = cache.catalog_error || cache.listing_error ? str::house_list_unavailable_refresh : !cache.catalog ? str::loading_houses : str::no_houses_match_these;
     return view;
@@ -110,9 +108,9 @@ Element list_body(const ListView& view, float height) {
         shown += row.status;
     }
     spdlog::debug("houses: list shown rows={}", shown);
-    auto column = kw::flex::Column{}.size(Size::fixed(h::house_list_width), Size::fixed(height));
+    auto column = kw::flex::Column{}.size(Size::fixed(house_list_width), Size::fixed(height));
     const auto& l = view.layout;
-    const float status_x = h::house_row_width - 6 - l.status_w, status_y = l.status_below ? 4 + l.line : 4;
+    const float status_x = house_row_width - 6 - l.status_w, status_y = l.status_below ? 4 + l.line : 4;
     const float info_y = status_y + l.line;
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
         const float y = static_cast<float>(i) * l.height - view.offset;
@@ -127,7 +125,7 @@ Element list_body(const ListView& view, float height) {
                             .child(kw::placed(Label::of(Text::literal(row.status)).text_size(10).right_aligned().named("status"),
                                               status_x, status_y, l.status_w, l.text_h))
                             .child(kw::pinned(text(Text::literal(row.info), 10, Tone::Muted).named("info"), 6, info_y));
-        column = std::move(column).child(kw::placed(std::move(list_row), 0, y, h::house_row_width, l.height));
+        column = std::move(column).child(kw::placed(std::move(list_row), 0, y, house_row_width, l.height));
     }
     return column;
 }
@@ -136,7 +134,7 @@ Element list_body(const ListView& view, float height) {
 
 Element preview_group(const HousesKey& key) {
     // A note stands in the well while there is no picture to show.
-    auto well = h::preview_well().named("preview");
+    auto well = preview_well().named("preview");
     if (key.preview_note) {
         well = std::move(well).child(kw::placed(text(Text(*key.preview_note), 10, Tone::Muted).named("note"), 6, 58, 236, 14));
     }
@@ -208,21 +206,21 @@ Element bank_group(const HousesKey& key) {
 
 // A labelled form field: its title and the field (20 px), 40 px in all; the maximum and date fields' hints
 // stand under their row of fields, across the form (`hint_lines`).
-Element field(std::string_view key, h::HouseFormField index, Text label, std::optional<Str> placeholder, float width) {
-    const auto text_of = [index](const h::HousesUi& ui) -> const std::string& {
+Element field(std::string_view key, HouseFormField index, Text label, std::optional<Str> placeholder, float width) {
+    const auto text_of = [index](const HousesUi& ui) -> const std::string& {
         switch (index) {
-            case h::HouseFormField::Maximum: return ui.maximum_text;
-            case h::HouseFormField::Recipient: return ui.recipient_text;
-            case h::HouseFormField::Price: return ui.price_text;
-            case h::HouseFormField::Date: break;
+            case HouseFormField::Maximum: return ui.maximum_text;
+            case HouseFormField::Recipient: return ui.recipient_text;
+            case HouseFormField::Price: return ui.price_text;
+            case HouseFormField::Date: break;
         }
         return ui.date_text;
     };
-    const auto editing = [index](const app::Core& core) { return ui_of(core).editing_field == index && h::house_enabled(core); };
+    const auto editing = [index](const app::Core& core) { return ui_of(core).editing_field == index && house_enabled(core); };
     auto input = kw::field::Field{}
                      .text(kw::bound<std::string>([=](const app::Core& core) {
                          const auto& raw = text_of(ui_of(core));
-                         return editing(core) ? raw : h::field_display(index, raw);
+                         return editing(core) ? raw : field_display(index, raw);
                      }))
                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([=](const app::Core& core) -> std::optional<kw::field::Selection> {
                                         if (!editing(core)) return std::nullopt;
@@ -274,17 +272,17 @@ Element panel_group(const HousesKey& key) {
         y += key.hint_line * static_cast<float>(lines.size());
     };
     if (key.show_maximum) {
-        column = std::move(column).child(kw::pinned(field("maximum", h::HouseFormField::Maximum, Text(str::your_maximum_gold), std::nullopt, 160), 6, y));
+        column = std::move(column).child(kw::pinned(field("maximum", HouseFormField::Maximum, Text(str::your_maximum_gold), std::nullopt, 160), 6, y));
         hint("maximum_hint", key.maximum_hint_lines);
         y += 40;
     }
     if (key.show_transfer) {
         column = std::move(column)
-                     .child(kw::pinned(field("recipient", h::HouseFormField::Recipient, Text(key.new_recipient ? str::new_recipient : str::transfer_recipient), 829, 160), 6, y))
-                     .child(kw::pinned(field("price", h::HouseFormField::Price, Text(str::price_gold), 830, 110), 172, y));
+                     .child(kw::pinned(field("recipient", HouseFormField::Recipient, Text(key.new_recipient ? str::new_recipient : str::transfer_recipient), 829, 160), 6, y))
+                     .child(kw::pinned(field("price", HouseFormField::Price, Text(str::price_gold), 830, 110), 172, y));
     }
     if (key.show_transfer || key.show_date) {
-        column = std::move(column).child(kw::pinned(field("date", h::HouseFormField::Date, Text(str::transfer_date), 189, 126), key.show_transfer ? 288 : 6, y));
+        column = std::move(column).child(kw::pinned(field("date", HouseFormField::Date, Text(str::transfer_date), 189, 126), key.show_transfer ? 288 : 6, y));
         hint("date_hint", key.date_hint_lines);
         y += 40;
     }
@@ -300,7 +298,7 @@ Element panel_group(const HousesKey& key) {
                                  : a.tone == 2 ? kw::button::ButtonStyle::Danger
                                                : kw::button::ButtonStyle::Plain)
                           .button_height(20)
-                          .disabled([index](const app::Core& core) { return !h::house_action_available(core, index); });
+                          .disabled([index](const app::Core& core) { return !house_action_available(core, index); });
         column = std::move(column).child(kw::placed(std::move(button), 6 + 116 * static_cast<float>(k % 3), y + 26 * static_cast<float>(k / 3), 110, 20));
     }
     y += 26 * static_cast<float>((key.actions.size() + 2) / 3);
@@ -354,7 +352,7 @@ Element houses_page(const HousesKey& key) {
             return cyclopedia::list_metrics(ui_of(core).list_scroll, view.rows.size(), view.layout.height, list_view_height(core));
         },
         [](const app::Core& core) { return std::pair{list_view(core), list_view_height(core)}; },
-        [](const app::Core& core) { return list_body(list_view(core), list_view_height(core)); }, h::house_list_width, list_height);
+        [](const app::Core& core) { return list_body(list_view(core), list_view_height(core)); }, house_list_width, list_height);
     return std::move(page)
         .child(kw::placed(identity_block(key), 0, 26, cyclopedia::page_width, 36))
         .child(kw::placed(preview_group(key), 0, 68, 254, 230))
@@ -364,8 +362,6 @@ Element houses_page(const HousesKey& key) {
         .child(kw::pinned(std::move(list), 262, 68))
         .child(kw::placed(panel_group(key), 262, cyclopedia::page_height - key.panel_height, panel_width, key.panel_height));
 }
-
-namespace houses {
 
 HouseRowLayout house_row_layout(const std::vector<HouseRowTexts>& rows, const kemu::ui::text::TextMetrics* metrics) {
     HouseRowLayout layout;
@@ -426,6 +422,4 @@ void log_house_parts(const ku::tree::Ui& tree) {
                  part_rect_text(tree, "cyclopedia", "retry"));
 }
 
-}  // namespace houses
-
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::houses

@@ -60,6 +60,8 @@ bool house_action_available(const app::Core& core, std::uint8_t index);
 
 // ---- The page.
 
+// The tab's page, a 688 x 434 column named after the tab.
+kemu::ui::tree::Element houses_page(const HousesKey& key);
 // The footer's house items: the notice, 480 px wide, at its start; "Retry Same" while an operation is pending,
 // and "Refresh", at its end.
 kemu::ui::tree::Element house_notice_label();

@@ -8,37 +8,31 @@
 #include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/dock/dock_feature.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
-namespace {
+void CyclopediaFeature::ensure_cyclopedia_values() { items::ensure_item_values(ui.items); }
 
-namespace ac = app::cyclopedia;
+void CyclopediaFeature::ensure_cyclopedia_tracked() { items::ensure_item_tracked(ui.items, page_env(core.clock.now())); }
 
-}  // namespace
+void CyclopediaFeature::toggle_cyclopedia_tracked() { items::toggle_item_tracked(ui.items, page_env(core.clock.now())); }
 
-void app::cyclopedia::CyclopediaFeature::ensure_cyclopedia_values() { ac::items::ensure_item_values(ui.items); }
-
-void app::cyclopedia::CyclopediaFeature::ensure_cyclopedia_tracked() { ac::items::ensure_item_tracked(ui.items, page_env(core.clock.now())); }
-
-void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia_tracked() { ac::items::toggle_item_tracked(ui.items, page_env(core.clock.now())); }
-
-std::vector<std::string> app::cyclopedia::CyclopediaFeature::cyclopedia_tracked_names() const {
-    return ac::items::tracked_item_names(ui.items, cache);
+std::vector<std::string> CyclopediaFeature::cyclopedia_tracked_names() const {
+    return items::tracked_item_names(ui.items, cache);
 }
 
-bool app::cyclopedia::CyclopediaFeature::set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace) {
-    return ac::items::set_own_item_value(ui.items, page_env(core.clock.now()), typed, backspace);
+bool CyclopediaFeature::set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace) {
+    return items::set_own_item_value(ui.items, page_env(core.clock.now()), typed, backspace);
 }
 
-void app::cyclopedia::CyclopediaFeature::select_cyclopedia_item(std::uint16_t id) { ac::items::select_item(ui, page_env(core.clock.now()), id); }
+void CyclopediaFeature::select_cyclopedia_item(std::uint16_t id) { items::select_item(ui, page_env(core.clock.now()), id); }
 
-void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia_skip() { ac::items::toggle_item_skip(ui, page_env(core.clock.now())); }
+void CyclopediaFeature::toggle_cyclopedia_skip() { items::toggle_item_skip(ui, page_env(core.clock.now())); }
 
-std::optional<std::uint64_t> app::cyclopedia::CyclopediaFeature::cyclopedia_resulting() const {
-    return ac::items::selected_resulting(ui, core.settings.cyclopedia_loot_source_market);
+std::optional<std::uint64_t> CyclopediaFeature::cyclopedia_resulting() const {
+    return items::selected_resulting(ui, core.settings.cyclopedia_loot_source_market);
 }
 
-void app::cyclopedia::CyclopediaFeature::cyclopedia_manage_containers() {
+void CyclopediaFeature::cyclopedia_manage_containers() {
     if (!core.live_panels.loot) {
         core.live_panels.loot = true;
         core.save_settings();
@@ -49,4 +43,4 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_manage_containers() {
     ui.open = false;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

@@ -10,7 +10,7 @@
 #include "client/app/cyclopedia/well.hpp"
 #include "ui/case_mapping.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::items {
 
 // The name an item is listed and sorted by: without its leading article.
 std::string item_list_name(std::string_view name) {
@@ -41,15 +41,6 @@ std::uint32_t vocation_bits(std::uint8_t v) {
 }
 
 }  // namespace
-
-std::optional<std::uint64_t> ItemsUi::own_value(std::uint16_t id) const {
-    if (!own_values) return std::nullopt;
-    const auto it = own_values->find(id);
-    if (it == own_values->end()) return std::nullopt;
-    return it->second;
-}
-
-namespace items {
 
 ItemFilter ItemFilter::of(const ItemsUi& ui, std::uint32_t level, std::optional<std::uint8_t> list_vocation) {
     ItemFilter f;
@@ -140,6 +131,4 @@ std::optional<std::string> edit_own_value(std::string_view text, std::optional<c
     return out;
 }
 
-}  // namespace items
-
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::items

@@ -27,6 +27,10 @@ inline constexpr float wheel_step = 48;
 // The own value field holds at most this many digits.
 inline constexpr std::size_t own_value_digits = 10;
 
+// An item's name as the items list shows and sorts it: without a leading "a ", "an " or "the " (ASCII letters
+// in any case) and all the white space after it; the whole name when nothing would remain.
+std::string item_list_name(std::string_view name);
+
 // What the filter compares against, gathered once per refresh: the search text lower-cased once.
 struct ItemFilter {
     std::string search;  // lower-cased

@@ -10,24 +10,18 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/spells/table.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
-namespace {
+void CyclopediaFeature::click_cyclopedia_spell_row(std::uint16_t id) { spells::click_spell_row(ui, page_env(core.clock.now()), id); }
 
-namespace ac = app::cyclopedia;
-
-}  // namespace
-
-void app::cyclopedia::CyclopediaFeature::click_cyclopedia_spell_row(std::uint16_t id) { ac::spells::click_spell_row(ui, page_env(core.clock.now()), id); }
-
-void app::cyclopedia::CyclopediaFeature::refuse_cyclopedia_spell_assign() {
-    if (const auto why = ac::spells::assign_refusal(ui.archive, cache)) core.status_message(*why);
+void CyclopediaFeature::refuse_cyclopedia_spell_assign() {
+    if (const auto why = spells::assign_refusal(ui.archive, cache)) core.status_message(*why);
 }
 
-void app::cyclopedia::CyclopediaFeature::assign_cyclopedia_spell() {
+void CyclopediaFeature::assign_cyclopedia_spell() {
     const auto& archive = ui.archive;
     if (!archive.selected) return;
-    const auto index = ac::spells::spell_index(cache, *archive.selected);
+    const auto index = spells::spell_index(cache, *archive.selected);
     if (!index) return;
     auto& bars = core.feature<hotkeys::HotkeysFeature>();
     if (bars.bars_locked_notice()) return;
@@ -47,4 +41,4 @@ void app::cyclopedia::CyclopediaFeature::assign_cyclopedia_spell() {
     w.assign_item_text.clear();
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

@@ -16,13 +16,12 @@
 #include "ui/widgets/slot.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::dialogs::loot_help {
 
 namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace lh = app::dialogs::loot_help;
 using ku::layout::Size;
 using ku::strings::Text;
 
@@ -30,24 +29,24 @@ constexpr std::string_view loot_help_name = "loot_help";
 // The loot pouch picture: the pouch art's first entry (packed reference kind 2).
 constexpr std::uint64_t pouch_picture = std::uint64_t{2} << 32;
 
-ku::Msg close_msg() { return ku::Msg(ui_host::UiMsg{app::dialogs::loot_help::LootHelpMsg{app::dialogs::loot_help::LootHelpMsg::Kind::Close}}); }
+ku::Msg close_msg() { return ku::Msg(::vandel::ui_host::UiMsg{LootHelpMsg{LootHelpMsg::Kind::Close}}); }
 
 ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
     const float px = ku::scale::TextSize{10}.px();
-    const auto rows = lh::prose_rows([&](std::string_view s) { return metrics.measure(s, px); });
+    const auto rows = prose_rows([&](std::string_view s) { return metrics.measure(s, px); });
     kw::slot::SlotState pouch;
     pouch.item = pouch_picture;
     pouch.hide_count = true;
     auto head = kw::flex::Row{}.height(Size::fixed(34)).gap(6);
     head = std::move(head)
                .child(kw::slot::Slot::of(pouch).keyed("icon"))
-               .child(kw::label::Label::of(Text::literal(std::string(lh::heading)))
+               .child(kw::label::Label::of(Text::literal(std::string(heading)))
                           .text_size(10)
                           .keyed("description")
                           .top(kw::to_parent(kw::Edge::Top, std::floor((34 - px) / 2))));
-    auto prose = kw::flex::Column{}.named("text").height(Size::fixed(lh::row_pitch * static_cast<float>(rows.size())));
+    auto prose = kw::flex::Column{}.named("text").height(Size::fixed(row_pitch * static_cast<float>(rows.size())));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        prose = std::move(prose).child(kw::flex::Row{}.height(Size::fixed(lh::row_pitch)).child(
+        prose = std::move(prose).child(kw::flex::Row{}.height(Size::fixed(row_pitch)).child(
             kw::label::Label::of(Text::literal(rows[i])).text_size(10).keyed(std::uint64_t{i})));
     }
     auto body = kw::flex::Column{}.gap(6).child(std::move(head)).child(std::move(prose));
@@ -55,8 +54,8 @@ ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
                       .titled(Text::literal("Loot Pouches"))
                       .with_close()
                       .on_close(close_msg())
-                      .width(Size::fixed(lh::window_width))
-                      .height(Size::fixed(lh::window_height(rows.size())))
+                      .width(Size::fixed(window_width))
+                      .height(Size::fixed(window_height(rows.size())))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text::literal("OK"), close_msg()).keyed("ok"));
     return kw::window::Window::root(std::move(window));
@@ -64,7 +63,7 @@ ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
 
 }  // namespace
 
-void app::dialogs::loot_help::LootHelpFeature::toggle() {
+void LootHelpFeature::toggle() {
     core.with_ui([&](ku::tree::Ui& tree) {
         if (tree.is_open(loot_help_name)) {
             tree.close(loot_help_name);
@@ -75,25 +74,25 @@ void app::dialogs::loot_help::LootHelpFeature::toggle() {
     });
 }
 
-void app::dialogs::loot_help::LootHelpFeature::close_loot_help() {
+void LootHelpFeature::close_loot_help() {
     core.with_ui([](ku::tree::Ui& tree) { tree.close(loot_help_name); });
 }
 
-void app::dialogs::loot_help::LootHelpFeature::routes(MessageRoutes& routes) { routes.add(*this, &LootHelpFeature::apply); }
+void LootHelpFeature::routes(MessageRoutes& routes) { routes.add(*this, &LootHelpFeature::apply); }
 
-void app::dialogs::loot_help::LootHelpFeature::apply(const LootHelpMsg& msg) {
+void LootHelpFeature::apply(const LootHelpMsg& msg) {
     switch (msg.kind) {
         case LootHelpMsg::Kind::Toggle: return toggle();
         case LootHelpMsg::Kind::Close: return close_loot_help();
     }
 }
 
-void app::dialogs::loot_help::LootHelpFeature::leave_game() {
+void LootHelpFeature::leave_game() {
     if (window_open()) close_loot_help();
 }
 
-bool app::dialogs::loot_help::LootHelpFeature::window_open() const {
+bool LootHelpFeature::window_open() const {
     return core.ui.state == ::vandel::ui_host::UiSlot::State::Ready && core.ui.tree->is_open(loot_help_name);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dialogs::loot_help

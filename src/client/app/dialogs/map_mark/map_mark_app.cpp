@@ -21,7 +21,7 @@
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::dialogs::map_mark {
 
 namespace {
 
@@ -29,15 +29,14 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using MarkMsg = app::dialogs::map_mark::MapMarkMsg;
-using app::dialogs::map_mark::MapMarkFeature;
+using MarkMsg = MapMarkMsg;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
-constexpr std::string_view map_mark_root_name = ui_host::roots::map_mark;
+constexpr std::string_view map_mark_root_name = ::vandel::ui_host::roots::map_mark;
 
 ku::Msg mark_msg(MarkMsg::Kind kind, std::uint8_t icon = 0) {
-    return ku::Msg(ui_host::UiMsg{MarkMsg{kind, icon}});
+    return ku::Msg(::vandel::ui_host::UiMsg{MarkMsg{kind, icon}});
 }
 
 ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const mapmarks::MarkIcons& icons,
@@ -104,7 +103,7 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
 
 }  // namespace
 
-void app::dialogs::map_mark::MapMarkFeature::sync_map_mark_root() {
+void MapMarkFeature::sync_map_mark_root() {
     std::optional<kemu::game::world::Position> key;
     if (dialog) key = dialog->position;
     app::sync_keyed_root(core, map_mark_root_name, key, root_key,
@@ -114,9 +113,9 @@ void app::dialogs::map_mark::MapMarkFeature::sync_map_mark_root() {
                                   });
 }
 
-void app::dialogs::map_mark::MapMarkFeature::routes(MessageRoutes& routes) { routes.add(*this, &MapMarkFeature::apply); }
+void MapMarkFeature::routes(MessageRoutes& routes) { routes.add(*this, &MapMarkFeature::apply); }
 
-void app::dialogs::map_mark::MapMarkFeature::apply(const MarkMsg& msg) {
+void MapMarkFeature::apply(const MarkMsg& msg) {
     switch (msg.kind) {
         case MarkMsg::Kind::SetIcon:
             if (dialog) dialog->icon = std::min(msg.icon, mapmarks::max_icon);
@@ -127,7 +126,7 @@ void app::dialogs::map_mark::MapMarkFeature::apply(const MarkMsg& msg) {
     }
 }
 
-input::TakerResult app::dialogs::map_mark::MapMarkFeature::keys(const kemu::platform::InputEvent& event) {
+::vandel::input::TakerResult MapMarkFeature::keys(const kemu::platform::InputEvent& event) {
     using ::vandel::input::TakerResult;
     if (!dialog) return TakerResult::NotTaken;
     if (const auto* text = std::get_if<in::Text>(&event)) {
@@ -154,17 +153,13 @@ input::TakerResult app::dialogs::map_mark::MapMarkFeature::keys(const kemu::plat
     return TakerResult::Taken;
 }
 
-void app::dialogs::map_mark::MapMarkFeature::commit_mark_dialog() {
+void MapMarkFeature::commit_mark_dialog() {
     auto stored = std::exchange(dialog, std::nullopt);
     if (!stored) return;
     auto& minimap = core.feature<app::minimap::MinimapFeature>();
     minimap.marks.add(stored->position, stored->icon, stored->text);
     minimap.save_map_marks();
 }
-
-}  // namespace vandel
-
-namespace vandel::app::dialogs::map_mark {
 
 void MapMarkFeature::leave_game() { dialog.reset(); }
 

@@ -11,13 +11,12 @@
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::dialogs::modal_dialog {
 
 namespace {
 
 // What a freshly shown dialog starts with: no selection, the list at its top, no click remembered.
-void show(std::optional<app::dialogs::modal_dialog::ModalDialogUi>& shown, app::dialogs::modal_dialog::State& state,
-          app::dialogs::modal_dialog::ModalDialogUi dialog) {
+void show(std::optional<ModalDialogUi>& shown, State& state, ModalDialogUi dialog) {
     shown = std::move(dialog);
     state.modal_choice_scroll = 0;
     state.modal_last_click.reset();
@@ -25,7 +24,7 @@ void show(std::optional<app::dialogs::modal_dialog::ModalDialogUi>& shown, app::
 
 }  // namespace
 
-void app::dialogs::modal_dialog::ModalDialogFeature::open(const kemu::game::ModalDialog& sent) {
+void ModalDialogFeature::open(const kemu::game::ModalDialog& sent) {
     auto next = modal_dialog_from(sent);
     if (dialog) {
         // A question that arrives while one is shown waits for it; at most 16 wait, so a server cannot stack
@@ -42,7 +41,7 @@ void app::dialogs::modal_dialog::ModalDialogFeature::open(const kemu::game::Moda
     show(dialog, state, std::move(next));
 }
 
-void app::dialogs::modal_dialog::ModalDialogFeature::confirm_modal_dialog(std::uint8_t button) {
+void ModalDialogFeature::confirm_modal_dialog(std::uint8_t button) {
     if (!dialog) return;
     const auto answered = std::move(*dialog);
     dialog.reset();
@@ -56,12 +55,12 @@ void app::dialogs::modal_dialog::ModalDialogFeature::confirm_modal_dialog(std::u
     core.net->send(net::cmd::AnswerModalDialog{answered.dialog_id, button, choice_byte(answered)});
 }
 
-void app::dialogs::modal_dialog::ModalDialogFeature::scroll_modal_choices_to_focus() {
+void ModalDialogFeature::scroll_modal_choices_to_focus() {
     if (!dialog) return;
     state.modal_choice_scroll = scroll_to_focus(state.modal_choice_scroll, dialog->choices.size(), dialog->selected);
 }
 
-void app::dialogs::modal_dialog::ModalDialogFeature::choice_clicked(std::size_t index) {
+void ModalDialogFeature::choice_clicked(std::size_t index) {
     const auto now = core.input_time();
     const bool second = is_double_click(state.modal_last_click, index, now);
     if (!dialog || index >= dialog->choices.size()) return;
@@ -74,9 +73,9 @@ void app::dialogs::modal_dialog::ModalDialogFeature::choice_clicked(std::size_t 
     state.modal_last_click = std::pair{now, index};
 }
 
-void app::dialogs::modal_dialog::ModalDialogFeature::routes(MessageRoutes& routes) { routes.add(*this, &ModalDialogFeature::apply); }
+void ModalDialogFeature::routes(MessageRoutes& routes) { routes.add(*this, &ModalDialogFeature::apply); }
 
-void app::dialogs::modal_dialog::ModalDialogFeature::apply(const ModalDialogMsg& msg) {
+void ModalDialogFeature::apply(const ModalDialogMsg& msg) {
     using Kind = ModalDialogMsg::Kind;
     if (msg.kind == Kind::Button) {
         confirm_modal_dialog(msg.button);
@@ -85,7 +84,7 @@ void app::dialogs::modal_dialog::ModalDialogFeature::apply(const ModalDialogMsg&
     }
 }
 
-void app::dialogs::modal_dialog::ModalDialogFeature::sync_modal_dialog_root(bool inert) {
+void ModalDialogFeature::sync_modal_dialog_root(bool inert) {
     constexpr std::string_view name = modal_root_name;
     // The tree is not made for a dialog that is not there.
     if (!dialog && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
@@ -112,10 +111,6 @@ void app::dialogs::modal_dialog::ModalDialogFeature::sync_modal_dialog_root(bool
         tree.set_inert(name, inert);
     });
 }
-
-}  // namespace vandel
-
-namespace vandel::app::dialogs::modal_dialog {
 
 void ModalDialogFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     if (stage != MergeStage::AfterMessages) return;

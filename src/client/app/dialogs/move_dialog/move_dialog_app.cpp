@@ -20,7 +20,7 @@
 #include "ui/widgets/slot.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::dialogs::move_dialog {
 
 namespace {
 
@@ -28,16 +28,15 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using MoveMsg = app::dialogs::move_dialog::MoveDialogMsg;
-using Phase = app::dialogs::move_dialog::MoveDialogState::Phase;
-using app::dialogs::move_dialog::MoveDialogFeature;
+using MoveMsg = MoveDialogMsg;
+using Phase = MoveDialogState::Phase;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
-constexpr std::string_view move_root_name = ui_host::roots::move;
+constexpr std::string_view move_root_name = ::vandel::ui_host::roots::move;
 
 ku::Msg move_msg(MoveMsg::Kind kind, std::int32_t amount = 0) {
-    return ku::Msg(ui_host::UiMsg{MoveMsg{kind, amount}});
+    return ku::Msg(::vandel::ui_host::UiMsg{MoveMsg{kind, amount}});
 }
 
 std::uint8_t shown_amount(const MoveDialogFeature& move) {
@@ -99,9 +98,9 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
 
 }  // namespace
 
-void app::dialogs::move_dialog::MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
+void MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
 
-void app::dialogs::move_dialog::MoveDialogFeature::drop_carried(const LeftRelease& release, kemu::game::world::Position target) {
+void MoveDialogFeature::drop_carried(const LeftRelease& release, kemu::game::world::Position target) {
     const auto outcome = app::input::drop_on(*release.carried, target, release.stackable(), core.routing.button_modifiers.shift);
     if (const auto* ask = std::get_if<app::input::AskAmount>(&outcome)) {
         open(*ask);
@@ -110,15 +109,15 @@ void app::dialogs::move_dialog::MoveDialogFeature::drop_carried(const LeftReleas
     }
 }
 
-void app::dialogs::move_dialog::MoveDialogFeature::confirm_move_dialog() {
+void MoveDialogFeature::confirm_move_dialog() {
     if (const auto move = dialog.confirm(); move && !core.send_game_command(*move)) {
         core.status_message(app::not_sent_text);
     }
 }
 
-void app::dialogs::move_dialog::MoveDialogFeature::routes(MessageRoutes& routes) { routes.add(*this, &MoveDialogFeature::apply); }
+void MoveDialogFeature::routes(MessageRoutes& routes) { routes.add(*this, &MoveDialogFeature::apply); }
 
-void app::dialogs::move_dialog::MoveDialogFeature::apply(const MoveMsg& msg) {
+void MoveDialogFeature::apply(const MoveMsg& msg) {
     switch (msg.kind) {
         case MoveMsg::Kind::SetAmount: dialog.set_amount(msg.amount); return;
         case MoveMsg::Kind::Confirm: confirm_move_dialog(); return;
@@ -127,14 +126,14 @@ void app::dialogs::move_dialog::MoveDialogFeature::apply(const MoveMsg& msg) {
     }
 }
 
-void app::dialogs::move_dialog::MoveDialogFeature::sync_move_root() {
+void MoveDialogFeature::sync_move_root() {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> key;
     if (dialog.open()) key = std::pair{dialog.request.item, dialog.maximum()};
     app::sync_keyed_root(core, move_root_name, key, root_key,
                                   [](app::Core&, const auto& k) { return move_root(k.first, k.second); });
 }
 
-input::TakerResult app::dialogs::move_dialog::MoveDialogFeature::keys(const kemu::platform::InputEvent& event) {
+::vandel::input::TakerResult MoveDialogFeature::keys(const kemu::platform::InputEvent& event) {
     using ::vandel::input::TakerResult;
     if (!dialog.open()) return TakerResult::NotTaken;
     if (const auto* text = std::get_if<in::Text>(&event)) {
@@ -150,10 +149,6 @@ input::TakerResult app::dialogs::move_dialog::MoveDialogFeature::keys(const kemu
     (void)dialog.step_key(key->code);
     return TakerResult::Taken;
 }
-
-}  // namespace vandel
-
-namespace vandel::app::dialogs::move_dialog {
 
 void MoveDialogFeature::sync_roots(const SyncPass& pass) {
     sync_move_root();

@@ -26,7 +26,7 @@
 #include "ui/widgets/text_area.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::dialogs::text_windows {
 
 namespace {
 
@@ -34,9 +34,7 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using ku::layout::Size;
 using ku::strings::Text;
-using TextMsg = app::dialogs::text_windows::TextWindowMsg;
-using app::dialogs::text_windows::TextWindowUi;
-using app::dialogs::text_windows::TextWindowsFeature;
+using TextMsg = TextWindowMsg;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -52,12 +50,12 @@ std::string_view slot_name(std::uint64_t key) {
     return names[key];
 }
 
-constexpr std::string_view text_owner = ui_host::roots::text_window_owner;
+constexpr std::string_view text_owner = ::vandel::ui_host::roots::text_window_owner;
 // The root of window `key`: "text_window/{key}".
 std::string root_key(std::uint64_t key) { return fmt::format("{}/{}", text_owner, key); }
 
 ku::Msg text_msg(TextMsg::Kind kind, std::uint64_t key) {
-    return ku::Msg(ui_host::UiMsg{TextMsg{kind, key}});
+    return ku::Msg(::vandel::ui_host::UiMsg{TextMsg{kind, key}});
 }
 
 const TextWindowUi* window_with(const TextWindowsFeature& texts, std::uint64_t key) {
@@ -79,9 +77,9 @@ struct FocusCatcher final : ku::tree::Widget {
     }
 };
 
-ku::tree::RootSpec text_root(const app::dialogs::text_windows::TextKey& key) {
+ku::tree::RootSpec text_root(const TextKey& key) {
     const std::uint64_t slot = key.slot;
-    const float header = app::dialogs::text_windows::header_height(key);
+    const float header = header_height(key);
     auto body = kw::flex::Column{}.gap(6);
     // The header: the item's picture, then who wrote it and when.
     auto head = kw::flex::Row{}.height(Size::fixed(header)).width(Size::fixed(area_width));
@@ -95,10 +93,10 @@ ku::tree::RootSpec text_root(const app::dialogs::text_windows::TextKey& key) {
     for (std::size_t i = 0; i < key.lines.size(); ++i) {
         const auto& [line, kind] = key.lines[i];
         auto label = kw::label::Label::of(Text::literal(line)).text_size(text_size).keyed(fmt::format("desc{}", i));
-        if (kind == app::dialogs::text_windows::row_writer) {
+        if (kind == row_writer) {
             label = std::move(label).style(kemu::graphics::FontStyle::Oblique).tone(kw::label::Tone::White);
         } else {
-            label = std::move(label).tone(kind == app::dialogs::text_windows::row_hint ? kw::label::Tone::Muted : kw::label::Tone::Normal);
+            label = std::move(label).tone(kind == row_hint ? kw::label::Tone::Muted : kw::label::Tone::Normal);
         }
         lines = std::move(lines).child(kw::flex::Row{}.height(Size::fixed(16)).child(std::move(label)));
     }
@@ -142,7 +140,7 @@ ku::tree::RootSpec text_root(const app::dialogs::text_windows::TextKey& key) {
                       .with_close()
                       .on_close(text_msg(TextMsg::Kind::Close, slot))
                       .width(Size::fixed(window_width))
-                      .height(Size::fixed(app::dialogs::text_windows::text_window_height(key)))
+                      .height(Size::fixed(text_window_height(key)))
                       .with_body(ku::tree::Element(std::move(body)));
     if (key.editable) {
         window = std::move(window)
@@ -159,25 +157,25 @@ ku::tree::RootSpec text_root(const app::dialogs::text_windows::TextKey& key) {
 
 }  // namespace
 
-void app::dialogs::text_windows::TextWindowsFeature::open_text_window(TextWindowRequest request) {
+void TextWindowsFeature::open_text_window(TextWindowRequest request) {
     if (queue.open(std::move(request))) return;
     // Every open window holds the player's writing: none is dropped for the new one.
     spdlog::warn("text windows: refused, every window holds writing open={}", max_text_windows);
     core.status_message(too_many_text_windows);
 }
 
-void app::dialogs::text_windows::TextWindowsFeature::close_text_window() { queue.close_active(); }
+void TextWindowsFeature::close_text_window() { queue.close_active(); }
 
-bool app::dialogs::text_windows::TextWindowsFeature::send_text_window(const TextWindowUi& w) {
+bool TextWindowsFeature::send_text_window(const TextWindowUi& w) {
     const bool sent = w.is_list ? core.send_game_command(net::cmd::EditList{w.list_kind, w.window_id, w.text})
                                 : core.send_game_command(net::cmd::EditText{w.window_id, w.text});
     if (!sent) core.status_message(app::not_sent_text);
     return sent;
 }
 
-void app::dialogs::text_windows::TextWindowsFeature::routes(MessageRoutes& routes) { routes.add(*this, &TextWindowsFeature::apply); }
+void TextWindowsFeature::routes(MessageRoutes& routes) { routes.add(*this, &TextWindowsFeature::apply); }
 
-void app::dialogs::text_windows::TextWindowsFeature::apply(const TextMsg& msg) {
+void TextWindowsFeature::apply(const TextMsg& msg) {
     switch (msg.kind) {
         case TextMsg::Kind::Focus: queue.focus(msg.window); return;
         case TextMsg::Kind::Close: (void)queue.take(msg.window); return;
@@ -192,7 +190,7 @@ void app::dialogs::text_windows::TextWindowsFeature::apply(const TextMsg& msg) {
     }
 }
 
-void app::dialogs::text_windows::TextWindowsFeature::sync_text_roots(bool inert) {
+void TextWindowsFeature::sync_text_roots(bool inert) {
     auto& tw = queue;
     if (!tw.active && tw.root_keys.empty()) return;
     core.with_ui([&](ku::tree::Ui& tree) {
@@ -200,11 +198,11 @@ void app::dialogs::text_windows::TextWindowsFeature::sync_text_roots(bool inert)
         const float px = ku::scale::TextSize{text_size}.px();
         const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
         // 1-2. Settle each window and build its key, waiting windows first.
-        std::vector<std::pair<std::uint64_t, app::dialogs::text_windows::TextKey>> keys;
+        std::vector<std::pair<std::uint64_t, TextKey>> keys;
         std::vector<std::uint8_t> cascades;
         for (auto* w : tw.in_stack_order()) {
             settle_text_window(*w, measure);
-            keys.emplace_back(w->key, app::dialogs::text_windows::text_key(w->facts(), w->key, measure));
+            keys.emplace_back(w->key, text_key(w->facts(), w->key, measure));
             cascades.push_back(w->cascade);
         }
         // 3. Roots of windows that went, or whose key changed, close.
@@ -238,14 +236,14 @@ void app::dialogs::text_windows::TextWindowsFeature::sync_text_roots(bool inert)
     });
 }
 
-input::TakerResult app::dialogs::text_windows::TextWindowsFeature::keys(const kemu::platform::InputEvent& event) {
+::vandel::input::TakerResult TextWindowsFeature::keys(const kemu::platform::InputEvent& event) {
     using ::vandel::input::TakerResult;
     auto& active = queue.active;
     if (!active) return TakerResult::NotTaken;
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {
         if (wheel->dy != 0.0f && !std::isnan(wheel->dy)) {
             const auto rows = std::max<std::int64_t>(1, std::llround(std::fabs(wheel->dy)));
-            app::dialogs::text_windows::scroll_text_window(*active, wheel->dy > 0 ? -rows : rows);
+            scroll_text_window(*active, wheel->dy > 0 ? -rows : rows);
         }
         return TakerResult::Taken;
     }
@@ -264,10 +262,10 @@ input::TakerResult app::dialogs::text_windows::TextWindowsFeature::keys(const ke
     if (!active->writable) {
         const std::int64_t page = static_cast<std::int64_t>(std::max<std::size_t>(active->visible_rows, 1));
         switch (key->code) {
-            case Key::Up: app::dialogs::text_windows::scroll_text_window(*active, -1); break;
-            case Key::Down: app::dialogs::text_windows::scroll_text_window(*active, 1); break;
-            case Key::PageUp: app::dialogs::text_windows::scroll_text_window(*active, -page); break;
-            case Key::PageDown: app::dialogs::text_windows::scroll_text_window(*active, page); break;
+            case Key::Up: scroll_text_window(*active, -1); break;
+            case Key::Down: scroll_text_window(*active, 1); break;
+            case Key::PageUp: scroll_text_window(*active, -page); break;
+            case Key::PageDown: scroll_text_window(*active, page); break;
             default: break;
         }
         return TakerResult::Taken;
@@ -279,10 +277,6 @@ input::TakerResult app::dialogs::text_windows::TextWindowsFeature::keys(const ke
     active->follow_caret = true;
     return TakerResult::Taken;
 }
-
-}  // namespace vandel
-
-namespace vandel::app::dialogs::text_windows {
 
 void TextWindowsFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     if (stage != MergeStage::AfterMessages) return;

@@ -15,18 +15,16 @@
 #include "ui/tree.hpp"
 #include "ui/widgets/banner.hpp"
 
-namespace vandel {
+namespace vandel::app::dialogs::undo {
 
 namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-using UndoMsg = app::dialogs::undo::UndoMsg;
-namespace dlg = app::dialogs::undo;
 
 constexpr std::string_view undo_root_name = "undo";
 
-ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{UndoMsg{kind}}); }
+ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(::vandel::ui_host::UiMsg{UndoMsg{kind}}); }
 
 // GCC 12 at -O3 reports the std::function members of a brace-initialised builder's base as maybe used
 // uninitialised; they are value-initialised. Clang has no such warning.
@@ -35,8 +33,8 @@ ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{UndoMsg{kin
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 // Without a place the banner is centred along the top, 8 px down; with one it sits there at that size.
-ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPlace> place) {
-    const auto text = dlg::undo_text(undo.removed);
+ku::tree::RootSpec undo_root(const Undo& undo, std::optional<BannerPlace> place) {
+    const auto text = undo_text(undo.removed);
     auto message = text.emphasis ? ku::strings::Text::fmt(text.key, {{"name", *text.emphasis}}) : ku::strings::Text(text.key);
     kw::banner::UndoBanner banner{{}, text.emphasis, std::move(message), undo_msg(UndoMsg::Kind::Undo),
                                   undo_msg(UndoMsg::Kind::Dismiss), undo.at};
@@ -66,9 +64,9 @@ ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPla
 
 }  // namespace
 
-void app::dialogs::undo::UndoFeature::offer(Undone removed) { state.pending = Undo{std::move(removed), core.clock.now()}; }
+void UndoFeature::offer(Undone removed) { state.pending = Undo{std::move(removed), core.clock.now()}; }
 
-void app::dialogs::undo::UndoFeature::delete_map_mark(const kemu::game::world::Position& at) {
+void UndoFeature::delete_map_mark(const kemu::game::world::Position& at) {
     auto& minimap = core.feature<app::minimap::MinimapFeature>();
     auto& marks = minimap.marks;
     const auto mark = std::ranges::find_if(marks.marks, [&](const mapmarks::MapMark& m) {
@@ -81,25 +79,25 @@ void app::dialogs::undo::UndoFeature::delete_map_mark(const kemu::game::world::P
     offer(std::move(removed));
 }
 
-void app::dialogs::undo::UndoFeature::routes(MessageRoutes& routes) { routes.add(*this, &UndoFeature::apply_undo_msg); }
+void UndoFeature::routes(MessageRoutes& routes) { routes.add(*this, &UndoFeature::apply_undo_msg); }
 
-void app::dialogs::undo::UndoFeature::apply_undo_msg(const UndoMsg& msg) {
+void UndoFeature::apply_undo_msg(const UndoMsg& msg) {
     // A press counts by when it was made: one made in time acts though a slow frame reads it after the chance.
     auto taken = std::exchange(state.pending, std::nullopt);
     if (!taken || msg.kind == UndoMsg::Kind::Dismiss || undo_expired(*taken, core.input_time())) return;
     struct Reverse {
         app::Core& core;
-        void operator()(const dlg::RemovedVip& v) const {
+        void operator()(const RemovedVip& v) const {
             if (core.net) core.send_game_command(net::cmd::AddVip{v.name});
         }
-        void operator()(const dlg::RemovedIgnored& v) const {
+        void operator()(const RemovedIgnored& v) const {
             auto& ignore = core.feature<app::chat::ChatFeature>().panel.ignore;
             if (!ignore.is_ignored(v.name)) ignore.add_ignored(v.name);
             if (const auto saved = core.char_blob_save("ignore", ignore.encode()); !saved) {
                 spdlog::error("ignore list: save failed e={}", saved.error().message());
             }
         }
-        void operator()(const dlg::RemovedMark& v) const {
+        void operator()(const RemovedMark& v) const {
             auto& minimap = core.feature<app::minimap::MinimapFeature>();
             minimap.marks.add(v.position, v.icon, v.description);
             if (minimap.marks_path) minimap.save_map_marks();
@@ -108,7 +106,7 @@ void app::dialogs::undo::UndoFeature::apply_undo_msg(const UndoMsg& msg) {
     std::visit(Reverse{core}, taken->removed);
 }
 
-void app::dialogs::undo::UndoFeature::sync_undo_root(bool frame) {
+void UndoFeature::sync_undo_root(bool frame) {
     // 1. The chance ends 5 s after the removal, whether or not a banner shows it. Only a frame ends it: the
     //    events read before it may hold a press the player made on the banner in time.
     if (frame && state.pending && undo_expired(*state.pending, core.clock.now())) state.pending.reset();
@@ -127,7 +125,7 @@ void app::dialogs::undo::UndoFeature::sync_undo_root(bool frame) {
         app::log_window_shown(tree, undo_root_name);
         // 2. A removed map mark's banner moves over the map: the full map when it is open, else the map view
         //    panel; without either it stays where it opened.
-        if (!std::holds_alternative<dlg::RemovedMark>(key->removed)) return;
+        if (!std::holds_alternative<RemovedMark>(key->removed)) return;
         float area_w = 0, area_h = 0, left = 0, bottom = 0;
         const auto& minimap = core.feature<app::minimap::MinimapFeature>();
         if (!minimap.view.fullmap_open) {
@@ -148,16 +146,12 @@ void app::dialogs::undo::UndoFeature::sync_undo_root(bool frame) {
         const auto laid = tree.logical_rect(undo_root_name);
         if (!laid) return;
         tree.close(undo_root_name);
-        const auto place = dlg::place_over_map(area_w, area_h, left, bottom, laid->w, laid->h);
+        const auto place = place_over_map(area_w, area_h, left, bottom, laid->w, laid->h);
         tree.open(undo_root(*key, place));
         tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         app::log_window_shown(tree, undo_root_name);
     });
 }
-
-}  // namespace vandel
-
-namespace vandel::app::dialogs::undo {
 
 void UndoFeature::sync_roots(const SyncPass& pass) {
     sync_undo_root(pass.kind == SyncPass::Kind::Frame);
