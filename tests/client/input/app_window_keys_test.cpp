@@ -29,7 +29,7 @@
 #include "client/app/store/store_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/support/game_windows.hpp"
+#include "client/support/declared_windows.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
@@ -200,13 +200,6 @@ bool sent(const std::vector<net::NetCommand>& commands) {
     return std::ranges::any_of(commands, [](const auto& c) { return std::holds_alternative<C>(c); });
 }
 
-std::function<void(ClientApp&)> game_window(const std::string& name) {
-    for (auto& w : testing::game_windows()) {
-        if (w.name == name) return w.open;
-    }
-    throw std::invalid_argument(name);
-}
-
 std::vector<RoutedWindow> routed_windows() {
     using Sent = std::vector<net::NetCommand>;
     const auto closed = [](std::function<bool(const ClientApp&)> open) {
@@ -222,20 +215,20 @@ std::vector<RoutedWindow> routed_windows() {
     all.push_back(options);
     all.push_back(keyed("outfit", "outfit"));
     // No key of its own: Escape goes on to the world, and the store stays.
-    all.push_back({"store", "store", game_window("store tab 0"), false,
+    all.push_back({"store", "store", testing::opens("store", "tab 0"), false,
                    [](const ClientApp& a, const Sent&) { return a.feature<app::store::StoreFeature>().window.open; }, true});
-    all.push_back({"market", "market", game_window("market view 0 detail 0"), false,
+    all.push_back({"market", "market", testing::opens("market", "view 0 detail 0"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::MarketLeave>(c); }, false});
-    all.push_back({"shop", "shop", game_window("shop buying"), false,
+    all.push_back({"shop", "shop", testing::opens("shop", "buy"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::CloseShop>(c); }, false});
     // Escape refuses the trade; Tab is no key of the trade's.
-    all.push_back({"trade", "trade", game_window("player trade"), false,
+    all.push_back({"trade", "trade", testing::opens("trade"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::RejectTrade>(c); }, true});
     all.push_back(keyed("move dialog", "move"));
     auto text = keyed("text window", "text_window/");
     text.wheel_passes = true;
     all.push_back(text);
-    all.push_back({"cyclopedia", "cyclopedia", game_window("cyclopedia tab 0"), false,
+    all.push_back({"cyclopedia", "cyclopedia", testing::opens("cyclopedia", "tab 0"), false,
                    [](const ClientApp& a, const Sent&) { return !a.feature<app::cyclopedia::CyclopediaFeature>().ui.open; },
                    false});
     all.push_back({"item selector", "item_select", [](ClientApp& a) { a.open_item_selector_on(0, 0); }, false,
@@ -258,7 +251,7 @@ std::vector<RoutedWindow> routed_windows() {
     auto report = keyed("rule report", "rvr_report");
     report.wheel_passes = true;
     all.push_back(report);
-    all.push_back({"server dialog", "modal_dialog", testing::open_server_question, true,
+    all.push_back({"server dialog", "modal_dialog", testing::opens("modal_dialog"), true,
                    [](const ClientApp&, const Sent& c) {
                        return std::ranges::any_of(c, [](const auto& command) {
                            const auto* answer = std::get_if<net::cmd::AnswerModalDialog>(&command);
@@ -355,7 +348,7 @@ TEST_F(WindowKeys, TabAndEscapeGoWhereTheWindowsKeysSendThemWithEachWindowOpen) 
 // The store has no keys of its own: with it open the console's tabs still cycle, and Escape closes the chat
 // line first, then goes on to the world; the store stays until its close button.
 TEST_F(WindowKeys, WithTheStoreOpenTabCyclesTheConsoleAndEscapeClosesTheChatLine) {
-    game_window("store tab 0")(*app);
+    testing::opens("store", "tab 0")(*app);
     settle();
     auto& chat = app->feature<app::chat::ChatFeature>();
     const auto first = chat.panel.active;
