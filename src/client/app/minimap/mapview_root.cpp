@@ -1,5 +1,6 @@
 #include "client/app/minimap/mapview_root.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -107,7 +108,10 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
     children.push_back(face_button("floor_down", art.floor_down, "\u25BC", 172, view_msg(Kind::Floor, 1), right, tops[1], button_side));
     children.push_back(face_button("zoom_in", art.zoom_in, "+", 173, view_msg(Kind::Zoom, 0, true), right, tops[2], button_side));
     children.push_back(face_button("zoom_out", art.zoom_out, "-", 174, view_msg(Kind::Zoom, 0, false), right, tops[3], button_side));
-    Element full = face_button("full_map", art.full_map, "M", 175, view_msg(Kind::ToggleFullMap), well_side + 6, tops[4], button_side);
+    // In the smallest well the full map button keeps 1 px of the well under it rather than running past its
+    // bottom edge.
+    const float full_top = std::min(tops[4], well_height(frame_height) - button_side - 1);
+    Element full = face_button("full_map", art.full_map, "M", 175, view_msg(Kind::ToggleFullMap), well_side + 6, full_top, button_side);
     full.common.tooltip_body = ku::strings::Text::literal("Ctrl+Shift+M");
     children.push_back(std::move(full));
     // 4. The zoom label, read every frame.
