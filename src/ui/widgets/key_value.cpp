@@ -29,7 +29,7 @@ std::pair<float, float> KvWidget::measure(const layout::MeasureCx& mcx) const {
     const std::string* v = value.last();
     const float vw = v ? mcx.metrics->measure(*v, px) : 0;
     // 16 px at 100 %, taller as the text grows.
-    return {mcx.metrics->measure(key.resolve().view(), px) + KEY_GAP + vw, std::max(LINE, std::ceil(px) + 2 * TEXT_TOP)};
+    return {mcx.metrics->measure(key.resolve().view(), px) + KEY_GAP + vw, std::max(LINE, std::ceil(px) + TEXT_TOP)};
 }
 
 void KvWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {

@@ -18,7 +18,7 @@ void MenuFrame::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     cx.bevel(r, false, cx.theme[1], cx.theme[2], 1);
 }
 
-float row_height() { return std::max(ROW_HEIGHT, std::ceil(scale::TextSize{10}.px()) + 6); }
+float row_height() { return std::max(ROW_HEIGHT, std::ceil(scale::TextSize{10}.px()) + 3); }
 
 std::pair<float, float> Row::measure(const layout::MeasureCx& cx) const {
     const float px = scale::TextSize{10}.px();

@@ -21,8 +21,9 @@ constexpr strings::Str CLOSE_TOOLTIP = 121;  // "Close"
 
 }  // namespace
 
-// The title's text (12 at 100 %) stands 3 px below the top; its line is 4 px under the text's size.
-float title_rule_y() { return std::fmax(RULE_Y, std::ceil(scale::TextSize{TITLE_SIZE}.px()) + 4); }
+// The title's text (12 at 100 %) stands 3 px below the top; its line stays 16 px down while the letters stand
+// on or above it (up to 125 %), then moves down with the text's size.
+float title_rule_y() { return std::fmax(RULE_Y, std::ceil(scale::TextSize{TITLE_SIZE}.px()) + 1); }
 float titled_body_top() { return title_rule_y() + (TITLED_BODY_TOP - RULE_Y); }
 
 void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool titled, float rule_y) {

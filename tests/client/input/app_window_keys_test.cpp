@@ -96,10 +96,12 @@ protected:
         link_system_fonts();
         fresh();
     }
-    // A new client in the world with its UI running.
+    // A new client in the world, with the server's first update, and its UI running.
     void fresh() {
         make_app();
         app->on_entered_world(1, false, false);
+        fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>()});
+        app->woken();
         fake_net.commands();
         settle();
         ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);

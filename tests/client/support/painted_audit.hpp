@@ -14,7 +14,8 @@
 //  - "border A": a part, a text or a picture of a window reaches into the window's frame (the title strip's
 //    own buttons stand on it);
 //  - "elided A": a label shortens its text with an ellipsis;
-//  - "rule A": a text of a window crosses the line under the window's title;
+//  - "rule A": a text of a window stands on a line below the one under the window's title (its letters cross
+//    it);
 //  - "texts A B": texts of two widgets are painted over each other;
 //  - "picture A": a picture the widget shows (ShownPicture) is not painted whole inside what is seen of it.
 // Each path is followed by the rectangle concerned ("x,y wxh").
@@ -50,6 +51,7 @@ struct PaintedText {
     std::string text;
     Rect ink;   // where its glyphs stand
     Rect clip;  // the widget's own clip when it was painted (the whole plane without one)
+    float top = 0, baseline = 0;  // the line's top and the line its letters stand on
 };
 
 // One widget's paint: its texts, its fills, its clips and the pictures it handed to the painter.
@@ -92,7 +94,7 @@ private:
         // The glyphs end with the last one that is not a space.
         const auto end = text.find_last_not_of(' ');
         const float w = m_metrics.measure_styled(style == kemu::graphics::FontStyle::Bold, text.substr(0, end + 1), size);
-        texts.push_back({std::string(text), {x, y + rows->top, w, rows->height}, clip()});
+        texts.push_back({std::string(text), {x, y + rows->top, w, rows->height}, clip(), y, y + m_metrics.ascent(size)});
     }
 
     const kemu::ui::text::TextMetrics& m_metrics;
@@ -188,7 +190,8 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
             const bool cut_above = by_ancestors.w + 1 < own.w || (!v.scrolling && kind != "text" && by_ancestors.h + 1 < own.h);
             if (cut_here || cut_above) faults.push_back("cut " + path + " \"" + t.text + "\" " + shown(t.ink) + " in " + shown(cut_here ? t.clip : v.clip));
             if (framed && !inside(seen, inner)) faults.push_back("border " + path + " \"" + t.text + "\" " + shown(seen));
-            if (rule && seen.y + 1 < *rule && seen.y + seen.h > *rule + 1) {
+            // The title's letters stand on the line or above it; only their tails may reach below it.
+            if (rule && t.top < *rule && t.baseline > *rule + 1) {
                 faults.push_back("rule " + path + " \"" + t.text + "\" " + shown(seen));
             }
             all_texts.push_back({path, seen});

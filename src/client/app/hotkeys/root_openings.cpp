@@ -7,6 +7,7 @@
 #include "client/app/hotkeys/hotkey_bar.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/options/options_msg.hpp"
 
 namespace vandel::app::hotkeys {
@@ -38,7 +39,7 @@ void HotkeysFeature::window_roots(std::vector<RootOpening>& roots) {
     roots.push_back({assign, "item line", false, line(::vandel::hotkeys::Item{2874, 1, ::vandel::hotkeys::ItemUseMode::OnSelf})});
 
     const auto add_key = [this] {
-        core.features.apply(::vandel::ui_host::UiMsg{options::ToggleOptions{}});
+        if (!core.feature<options::OptionsFeature>().window.open) core.features.apply(::vandel::ui_host::UiMsg{options::ToggleOptions{}});
         options::OptionsMsg add;
         add.kind = options::OptionsMsg::Kind::AddHotkey;
         core.features.apply(::vandel::ui_host::UiMsg{add});

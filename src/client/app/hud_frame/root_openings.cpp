@@ -33,7 +33,9 @@ void HudFrameFeature::window_roots(std::vector<RootOpening>& roots) {
                          send(quests::QuestLogMsg::Kind::ToggleTrack, 1);
                      }});
     roots.push_back({"hud/bestiary_tracker", "", false,
-                     [this] { core.features.apply(::vandel::ui_host::UiMsg{TopMenuToggle{8}}); }});
+                     [this] {
+                         if (!core.live_panels.bestiary_tracker) core.features.apply(::vandel::ui_host::UiMsg{TopMenuToggle{8}});
+                     }});
 }
 
 }  // namespace vandel::app::hud_frame

@@ -57,7 +57,7 @@ Button large_button(std::string_view name, Str text, ButtonStyle face, vandel::u
 
 ModalBody modal_lines(const std::vector<std::string>& lines, Tone tone) {
     // Lines 16 px apart at 100 %, further apart as the text grows.
-    const float pitch = std::max(line_height, text_line_px() + 4);
+    const float pitch = std::max(line_height, text_line_px() + 1);
     Column column = Column{}.keyed("message").width(Size::fill(1)).padding(0, (pitch - text_line_px()) / 2, 0, 0).gap(pitch - text_line_px());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         column = std::move(column).child(

@@ -10,7 +10,9 @@ namespace vandel::app::minimap {
 void MinimapFeature::window_roots(std::vector<RootOpening>& roots) {
     roots.push_back({"hud/mapview", "", false, [] {}});
     roots.push_back({"fullmap", "", false,
-                     [this] { core.features.apply(::vandel::ui_host::UiMsg{hud_frame::TopMenuToggle{13}}); }});
+                     [this] {
+                         if (!view.fullmap_open) core.features.apply(::vandel::ui_host::UiMsg{hud_frame::TopMenuToggle{13}});
+                     }});
 }
 
 }  // namespace vandel::app::minimap

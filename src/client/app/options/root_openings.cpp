@@ -18,7 +18,7 @@ void OptionsFeature::window_roots(std::vector<RootOpening>& roots) {
         core.features.apply(::vandel::ui_host::UiMsg{msg});
     };
     const auto on_tab = [this, send](std::uint8_t tab) {
-        core.features.apply(::vandel::ui_host::UiMsg{ToggleOptions{}});
+        if (!window.open) core.features.apply(::vandel::ui_host::UiMsg{ToggleOptions{}});
         send(OptionsMsg::Kind::SelectOptionsTab, tab);
     };
     for (std::uint8_t tab = 0; tab < kTabs; ++tab) {

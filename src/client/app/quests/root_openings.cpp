@@ -8,7 +8,7 @@ namespace vandel::app::quests {
 
 void QuestsFeature::window_roots(std::vector<RootOpening>& roots) {
     const auto log = [this] {
-        toggle_log();
+        if (!open()) toggle_log();
         apply_log({{1, "The Stone House", false}, {2, "Into the Cave", true}});
     };
     roots.push_back({"quest_log", "", false, log});

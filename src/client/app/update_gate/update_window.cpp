@@ -33,7 +33,7 @@ constexpr float window_width = 360, row_height = 16, block_height = 40;
 constexpr std::int8_t heading_size = 16;
 
 // A row of text size 12: 16 px at 100 %, taller as the text grows.
-float row_px() { return std::max(row_height, std::ceil(kemu::ui::scale::TextSize{12}.px()) + 4); }
+float row_px() { return std::max(row_height, std::ceil(kemu::ui::scale::TextSize{12}.px()) + 1); }
 
 // A row holding `item`, vertically centred.
 Row centred(kemu::ui::tree::Element item) {

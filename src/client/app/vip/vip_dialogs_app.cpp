@@ -86,9 +86,10 @@ ku::tree::RootSpec vip_add_root(bool refused) {
                       .titled(Text(str::add_vip_595))
                       .with_close()
                       .on_close(add_msg(AddMsg::Kind::Cancel))
-                      // 70 px, and 16 more for the refusal under the field, at 100 %; taller as the refusal's text
-                      // grows.
-                      .at_least(240, 70 + (refused ? std::max(16.0f, std::ceil(ku::scale::TextSize{9}.px()) + 7) : 0))
+                      .width(Size::fixed(240))
+                      // 70 px, and 16 more for the refusal: its line stands 4 px under the field, as high as its
+                      // text's size, and the window grows where a larger text needs more.
+                      .height(Size::fixed(70 + (refused ? std::max(16.0f, std::ceil(ku::scale::TextSize{9}.px()) + 4) : 0)))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(str::cancel), add_msg(AddMsg::Kind::Cancel)).keyed("cancel"))
                       .button(kw::button::Button::label(Text(str::add_598), add_msg(AddMsg::Kind::Commit))
@@ -170,7 +171,9 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
                       .titled(Text(str::edit_vip))
                       .with_close()
                       .on_close(edit_msg(EditMsg::Kind::Close))
+                      // Its design's 130 px high, and at least 252 wide: wider where the field steps aside for its label.
                       .at_least(252, 130)
+                      .height(Size::fixed(130))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(str::cancel), edit_msg(EditMsg::Kind::Close)).keyed("cancel"))
                       .button(kw::button::Button::label(Text(str::save_599), edit_msg(EditMsg::Kind::Commit))

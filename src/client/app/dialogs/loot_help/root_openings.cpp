@@ -8,7 +8,9 @@ namespace vandel::app::dialogs::loot_help {
 
 void LootHelpFeature::window_roots(std::vector<RootOpening>& roots) {
     roots.push_back({"loot_help", "", false,
-                     [this] { core.features.apply(::vandel::ui_host::UiMsg{LootHelpMsg{LootHelpMsg::Kind::Toggle}}); }});
+                     [this] {
+                         if (!window_open()) core.features.apply(::vandel::ui_host::UiMsg{LootHelpMsg{LootHelpMsg::Kind::Toggle}});
+                     }});
 }
 
 }  // namespace vandel::app::dialogs::loot_help
