@@ -1,6 +1,6 @@
 // The dock's cost per frame when nothing changed, with 12 items (nine panels, three containers) in four
 // columns: the layout asked for through the memo (one comparison and a copy) and the frame step's signature
-// compared with the stored one.
+// (app/dock/fitting.cpp) built and compared with the stored one.
 
 #include <benchmark/benchmark.h>
 
@@ -26,17 +26,34 @@ std::vector<DockItem> twelve_items() {
     return items;
 }
 
+// The frame step's signature: the window, the column counts, the columns' room (their rectangles, tops and the
+// Big Slots) and each item's kind, whether it is shown, its column, whether it is docked and collapsed.
 struct Signature {
+    struct Entry {
+        DockKind kind;
+        bool shown = false;
+        std::uint64_t column = 0;
+        bool docked = false;
+        bool collapsed = false;
+        bool operator==(const Entry&) const = default;
+    };
     std::uint32_t width = 0, height = 0;
     std::uint64_t left = 0, right = 0;
-    std::vector<std::pair<DockKind, bool>> shown;
+    std::vector<kemu::graphics::Rect> columns;
+    std::vector<float> tops;
+    vandel::dock::BigSlots big;
+    std::vector<Entry> items;
     bool operator==(const Signature&) const = default;
 };
 
-Signature signature_of(const std::vector<DockItem>& items) {
-    Signature s{1920, 1080, 2, 2, {}};
-    s.shown.reserve(items.size());
-    for (const auto& item : items) s.shown.emplace_back(item.kind, item.column < vandel::dock::unplaced_column);
+Signature signature_of(const std::vector<DockItem>& items, const std::vector<kemu::graphics::Rect>& rects,
+                       const std::vector<float>& tops) {
+    Signature s{1920, 1080, 2, 2, rects, tops, {}, {}};
+    s.items.reserve(items.size());
+    for (const auto& item : items) {
+        s.items.push_back({item.kind, item.column < vandel::dock::unplaced_column, item.column, !item.floating,
+                           item.collapsed});
+    }
     return s;
 }
 
@@ -47,11 +64,11 @@ void BM_UnchangedDockFrame(benchmark::State& state) {
     const std::vector<float> tops{28, 28, 28, 28};
     vandel::dock::LayoutMemo memo;
     memo.resolve(items, rects, tops, {});
-    const Signature stored = signature_of(items);
+    const Signature stored = signature_of(items, rects, tops);
     for (auto _ : state) {
         auto layout = memo.resolve(items, rects, tops, {});
         benchmark::DoNotOptimize(layout);
-        benchmark::DoNotOptimize(signature_of(items) == stored);
+        benchmark::DoNotOptimize(signature_of(items, rects, tops) == stored);
     }
     if (memo.resolves() != 1) state.SkipWithError("an unchanged dock was resolved again");
 }

@@ -42,6 +42,15 @@ std::optional<T> parse_unsigned(std::string_view field) {
     return value;
 }
 
+// What a reader made of a saved text, line by line (or value by value): the lines it took as their writer
+// writes them, and those that held something but did not decode whole, whether the reader dropped them or,
+// where its format says so, still took part of them. A text decodes whole when nothing was skipped.
+struct Decoded {
+    std::size_t taken = 0;
+    std::size_t skipped = 0;
+    void count(bool whole) { ++(whole ? taken : skipped); }
+};
+
 // Walks the lines of a line-based record: calls fn(line) for each, without its "\n", the '\r' of a "\r\n"
 // ending, and one further trailing '\r'.
 template <typename Fn>
@@ -57,15 +66,19 @@ void for_each_record_line(std::string_view text, Fn&& fn) {
 }
 
 // Walks key=value lines: calls fn(key, value) for each line holding '=', both trimmed (which also drops
-// the carriage return of a CRLF line end); lines without '=' are skipped.
+// the carriage return of a CRLF line end); lines without '=' are skipped, and counted in `lines` when they
+// hold anything but white space.
 template <typename Fn>
-void for_each_key_value(std::string_view text, Fn&& fn) {
+void for_each_key_value(std::string_view text, Fn&& fn, Decoded* lines = nullptr) {
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos) {
+            if (lines != nullptr && !trim(line).empty()) ++lines->skipped;
+            continue;
+        }
         fn(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
     }
 }

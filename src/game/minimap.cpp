@@ -112,6 +112,7 @@ LoadedMinimap load(std::span<const std::uint8_t> file) {
     // 2. to 4. Block by block; a damaged block is skipped and the search resumes right after its marker,
     // so nothing it claims (its count above all) is ever trusted beyond the bytes really there.
     std::size_t pos = header_size;
+    std::size_t accepted = 0;
     while (file.size() - pos >= block_marker.size()) {
         const auto found = std::search(file.begin() + static_cast<std::ptrdiff_t>(pos), file.end(),
                                        block_marker.begin(), block_marker.end());
@@ -136,7 +137,9 @@ LoadedMinimap load(std::span<const std::uint8_t> file) {
         store_records(out.minimap, out.report, file.subspan(body, std::size_t{count} * size), version);
         ++out.report.blocks;
         pos = body + std::size_t{count} * size;
+        accepted += block_header_size + std::size_t{count} * size;
     }
+    out.report.stray_bytes = file.size() - header_size - accepted;
     return out;
 }
 

@@ -50,6 +50,9 @@ struct MinimapLoadReport {
     std::uint32_t records = 0;     // records stored
     // The file had the magic and a known version; false for anything else, with every count 0.
     bool recognised = false;
+    // Bytes after the header that no accepted block holds: skipped blocks, a block cut short, anything
+    // between or after the blocks. A file as the writer writes it has none.
+    std::uint64_t stray_bytes = 0;
     bool operator==(const MinimapLoadReport&) const = default;
 };
 

@@ -35,21 +35,34 @@ std::string WindowGeometry::encode(const WindowGeometry& geometry) {
     return text;
 }
 
-std::optional<WindowGeometry> WindowGeometry::decode(std::string_view text) {
+std::optional<WindowGeometry> WindowGeometry::decode(std::string_view text, base::Decoded* lines) {
     std::optional<std::int32_t> x;
     std::optional<std::int32_t> y;
     std::optional<std::uint32_t> width;
     std::optional<std::uint32_t> height;
     bool maximized = false;
-    base::for_each_key_value(text, [&](std::string_view key, std::string_view value) {
+    const auto count = [&](bool whole) {
+        if (lines != nullptr) lines->count(whole);
+    };
+    const auto read_line = [&](std::string_view key, std::string_view value) {
         // A bad value unsets the key, even when an earlier line had set it.
-        if (key == "x") x = parse_decimal<std::int32_t>(value, true);
-        else if (key == "y") y = parse_decimal<std::int32_t>(value, true);
-        else if (key == "width") width = parse_decimal<std::uint32_t>(value, false);
-        else if (key == "height") height = parse_decimal<std::uint32_t>(value, false);
-        else if (key == "maximized") maximized = value == "1";
-    });
-    if (!width || !height) return std::nullopt;
+        if (key == "x") count((x = parse_decimal<std::int32_t>(value, true)).has_value());
+        else if (key == "y") count((y = parse_decimal<std::int32_t>(value, true)).has_value());
+        else if (key == "width") count((width = parse_decimal<std::uint32_t>(value, false)).has_value());
+        else if (key == "height") count((height = parse_decimal<std::uint32_t>(value, false)).has_value());
+        else if (key == "maximized") {
+            maximized = value == "1";
+            count(value == "1" || value == "0");
+        } else {
+            count(false);
+        }
+    };
+    base::for_each_key_value(text, read_line, lines);
+    if (!width || !height) {
+        // No size, no geometry: nothing of the record is of use.
+        if (lines != nullptr) lines->taken = 0;
+        return std::nullopt;
+    }
     WindowGeometry geometry;
     geometry.width = std::max(*width, kMinWindowWidth);
     geometry.height = std::max(*height, kMinWindowHeight);

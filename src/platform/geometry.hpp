@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.hpp"
+
 namespace kemu::platform {
 
 inline constexpr std::uint32_t kMinWindowWidth = 800;
@@ -32,7 +34,8 @@ struct WindowGeometry {
     // Key=value lines; written as they are, without clamping.
     static std::string encode(const WindowGeometry& geometry);
     // None unless both width and height read; a decoded size is never below the minimum window size.
-    static std::optional<WindowGeometry> decode(std::string_view text);
+    // `lines`, when given, counts the lines taken and those skipped (none taken when there is no size).
+    static std::optional<WindowGeometry> decode(std::string_view text, base::Decoded* lines = nullptr);
 
     friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };

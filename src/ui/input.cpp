@@ -7,6 +7,16 @@
 #include "ui/held.hpp"
 #include "ui/tree.hpp"
 
+namespace kemu::ui::input {
+
+std::optional<std::size_t> tab_step(std::size_t n, std::optional<std::size_t> at, bool back) {
+    if (n == 0) return std::nullopt;
+    if (!at || *at >= n) return back ? n - 1 : 0;
+    return back ? (*at + n - 1) % n : (*at + 1) % n;
+}
+
+}  // namespace kemu::ui::input
+
 namespace kemu::ui::tree {
 
 using input::Outcome;
@@ -241,18 +251,11 @@ Outcome Ui::key_input(const platform::input::Key& key, std::optional<std::string
         case platform::Key::Tab: {
             std::vector<NodeId> list;
             focusables(root.node, list);
-            if (!list.empty()) {
-                const std::size_t n = list.size();
-                const auto it = input_state.focus ? std::find(list.begin(), list.end(), *input_state.focus)
-                                                  : list.end();
-                std::size_t next;
-                if (it == list.end()) {
-                    next = key.modifiers.shift ? n - 1 : 0;
-                } else {
-                    const std::size_t i = static_cast<std::size_t>(it - list.begin());  // 0-based
-                    next = key.modifiers.shift ? (i + n - 1) % n : (i + 1) % n;
-                }
-                input_state.focus = list[next];
+            const auto it = input_state.focus ? std::find(list.begin(), list.end(), *input_state.focus) : list.end();
+            std::optional<std::size_t> at;
+            if (it != list.end()) at = static_cast<std::size_t>(it - list.begin());
+            if (const auto next = input::tab_step(list.size(), at, key.modifiers.shift)) {
+                input_state.focus = list[*next];
             }
             return Outcome::taken();
         }

@@ -78,6 +78,11 @@ struct BandRange {
 // A layer's 1-based position in the renderer's paint order; 0 when it is none of them.
 std::size_t paint_position(graphics::Layer layer);
 
+// Where Tab moves the focus among `n` focusable places in their order: from place `at` to the next one, the first
+// after the last; with `back` (Shift) to the one before, the last before the first. From no place, or from one
+// past the list, to the first (with `back` the last). None when there is no place: the focus stays.
+std::optional<std::size_t> tab_step(std::size_t n, std::optional<std::size_t> at, bool back);
+
 struct InputState {
     std::optional<std::string> paste;  // for the current event only
     std::optional<dnd::Drag> drag;

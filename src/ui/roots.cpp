@@ -315,20 +315,6 @@ bool Ui::paint_root_in(std::string_view key, graphics::Layer layer, float fade, 
     return true;
 }
 
-void Ui::note_root_drawn(std::string_view key) {
-    const auto i = root_index(key);
-    if (!i) return;
-    std::vector<NodeId> pending{m_roots[*i].node};
-    while (!pending.empty()) {
-        const NodeId id = pending.back();
-        pending.pop_back();
-        Node* n = find_node(id);
-        if (!n) continue;
-        note_painted(*n, id);
-        pending.insert(pending.end(), n->children.begin(), n->children.end());
-    }
-}
-
 void Ui::paint_node(NodeId id, paint::PaintCx& cx) {
     Node* n = find_node(id);
     if (!n) return;
@@ -425,6 +411,10 @@ void Ui::paint_tooltip(paint::Canvas& canvas, paint::SpritePainter& sprites) {
     bool lead = false;
     bool shown = false;
     const Node* hovered = in.hovered ? find_node(*in.hovered) : nullptr;
+    // A node whose popup is open shows that popup, not its tooltip: the tooltip would stand over the menu it
+    // opened.
+    const auto anchors_popup = [&](const RootEntry& r) { return r.anchor == in.hovered; };
+    if (hovered && std::ranges::any_of(m_roots, anchors_popup)) hovered = nullptr;
     if (now && in.hover_since && *now >= *in.hover_since && *now - *in.hover_since >= HOVER_TOOLTIP_DELAY &&
         hovered) {
         if (hovered->tooltip) {

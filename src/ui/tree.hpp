@@ -351,9 +351,6 @@ public:
     bool paint_root(std::string_view key, paint::Canvas& canvas, paint::SpritePainter& sprites);
     bool paint_root_in(std::string_view key, graphics::Layer layer, float fade, paint::Canvas& canvas,
                        paint::SpritePainter& sprites);
-    // For a root of hit areas that draws nothing of its own over what the host drew in this frame (grips over
-    // panel titles): its nodes count as shown with the frame, as if painted.
-    void note_root_drawn(std::string_view key);
 
     // ---- Input ----
 

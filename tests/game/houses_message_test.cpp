@@ -316,6 +316,7 @@ TEST(HouseMessages, ErrorsQuotesAndResultsFollowTheirRules) {
         {"generation as a number", q(set("generation", "7")), false},
         {"house_id as a string", q(set("house_id", R"("7")")), false},
         {"a committed result", result(R"("committed")", state(3)), true},
+        {"a replayed result", result(R"("replayed")", state(3)), true},
         {"a stale result as a one-key object", result(R"({"stale":null})", state(3)), true},
         {"a status object holding 1", result(R"({"stale":1})", state(3)), false},
         {"a status in other letter case", result(R"("Committed")", state(3)), false},

@@ -137,7 +137,8 @@ TEST(MinimapFile, ReadsEveryVersion) {
                                                   .block(other, other.size(), {}, 0xDEADBEEF)
                                                   .block(c.record, c.record.size())
                                                   .bytes);
-        EXPECT_EQ(resynced.report, (MinimapLoadReport{1, 1, 1, true})) << c.name;
+        // The skipped block is its 12-byte header and its one record.
+        EXPECT_EQ(resynced.report, (MinimapLoadReport{1, 1, 1, true, 12 + other.size()})) << c.name;
         EXPECT_TRUE(resynced.minimap.tiles.contains({100, 200, 7})) << c.name;
     }
     const Minimap v2 = loaded(FileBuilder("KEMM", 2).block(record(100, 200, 7, 12), 6).bytes).minimap;
@@ -178,17 +179,19 @@ TEST(MinimapFile, ADamagedBlockCostsOnlyItself) {
         std::vector<Position> kept;
     };
     const Case cases[] = {
-        {"a wrong checksum", FileBuilder().block(a, 9, {}, 12345).block(b, 9).bytes, {1, 1, 1, true}, {{2, 2, 7}}},
-        {"a count of 0", FileBuilder().block({}, 9, 0).block(b, 9).bytes, {1, 1, 1, true}, {{2, 2, 7}}},
-        {"a count above 1024", FileBuilder().block(a, 9, 1025).block(b, 9).bytes, {1, 1, 1, true}, {{2, 2, 7}}},
+        {"a wrong checksum", FileBuilder().block(a, 9, {}, 12345).block(b, 9).bytes, {1, 1, 1, true, 21}, {{2, 2, 7}}},
+        {"a count of 0", FileBuilder().block({}, 9, 0).block(b, 9).bytes, {1, 1, 1, true, 12}, {{2, 2, 7}}},
+        {"a count above 1024", FileBuilder().block(a, 9, 1025).block(b, 9).bytes, {1, 1, 1, true, 21}, {{2, 2, 7}}},
         {"a count past the end of the file", FileBuilder().block(b, 9).block(a, 9, 0xFFFFFFFF).bytes,
-         {1, 1, 1, true}, {{2, 2, 7}}},
-        {"a count past the next block", FileBuilder().block(a, 9, 2).block(b, 9).bytes, {1, 1, 1, true}, {{2, 2, 7}}},
+         {1, 1, 1, true, 21}, {{2, 2, 7}}},
+        {"a count past the next block", FileBuilder().block(a, 9, 2).block(b, 9).bytes, {1, 1, 1, true, 21},
+         {{2, 2, 7}}},
         {"garbage before a block", FileBuilder().raw({'B', 'L', 0xFF, 'B', 'L', 'K'}).block(b, 9).bytes,
-         {1, 0, 1, true}, {{2, 2, 7}}},
-        {"garbage after the last block", FileBuilder().block(b, 9).raw({1, 2, 3}).bytes, {1, 0, 1, true}, {{2, 2, 7}}},
+         {1, 0, 1, true, 6}, {{2, 2, 7}}},
+        {"garbage after the last block", FileBuilder().block(b, 9).raw({1, 2, 3}).bytes, {1, 0, 1, true, 3},
+         {{2, 2, 7}}},
         {"a block header cut short", FileBuilder().block(b, 9).raw({'B', 'L', 'K', 0, 1, 0, 0, 0}).bytes,
-         {1, 1, 1, true}, {{2, 2, 7}}},
+         {1, 1, 1, true, 8}, {{2, 2, 7}}},
         {"records out of order are all kept", FileBuilder().block(concat({c, a, b}), 9).bytes, {1, 0, 3, true},
          {{1, 1, 7}, {2, 2, 7}, {3, 3, 7}}},
         {"z above 15 and colour 0 are skipped, not bad",
@@ -218,7 +221,9 @@ TEST(MinimapFile, ATruncatedFileKeepsItsWholeBlocks) {
                             {ends[b] + 20, 1}, {ends[b + 1] - 1, 1}};
         for (const Cut& cut : cuts) {
             const LoadedMinimap back = loaded(Bytes(file.begin(), file.begin() + std::ptrdiff_t(cut.at)));
-            EXPECT_EQ(back.report, (MinimapLoadReport{whole, cut.bad, records, true})) << "cut at " << cut.at;
+            // What follows the whole blocks is the cut one's bytes.
+            EXPECT_EQ(back.report, (MinimapLoadReport{whole, cut.bad, records, true, cut.at - ends[b]}))
+                << "cut at " << cut.at;
             EXPECT_EQ(back.minimap.tiles.size(), records) << "cut at " << cut.at;
         }
     }

@@ -2,9 +2,11 @@
 // equipment slot and in a container; the worn backpack opens with its contents, a bag in it opens in its window,
 // goes up again and closes; items moved on the map, between the map, the equipment and the containers leave and
 // arrive as the count says, and the snapshots show each side as the world holds it, or the refusal of a move the
-// world cannot make; a container shows its pages as they are after a move; the world's item facts are the type
-// file's; and, kept in a file, the goods and the purse outlast a restart of the server, also of the server program,
-// while a file that does not decode is moved aside.
+// world cannot make; a container shows its pages as they are after a move; an item offered to Irvela from the
+// backpack or an equipment slot is traded from there, and what cannot be offered is refused with the reason; the
+// world's item facts are the type file's; and, kept in a file, the goods and the purse outlast a restart of the
+// server, also of the server program, while a file that does not decode (or holds a number past its field's range,
+// or containers nested past any the world holds) is moved aside with a word that says why.
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,54 @@ TEST_F(SmallWorldItems, AnItemMovedLeavesWhereItWasAndArrivesWhereItWent) {
     EXPECT_EQ(b.squares.at({101, 103, 7}).size(), 1u) << "the coins left their square";
 }
 
+// Irvela takes an offer from wherever the player reaches it: the backpack's breads leave its window and her ten
+// items come into it; the helmet is offered from its slot; what the player cannot offer is refused with the reason.
+TEST_F(SmallWorldItems, AnItemFromTheBackpackOrAWornSlotIsTradedFromThere) {
+    constexpr std::uint32_t irvela = ts::SmallWorld::trader_id;
+    send(cmd::UseItem{{carried, 3, 0}, ids::backpack, 0, 0});  // the worn backpack, in window 0
+    // 1. The breads in the backpack's second slot: both offers come.
+    send(cmd::RequestTrade{{carried, in_window(0), 1}, ids::bread, 0, irvela});
+    ASSERT_TRUE(state.trade->own_trade && state.trade->counter_trade) << "no trade for the backpack's breads";
+    EXPECT_EQ(state.trade->own_trade->items, (Items{{ids::bread, 3}}));
+    EXPECT_EQ(state.trade->counter_trade->items.size(), 10u);
+    // Accepted: the breads leave, her items come into the backpack in front of what it held.
+    send(cmd::AcceptTrade{});
+    ASSERT_TRUE(window(state, 0));
+    EXPECT_EQ(window(state, 0)->total, 12u);
+    EXPECT_EQ(window(state, 0)->items.front(), (std::pair<std::uint16_t, std::uint8_t>{ids::shovel, 0}));
+    {
+        const std::scoped_lock lock(keep->mutex);
+        const auto& in_backpack = belongings().worn[2]->contents->items;
+        EXPECT_EQ(std::ranges::count(in_backpack, ids::bread, &ts::Item::id), 1) << "her two breads, not the three";
+        EXPECT_EQ(std::ranges::count(in_backpack, ids::apple, &ts::Item::id), 1);
+    }
+
+    // 2. The helmet from its slot is offered as well; the trade is rejected and the helmet stays.
+    send(cmd::RequestTrade{{carried, 1, 0}, 2926, 0, irvela});
+    ASSERT_TRUE(state.trade->own_trade);
+    EXPECT_EQ(state.trade->own_trade->items, (Items{{2926, 0}}));
+    send(cmd::RejectTrade{});
+    EXPECT_EQ(worn(state, 1), (kemu::game::InventoryItem{2926, 0}));
+
+    // 3. What cannot be offered says why.
+    struct Refused {
+        const char* name;
+        cmd::RequestTrade request;
+        const char* why;
+    };
+    const Refused refused[] = {
+        {"another item than the slot holds", {{carried, in_window(0), 0}, ids::bread, 0, irvela}, "Sorry, not possible."},
+        {"a window that is not open", {{carried, in_window(4), 0}, ids::bag, 0, irvela}, "Sorry, not possible."},
+        {"the grass under the player", {{96, 103, 7}, ids::grass, 0, irvela}, "Sorry, not possible."},
+        {"the rune in the house", {{97, 100, 7}, ids::energy_rune, 1, irvela}, "You are too far away."},
+        {"to someone who does not trade", {{carried, 1, 0}, 2926, 0, ts::SmallWorld::hollis_id}, "Sorry, not possible."},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(send(r.request).text_messages, refusal(r.why));
+    }
+}
+
 // The chest's backpack holds twenty apples, shown eight a page: it takes nothing more, and a stack taken from its
 // second page lets the page show the next apple in its place.
 TEST_F(SmallWorldItems, AContainerShowsItsPagesAsTheyAreAfterAMove) {
@@ -398,26 +448,70 @@ TEST(SmallWorldKeep, TheServerProgramFindsItsWorldFileAgainWhenItIsStartedAnew) 
     std::filesystem::remove_all(dir);
 }
 
-// A keep file that does not decode is never lost: it is moved aside and the world starts afresh.
+// A keep file that does not decode is never lost: it is moved aside, the error says why, and the world starts
+// afresh. So is one whose numbers do not fit their fields (never cast into something else), or whose containers lie
+// deeper in one another than any the world holds (never read by a recursion as deep as the file).
 TEST(SmallWorldKeep, AFileThatDoesNotDecodeIsMovedAside) {
     const auto dir = std::filesystem::temp_directory_path() / ("vandel-keep-bad-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto file = dir / "world.json";
-    for (const char* text : {"not json", R"({"characters":{"Aldric":{"purse":{"carried":"x"}}},"market":{}})"}) {
-        SCOPED_TRACE(text);
-        std::ofstream(file) << text;
-        ts::WorldKeep keep(file);
-        EXPECT_TRUE(keep.purses.empty());
+    // A whole file around Aldric's purse or belongings.
+    const auto with_purse = [](const std::string& purse) {
+        return R"({"characters":{"Aldric":{"purse":)" + purse + R"(}},"market":{"offers":[],"history":{},"next_counter":1}})";
+    };
+    const auto wearing = [](const std::string& item) {
+        return R"({"characters":{"Aldric":{"belongings":{"worn":[[3,)" + item +
+               R"(]],"inbox":[],"squares":[],"shop_goods":[],"capacity":0,"depot":[]}}},"market":{"offers":[],"history":{},"next_counter":1}})";
+    };
+    // A backpack holding a bag holding a bag ..., `depth` containers in all.
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "[" + std::to_string(i == 0 ? ids::backpack : ids::bag) + ",0,[";
+        for (int i = 0; i < depth; ++i) text += "]]";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not JSON", "not json", "syntax error"},
+        {"a text for a number", with_purse(R"({"carried":"x","bank":0,"bids":[]})"), "carried is a string"},
+        {"past 64 bits", with_purse(R"({"carried":18446744073709551635,"bank":0,"bids":[]})"),
+         "carried is 1.8446744073709552e+19, not a whole number from 0 to 18446744073709551615"},
+        {"an exponent", with_purse(R"({"carried":0,"bank":1e300,"bids":[]})"), "bank is 1e+300, not a whole number"},
+        {"a negative amount", with_purse(R"({"carried":-1,"bank":0,"bids":[]})"), "carried is -1, not a whole number"},
+        {"a count past its byte", wearing("[" + std::to_string(ids::arrow) + ",300]"),
+         "an item's count is 300, not a whole number from 0 to 255"},
+        {"containers 60,000 deep", wearing(nested(60000)), "containers lie more than 100 deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "world.json.bad");
+        std::ofstream(file) << c.text;
+        ::testing::internal::CaptureStderr();
+        auto keep = std::make_unique<ts::WorldKeep>(file);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("the world's file cannot be decoded"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        EXPECT_TRUE(keep->purses.empty());
+        EXPECT_TRUE(keep->belongings.empty());
         EXPECT_FALSE(std::filesystem::exists(file));
         const auto kept = kemu::base::read_regular_file(dir / "world.json.bad");
         ASSERT_TRUE(kept && *kept);
-        EXPECT_EQ(**kept, text);
+        EXPECT_EQ(**kept, c.text);
         // The next answer writes the world afresh.
-        ts::SmallWorld world(7, "Aldric", std::shared_ptr<ts::WorldKeep>(&keep, [](ts::WorldKeep*) {}));
+        ts::SmallWorld world(7, "Aldric", std::shared_ptr<ts::WorldKeep>(keep.get(), [](ts::WorldKeep*) {}));
         world.answer({0x65});
         EXPECT_TRUE(std::filesystem::exists(file));
     }
+    // A backpack holding bags 100 deep is the world's own: it reads.
+    std::ofstream(file) << wearing(nested(100));
+    ts::WorldKeep deep(file);
+    ASSERT_EQ(deep.belongings.count("Aldric"), 1u);
+    EXPECT_EQ(deep.belongings.at("Aldric").worn[2]->id, ids::backpack);
     std::filesystem::remove_all(dir);
 }
 

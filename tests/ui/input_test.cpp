@@ -284,8 +284,7 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
     press();
     EXPECT_EQ(strings_of(release().msgs), (std::vector<std::string>{"ok:click"}));
 
-    // A root the host paints itself counts as seen only through a frame that drew it; one of hit areas over what
-    // the host drew says so without painting.
+    // A root the host paints itself counts as seen only through a frame that drew it.
     ui = make_ui();
     ui->presented(at_ms(0));
     RootSpec hits = window_with_ok(false);
@@ -297,7 +296,7 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
     move(15, 15);
     press();
     EXPECT_TRUE(release().msgs.empty()) << "never drawn";
-    ui->note_root_drawn("w");
+    ui->paint_root("w", canvas, sprites);
     ui->presented(at_ms(t));
     move(15, 15);
     press();

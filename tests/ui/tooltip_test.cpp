@@ -158,5 +158,48 @@ TEST(Tooltips, ATabsTooltipLeavesWithThePointerAndTheButtonNowUnderItWaitsItsOwn
     }
 }
 
+// A button's tooltip ends when the button opens its popup (a menu below it, under the still pointer): the
+// menu, not the words about the button, stands there. Closed again, the button shows its tooltip.
+TEST(Tooltips, AButtonsTooltipEndsWhileThePopupItOpenedIsOpen) {
+    WidgetHarness h;
+    h.open_at(probe("more",
+                    [](Probe& p) {
+                        p.hit_kind = input::Solid;
+                        p.click_msg = false;
+                        p.make_popup = []() -> std::optional<RootSpec> {
+                            layout::Layout l;
+                            l.width = layout::Size::fixed(80);
+                            l.height = layout::Size::fixed(60);
+                            RootSpec spec = root_spec(probe("menu", l), "menu", RootKind::overlay());
+                            spec.placement = layout::RootPlacement::at({20, 40, 80, 60});
+                            return spec;
+                        };
+                    })
+                  .tooltip_key(strings::Text::literal("More")),
+              "more", {20, 10, 24, 24});
+    h.frame();
+    h.move(30, 20);
+    h.now_ms += 400;
+    h.paint();
+    ASSERT_TRUE(h.text_of("More"));
+
+    h.press(LEFT);
+    h.release(LEFT);
+    h.frame();
+    ASSERT_TRUE(h.ui->is_open("menu"));
+    for (int rest = 0; rest < 2; ++rest) {
+        h.now_ms += 400;
+        h.paint();
+        EXPECT_FALSE(h.text_of("More")) << "over the menu it opened";
+    }
+    h.press(LEFT);
+    h.release(LEFT);
+    h.frame();
+    ASSERT_FALSE(h.ui->is_open("menu"));
+    h.now_ms += 400;
+    h.paint();
+    EXPECT_TRUE(h.text_of("More"));
+}
+
 }  // namespace
 }  // namespace kemu::ui::testing

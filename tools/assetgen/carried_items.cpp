@@ -258,7 +258,7 @@ void add_containers(Content& c) {
         for (int k = 0; k < 3; ++k) img.line(13 + k * 3.0f, 10, 12 + k * 3.0f, 3, 1, colors::wood), img.set(12 + k * 3, 3, colors::white);
         img.outline();
     }).set(flag::pickupable);
-    container(2872, "pouch", [](Image& img) { bag(img, Rgb{110, 80, 50}); }).set(flag::pickupable);
+    container(ids::pouch, "pouch", [](Image& img) { bag(img, Rgb{110, 80, 50}); }).set(flag::pickupable);
     container(2873, "parcel", [](Image& img) {
         img.rect(6, 10, 20, 16, Rgb{190, 160, 110});
         img.rect(15, 10, 2, 16, Rgb{120, 90, 60}), img.rect(6, 17, 20, 2, Rgb{120, 90, 60});

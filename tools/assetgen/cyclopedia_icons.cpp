@@ -48,6 +48,29 @@ Canvas framed_button(int w, int h, Rgba face, Motif glyph) {
     return c;
 }
 
+// A grade card shows its grade plate at (29, 4), the charm it holds at (41, 16), and on the selected grade the
+// border at (28, 3): the plate is 46 px square, centred in the 104 px card, with its socket one pixel round the
+// 32 px charm, and the border goes one pixel round the plate.
+constexpr int grade_side = 46, charm_inset = 12, charm_side = 32;
+
+// Grade n: a dark plate in the grade's colour holding the charm in its socket, n diamonds in the band above the
+// socket and n bars in the band left of it.
+Canvas grade_plate(int n) {
+    static constexpr Rgba colours[] = {rgb(176, 116, 64), rgb(170, 178, 190), rgb(226, 190, 80)};
+    const Rgba colour = colours[std::clamp(n, 1, 3) - 1];
+    const float side = grade_side, socket = charm_inset - 1, socket_side = charm_side + 2;
+    Canvas c(grade_side, grade_side);
+    c.rect(0, 0, side, side, mix(colour, rgb(0, 0, 0), 0.55f));
+    c.rect(1, 1, side - 2, side - 2, rgb(38, 34, 46));
+    c.rect(socket, socket, socket_side, socket_side, rgb(18, 16, 24));
+    for (int k = 0; k < n; ++k) {
+        const float along = socket + socket_side / 2 + 9.0f * (static_cast<float>(k) - static_cast<float>(n - 1) / 2);
+        draw_motif(c, Motif::Diamond, along, static_cast<float>(charm_inset) / 2, 3.5f, colour);
+        c.rect(3, along - 1, static_cast<float>(charm_inset) - 6, 2, colour);
+    }
+    return c;
+}
+
 // The picture for one file of the list: its kind follows from its name.
 Canvas picture(std::string_view name, std::size_t index) {
     const bool is_class = std::find(vandel::app::cyclopedia::bestiary_class_keys.begin(), vandel::app::cyclopedia::bestiary_class_keys.end(), name) != vandel::app::cyclopedia::bestiary_class_keys.end();
@@ -99,19 +122,14 @@ Canvas picture(std::string_view name, std::size_t index) {
         const Rgba face = ends_with(name, "disabled") ? rgb(56, 54, 52) : ends_with(name, "pressed") ? rgb(52, 46, 40) : rgb(86, 76, 62);
         return framed_button(48, 20, face, Motif::ArrowLeft);
     }
-    if (name.starts_with("grade") && name.size() == 6) {
-        // Grade n: n small diamonds.
-        Canvas c(24, 10);
-        const int n = name.back() - '0';
-        for (int k = 0; k < n; ++k) draw_motif(c, Motif::Diamond, 4.0f + 8.0f * static_cast<float>(k), 5, 3.5f, rgb(120, 200, 240));
-        return c;
-    }
+    if (name.starts_with("grade") && name.size() == 6) return grade_plate(name.back() - '0');
     if (name == "charms/grade_border") {
-        // A two-pixel gold frame around a charm picture; the inside stays clear.
-        Canvas c(34, 34);
-        for (int y = 0; y < 34; ++y)
-            for (int x = 0; x < 34; ++x)
-                if (x < 2 || y < 2 || x >= 32 || y >= 32) c.blend(x, y, rgb(180, 150, 80));
+        // The selected grade's gold frame, one pixel round the grade plate and over its rim: clear of the charm.
+        Canvas c(grade_side + 2, grade_side + 2);
+        const int n = grade_side + 2;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                if (x < 2 || y < 2 || x >= n - 2 || y >= n - 2) c.blend(x, y, rgb(214, 178, 86));
         return c;
     }
     // Statistic, element, category, bonus and tracker icons.

@@ -158,6 +158,7 @@ inline constexpr std::uint16_t backpack = 2854;
 inline constexpr std::uint16_t bag = 2870;
 inline constexpr std::uint16_t wooden_chest = 2862;
 inline constexpr std::uint16_t depot_chest = 2869;
+inline constexpr std::uint16_t pouch = 2872;
 
 // Fluid containers (flag 10; the fluid kind picks the pattern) and splashes (flag 11).
 inline constexpr std::uint16_t vial = 2874;

@@ -170,7 +170,7 @@ HouseDesk::Auction HouseDesk::auctions_from(std::int64_t now) {
 }
 
 std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::uint32_t player_id,
-                                                  const std::string& player, Purse& purse) {
+                                                  const std::string& player, Purse& purse, HouseLedger& ledger) {
     if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::nullopt;
@@ -236,7 +236,7 @@ std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::u
             if (find(house_id)) out.push_back(quote(house_id, text, purse));
         } else {
             mutations.push_back(text);
-            out.push_back(mutate(text, player_id, player, purse));
+            if (auto result = mutate(text, player_id, player, purse, ledger)) out.push_back(std::move(*result));
         }
     }
     return out;
@@ -280,12 +280,27 @@ Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text, const Pu
     return cyclopedia_answer(q);
 }
 
-// A mutation on the desk's terms, carried out once per request id.
-Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const std::string& player, Purse& purse) {
+// A mutation on the desk's terms, carried out once per request id; nothing to send while the result is withheld.
+std::optional<Bytes> HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const std::string& player,
+                                       Purse& purse, HouseLedger& ledger) {
     const json request = json::parse(text);
     const json character = identity(player_id, player);
     const std::string request_id = request.value("request_id", "");
-    if (const auto done = m_results.find(request_id); done != m_results.end()) return done->second;
+    json result{{"t", "house_result"}, {"request_id", request_id}, {"generation", "1"}};
+    const auto finish = [&](const House& h) {
+        result["revision"] = std::to_string(revision(h.id));
+        result["state"] = state_of(h, m_auction, revision(h.id), purse, character);
+        result["state"].erase("t");
+        return cyclopedia_answer(result);
+    };
+    // 1. A request id seen before: its first code again, as a replay of what was done then.
+    if (const auto done = ledger.receipts.find(request_id); done != ledger.receipts.end()) {
+        const bool made = done->second.code == "ok";
+        result.update({{"status", "replayed"}, {"code", done->second.code},
+                       {"message", made ? std::string("This change was made before.") : done->second.message}});
+        return finish(*find(done->second.house_id));
+    }
+    // 2. A change on terms the desk gave.
     const std::uint32_t house_id = request.value("house_id", 0u);
     const House* h = find(house_id);
     const auto quoted = m_quotes.find(request.value("quote_id", ""));
@@ -293,7 +308,6 @@ Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const 
         return cyclopedia_answer({{"t", "house_error"}, {"house_id", h ? json(house_id) : json(nullptr)},
                                {"code", "unknown_quote"}, {"message", "These terms are not known."}});
     }
-    json result{{"t", "house_result"}, {"request_id", request_id}, {"generation", "1"}};
     if (h->name == "Bridge View") {
         result.update({{"status", "rejected"}, {"code", "auction_expired"}, {"message", "The auction has just ended."}});
     } else if (!purse.hold_bid(house_id, std::stoull(request.value("action", json::object()).value("maximum", "0")))) {
@@ -302,11 +316,12 @@ Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const 
         ++m_revision[house_id];
         result.update({{"status", "committed"}, {"code", "ok"}, {"message", "Your bid is placed."}});
     }
-    result["revision"] = std::to_string(revision(house_id));
-    result["state"] = state_of(*h, m_auction, revision(house_id), purse, character);
-    result["state"].erase("t");
-    Bytes answer = cyclopedia_answer(result);
-    m_results.emplace(request_id, answer);
+    ledger.receipts[request_id] = {house_id, result["code"].get<std::string>(), result["message"].get<std::string>()};
+    Bytes answer = finish(*h);
+    if (ledger.withhold > 0) {
+        --ledger.withhold;
+        return std::nullopt;
+    }
     return answer;
 }
 

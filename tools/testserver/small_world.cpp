@@ -116,6 +116,7 @@ void SmallWorld::dress(Belongings& belongings) {
                        make_item(2946),
                        make_item(ids::arrow, 25)};
     belongings.inbox = std::make_shared<Contents>(Contents{{make_item(ids::short_sword), make_item(ids::apple, 5)}});
+    belongings.gold_pouch = std::make_shared<Contents>(Contents{{make_item(ids::gold_coin, 12)}});
     Merchant::furnish(belongings);
     SmallMarket::furnish(belongings);
 }
@@ -309,7 +310,7 @@ std::vector<Bytes> SmallWorld::enter() {
     }
     // Poisoned and hasted; the quick-loot list with a pouch for gold.
     out.push_back(Bytes{0xA2, 0x41, 0x00});
-    out.push_back(Bytes{0xC0, 1, 5, 0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0x38, 0x0B, 4, 0, 0});
+    out.push_back(Bytes{0xC0, 1, 5, 0, 0, 0, 1, 0, 0, 2, 0, 0, gold_category, ids::pouch & 0xFF, ids::pouch >> 8, 4, 0, 0});
     return out;
 }
 
@@ -350,7 +351,9 @@ std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
         if (auto loot = rat_loot(message, 0x40000002)) out.push_back(std::move(*loot));
         return out;
     }
-    if (auto answers = houses.answer(message, m_player_id, m_player_name, m_purse)) return std::move(*answers);
+    if (auto answers = houses.answer(message, m_player_id, m_player_name, m_purse, m_keep->house_ledgers[m_player_name])) {
+        return std::move(*answers);
+    }
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
@@ -362,6 +365,7 @@ std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
     }
     if (opcode == 0x89) return {text_message(0x12, "The letter is written.")};
     if (opcode == 0x8A) return {text_message(0x12, "The house list is saved.")};
+    if (opcode == 0x90) return quick_loot(message);
     if (opcode == 0x32 && is_store_inbox_request(message)) {
         return {open_window(store_inbox_window, {m_belongings.inbox, item(ids::wooden_chest), "Store Inbox"})};
     }
@@ -564,22 +568,14 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     return {concat(out)};
 }
 
-std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
-    // 0x7D, position, u16 item id, u8 stack position, u32 creature id.
-    if (message.size() != 13) return {};
-    base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
-    const WirePosition at{*in.u16(), *in.u16(), *in.u8()};
-    const std::uint16_t id = *in.u16();
-    const std::uint8_t stack = *in.u8();
-    const std::uint32_t partner = *in.u32();
-    if (partner != trader_id) return {text_message(0x14, "Sorry, not possible.")};
-    // Only a thing on the map next to the player (or under it) can be offered.
-    const bool reached = at.z == m_player.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
-    const WireSquare* things = square(at);
-    if (!reached || things == nullptr || stack >= things->size()) return {text_message(0x14, "You are too far away.")};
-    const auto* offered = std::get_if<WireItem>(&(*things)[stack]);
-    if (offered == nullptr || offered->id != id) return {text_message(0x14, "Sorry, not possible.")};
-    return {m_trader.offers(m_player_name, *offered, at, stack)};
+std::vector<Bytes> SmallWorld::quick_loot(const Bytes& message) {
+    // 0x90, the sub-opcode 2 (open a category's container), the category: the gold pouch opens in the first
+    // window no container shows.
+    if (message.size() != 3 || message[1] != 2 || message[2] != gold_category || !m_belongings.gold_pouch) return {};
+    std::uint8_t window = 0;
+    while (window < 16 && m_windows.contains(window)) ++window;
+    if (window == 16) return {};
+    return {open_window(window, {m_belongings.gold_pouch, item(ids::pouch), gold_pouch_name, 0})};
 }
 
 bool SmallWorld::is_store_inbox_request(const Bytes& message) {

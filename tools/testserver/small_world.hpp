@@ -14,7 +14,8 @@
 // there, keeps a quest log of two quests (one finished) with their missions, and thanks the player for a bug
 // report and a rule-violation report. It adds known players to the VIP list and refuses other names, and hands a
 // book to read, a blank letter to write and, from the NPC on "house", a house list to edit; the texts written
-// come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold. Two
+// come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold, which the
+// loot panel's gold category opens as "gold pouch". Two
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
 // a joined channel come back in it, a private conversation opens with anyone, and Irvela sends the player one
 // private message and trades with the player (Trader). Near Marla, "trade" opens her shop (Merchant). Said
@@ -136,6 +137,10 @@ private:
     // The equipment panel's Store Inbox button asks for the inbox; it opens in its own window.
     static bool is_store_inbox_request(const Bytes& message);
     static constexpr std::uint8_t store_inbox_window = 15;
+    // The loot panel's gold category opens the gold pouch (0x90 with the sub-opcode 2).
+    std::vector<Bytes> quick_loot(const Bytes& message);
+    static constexpr std::uint8_t gold_category = 3;
+    static constexpr const char* gold_pouch_name = "gold pouch";
 
     // Items looked at, used and moved, and the container windows (small_world_items.cpp).
     //
@@ -177,8 +182,8 @@ private:
     // Inbox always, what lies on the map (or in a container there) from beside its square.
     bool reaches(const Place& place) const;
     bool reaches(const Contents* contents) const;
-    // The container that holds `contents` among its items; none for a worn container, one on the map or the
-    // Store Inbox.
+    // The container that holds `contents` among its items; none for a worn container, one on the map, the gold
+    // pouch or the Store Inbox.
     std::shared_ptr<Contents> holder_of(const Contents* contents) const;
     // Where `item`, taken from `from`, would go when dropped at `to` with `count`; a refusal's text otherwise.
     std::variant<Target, const char*> target_of(const Place& from, const Item& item, std::uint8_t count,

@@ -60,8 +60,8 @@ const Item* container_in(const std::vector<Item>& items, const Contents* content
     return nullptr;
 }
 
-// The item whose contents are `contents`, wherever the character's things are: worn, on the map, in the Store
-// Inbox, or inside any of them.
+// The item whose contents are `contents`, wherever the character's things are: worn, on the map, in the gold
+// pouch, in the Store Inbox, or inside any of them.
 const Item* container_item(const Belongings& b, const Contents* contents) {
     for (const auto& worn : b.worn) {
         if (!worn || !worn->contents) continue;
@@ -70,6 +70,9 @@ const Item* container_item(const Belongings& b, const Contents* contents) {
     }
     for (const auto& [at, items] : b.squares) {
         if (const Item* found = container_in(items, contents)) return found;
+    }
+    if (b.gold_pouch) {
+        if (const Item* found = container_in(b.gold_pouch->items, contents)) return found;
     }
     return b.inbox ? container_in(b.inbox->items, contents) : nullptr;
 }
@@ -161,6 +164,7 @@ std::shared_ptr<Contents> SmallWorld::holder_of(const Contents* contents) const 
         }
     }
     if (auto found = holder_in(m_belongings.inbox, contents)) return found;
+    if (auto found = holder_in(m_belongings.gold_pouch, contents)) return found;
     for (const auto& [at, held] : m_held) {
         for (const auto& c : held) {
             if (auto found = holder_in(c, contents)) return found;

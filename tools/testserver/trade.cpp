@@ -1,5 +1,6 @@
 #include "testserver/trade.hpp"
 
+#include <span>
 #include <stdexcept>
 
 #include "assetgen/ids.hpp"
@@ -59,7 +60,7 @@ std::vector<Bytes> Trader::answer(const Bytes& message, std::optional<HandOver>&
         }
         case 0x7F: {
             // Irvela accepts as well: her items for the player's.
-            HandOver h{m_trade->at, m_trade->stack, {}};
+            HandOver h{m_trade->at, m_trade->stack, m_trade->offered, {}};
             h.received = trader_offer();
             handed = std::move(h);
             m_trade.reset();
@@ -74,20 +75,49 @@ std::vector<Bytes> Trader::answer(const Bytes& message, std::optional<HandOver>&
 
 namespace kemu::testserver {
 
+std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
+    // 0x7D, position, u16 item id, u8 stack position, u32 creature id. The position names a map square, an
+    // equipment slot or a container window's slot, as a move does.
+    if (message.size() != 13) return {};
+    base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
+    const mapwire::WirePosition at{*in.u16(), *in.u16(), *in.u8()};
+    const std::uint16_t id = *in.u16();
+    const std::uint8_t stack = *in.u8();
+    const std::uint32_t partner = *in.u32();
+    if (partner != trader_id) return {text_message(0x14, "Sorry, not possible.")};
+    // Only what the player reaches, and could carry away, can be offered.
+    const auto from = place_of(at, stack);
+    if (from && !reaches(*from)) return {text_message(0x14, "You are too far away.")};
+    const auto offered = from ? item_at(*from) : std::nullopt;
+    if (!offered || offered->id != id || !facts(id).pickupable) return {text_message(0x14, "Sorry, not possible.")};
+    return {m_trader.offers(m_player_name, wire_item(*offered), at, stack)};
+}
+
 std::vector<Bytes> SmallWorld::trade_answer(const Bytes& message) {
     std::optional<Trader::HandOver> handed;
     std::vector<Bytes> out = m_trader.answer(message, handed);
-    // The player's item leaves its square and Irvela's items are put down there (a square holds ten things); the
-    // client is shown the square whole.
-    if (handed) {
-        if (mapwire::WireSquare* things = square(handed->at);
-            things != nullptr && handed->stack < things->size() && std::holds_alternative<mapwire::WireItem>((*things)[handed->stack])) {
-            std::vector<Bytes> told;
-            take_from_square(handed->at, handed->stack, 0xFF, told);  // all of it
-            for (const mapwire::WireItem& i : handed->received) {
-                if (square(handed->at)->size() < 10) add_to_square(handed->at, make_item(i.id, i.count.value_or(0)), told);
+    // The player's item leaves where it was, if it is still there. Irvela's items are put down in its place: on its
+    // square (a square holds ten things), which the client is shown whole; or in the container it left, as far as
+    // there is room, the rest on the player's square.
+    const auto from = handed ? place_of(handed->at, handed->stack) : std::nullopt;
+    const auto item = from ? item_at(*from) : std::nullopt;
+    if (item && item->id == handed->offered.id) {
+        std::vector<Bytes> told;
+        const auto into = from->kind == Place::Kind::Window ? m_windows.at(from->slot).contents : nullptr;
+        const mapwire::WirePosition ground = from->kind == Place::Kind::Square ? handed->at : m_player;
+        take(*from, item->count, told);
+        for (const mapwire::WireItem& i : handed->received) {
+            Item given = make_item(i.id, i.count.value_or(0));
+            if (into && into->items.size() < container_slots) {
+                put(Target{Target::Kind::Into, {}, 0, into, std::nullopt}, std::move(given), told);
+            } else if (square(ground)->size() < 10) {
+                add_to_square(ground, std::move(given), told);
             }
-            out.insert(out.begin(), mapwire::square_message(handed->at, *square(handed->at)));
+        }
+        if (from->kind == Place::Kind::Square) {
+            out.insert(out.begin(), mapwire::square_message(ground, *square(ground)));
+        } else {
+            out.insert(out.begin(), told.begin(), told.end());
         }
     }
     if (out.empty()) return {};

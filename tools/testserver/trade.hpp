@@ -1,8 +1,9 @@
 #pragma once
-// Irvela's side of a player trade in the small world: once the player offers her something within reach she
-// answers with both offers (hers ten items, stackables, a fluid and a charged rune among them), tells what an
-// offered item is when it is inspected, accepts when the player accepts (the items change hands and the trade
-// ends), and ends the trade with a word when the player rejects it.
+// Irvela's side of a player trade in the small world: once the player offers her something within reach (on a
+// square beside the player, worn, or in a container the player reaches) she answers with both offers (hers ten
+// items, stackables, a fluid and a charged rune among them), tells what an offered item is when it is inspected,
+// accepts when the player accepts (the items change hands and the trade ends), and ends the trade with a word when
+// the player rejects it.
 
 #include <cstdint>
 #include <optional>
@@ -16,10 +17,12 @@ namespace kemu::testserver {
 
 class Trader {
 public:
-    // What an accepted trade moves: the player's item leaves its square, Irvela's items land on it.
+    // What an accepted trade moves: the player's item, offered from `at` (and `stack`) as the client names it,
+    // leaves there; Irvela's items take its place.
     struct HandOver {
         mapwire::WirePosition at;
         std::uint8_t stack = 0;
+        mapwire::WireItem offered;
         std::vector<mapwire::WireItem> received;
     };
 

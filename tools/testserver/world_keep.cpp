@@ -1,7 +1,11 @@
 #include "testserver/world_keep.hpp"
 
 #include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -30,10 +34,37 @@ json items_json(const std::vector<Item>& items) {
     return out;
 }
 
-Item item_from(const json& j) {
-    Item item = make_item(j.at(0).get<std::uint16_t>(), j.at(1).get<std::uint8_t>());
+// A number of the file as the field's type: a whole number in the type's range, else the file is refused (a
+// number past the range, a fraction or an exponent would otherwise be cast without a word).
+template <class T>
+T whole(const json& j, const char* field) {
+    if (j.is_number_unsigned()) {
+        if (const auto v = j.get<std::uint64_t>(); std::cmp_less_equal(v, std::numeric_limits<T>::max())) {
+            return static_cast<T>(v);
+        }
+    } else if (j.is_number_integer()) {
+        if (const auto v = j.get<std::int64_t>();
+            std::cmp_greater_equal(v, std::numeric_limits<T>::min()) && std::cmp_less_equal(v, std::numeric_limits<T>::max())) {
+            return static_cast<T>(v);
+        }
+    }
+    const std::string what = j.is_number() ? j.dump() : std::string("a ") + j.type_name();
+    throw std::out_of_range(std::string(field) + " is " + what + ", not a whole number from " +
+                            std::to_string(std::numeric_limits<T>::min()) + " to " +
+                            std::to_string(std::numeric_limits<T>::max()));
+}
+
+// How deep containers may lie in one another in the file; the world itself never holds that many.
+constexpr std::size_t max_container_depth = 100;
+
+// `depth`: how many containers hold the item.
+Item item_from(const json& j, std::size_t depth = 0) {
+    Item item = make_item(whole<std::uint16_t>(j.at(0), "an item's id"), whole<std::uint8_t>(j.at(1), "an item's count"));
     if (item.contents && j.size() > 2) {
-        for (const json& inside : j.at(2)) item.contents->items.push_back(item_from(inside));
+        if (depth == max_container_depth) {
+            throw std::out_of_range("containers lie more than " + std::to_string(max_container_depth) + " deep");
+        }
+        for (const json& inside : j.at(2)) item.contents->items.push_back(item_from(inside, depth + 1));
     }
     return item;
 }
@@ -50,9 +81,15 @@ json offer_json(const MarketBook::Offer& o) {
 }
 
 MarketBook::Offer offer_from(const json& j) {
-    return {j.at("time").get<std::uint32_t>(),  j.at("counter").get<std::uint16_t>(), j.at("item").get<std::uint16_t>(),
-            j.at("amount").get<std::uint16_t>(), j.at("price").get<std::uint64_t>(),   j.at("player").get<std::string>(),
-            j.at("kind").get<std::uint8_t>(),    j.at("state").get<std::uint8_t>(),    j.at("owner").get<std::string>()};
+    return {whole<std::uint32_t>(j.at("time"), "an offer's time"),
+            whole<std::uint16_t>(j.at("counter"), "an offer's counter"),
+            whole<std::uint16_t>(j.at("item"), "an offer's item"),
+            whole<std::uint16_t>(j.at("amount"), "an offer's amount"),
+            whole<std::uint64_t>(j.at("price"), "an offer's price"),
+            j.at("player").get<std::string>(),
+            whole<std::uint8_t>(j.at("kind"), "an offer's kind"),
+            whole<std::uint8_t>(j.at("state"), "an offer's state"),
+            j.at("owner").get<std::string>()};
 }
 
 json offers_json(const std::vector<MarketBook::Offer>& offers) {
@@ -78,6 +115,7 @@ json belongings_json(const Belongings& b) {
     }
     return {{"worn", worn},
             {"inbox", b.inbox ? items_json(b.inbox->items) : json::array()},
+            {"gold_pouch", b.gold_pouch ? items_json(b.gold_pouch->items) : json::array()},
             {"squares", squares},
             {"shop_goods", b.shop_goods},
             {"capacity", b.capacity},
@@ -87,17 +125,26 @@ json belongings_json(const Belongings& b) {
 Belongings belongings_from(const json& j) {
     Belongings b;
     for (const json& worn : j.at("worn")) {
-        const auto slot = worn.at(0).get<std::size_t>();
+        const auto slot = whole<std::size_t>(worn.at(0), "an equipment slot");
         if (slot < 1 || slot > b.worn.size()) throw std::out_of_range("equipment slot");
         b.worn[slot - 1] = item_from(worn.at(1));
     }
     b.inbox = std::make_shared<Contents>(Contents{items_from(j.at("inbox"))});
+    // Worlds kept before the pouch came carry none: an empty one.
+    b.gold_pouch = std::make_shared<Contents>(Contents{j.contains("gold_pouch") ? items_from(j.at("gold_pouch")) : std::vector<Item>{}});
     for (const json& square : j.at("squares")) {
-        b.squares[{square.at(0).get<int>(), square.at(1).get<int>(), square.at(2).get<int>()}] = items_from(square.at(3));
+        b.squares[{whole<int>(square.at(0), "a square's x"), whole<int>(square.at(1), "a square's y"),
+                   whole<int>(square.at(2), "a square's floor")}] = items_from(square.at(3));
     }
-    b.shop_goods = j.at("shop_goods").get<decltype(b.shop_goods)>();
-    b.capacity = j.at("capacity").get<std::uint16_t>();
-    b.depot = j.at("depot").get<decltype(b.depot)>();
+    for (const json& goods : j.at("shop_goods")) {
+        b.shop_goods.emplace_back(whole<std::uint16_t>(goods.at(0), "a good's item"),
+                                  whole<std::uint8_t>(goods.at(1), "a good's count"));
+    }
+    b.capacity = whole<std::uint16_t>(j.at("capacity"), "the capacity");
+    for (const json& stored : j.at("depot")) {
+        b.depot.emplace_back(whole<std::uint16_t>(stored.at(0), "a depot item"),
+                             whole<std::uint16_t>(stored.at(1), "a depot amount"));
+    }
     return b;
 }
 
@@ -121,9 +168,11 @@ void read_keep(WorldKeep& keep, const json& j) {
         if (character.contains("purse")) {
             const json& p = character.at("purse");
             Purse& purse = keep.purses[name];
-            purse.carried = p.at("carried").get<std::uint64_t>();
-            purse.bank = p.at("bank").get<std::uint64_t>();
-            for (const json& bid : p.at("bids")) purse.bids[bid.at(0).get<std::uint32_t>()] = bid.at(1).get<std::uint64_t>();
+            purse.carried = whole<std::uint64_t>(p.at("carried"), "carried");
+            purse.bank = whole<std::uint64_t>(p.at("bank"), "bank");
+            for (const json& bid : p.at("bids")) {
+                purse.bids[whole<std::uint32_t>(bid.at(0), "a bid's house")] = whole<std::uint64_t>(bid.at(1), "a bid");
+            }
         }
         if (character.contains("belongings")) keep.belongings[name] = belongings_from(character.at("belongings"));
     }
@@ -131,7 +180,7 @@ void read_keep(WorldKeep& keep, const json& j) {
     keep.market.offers = offers_from(market.at("offers"));
     keep.market.history.clear();
     for (const auto& [name, offers] : market.at("history").items()) keep.market.history[name] = offers_from(offers);
-    keep.market.next_counter = market.at("next_counter").get<std::uint16_t>();
+    keep.market.next_counter = whole<std::uint16_t>(market.at("next_counter"), "the market's next counter");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // What the small world keeps for the characters that enter it: each character's purse and belongings (what it
 // wears, with what its containers hold; its Store Inbox; what lies on the squares it changed; its goods in
 // Marla's shop and its depot of the market), and the market's offers. A run of the server keeps them across the
-// character's sessions. Given a file, the keep also outlasts the run: it starts from the file and, after every
+// character's sessions, and so the house changes each character made (its ledger, not written to the file). Given a file, the keep also outlasts the run: it starts from the file and, after every
 // answer that changed it, replaces the file whole (written aside owner-only, forced to disk, renamed over it),
 // so that a restart finds the purse and the goods as the last answer left them, never one without the other.
 
@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "testserver/houses.hpp"
 #include "testserver/items.hpp"
 #include "testserver/market.hpp"
 #include "testserver/purse.hpp"
@@ -30,6 +31,8 @@ struct Belongings {
     std::array<std::optional<Item>, 10> worn;
     // What the store delivered, shown in a window of its own.
     std::shared_ptr<Contents> inbox;
+    // The pouch the quick-loot list names for gold, opened from the loot panel's gold category.
+    std::shared_ptr<Contents> gold_pouch;
     // The items of each square the character changed, and of each square whose containers hold something,
     // bottom first; the world's other squares stay as the world builds them.
     std::map<Square, std::vector<Item>> squares;
@@ -54,6 +57,8 @@ struct WorldKeep {
     // By character; a character without an entry has not entered the world yet.
     std::map<std::string, Belongings> belongings;
     MarketBook market;
+    // By character: the house changes the desk made, for this run of the server only.
+    std::map<std::string, HouseLedger> house_ledgers;
 
     // Writes the keep to its file when it has one and what it holds changed since it was last read or written.
     // The caller holds the mutex. A write that fails is said on stderr and tried again at the next save.

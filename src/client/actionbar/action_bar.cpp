@@ -231,13 +231,22 @@ std::string encode_action_bar(const ActionBarConfig& bar) {
     return text;
 }
 
-ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells::Spell> table) {
+ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells::Spell> table,
+                                  kemu::base::Decoded* lines) {
     ActionBarConfig bar;
+    const auto count = [&](bool whole) {
+        if (lines != nullptr) lines->count(whole);
+    };
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
         const std::string_view body = trim(line);
         if (body == "# default keys filled") bar.default_keys_filled = true;
         if (body == "# manager keys moved") bar.manager_keys_moved = true;
-        if (body.empty() || body.front() == '#') return;
+        if (body.empty()) return;
+        // The writer's only comments are its two flags: any other is one of them cut short.
+        if (body.front() == '#') {
+            count(body == "# default keys filled" || body == "# manager keys moved");
+            return;
+        }
 
         std::string_view fields[3];
         bool complete = true;
@@ -250,17 +259,23 @@ ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells:
             field = line.substr(0, sep);
             line.remove_prefix(sep + 1);
         }
-        if (!complete) return;
-        const auto index = parse_unsigned<std::uint8_t>(fields[0]);
-        if (!index || *index >= kCells) return;
+        const auto index = complete ? parse_unsigned<std::uint8_t>(fields[0]) : std::nullopt;
+        if (!index || *index >= kCells) {
+            count(false);
+            return;
+        }
         const std::string_view key_field = trim(fields[2]);
         const std::optional<KeyCombo> key = key_field == "-" ? std::nullopt : hotkeys::combo_from_label(key_field);
+        // A key that does not read leaves the cell without one; the line is still used.
+        const bool key_read = key_field == "-" || key.has_value();
 
         if (fields[1] == "key") {
             if (!bar.cells[*index]) bar.keys[*index] = key;
+            count(key_read);
             return;
         }
         auto binding = decode_cell(fields[1], line, table);
+        count(binding && key_read);
         if (!binding) return;
         binding->key = key;
         bar.keys[*index].reset();

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/text.hpp"
 #include "client/hotkeys/hotkey.hpp"
 #include "client/spells/spell.hpp"
 
@@ -111,8 +112,11 @@ std::string item_label(std::uint16_t id, std::uint8_t count);
 std::string slot_label(const ActionSlot& slot);
 
 std::string encode_action_bar(const ActionBarConfig& bar);
-// Never fails: lines that do not parse are skipped. Spell names come from `table`.
-ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells::Spell> table = {});
+// Never fails: lines that do not parse are skipped. Spell names come from `table`. `lines`, when given,
+// counts the lines taken and those skipped (a cell line whose key does not read is used without its key,
+// and counted as skipped).
+ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells::Spell> table = {},
+                                  kemu::base::Decoded* lines = nullptr);
 
 // The keys of bars 1 to 8, each bar's cells in order, for the migrations of bar 0. Both return false
 // when their flag was already set; the caller saves bar 0 (and, for the second, the hotkeys) on true.

@@ -41,8 +41,9 @@ std::expected<void, std::error_code> Core::char_blob_save(std::string_view name,
     return unreadable_records.save(character, name, bytes);
 }
 
-void Core::char_blob_decoded(std::string_view name, std::string_view text, bool usable) {
-    unreadable_records.set_aside_unusable(character, name, text, usable);
+void Core::char_blob_decoded(std::string_view name, std::string_view text, const kemu::base::Decoded& decoded,
+                             persist::RecordFormat format) {
+    unreadable_records.set_aside_damaged(character, name, text, decoded, format);
 }
 
 std::pair<float, float> Core::window_size() const {
@@ -106,7 +107,14 @@ bool Core::send_game_command(net::NetCommand command) {
         spdlog::debug("walk: no network thread, command not sent command={}", net::command_name(command));
         return false;
     }
-    return net->send(std::move(command));
+    // The answer to a look is read where it was asked: over the window it came from, or over the map.
+    const bool window_look = std::holds_alternative<net::cmd::InspectTrade>(command) ||
+                             std::holds_alternative<net::cmd::InspectShop>(command);
+    const bool map_look = std::holds_alternative<net::cmd::Look>(command) ||
+                          std::holds_alternative<net::cmd::LookInBattleList>(command);
+    if (!net->send(std::move(command))) return false;
+    if (window_look || map_look) look_from_window = window_look;
+    return true;
 }
 
 void Core::status_message(std::string_view text, ::vandel::chat::StatusTone tone) {

@@ -120,9 +120,10 @@ public:
     // play; a record that failed to read this run is not saved over.
     std::optional<std::string> char_blob_load(std::string_view name);
     std::expected<void, std::error_code> char_blob_save(std::string_view name, std::string_view bytes);
-    // What the record's reader made of the text char_blob_load gave: text of which it could use nothing is
-    // set aside before anything is saved over it (persist::UnreadableRecords::set_aside_unusable).
-    void char_blob_decoded(std::string_view name, std::string_view text, bool usable);
+    // What the record's reader made of the text char_blob_load gave: a record that did not decode whole is
+    // set aside before anything is saved over it (persist::UnreadableRecords::set_aside_damaged).
+    void char_blob_decoded(std::string_view name, std::string_view text, const kemu::base::Decoded& decoded,
+                           persist::RecordFormat format = {});
 
     // ---- Saved settings and the per-character interface record (app/session/interface.cpp)
     // The one way to save changed settings; with a character in play it also rewrites its record and keeps
@@ -209,6 +210,10 @@ public:
     render::WorldScene scene{clock.now()};
     // One message per place on the game view (the status line among them).
     ::vandel::chat::ScreenMessages screen_messages;
+    // The last look that went out was asked from inside a window (an item of a trade or a shop): the answer it
+    // brings is read over that window (ScreenMessage::over_windows). Set by send_game_command, taken by the
+    // first look answer shown.
+    bool look_from_window = false;
     // The client-wide layout (settings.cfg's copy of the interface keys), the panels the HUD shows and the
     // chat console's height.
     settings::Interface base_interface = settings::Interface::from_settings(settings, 140.0f);

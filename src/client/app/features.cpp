@@ -352,6 +352,7 @@ void declare_tooltip_sources(TooltipSources& sources) {
     sources.step("Map View marks", &minimap::MinimapFeature::map_view_tooltip);
     sources.step("say-mode button", &chat::ChatFeature::say_mode_tooltip);
     sources.step("stay-on toggle", &chat::ChatFeature::chat_toggle_tooltip);
+    sources.step("VIP rows", &vip::VipFeature::vip_row_tooltip);
     sources.step("skills, condition, vitals and loot panels", &panels::PanelsFeature::panel_tooltip);
     // Items in the equipment slots, then the top thing of the map square under the pointer.
     sources.step("equipment slots", &panels::PanelsFeature::equipment_tooltip);
@@ -416,24 +417,26 @@ void declare_death_arrival(Steps<void()>& steps, ClientApp& app) {
 
 void declare_click_route(MouseRoute& route) {
     namespace core = input;
-    // Every gesture ends with the click; a pending crosshair or object pick takes it, and behind a modal nothing
-    // acts.
+    // Every click ends every gesture and the invite field's typing, and drops the console's selections (a row's
+    // stays for a click on a row). An object pick, then a crosshair, takes it; behind a modal nothing acts.
     route.step("gestures end", &core::click_ends_gestures);
-    route.step("crosshair", &map_pick::MapPickFeature::click_resolves_crosshair);
+    route.step("invite field closes", &chat::ChatFeature::click_closes_invite_field);
+    route.step("console selections", &chat::ChatFeature::click_drops_selections);
     route.step("select-object pick", &hotkeys::HotkeysFeature::click_picks_object);
+    route.step("crosshair", &map_pick::MapPickFeature::click_resolves_crosshair);
     route.step("behind a modal", &core::behind_a_modal);
     // An open menu performs the row under the point; behind the channel picker nothing.
     route.step("context menu", &context_menu::ContextMenuFeature::click_on_menu);
     route.step("behind the channel picker", &chat::ChatFeature::click_behind_channel_picker);
-    // What the client draws itself, the panels before the lists' rows: a row of the console is selected, and
-    // a click elsewhere drops the console's selections.
+    // What the client draws itself, a container window over everything beneath it, the panels before the
+    // lists' rows. (A floating panel took the press among the game world's takers: no click comes from it.)
+    route.step("container window", &containers::ContainersFeature::click_on_window);
     route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::click_on_tracker);
     route.step("console rows", &chat::ChatFeature::click_on_rows);
     route.step("loot pouch", &panels::PanelsFeature::click_on_loot_pouch);
-    route.step("container window", &containers::ContainersFeature::click_on_window);
-    route.step("battle-list row", &battle::BattleFeature::click_on_row);
-    route.step("party invitation", &party::PartyFeature::click_on_invitation);
     route.step("VIP row", &vip::VipFeature::click_on_row);
+    route.step("party invitation", &party::PartyFeature::click_on_invitation);
+    route.step("battle-list row", &battle::BattleFeature::click_on_row);
     route.step("Map View", &minimap::MinimapFeature::click_on_map_view);
     // The world: Shift looks, Ctrl opens the menu, Alt attacks; a Shift-click on nothing does nothing, and any
     // other click walks.
@@ -446,19 +449,21 @@ void declare_click_route(MouseRoute& route) {
 
 void declare_right_click_route(MouseRoute& route) {
     namespace core = input;
-    // An open menu closes and a pending pick is cancelled, and that is all; behind the cyclopedia nothing; a
+    // A pending pick is cancelled and an open menu closes, and that is all; behind the cyclopedia nothing; a
     // pending crosshair is dropped.
-    route.step("context menu closes", &context_menu::ContextMenuFeature::right_click_closes_menu);
     route.step("select-object pick cancelled", &hotkeys::HotkeysFeature::right_click_cancels_pick);
+    route.step("context menu closes", &context_menu::ContextMenuFeature::right_click_closes_menu);
     route.step("behind the cyclopedia", &cyclopedia::CyclopediaFeature::right_click_behind);
     route.step("crosshair dropped", &map_pick::MapPickFeature::right_click_drops_crosshair);
-    // The panels' and the lists' own right clicks and menus.
-    route.step("loot pouch", &panels::PanelsFeature::right_click_on_loot_pouch);
+    // The panels' and the lists' own right clicks and menus (the bestiary tracker stands over every container
+    // window), and a floating panel keeps the rest from what lies beneath it.
     route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::right_click_on_tracker);
     route.step("VIP menu", &context_menu::ContextMenuFeature::right_click_vip_menu);
-    route.step("console row menu", &chat::ChatFeature::right_click_on_rows);
     route.step("top bar menu", &hud_frame::HudFrameFeature::right_click_topbar_menu);
+    route.step("console row menu", &chat::ChatFeature::right_click_on_rows);
     route.step("battle-list row menu", &battle::BattleFeature::right_click_on_row);
+    route.step("floating panel", &dock::DockFeature::right_click_on_floating_panel);
+    route.step("loot pouch", &panels::PanelsFeature::right_click_on_loot_pouch);
     // Ctrl opens the menu and Shift looks before a container window's cell is looted or used.
     route.step("Ctrl opens the menu", &context_menu::ContextMenuFeature::ctrl_right_click_opens_menu);
     route.step("Shift looks", &map_pick::MapPickFeature::shift_right_click_looks);
@@ -474,10 +479,12 @@ void declare_right_click_route(MouseRoute& route) {
 
 void declare_both_buttons_route(BothButtonsRoute& route) {
     namespace core = input;
-    // Behind a modal nothing; the bestiary tracker and a battle-list row before the world is looked at.
+    // Behind a modal nothing; the bestiary tracker, a battle-list row and a floating panel before the world is
+    // looked at.
     route.step("behind a modal", &core::behind_a_modal);
     route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::right_click_bestiary_tracker);
     route.step("battle-list row", &battle::BattleFeature::both_buttons_on_row);
+    route.step("floating panel", &dock::DockFeature::both_buttons_on_floating_panel);
     route.step("look", &map_pick::MapPickFeature::look_at_point);
 }
 
@@ -490,44 +497,54 @@ void declare_left_down_route(MouseRoute& route) {
     route.step("context menu open", &context_menu::ContextMenuFeature::press_waits_for_menu);
     route.step("behind a modal", &core::behind_a_modal);
     route.step("crosshair", &map_pick::MapPickFeature::press_under_crosshair);
-    // The tracker's panel, the console's top edge and its rows; a container window comes to the top, and its
-    // header strip starts nothing here.
+    // The tracker's panel, the Map View's well (a drag pans the minimap, a click without one walks), the
+    // console's top edge and its scrollbar's thumb. (The dock's frames, its Big Slots' edges and a floating
+    // panel took their presses among the game world's takers.)
     route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::press_on_tracker);
-    route.step("console top edge", &chat::ChatFeature::press_on_console_edge);
-    route.step("console rows", &chat::ChatFeature::press_on_rows);
-    route.step("container window", &containers::ContainersFeature::press_raises_window);
-    // The Map View's well: a drag pans the minimap, a click without one walks. Anywhere else, what a drag from
-    // here would carry.
     route.step("Map View", &minimap::MinimapFeature::press_on_map_view);
+    route.step("console top edge", &chat::ChatFeature::press_on_console_edge);
+    route.step("console scrollbar thumb", &chat::ChatFeature::press_on_scrollbar);
+    // A container window comes to the top: its header strip starts nothing here, its cells what a drag from
+    // there would carry, and the console's rows beneath it no selection. Anywhere else, what a drag from here
+    // would carry.
+    route.step("container window", &containers::ContainersFeature::press_raises_window);
+    route.step("console rows", &chat::ChatFeature::press_on_rows);
     route.step("item drag", &core::press_starts_item_drag);
 }
 
 void declare_left_drag_route(LeftDragRoute& route) {
     namespace core = input;
-    // The pointer moves; a Map View pan takes the drag; else a carried item is lifted, the console's selection
-    // follows and the console's height follows the pointer.
+    // The pointer moves; a Map View pan takes the drag; else the console's thumb and its selection follow, a
+    // carried item is lifted and the console's height follows the pointer. (The dock's moves and resizes follow
+    // it among the game world's takers.)
     route.step("pointer", &core::drag_moves_pointer);
     route.step("Map View pan", &minimap::MinimapFeature::drag_map_view);
-    route.step("carried item lifted", &core::drag_lifts_item);
+    route.step("console scrollbar thumb", &chat::ChatFeature::drag_scrollbar_thumb);
     route.step("console selection", &chat::ChatFeature::drag_selects_rows);
+    route.step("carried item lifted", &core::drag_lifts_item);
     route.step("console height", &chat::ChatFeature::drag_console_edge);
 }
 
 void declare_left_up_route(LeftUpRoute& route) {
     namespace core = input;
-    // The crosshair's press picks its target. Else the menu closes, the console's edge is saved where it was
-    // left, the Map View's pan and the console's selection end (panel drags and resizes end in the dock's own
-    // pointer route, a spell carried from the cyclopedia after the UI).
+    // The tracker's press is forgotten; an object pick, then the crosshair's press, picks its target. Else the
+    // menu closes, the console's edge is saved where it was left, the Map View's pan, the console's thumb and
+    // its selection end (panel drags and resizes end in the dock's own pointer route, a spell carried from the
+    // cyclopedia after the UI).
+    route.step("bestiary tracker released", &cyclopedia::CyclopediaFeature::release_clears_tracker);
+    route.step("select-object pick", &hotkeys::HotkeysFeature::release_picks_object);
     route.step("crosshair press", &map_pick::MapPickFeature::release_resolves_crosshair);
     route.step("context menu closes", &context_menu::ContextMenuFeature::release_closes_menu);
     route.step("console edge saved", &chat::ChatFeature::release_console_edge);
     route.step("Map View pan ends", &minimap::MinimapFeature::release_ends_pan);
-    route.step("console selection", &chat::ChatFeature::release_rows);
-    // The dragged item: an action-bar cell takes it as an item use, a quick-loot category as a loot container;
-    // else it moves, or asks its amount first, to a container window's cell, an equipment slot or the map.
+    route.step("console thumb and selection", &chat::ChatFeature::release_rows);
+    // The dragged item: an action-bar cell takes it as an item use, a quick-loot category as a loot container,
+    // a floating panel as nothing; else it moves, or asks its amount first, to a container window's cell, an
+    // equipment slot or the map.
     route.step("carried item", &core::release_takes_carried_item);
     route.step("action-bar cell", &hotkeys::HotkeysFeature::drop_on_cell);
     route.step("quick-loot category", &panels::PanelsFeature::drop_on_loot_category);
+    route.step("floating panel", &dock::DockFeature::drop_on_floating_panel);
     route.step("container window", &containers::ContainersFeature::drop_on_window);
     route.step("equipment slot", &panels::PanelsFeature::drop_on_equipment);
     route.step("map", &map_pick::MapPickFeature::drop_on_map);

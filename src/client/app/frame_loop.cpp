@@ -40,9 +40,11 @@ void ClientApp::redraw() {
     // 3. The measured frame rate, for the HUD.
     frame_loop.frame_rate.tick(now);
 
-    // 4. The window title follows the character in play.
+    // 4. The window title names the character while the game screen shows: not the character list opened over
+    //    the world.
     if (window) {
-        auto title = app::window_title(character ? std::optional(character->character) : std::nullopt, in_world);
+        auto title = app::window_title(character ? std::optional(character->character) : std::nullopt,
+                                       screen == Screen::InGame);
         if (frame_loop.title != title) {
             window->set_title(title);
             frame_loop.title = std::move(title);

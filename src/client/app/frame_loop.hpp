@@ -24,8 +24,8 @@ struct FrameRate {
     void tick(kemu::base::SteadyTime now);
 };
 
-// "Vandel - <name>" while a character is in the game world, "Vandel" otherwise.
-std::string window_title(const std::optional<std::string>& character, bool in_game);
+// "Vandel - <name>" while a character is in play and the game screen shows, "Vandel" otherwise.
+std::string window_title(const std::optional<std::string>& character, bool game_screen);
 
 inline constexpr std::chrono::seconds kMinimapHandoffInterval{60};
 

@@ -27,8 +27,8 @@ void FrameRate::tick(kemu::base::SteadyTime now) {
     frames = 0;
 }
 
-std::string window_title(const std::optional<std::string>& character, bool in_game) {
-    if (character && in_game) return fmt::format("Vandel - {}", *character);
+std::string window_title(const std::optional<std::string>& character, bool game_screen) {
+    if (character && game_screen) return fmt::format("Vandel - {}", *character);
     return "Vandel";
 }
 

@@ -212,8 +212,13 @@ void ClientApp::resized(std::uint32_t width, std::uint32_t height) {
 
 std::optional<std::string> ClientApp::saved_window_geometry() {
     auto text = persist::load_client_blob("window");
-    // Closing saves over the record: one that gives no geometry is kept aside first.
-    if (text) persist::client_blob_decoded("window", *text, kemu::platform::WindowGeometry::decode(*text).has_value());
+    // Closing saves over the record: one that did not decode whole is kept aside first. Its writer always
+    // writes the size.
+    if (text) {
+        kemu::base::Decoded lines;
+        (void)kemu::platform::WindowGeometry::decode(*text, &lines);
+        persist::client_blob_decoded("window", *text, lines, {.empty_valid = false});
+    }
     return text;
 }
 

@@ -19,6 +19,15 @@ bool listed(const std::vector<std::string>& names, std::string_view name) {
 // characters, so that no name adds a line of its own and a name read back is the name that was written.
 std::string recorded_name(std::string_view name) { return kemu::base::strip_control(name); }
 
+bool IgnoreList::*flag_named(std::string_view key) {
+    if (key == "use_ignore") return &IgnoreList::use_ignore;
+    if (key == "use_white") return &IgnoreList::use_white;
+    if (key == "ignore_private") return &IgnoreList::ignore_private;
+    if (key == "ignore_yelling") return &IgnoreList::ignore_yelling;
+    if (key == "allow_vips") return &IgnoreList::allow_vips;
+    return nullptr;
+}
+
 }  // namespace
 
 bool IgnoreList::drops(std::string_view speaker, std::uint8_t mode, const std::vector<std::string_view>& vips) const {
@@ -47,11 +56,10 @@ std::string IgnoreList::encode() const {
     return out;
 }
 
-IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::string own_name, std::size_t* known_lines) {
+IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::string own_name,
+                              kemu::base::Decoded* lines) {
     IgnoreList list;
     list.own_name = std::move(own_name);
-    std::size_t known = 0;
-    if (known_lines != nullptr) *known_lines = 0;
     if (!text) return list;
     std::string_view rest = *text;
     while (!rest.empty()) {
@@ -59,23 +67,24 @@ IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::strin
         std::string_view line = rest.substr(0, newline);
         rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
         while (line.ends_with('\r')) line.remove_suffix(1);
+        if (kemu::base::trim(line).empty()) continue;
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
-        ++known;  // taken back below for a key that is none of the record's
-        if (key == "use_ignore") list.use_ignore = value == "1";
-        else if (key == "use_white") list.use_white = value == "1";
-        else if (key == "ignore_private") list.ignore_private = value == "1";
-        else if (key == "ignore_yelling") list.ignore_yelling = value == "1";
-        else if (key == "allow_vips") list.allow_vips = value == "1";
-        else if (key == "ignore" || key == "white") {
+        const std::string_view key = line.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
+        // The writer's flags are "0" or "1" (any other value reads as off) and its names are never empty.
+        bool whole = false;
+        if (eq == std::string_view::npos) {
+            whole = false;
+        } else if (bool IgnoreList::*flag = flag_named(key)) {
+            list.*flag = value == "1";
+            whole = value == "0" || value == "1";
+        } else if (key == "ignore" || key == "white") {
             std::string name = recorded_name(value);
+            whole = !name.empty() && name == value;
             if (!name.empty()) (key == "ignore" ? list.ignored : list.white).push_back(std::move(name));
-        } else {
-            --known;
         }
+        if (lines != nullptr) lines->count(whole);
     }
-    if (known_lines != nullptr) *known_lines = known;
     return list;
 }
 

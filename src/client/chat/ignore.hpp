@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.hpp"
+
 namespace vandel::chat::ignore {
 
 struct IgnoreList {
@@ -27,10 +29,10 @@ struct IgnoreList {
     // The record "ignore". Names lose their control characters, so no name can add a line of its own.
     std::string encode() const;
     // The list from the record (none: no record stored) for the character `own_name`. Names lose their
-    // control characters as `encode` writes them; a name left empty is no name. `known_lines`, when given,
-    // receives the number of lines with one of the record's keys.
+    // control characters as `encode` writes them; a name left empty is no name. `lines`, when given, counts
+    // the lines taken and those skipped (a key it does not know, a value its writer never writes).
     static IgnoreList loaded(const std::optional<std::string>& text, std::string own_name,
-                             std::size_t* known_lines = nullptr);
+                             kemu::base::Decoded* lines = nullptr);
 
     // Adds the name (without control characters) unless it is already ignored; either way ignoring is on.
     void add_ignored(std::string_view name);

@@ -97,7 +97,7 @@ std::string recorded_line(std::string_view line) { return kemu::base::strip_cont
 
 }  // namespace
 
-std::size_t ChatInput::load_sent_history(std::string_view record) {
+std::size_t ChatInput::load_sent_history(std::string_view record, kemu::base::Decoded* lines) {
     std::vector<std::string> loaded;
     while (!record.empty()) {
         const std::size_t newline = record.find('\n');
@@ -105,6 +105,8 @@ std::size_t ChatInput::load_sent_history(std::string_view record) {
         record.remove_prefix(newline == std::string_view::npos ? record.size() : newline + 1);
         if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         std::string clean = recorded_line(line);
+        // The writer keeps no control character: a line holding one was not written so.
+        if (lines != nullptr && !kemu::base::trim(line).empty()) lines->count(clean == line);
         if (kemu::base::trim(clean).empty()) continue;
         loaded.push_back(std::move(clean));
     }

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/text.hpp"
 #include "platform/keys.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
@@ -46,8 +47,9 @@ struct ChatInput {
     void clear_and_close();
     // The record's lines come before the lines sent in this run before it was read. Each is read with the
     // writer's cleaning (a control character is a space), and one that leaves blank is skipped; gives the
-    // number of lines taken.
-    std::size_t load_sent_history(std::string_view record);
+    // number of lines taken. `lines`, when given, counts the lines taken as written and those that held a
+    // control character (read with spaces, or skipped when that leaves them blank).
+    std::size_t load_sent_history(std::string_view record, kemu::base::Decoded* lines = nullptr);
     std::string encode_sent_history() const;
 };
 

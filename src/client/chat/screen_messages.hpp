@@ -29,6 +29,10 @@ struct ScreenMessage {
     kemu::graphics::Color colour;
     kemu::base::SteadyTime shown{};
     std::uint32_t duration_ms = 0;
+    // What a window's own action brought (the answer to a look asked from inside it) is read over that window,
+    // so it stands above the windows; the world's messages stay under them. The status line always stands
+    // above.
+    bool over_windows = false;
 
     // Still on screen at `now`.
     bool showing(kemu::base::SteadyTime now) const;

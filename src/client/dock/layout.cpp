@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace vandel::dock {
 
@@ -314,6 +316,86 @@ ColumnFit fit_column_pinned(std::span<const DockItem> items, Columns columns, st
     pass(shrink);
     pass(move);
     pass(hide);
+    return fit;
+}
+
+ColumnFit fit_overflow(std::span<const DockItem> items, Columns columns, std::size_t column,
+                       std::span<const float> minimums, std::optional<std::size_t> pinned, bool pinned_moves,
+                       std::span<const std::size_t> fixed, std::span<const std::size_t> try_columns) {
+    ColumnFit fit;
+    if (columns.rects.empty() || column > last_of(columns)) return fit;
+    std::vector<DockItem> copy(items.begin(), items.end());
+    const auto overflow = [&](std::size_t c) { return occupied(copy, columns, c) - available(columns, c); };
+    if (overflow(column) <= 0) return fit;
+
+    const auto is_fixed = [&](std::size_t i) { return std::ranges::find(fixed, i) != fixed.end(); };
+    const auto minimum = [&](std::size_t i) { return i < minimums.size() ? minimums[i] : 0.0f; };
+    const auto spare = [&](std::size_t i) {
+        return copy[i].collapsed ? 0.0f : copy[i].height - std::min(minimum(i), copy[i].height);
+    };
+    // What column t's items can give up by shrinking to their minimums.
+    const auto give = [&](std::size_t t) {
+        float sum = 0;
+        for (const std::size_t j : bottom_first(copy, columns, t)) sum += spare(j);
+        return sum;
+    };
+    // Column t shrinks bottom first, each item by no more than its overflow rounded up, until it fits.
+    const auto shrink = [&](std::size_t t) {
+        for (const std::size_t j : bottom_first(copy, columns, t)) {
+            const float over = overflow(t);
+            if (over <= 0) return;
+            const float cut = std::max(0.0f, std::min(spare(j), std::ceil(over)));
+            if (cut <= 0) continue;
+            copy[j].height -= cut;
+            const auto entry = std::ranges::find(fit.resized, j, &std::pair<std::size_t, float>::first);
+            if (entry == fit.resized.end()) {
+                fit.resized.emplace_back(j, copy[j].height);
+            } else {
+                entry->second = copy[j].height;
+            }
+        }
+    };
+    // The column's sized items bottom first, grouped: the groups in the order given, each bottom first.
+    const auto in_groups = [&](std::initializer_list<std::function<bool(std::size_t)>> groups) {
+        const auto members = bottom_first(copy, columns, column);
+        std::vector<std::size_t> out;
+        for (const auto& group : groups) std::ranges::copy_if(members, std::back_inserter(out), group);
+        return out;
+    };
+    const auto other = [&](std::size_t i) { return i != pinned && !is_fixed(i); };
+    const auto is_pinned = [&](std::size_t i) { return i == pinned; };
+    const auto fixed_other = [&](std::size_t i) { return i != pinned && is_fixed(i); };
+
+    // 1. Moves: the other items, then the pinned one when it may move, then the fixed ones; each goes to the first
+    //    column to try where it fits once the items there shrink.
+    const auto pinned_group = [&](std::size_t i) { return pinned_moves && is_pinned(i); };
+    for (const std::size_t i : in_groups({other, pinned_group, fixed_other})) {
+        if (overflow(column) <= 0) return fit;
+        const float floor = copy[i].collapsed ? collapsed_height : copy[i].height - spare(i);
+        for (const std::size_t t : try_columns) {
+            if (t == column || t >= columns.rects.size() || room(copy, columns, i, t) + give(t) < floor) continue;
+            std::optional<std::uint32_t> highest;
+            for (const DockItem& item : copy) {
+                if (!item.floating && item.column == t) highest = std::max(highest.value_or(0), item.order);
+            }
+            copy[i].column = t;
+            copy[i].order = highest ? *highest + 1 : 0;
+            fit.moved.emplace_back(i, t);
+            shrink(t);
+            break;
+        }
+    }
+
+    // 2. Hiding what still does not fit: the other container windows, the pinned item, the other panels, the fixed
+    //    ones last.
+    const auto container = [&](std::size_t i) { return other(i) && copy[i].kind.is_container(); };
+    const auto panel = [&](std::size_t i) { return other(i) && !copy[i].kind.is_container(); };
+    for (const std::size_t i : in_groups({container, is_pinned, panel, fixed_other})) {
+        if (overflow(column) <= 0) break;
+        copy[i].height = 0;
+        copy[i].collapsed = false;
+        fit.hidden.push_back(i);
+    }
     return fit;
 }
 

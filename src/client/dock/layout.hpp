@@ -131,6 +131,15 @@ ColumnFit fit_column_pinned(std::span<const DockItem> items, Columns columns, st
                             std::span<const float> minimums, std::optional<std::size_t> pinned,
                             std::span<const std::size_t> fixed, std::span<const std::size_t> try_columns);
 
+// What still overflows a column once it was relieved, so that no item is left cut short at its bottom. In turn
+// the other items, the pinned one (when `pinned_moves`) and the fixed ones, each group bottom first, move to the
+// first column to try where they fit once the items there shrink towards their minimums (as much as it needs,
+// the moved item first); what still does not fit is hidden: the other container windows first, then the pinned
+// item, then the other panels, the fixed ones last. Otherwise the same arguments as fit_column_pinned.
+ColumnFit fit_overflow(std::span<const DockItem> items, Columns columns, std::size_t column,
+                       std::span<const float> minimums, std::optional<std::size_t> pinned, bool pinned_moves,
+                       std::span<const std::size_t> fixed, std::span<const std::size_t> try_columns);
+
 // The column under the pointer's x and the slot among its placed items (Big Slot items left out) that the
 // pointer's y falls before.
 std::optional<std::pair<std::size_t, std::uint32_t>> drop_target(float x, float y, const DockLayout& layout,

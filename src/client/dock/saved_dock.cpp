@@ -70,6 +70,33 @@ void for_each_line_fields(std::string_view text, Fn&& fn) {
     kemu::base::for_each_record_line(text, [&](std::string_view line) { fn(fields_of(line)); });
 }
 
+// One line of each shape, none when its fields are not all valid.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> cols_line(const std::vector<std::string_view>& f) {
+    if (f.size() != 3 || f[0] != "cols") return std::nullopt;
+    const auto left = kemu::base::parse_unsigned<std::uint64_t>(f[1]);
+    const auto right = kemu::base::parse_unsigned<std::uint64_t>(f[2]);
+    if (!left || !right) return std::nullopt;
+    return std::pair{std::clamp<std::uint64_t>(*left, 1, 2), std::clamp<std::uint64_t>(*right, 1, 2)};
+}
+
+std::optional<SavedPanel> panel_line(const std::vector<std::string_view>& f) {
+    if (f.size() != 9 || f[0] != "panel") return std::nullopt;
+    const auto number = kemu::base::parse_unsigned<std::uint64_t>(f[1]);
+    const auto common = parse_common(std::span(f).subspan(2));
+    if (!number || !common) return std::nullopt;
+    return SavedPanel{*number, common->column, common->order, common->height, common->floating,
+                      common->sized_by_user, common->collapsed};
+}
+
+std::optional<SavedDock> dock_line(const std::vector<std::string_view>& f) {
+    if (f.size() != 8) return std::nullopt;
+    const auto container = kemu::base::parse_unsigned<std::uint8_t>(f[0]);
+    const auto common = parse_common(std::span(f).subspan(1));
+    if (!container || !common) return std::nullopt;
+    return SavedDock{common->column, common->floating, common->order, common->height, common->sized_by_user,
+                     common->collapsed, *container};
+}
+
 }  // namespace
 
 std::optional<SavedPanel> SavedPanel::of(const DockItem& item) {
@@ -131,11 +158,7 @@ std::string encode_saved_dock(const std::vector<SavedDock>& docks, const std::ve
 std::optional<std::pair<std::uint64_t, std::uint64_t>> decode_saved_cols(std::string_view text) {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> found;
     for_each_line_fields(text, [&](const std::vector<std::string_view>& f) {
-        if (found || f.size() != 3 || f[0] != "cols") return;
-        const auto left = kemu::base::parse_unsigned<std::uint64_t>(f[1]);
-        const auto right = kemu::base::parse_unsigned<std::uint64_t>(f[2]);
-        if (!left || !right) return;
-        found = std::pair{std::clamp<std::uint64_t>(*left, 1, 2), std::clamp<std::uint64_t>(*right, 1, 2)};
+        if (!found) found = cols_line(f);
     });
     return found;
 }
@@ -143,12 +166,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> decode_saved_cols(std::st
 std::vector<SavedPanel> decode_saved_panels(std::string_view text) {
     std::vector<SavedPanel> panels;
     for_each_line_fields(text, [&](const std::vector<std::string_view>& f) {
-        if (f.size() != 9 || f[0] != "panel") return;
-        const auto number = kemu::base::parse_unsigned<std::uint64_t>(f[1]);
-        const auto common = parse_common(std::span(f).subspan(2));
-        if (!number || !common) return;
-        panels.push_back({*number, common->column, common->order, common->height, common->floating,
-                          common->sized_by_user, common->collapsed});
+        if (auto panel = panel_line(f)) panels.push_back(*panel);
     });
     return panels;
 }
@@ -156,14 +174,22 @@ std::vector<SavedPanel> decode_saved_panels(std::string_view text) {
 std::vector<SavedDock> decode_saved_dock(std::string_view text) {
     std::vector<SavedDock> docks;
     for_each_line_fields(text, [&](const std::vector<std::string_view>& f) {
-        if (f.size() != 8) return;
-        const auto container = kemu::base::parse_unsigned<std::uint8_t>(f[0]);
-        const auto common = parse_common(std::span(f).subspan(1));
-        if (!container || !common) return;
-        docks.push_back({common->column, common->floating, common->order, common->height, common->sized_by_user,
-                         common->collapsed, *container});
+        if (auto dock = dock_line(f)) docks.push_back(*dock);
     });
     return docks;
+}
+
+kemu::base::Decoded count_saved_dock_lines(std::string_view text) {
+    kemu::base::Decoded lines;
+    bool cols_seen = false;
+    for_each_line_fields(text, [&](const std::vector<std::string_view>& f) {
+        if (f.empty()) return;
+        // A second column line is one no reader takes.
+        const bool cols = !cols_seen && cols_line(f).has_value();
+        cols_seen = cols_seen || cols;
+        lines.count(cols || panel_line(f) || dock_line(f));
+    });
+    return lines;
 }
 
 }  // namespace vandel::dock

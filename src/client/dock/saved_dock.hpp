@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.hpp"
 #include "client/dock/dock.hpp"
 
 namespace vandel::dock {
@@ -22,6 +23,8 @@ std::string encode_saved_dock(const std::vector<SavedDock>& docks, const std::ve
 std::optional<std::pair<std::uint64_t, std::uint64_t>> decode_saved_cols(std::string_view text);
 std::vector<SavedPanel> decode_saved_panels(std::string_view text);
 std::vector<SavedDock> decode_saved_dock(std::string_view text);
+// The lines the three readers take between them, and those none takes.
+kemu::base::Decoded count_saved_dock_lines(std::string_view text);
 
 // A floating position as two fields ("-" "-" when the item does not float), and back: none when both are
 // "-", a position when both are finite numbers, a failure (the outer none) otherwise.

@@ -4,6 +4,7 @@
 
 namespace vandel::frame {
 
+void RendererOverlay::set_layer(kemu::graphics::Layer layer) { m_renderer.layer = layer; }
 void RendererOverlay::queue_fill(const Rect& area, const Color& colour) { m_renderer.queue_fill(area, colour); }
 void RendererOverlay::queue_world_fill(const Rect& area, const Color& colour) {
     m_renderer.queue_world_fill(area, colour);

@@ -14,6 +14,7 @@
 #include "client/frame/sprite_cells.hpp"
 #include "graphics/color.hpp"
 #include "graphics/font.hpp"
+#include "graphics/layers.hpp"
 
 namespace vandel::frame {
 
@@ -23,6 +24,9 @@ using kemu::graphics::Rect;
 
 class OverlayTarget : public SpriteTarget {
 public:
+    // The layer the plain fills and texts go to from now on: the screen messages stand under the windows or
+    // above them. A target that keeps no layers (one that only counts) ignores it.
+    virtual void set_layer(kemu::graphics::Layer) {}
     // A plain fill on the current layer (over everything of the world).
     virtual void queue_fill(const Rect& area, const Color& colour) = 0;
     // The world's overhead fills, strokes, sprites and texts, drawn over the map and under the interface.
@@ -72,6 +76,7 @@ public:
                                    float x, float y, float size) override {
         m_sprites.queue_world_outlined_text(text, colour, outline, style, x, y, size);
     }
+    void set_layer(kemu::graphics::Layer layer) override;
     void queue_fill(const Rect& area, const Color& colour) override;
     void queue_world_fill(const Rect& area, const Color& colour) override;
     void stroke_world_rect(const Rect& r, const Color& colour, float thickness) override;

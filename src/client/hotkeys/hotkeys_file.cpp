@@ -41,11 +41,13 @@ std::optional<Hotkey> decode_line(std::string_view line) {
 
 }  // namespace
 
-HotkeyConfig decode_hotkeys(std::string_view text) {
+HotkeyConfig decode_hotkeys(std::string_view text, kemu::base::Decoded* lines) {
     HotkeyConfig config;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
         if (blank_or_comment(line)) return;
-        if (auto hotkey = decode_line(line)) config.lines.push_back(std::move(*hotkey));
+        auto hotkey = decode_line(line);
+        if (lines != nullptr) lines->count(hotkey.has_value());
+        if (hotkey) config.lines.push_back(std::move(*hotkey));
     });
     return config;
 }

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.hpp"
 #include "client/hotkeys/hotkey.hpp"
 
 namespace vandel::hotkeys {
 
-// Never fails: blank lines, '#' comments and lines that do not parse are skipped.
-HotkeyConfig decode_hotkeys(std::string_view text);
+// Never fails: blank lines, '#' comments and lines that do not parse are skipped. `lines`, when given,
+// counts the hotkey lines taken and those that did not parse (comments are neither).
+HotkeyConfig decode_hotkeys(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // One line per hotkey in list order, each ended by '\n'.
 std::string encode_hotkeys(const HotkeyConfig& config);

@@ -55,37 +55,42 @@ std::optional<T> mark_number(std::string_view part) {
     return value;
 }
 
+// One mark line: four numbers, then the rest of the line (commas and all) as the description.
+std::optional<MapMark> decode_mark(std::string_view line) {
+    std::array<std::string_view, 4> parts;
+    std::string_view rest = line;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::size_t comma = rest.find(',');
+        if (comma == std::string_view::npos) {
+            if (k < 3) return std::nullopt;
+            parts[k] = rest;
+            rest = {};
+            break;
+        }
+        parts[k] = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+    }
+    const auto x = mark_number<std::uint16_t>(parts[0]);
+    const auto y = mark_number<std::uint16_t>(parts[1]);
+    const auto z = mark_number<std::uint8_t>(parts[2]);
+    const auto icon = mark_number<std::uint8_t>(parts[3]);
+    if (!x || !y || !z || !icon || *z > 15 || *icon > max_icon) return std::nullopt;
+    return MapMark{std::string(rest), *x, *y, *z, *icon};
+}
+
 }  // namespace
 
-MapMarks decode_map_marks(std::string_view text) {
+MapMarks decode_map_marks(std::string_view text, kemu::base::Decoded* lines) {
     MapMarks out;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        // Four numbers, then the rest of the line (commas and all) as the description.
-        std::array<std::string_view, 4> parts;
-        std::string_view rest = line;
-        bool complete = true;
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            const std::size_t comma = rest.find(',');
-            if (comma == std::string_view::npos) {
-                if (k < 3) complete = false;
-                parts[k] = rest;
-                rest = {};
-                break;
-            }
-            parts[k] = rest.substr(0, comma);
-            rest.remove_prefix(comma + 1);
-        }
-        if (!complete) continue;
-        const auto x = mark_number<std::uint16_t>(parts[0]);
-        const auto y = mark_number<std::uint16_t>(parts[1]);
-        const auto z = mark_number<std::uint8_t>(parts[2]);
-        const auto icon = mark_number<std::uint8_t>(parts[3]);
-        if (!x || !y || !z || !icon || *z > 15 || *icon > max_icon) continue;
-        out.add({*x, *y, *z}, *icon, rest);
+        if (kemu::base::trim(line).empty()) continue;
+        const auto mark = decode_mark(line);
+        if (lines != nullptr) lines->count(mark.has_value());
+        if (mark) out.add({mark->x, mark->y, mark->z}, mark->icon, mark->description);
     }
     return out;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.hpp"
+
 #include "game/world.hpp"
 #include "graphics/color.hpp"
 
@@ -41,8 +43,9 @@ std::string clean_description(std::string_view text);
 // One line per mark: "x,y,z,icon,description".
 std::string encode_map_marks(const MapMarks& marks);
 // The marks of a marks file. A line that is not a mark (a number missing, out of range or not decimal, a
-// floor past 15, an icon past 19) is skipped; the last line for a square wins. Never fails.
-MapMarks decode_map_marks(std::string_view text);
+// floor past 15, an icon past 19) is skipped, and counted in `lines` when given; the last line for a square
+// wins. Never fails.
+MapMarks decode_map_marks(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // A mark's icon on a map view.
 struct PlacedMark {

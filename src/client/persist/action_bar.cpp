@@ -16,9 +16,10 @@ ActionBarLoad load_action_bar_from(const fs::path& path, std::span<const spells:
     }
     ActionBarLoad loaded;
     if (*text) {
-        loaded.bar = actionbar::decode_action_bar(**text, table);
+        kemu::base::Decoded lines;
+        loaded.bar = actionbar::decode_action_bar(**text, table, &lines);
         // A file of which no line decodes leaves the empty bar it is read over.
-        const auto aside = set_aside_unusable(path, "action bar", **text, loaded.bar != actionbar::ActionBarConfig{});
+        const auto aside = set_aside_damaged(path, {.area = "action bar"}, **text, lines);
         if (aside == SetAside::LeftUntouched) return {.bar = {}, .found = true, .unreadable = true};
         loaded.found = aside != SetAside::MovedAside;
     }

@@ -1,5 +1,6 @@
 #include "client/persist/credentials.hpp"
 
+#include <arpa/inet.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -33,24 +34,41 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
-SavedLogin decode_key_form(const std::vector<std::string_view>& lines, bool& password_line_seen) {
+SavedLogin decode_key_form(const std::vector<std::string_view>& lines, bool& password_line_seen,
+                           kemu::base::Decoded& decoded) {
     SavedLogin login;
+    bool account_line_seen = false;
     for (const std::string_view line : lines) {
+        if (trim(line).empty()) continue;
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos) {
+            decoded.count(false);
+            continue;
+        }
         const std::string_view key = line.substr(0, eq);
         const std::string_view value = line.substr(eq + 1);
+        // The writer's flags are "0" or "1"; any other value reads as off.
+        const bool flag = value == "0" || value == "1";
         if (key == "account") {
             login.account = std::string(value);
+            account_line_seen = true;
+            decoded.count(true);
         } else if (key == "password") {
             login.password = Secret(std::string(value));
             password_line_seen = true;
+            decoded.count(true);
         } else if (key == "save_account") {
             login.save_account = value == "1";
+            decoded.count(flag);
         } else if (key == "save_password") {
             login.save_password = value == "1";
+            decoded.count(flag);
+        } else {
+            decoded.count(false);
         }
     }
+    // The writer keeps the account whenever it says so: a file without it was cut before its line.
+    if (login.save_account && !account_line_seen) ++decoded.skipped;
     login.save_password = login.save_account && login.save_password;
     if (!login.save_account) {
         login.account.clear();
@@ -70,6 +88,15 @@ std::optional<fs::path> secrets_dir() {
 
 bool is_digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_ip_address(const std::string& host) {
+    unsigned char parsed[16];
+    return ::inet_pton(AF_INET, host.c_str(), parsed) == 1 || ::inet_pton(AF_INET6, host.c_str(), parsed) == 1;
+}
+
+bool is_port(std::string_view port) {
+    return is_digits(port) && kemu::base::parse_unsigned<std::uint16_t>(port).has_value();
 }
 
 bool is_hex_id(std::string_view s) {
@@ -116,7 +143,8 @@ std::optional<DecodedLogin> decode_login(std::string_view text) {
                                       [](std::string_view line) { return line.starts_with("save_account="); });
     if (key_form) {
         DecodedLogin decoded;
-        decoded.login = decode_key_form(lines, decoded.password_line_seen);
+        decoded.key_form = true;
+        decoded.login = decode_key_form(lines, decoded.password_line_seen, decoded.lines);
         return decoded;
     }
 
@@ -124,7 +152,15 @@ std::optional<DecodedLogin> decode_login(std::string_view text) {
     // Nothing typed into the account field holds a control character, and no writer keeps one.
     if (account.empty() || kemu::base::strip_control(account) != account) return std::nullopt;
     const std::string_view password = lines.size() > 1 ? trim(lines[1]) : std::string_view{};
-    return DecodedLogin{SavedLogin{std::string(account), Secret(std::string(password)), true, true}, true};
+    DecodedLogin decoded;
+    decoded.login = SavedLogin{std::string(account), Secret(std::string(password)), true, true};
+    decoded.password_line_seen = true;
+    decoded.lines.taken = 1;
+    // The older form is its two lines; anything after them is no part of it.
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        if (!trim(lines[i]).empty()) ++decoded.lines.skipped;
+    }
+    return decoded;
 }
 
 std::optional<SavedLogin> load_login_from(const fs::path& path) {
@@ -135,10 +171,11 @@ std::optional<SavedLogin> load_login_from(const fs::path& path) {
     }
     if (!*text) return std::nullopt;
     auto decoded = decode_login(**text);
-    if (!decoded) {
-        (void)set_aside_unusable(path, "credentials", **text, false);
-        return std::nullopt;
-    }
+    // The key form's writer writes both flag lines, each ended by a line feed; how the older form ended its
+    // lines is not known.
+    const SavedFormat format{.area = "credentials", .lines_end = decoded && decoded->key_form, .empty_valid = false};
+    const auto aside = set_aside_damaged(path, format, **text, decoded ? decoded->lines : kemu::base::Decoded{});
+    if (!decoded || (aside && *aside != SetAside::BeforeNextSave)) return std::nullopt;
     SavedLogin& login = decoded->login;
     if (login.save_password && !decoded->password_line_seen) {
         // Written by a save that handed the password to the keyring.
@@ -171,18 +208,35 @@ void save_login_to(const fs::path& path, const SavedLogin& login) {
 
 void save_login(const SavedLogin& login) { save_login_to(credentials_path(), login); }
 
-ServerAddress decode_server_config(std::string_view text) {
+ServerAddress decode_server_config(std::string_view text, kemu::base::Decoded* lines) {
     ServerAddress address;
-    const std::vector<std::string_view> lines = split_lines(text);
-    if (!lines.empty() && !trim(lines[0]).empty()) address.host = std::string(trim(lines[0]));
-    if (lines.size() > 1 && !trim(lines[1]).empty()) address.port = std::string(trim(lines[1]));
+    const std::vector<std::string_view> split = split_lines(text);
+    if (!split.empty() && !trim(split[0]).empty()) address.host = std::string(trim(split[0]));
+    if (split.size() > 1 && !trim(split[1]).empty()) address.port = std::string(trim(split[1]));
+    if (lines != nullptr) {
+        // The login server is named by its address (no name is looked up) and a port; nothing else is read.
+        if (!split.empty() && !trim(split[0]).empty()) lines->count(is_ip_address(address.host));
+        if (split.size() > 1 && !trim(split[1]).empty()) lines->count(is_port(address.port));
+        for (std::size_t i = 2; i < split.size(); ++i) {
+            if (!trim(split[i]).empty()) ++lines->skipped;
+        }
+    }
     return address;
 }
 
-ServerAddress load_server_config(const fs::path& path) {
-    auto text = read_strict_text(path);
-    if (!text || !*text) return ServerAddress{};
-    return decode_server_config(**text);
+ServerAddress load_server_config(const fs::path& path, kemu::base::ReadLimits limits) {
+    auto text = read_strict_text(path, limits);
+    if (!text) {
+        leave_untouched(path, "server address", text.error().message());
+        return ServerAddress{};
+    }
+    if (!*text) return ServerAddress{};
+    kemu::base::Decoded lines;
+    const ServerAddress address = decode_server_config(**text, &lines);
+    if (const auto why = why_not_whole({.area = "server address"}, **text, lines)) {
+        leave_untouched(path, "server address", why->message());
+    }
+    return address;
 }
 
 std::string device_id() {
@@ -192,11 +246,12 @@ std::string device_id() {
     auto id = draw_device_id();
     if (!id) return {};
     // What stands there is kept aside before the new id goes over it; where it cannot be, the write below
-    // is refused and the next call draws again.
+    // is refused and the next call draws again. The id is one value: what is not one is nothing usable,
+    // an empty file too.
     if (!text) {
         (void)set_aside_unreadable(path, "device id", text.error());
     } else if (*text) {
-        (void)set_aside_unusable(path, "device id", **text, false);
+        (void)set_aside_damaged(path, {.area = "device id", .lines_end = false, .empty_valid = false}, **text, {});
     }
     if (auto saved = replace_file(path, *id); !saved) {
         spdlog::warn("device id: could not keep it; the next start draws another e={}", saved.error().message());
@@ -219,9 +274,13 @@ std::optional<Secret> load_store_token(std::string_view account) {
         return std::nullopt;
     }
     if (!*text) return std::nullopt;
-    // The token is one line of text: a control character in it means the file holds something else.
+    // The token is one line of text, never empty: a control character in it means the file holds something
+    // else. Its writer ends it with no line feed.
     const std::string_view token = trim(**text);
-    if (set_aside_unusable(path, "store", **text, kemu::base::strip_control(token) == token) || token.empty()) {
+    kemu::base::Decoded value;
+    if (!token.empty()) value.count(kemu::base::strip_control(token) == token);
+    if (set_aside_damaged(path, {.area = "store", .lines_end = false, .empty_valid = false}, **text, value) ||
+        token.empty()) {
         return std::nullopt;
     }
     return Secret(std::string(token));
@@ -233,8 +292,7 @@ void save_store_token(std::string_view account, const std::optional<Secret>& tok
     const auto dir = secrets_dir();
     // The file goes with the token it held; one that could not be read this run stays where it is.
     const auto remove_file = [&] {
-        std::error_code ignored;
-        if (dir && !is_guarded(store_token_path(*dir, *who))) fs::remove(store_token_path(*dir, *who), ignored);
+        if (dir) remove_saved_file(store_token_path(*dir, *who));
     };
     if (!token) {
         keyring::clear(keyring::Purpose::StoreToken, *who);

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "base/secret.hpp"
+#include "base/text.hpp"
+#include "client/persist/file_io.hpp"
 
 namespace vandel::persist {
 
@@ -25,8 +27,10 @@ struct SavedLogin {
     bool operator==(const SavedLogin&) const = default;
 };
 
-// None when the file is missing, unreadable or not UTF-8, or when an older-form file has no account (an
-// empty first line, or one holding a control character); all but the missing file are moved aside first.
+// None when the file is missing, unreadable, not UTF-8 or empty, or when an older-form file has no account
+// (an empty first line, or one holding a control character); all but the missing file are moved aside first.
+// A file that decodes only in part (a line its writer never writes, an account it says it keeps but that is
+// missing, a last line cut short) gives what it holds and is moved aside before the next save over it.
 // The key form reads "save_account=", "save_password=", "account=" and "password="; a remembered password
 // without a "password=" line is looked up in the keyring.
 std::optional<SavedLogin> load_login_from(const fs::path& path);
@@ -36,6 +40,10 @@ std::optional<SavedLogin> load_login_from(const fs::path& path);
 struct DecodedLogin {
     SavedLogin login;
     bool password_line_seen = false;
+    bool key_form = false;
+    // The lines taken and those skipped: a key or flag value its writer never writes, an account it says it
+    // keeps but that is missing, lines past the older form's two.
+    kemu::base::Decoded lines;
 };
 std::optional<DecodedLogin> decode_login(std::string_view text);
 
@@ -51,9 +59,13 @@ struct ServerAddress {
 };
 
 // The first line is the host, the second the port, both trimmed; missing or empty lines and any read
-// failure give the defaults. The port is checked by the login form, not here.
-ServerAddress load_server_config(const fs::path& path);
-ServerAddress decode_server_config(std::string_view text);
+// failure give the defaults. The port is checked by the login form, not here. The client never writes the
+// file: one that cannot be read, or whose host is no address, whose port is no port or that holds more
+// lines, is named at WARN and left where it is. The configuration directory's copy is read as a saved file
+// (kSavedText: a link in its place is damage); the installation's passes its own limits.
+ServerAddress load_server_config(const fs::path& path, kemu::base::ReadLimits limits = kSavedText);
+// `lines`, when given, counts the host and port lines taken and what else is skipped.
+ServerAddress decode_server_config(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // 32 hexadecimal digits identifying this installation: the stored ones when valid (letter case kept),
 // otherwise freshly drawn from the operating system and stored. Empty when the random source fails.

@@ -15,7 +15,11 @@ DockLoad load_dock_from(const fs::path& path) {
     if (!*text) return {};
     // Without its column line a dock file is the empty layout, whatever else it holds.
     const auto cols = dock::decode_saved_cols(**text);
-    if (set_aside_unusable(path, "dock", **text, cols.has_value())) return {};
+    kemu::base::Decoded lines = dock::count_saved_dock_lines(**text);
+    if (!cols) lines.taken = 0;
+    // Its writer always writes the column line: an empty file was cut before it.
+    const auto aside = set_aside_damaged(path, {.area = "dock", .empty_valid = false}, **text, lines);
+    if (aside && *aside != SetAside::BeforeNextSave) return {};
     return {.found = true,
             .cols = cols,
             .docks = dock::decode_saved_dock(**text),

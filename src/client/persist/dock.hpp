@@ -21,9 +21,10 @@ struct DockLoad {
     std::vector<dock::SavedPanel> panels;
 };
 
-// A missing file reads as nothing saved. A file that cannot be read, is not UTF-8 text or has no column
-// line reads the same after it was moved aside to its `.bad` sibling (or, when that fails, guarded against
-// being saved over).
+// A missing file reads as nothing saved. A file that cannot be read, is not UTF-8 text, is empty or has no
+// column line reads the same after it was moved aside to its `.bad` sibling (or, when that fails, guarded
+// against being saved over). One with lines no reader takes, or cut inside its last line, gives what it
+// holds and is moved aside before the next save over it.
 DockLoad load_dock_from(const fs::path& path);
 
 // Replaces the file through its temporary sibling; a failure is logged as "dock: save failed".

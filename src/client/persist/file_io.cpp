@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <spdlog/spdlog.h>
@@ -31,6 +33,10 @@ public:
                 return "no configuration directory outside the assets directory for secrets";
             case PersistErrc::NothingUsable:
                 return "nothing in it could be used";
+            case PersistErrc::LinesSkipped:
+                return "lines in it could not be read";
+            case PersistErrc::CutShort:
+                return "its last line is cut short";
         }
         return "unknown persist error";
     }
@@ -41,11 +47,40 @@ std::error_code last_error() { return {errno, std::generic_category()}; }
 struct Guard {
     std::mutex mutex;
     std::set<fs::path> paths;
+    // Files that did not decode whole, by the area that read them: moved aside before they are saved over.
+    std::map<fs::path, std::string> before_save;
 };
 
 Guard& guard() {
     static Guard g;
     return g;
+}
+
+// The area of a file waiting to be moved aside before its next save, taken off the list.
+std::optional<std::string> take_before_save(const fs::path& path) {
+    std::lock_guard lock(guard().mutex);
+    const auto it = guard().before_save.find(path);
+    if (it == guard().before_save.end()) return std::nullopt;
+    std::string area = std::move(it->second);
+    guard().before_save.erase(it);
+    return area;
+}
+
+// Moves a partly decoded file aside before something replaces it; false when it stays (and is guarded).
+bool move_aside_before_save(const fs::path& path) {
+    const auto area = take_before_save(path);
+    if (!area) return true;
+    auto bad = move_aside(path);
+    if (bad) {
+        spdlog::warn("{}: not read whole, moved aside before it was saved over path={} to={}", *area, path.string(),
+                     bad->string());
+        return true;
+    }
+    if (bad.error() == std::errc::no_such_file_or_directory) return true;
+    spdlog::warn("{}: not read whole, left untouched for this session e={} path={}", *area, bad.error().message(),
+                 path.string());
+    guard_path(path);
+    return false;
 }
 
 }  // namespace
@@ -55,19 +90,19 @@ std::error_code make_error_code(PersistErrc e) {
     return {static_cast<int>(e), category};
 }
 
-ReadResult read_bytes(const fs::path& path) {
+ReadResult read_bytes(const fs::path& path, kemu::base::ReadLimits limits) {
     // Without blocking, so that a pipe planted at the path cannot stall the UI thread.
-    return kemu::base::read_regular_file(path);
+    return kemu::base::read_regular_file(path, limits);
 }
 
-ReadResult read_text(const fs::path& path) {
-    auto bytes = read_bytes(path);
+ReadResult read_text(const fs::path& path, kemu::base::ReadLimits limits) {
+    auto bytes = read_bytes(path, limits);
     if (!bytes || !*bytes) return bytes;
     return std::optional<std::string>(kemu::base::decode_utf8_or_latin1(**bytes));
 }
 
-ReadResult read_strict_text(const fs::path& path) {
-    auto bytes = read_bytes(path);
+ReadResult read_strict_text(const fs::path& path, kemu::base::ReadLimits limits) {
+    auto bytes = read_bytes(path, limits);
     if (!bytes || !*bytes) return bytes;
     if (!kemu::base::is_valid_utf8(**bytes)) {
         return std::unexpected(std::make_error_code(std::errc::illegal_byte_sequence));
@@ -82,7 +117,9 @@ fs::path tmp_sibling(const fs::path& target) {
 }
 
 std::expected<void, std::error_code> replace_file(const fs::path& target, std::string_view bytes) {
-    if (is_guarded(target)) return std::unexpected(make_error_code(PersistErrc::FileUnreadableThisSession));
+    if (is_guarded(target) || !move_aside_before_save(target)) {
+        return std::unexpected(make_error_code(PersistErrc::FileUnreadableThisSession));
+    }
     const fs::path tmp = tmp_sibling(target);
     std::error_code e = create_parent_dirs(target);
     // Everything the client keeps (settings with a default password, the device id, tokens) is owner-only
@@ -95,6 +132,11 @@ std::expected<void, std::error_code> replace_file(const fs::path& target, std::s
     }
     kemu::base::sync_directory(target.parent_path());
     return {};
+}
+
+void remove_saved_file(const fs::path& path) {
+    if (is_guarded(path) || !move_aside_before_save(path)) return;
+    ::unlink(path.c_str());
 }
 
 std::expected<fs::path, std::error_code> move_aside(const fs::path& path) {
@@ -127,14 +169,45 @@ SetAside set_aside_unreadable(const fs::path& path, std::string_view area, std::
     return SetAside::LeftUntouched;
 }
 
+void leave_untouched(const fs::path& path, std::string_view area, std::string_view why) {
+    spdlog::warn("{}: unreadable, left untouched for this session e={} path={}", area, why, path.string());
+    guard_path(path);
+}
+
 bool holds_content(std::string_view text) {
     return !kemu::base::trim(text).empty();
 }
 
-std::optional<SetAside> set_aside_unusable(const fs::path& path, std::string_view area, std::string_view text,
-                                           bool usable) {
-    if (usable || !holds_content(text)) return std::nullopt;
-    return set_aside_unreadable(path, area, make_error_code(PersistErrc::NothingUsable));
+std::optional<std::error_code> why_not_whole(const SavedFormat& format, std::string_view text,
+                                             const kemu::base::Decoded& decoded) {
+    if (!holds_content(text)) {
+        if (format.empty_valid) return std::nullopt;
+        return make_error_code(PersistErrc::NothingUsable);
+    }
+    if (decoded.taken == 0) return make_error_code(PersistErrc::NothingUsable);
+    if (decoded.skipped > 0) return make_error_code(PersistErrc::LinesSkipped);
+    // The text's last line holds something but never got its line feed.
+    const std::size_t last_break = text.rfind('\n');
+    const bool cut = format.lines_end && !text.ends_with('\n') &&
+                     holds_content(text.substr(last_break == std::string_view::npos ? 0 : last_break + 1));
+    if (cut) return make_error_code(PersistErrc::CutShort);
+    return std::nullopt;
+}
+
+std::optional<SetAside> set_aside_damaged(const fs::path& path, const SavedFormat& format, std::string_view text,
+                                          const kemu::base::Decoded& decoded) {
+    const auto why = why_not_whole(format, text, decoded);
+    if (!why) return std::nullopt;
+    if (*why == make_error_code(PersistErrc::NothingUsable)) return set_aside_unreadable(path, format.area, *why);
+    return set_aside_before_save(path, format.area, *why);
+}
+
+SetAside set_aside_before_save(const fs::path& path, std::string_view area, std::error_code why) {
+    spdlog::warn("{}: not read whole, kept for what it holds and moved aside before the next save e={} path={}", area,
+                 why.message(), path.string());
+    std::lock_guard lock(guard().mutex);
+    guard().before_save.insert_or_assign(path, std::string(area));
+    return SetAside::BeforeNextSave;
 }
 
 void guard_path(const fs::path& path) {

@@ -17,8 +17,9 @@ HotkeysLoad load_hotkeys_from(const fs::path& path) {
     }
     HotkeysLoad loaded;
     if (*text) {
-        loaded.config = hotkeys::decode_hotkeys(**text);
-        if (set_aside_unusable(path, "hotkeys", **text, !loaded.config.lines.empty()) == SetAside::LeftUntouched) {
+        kemu::base::Decoded lines;
+        loaded.config = hotkeys::decode_hotkeys(**text, &lines);
+        if (set_aside_damaged(path, {.area = "hotkeys"}, **text, lines) == SetAside::LeftUntouched) {
             return {.config = {}, .unreadable = true};
         }
     }

@@ -83,7 +83,7 @@ std::expected<void, std::error_code> save_minimap_to(const kemu::game::minimap::
 }
 
 kemu::game::minimap::Minimap load_minimap_from(const fs::path& path) {
-    const ReadResult bytes = read_bytes(path);
+    const ReadResult bytes = read_bytes(path, kSavedMap);
     if (bytes && !*bytes) {
         spdlog::info("minimap: no saved map, starting empty path={}", path.string());
         return {};
@@ -100,21 +100,25 @@ kemu::game::minimap::Minimap load_minimap_from(const fs::path& path) {
         std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     const auto& report = loaded.report;
     report_minimap_load(path, {loaded.minimap.tiles.size(), report.records, report.blocks, report.bad_blocks,
-                               report.recognised});
+                               report.recognised, report.stray_bytes});
     return std::move(loaded.minimap);
 }
 
 void report_minimap_load(const fs::path& path, const MinimapLoadStats& s) {
-    if (s.header_ok && s.blocks_skipped == 0) {
+    if (s.header_ok && s.blocks_skipped == 0 && s.stray_bytes == 0) {
         spdlog::info("minimap: loaded tiles={} records={} blocks_ok={} blocks_skipped={}", s.tiles, s.records,
                      s.blocks_ok, s.blocks_skipped);
         return;
     }
     spdlog::warn("minimap: load recovered less than expected tiles={} records={} blocks_ok={} blocks_skipped={} "
-                 "header_ok={} path={}",
-                 s.tiles, s.records, s.blocks_ok, s.blocks_skipped, s.header_ok, path.string());
-    // Skipped blocks only: the file stays and the next save replaces it with what was recovered.
-    if (s.header_ok) return;
+                 "header_ok={} stray_bytes={} path={}",
+                 s.tiles, s.records, s.blocks_ok, s.blocks_skipped, s.header_ok, s.stray_bytes, path.string());
+    // Lost blocks: the squares of the intact ones are shown and saved, and the file as it was is kept aside
+    // before that save goes over it, so that what was lost can still be recovered.
+    if (s.header_ok) {
+        (void)set_aside_before_save(path, "minimap", make_error_code(PersistErrc::LinesSkipped));
+        return;
+    }
     const auto bad = move_aside(path);
     if (bad) {
         spdlog::warn("minimap: preserved the unreadable file for recovery bad_path={}", bad->string());

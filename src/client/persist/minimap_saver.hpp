@@ -59,8 +59,9 @@ std::expected<void, std::error_code> save_minimap_to(const kemu::game::minimap::
                                                      const fs::path& path);
 
 // Reads a character's minimap when it enters the game world (UI thread). No file: an empty minimap. A
-// damaged file gives what its intact blocks hold and is replaced by the next save; a file that cannot be
-// read or has no valid header is set aside (see report_minimap_load) and the minimap starts empty.
+// damaged file gives what its intact blocks hold and is kept aside as `.bad` when the next save replaces it;
+// a file that cannot be read or has no valid header is set aside (see report_minimap_load) and the minimap
+// starts empty.
 kemu::game::minimap::Minimap load_minimap_from(const fs::path& path);
 
 // What the decoder made of a file.
@@ -70,10 +71,13 @@ struct MinimapLoadStats {
     std::uint64_t blocks_ok = 0;
     std::uint64_t blocks_skipped = 0;
     bool header_ok = false;  // valid magic and a supported version
+    std::uint64_t stray_bytes = 0;  // bytes after the header in no accepted block
 };
 
-// Logs a load and sets a file with a bad header aside as `<name>.bad`, so the next save starts a new file
-// without destroying the old one. When it cannot be moved, it is never saved over during this run.
+// Logs a load and sets a file with a bad header aside as `<name>.bad` at once, so the next save starts a
+// new file without destroying the old one; a file with lost blocks or stray bytes stays for its intact
+// blocks and is moved aside before the next save over it. When it cannot be moved, it is never saved over
+// during this run.
 void report_minimap_load(const fs::path& path, const MinimapLoadStats& stats);
 
 }  // namespace vandel::persist

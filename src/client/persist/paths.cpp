@@ -105,11 +105,13 @@ fs::path legacy_assets_copy(std::string_view folder, std::string_view world, std
 
 void migrate_from_assets(const fs::path& legacy, const fs::path& target) {
     std::error_code ec;
-    if (fs::exists(target, ec) || ec) return;
+    // Whatever stands at the target, a link included, is the player's; so is a target that cannot be looked at.
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return;
     if (!fs::exists(legacy, ec)) return;
     // Through the shared replacement, so that a run killed halfway leaves no torn copy that would be
     // taken for the real file next time; the copy is owner-only like everything else the client keeps.
-    const auto bytes = read_bytes(legacy);
+    // The assets are the installation's: their links are followed and their size is theirs.
+    const auto bytes = read_bytes(legacy, kemu::base::ReadLimits{});
     if (!bytes || !*bytes) return;
     (void)replace_file(target, **bytes);
 }

@@ -18,7 +18,8 @@ namespace {
 std::error_code unreadable_existing(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A link is never followed: one found where the record should be is kept.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd >= 0) {
         ::close(fd);
         return {};
@@ -49,12 +50,18 @@ std::optional<std::string> load_blob_from(const fs::path& path) {
     auto text = read_text(path);
     if (!text) {
         spdlog::warn("blob: unreadable, treated as absent e={} path={}", text.error().message(), path.string());
+        guard_path(path);
         return std::nullopt;
     }
     return std::move(*text);
 }
 
 std::expected<void, std::error_code> save_blob_to(const fs::path& path, std::string_view bytes) {
+    if (is_guarded(path)) {
+        spdlog::warn("blob: unreadable, not saved over e={} path={}",
+                     make_error_code(PersistErrc::FileUnreadableThisSession).message(), path.string());
+        return std::unexpected(make_error_code(PersistErrc::FileUnreadableThisSession));
+    }
     if (auto e = unreadable_existing(path)) {
         spdlog::warn("blob: unreadable, not saved over e={} path={}", e.message(), path.string());
         return std::unexpected(e);
@@ -72,8 +79,14 @@ std::expected<void, std::error_code> save_client_blob(std::string_view name, std
     return save_blob_to(client_blob_path_in(config_dir(), name), bytes);
 }
 
-void client_blob_decoded(std::string_view name, std::string_view text, bool usable) {
-    (void)set_aside_unusable(client_blob_path_in(config_dir(), name), "blob", text, usable);
+void blob_decoded(const fs::path& path, std::string_view text, const kemu::base::Decoded& decoded,
+                  RecordFormat format) {
+    (void)set_aside_damaged(path, {"blob", format.lines_end, format.empty_valid}, text, decoded);
+}
+
+void client_blob_decoded(std::string_view name, std::string_view text, const kemu::base::Decoded& decoded,
+                         RecordFormat format) {
+    blob_decoded(client_blob_path_in(config_dir(), name), text, decoded, format);
 }
 
 std::optional<std::string> UnreadableRecords::load(const std::optional<CharacterKey>& who, std::string_view name) {
@@ -96,13 +109,21 @@ std::expected<void, std::error_code> UnreadableRecords::save(const std::optional
     return save_blob_to(char_blob_path(who->world, who->character, name), bytes);
 }
 
-void UnreadableRecords::set_aside_unusable(const std::optional<CharacterKey>& who, std::string_view name,
-                                           std::string_view text, bool usable) {
+void UnreadableRecords::set_aside_damaged(const std::optional<CharacterKey>& who, std::string_view name,
+                                          std::string_view text, const kemu::base::Decoded& decoded,
+                                          RecordFormat format) {
     if (!who) return;
     const fs::path path = char_blob_path(who->world, who->character, name);
-    if (persist::set_aside_unusable(path, "blob", text, usable) == SetAside::LeftUntouched) {
+    const SavedFormat saved{"blob", format.lines_end, format.empty_valid};
+    if (persist::set_aside_damaged(path, saved, text, decoded) == SetAside::LeftUntouched) {
         m_records.emplace(who->world, who->character, std::string(name));
     }
+}
+
+void UnreadableRecords::keep_unreadable(const CharacterKey& who, std::string_view name, std::string_view why) {
+    spdlog::warn("blob: unreadable, left untouched for this session e={} path={}", why,
+                 char_blob_path(who.world, who.character, name).string());
+    m_records.emplace(who.world, who.character, std::string(name));
 }
 
 bool UnreadableRecords::contains(const CharacterKey& who, std::string_view name) const {

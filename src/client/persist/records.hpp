@@ -13,23 +13,36 @@
 #include <system_error>
 #include <tuple>
 
+#include "base/text.hpp"
+
 namespace vandel::persist {
 
 namespace fs = std::filesystem;
 
-// A record's text; none when it is missing or could not be read (logged at WARN).
+// How a record's writer writes it: the guard's SavedFormat under the area "blob".
+struct RecordFormat {
+    bool lines_end = true;    // every line ends with a line feed
+    bool empty_valid = true;  // an empty text is one of its values
+};
+
+// A record's text; none when it is missing or could not be read (logged at WARN "blob: unreadable, treated
+// as absent"; the file is then never saved over during this run).
 std::optional<std::string> load_blob_from(const fs::path& path);
 
-// Replaces a record, forced to disk. A file that exists but cannot be opened for reading is never
-// replaced: it may hold something the player still needs.
+// Replaces a record, forced to disk. A file that exists but cannot be opened for reading (a link among
+// them), or that could not be read this run, is never replaced: it may hold something the player still needs.
 std::expected<void, std::error_code> save_blob_to(const fs::path& path, std::string_view bytes);
 
 // The same for `client_blob_path_in(config_dir(), name)`.
 std::optional<std::string> load_client_blob(std::string_view name);
 std::expected<void, std::error_code> save_client_blob(std::string_view name, std::string_view bytes);
-// What the reader of client-wide record `name` made of the text it loaded: text of which it could use
-// nothing is set aside before anything is saved over it (set_aside_unusable).
-void client_blob_decoded(std::string_view name, std::string_view text, bool usable);
+// What the reader of a client-wide record made of the text it loaded from `path` (the record's path, or
+// client_blob_path_in(config_dir(), name)): one that did not decode whole is set aside before anything is
+// saved over it (set_aside_damaged).
+void blob_decoded(const fs::path& path, std::string_view text, const kemu::base::Decoded& decoded,
+                  RecordFormat format);
+void client_blob_decoded(std::string_view name, std::string_view text, const kemu::base::Decoded& decoded,
+                         RecordFormat format);
 
 // The world and character in play, which name the per-character files.
 struct CharacterKey {
@@ -51,11 +64,16 @@ public:
     std::expected<void, std::error_code> save(const std::optional<CharacterKey>& who, std::string_view name,
                                               std::string_view bytes);
 
-    // The guard of every record reader (persist::set_aside_unusable), for a record `load` gave: text of
-    // which its reader could use nothing is moved aside as `.bad`, or, when that fails, guarded like a
-    // record that failed to read. Nothing happens without a character, or for usable or empty text.
-    void set_aside_unusable(const std::optional<CharacterKey>& who, std::string_view name, std::string_view text,
-                            bool usable);
+    // The guard of every record reader (persist::set_aside_damaged), for a record `load` gave: one that did
+    // not decode whole is set aside as `.bad` (at once when nothing of it was usable, before the next save
+    // otherwise), or, when that fails, guarded like a record that failed to read. Nothing happens without a
+    // character.
+    void set_aside_damaged(const std::optional<CharacterKey>& who, std::string_view name, std::string_view text,
+                           const kemu::base::Decoded& decoded, RecordFormat format);
+
+    // A record whose reader refuses it and keeps it where it is (a journal, which blocks what it guards):
+    // logged like one that failed to read, and guarded.
+    void keep_unreadable(const CharacterKey& who, std::string_view name, std::string_view why);
 
     bool contains(const CharacterKey& who, std::string_view name) const;
 

@@ -17,6 +17,10 @@ std::optional<T> record_number(std::string_view text) {
     return kemu::base::parse_unsigned<T>(kemu::base::trim_unicode(text));
 }
 
+void count(kemu::base::Decoded* lines, bool whole) {
+    if (lines != nullptr) lines->count(whole);
+}
+
 }  // namespace
 
 std::string encode_cyclopedia_values(const std::map<std::uint16_t, std::uint64_t>& values) {
@@ -25,13 +29,15 @@ std::string encode_cyclopedia_values(const std::map<std::uint16_t, std::uint64_t
     return out;
 }
 
-std::map<std::uint16_t, std::uint64_t> decode_cyclopedia_values(std::string_view text) {
+std::map<std::uint16_t, std::uint64_t> decode_cyclopedia_values(std::string_view text, kemu::base::Decoded* lines) {
     std::map<std::uint16_t, std::uint64_t> values;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
+        if (kemu::base::trim_unicode(line).empty()) return;
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) return;
-        const auto id = record_number<std::uint16_t>(line.substr(0, eq));
-        const auto value = record_number<std::uint64_t>(line.substr(eq + 1));
+        const bool pair = eq != std::string_view::npos;
+        const auto id = pair ? record_number<std::uint16_t>(line.substr(0, eq)) : std::nullopt;
+        const auto value = pair ? record_number<std::uint64_t>(line.substr(eq + 1)) : std::nullopt;
+        count(lines, id && value);
         if (id && value) values[*id] = *value;
     });
     return values;
@@ -43,10 +49,13 @@ std::string encode_cyclopedia_tracked(const std::set<std::uint16_t>& ids) {
     return out;
 }
 
-std::set<std::uint16_t> decode_cyclopedia_tracked(std::string_view text) {
+std::set<std::uint16_t> decode_cyclopedia_tracked(std::string_view text, kemu::base::Decoded* lines) {
     std::set<std::uint16_t> ids;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
-        if (const auto id = record_number<std::uint16_t>(line)) ids.insert(*id);
+        if (kemu::base::trim_unicode(line).empty()) return;
+        const auto id = record_number<std::uint16_t>(line);
+        count(lines, id.has_value());
+        if (id) ids.insert(*id);
     });
     return ids;
 }
@@ -64,9 +73,11 @@ std::string encode_bestiary_tracked(const std::vector<std::string>& names) {
     return out;
 }
 
-std::vector<std::string> decode_bestiary_tracked(std::string_view text) {
+std::vector<std::string> decode_bestiary_tracked(std::string_view text, kemu::base::Decoded* lines) {
     std::vector<std::string> names;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
+        // The writer keeps no control character; it writes repeats and more than the ten names read.
+        if (!kemu::base::trim_unicode(line).empty()) count(lines, kemu::base::strip_control(line) == line);
         if (names.size() >= kBestiaryTrackedMax) return;
         std::string name = bestiary_tracked_name(line);
         if (name.empty() || std::ranges::find(names, name) != names.end()) return;

@@ -84,23 +84,32 @@ std::string encode_interface(const Interface& interface) {
     return out;
 }
 
-Interface decode_interface(std::string_view text, const Interface& base, std::size_t* known_keys) {
+Interface decode_interface(std::string_view text, const Interface& base, kemu::base::Decoded* lines) {
     Settings s = settings_with(base);
     float chat_h = base.chat_h;
-    std::size_t known = 0;
-    kemu::base::for_each_key_value(text, [&](std::string_view key, std::string_view value) {
-        if (key == "chat_h" || is_interface_key(key)) ++known;
+    const auto count = [&](bool whole) {
+        if (lines != nullptr) lines->count(whole);
+    };
+    const auto read_line = [&](std::string_view key, std::string_view value) {
         if (key == "chat_h") {
-            if (auto h = parse_f32(value); h && std::isfinite(*h)) chat_h = std::clamp(*h, 90.0f, 4096.0f);
+            const auto h = parse_f32(value);
+            const bool read = h && std::isfinite(*h);
+            if (read) chat_h = std::clamp(*h, 90.0f, 4096.0f);
+            count(read);
         } else if (auto named = decode_window_position(key, value)) {
             s.window_positions[named->key] = named->position;
-        } else if (!PanelVisibility::decode_key(s.panels, key, parse_flag(value))) {
-            // Keys outside the record only touch fields that are dropped below.
-            Settings::decode_parity_option(s, key, value);
+            count(true);
+        } else if (PanelVisibility::decode_key(s.panels, key, parse_flag(value))) {
+            count(value == "0" || value == "1");
+        } else {
+            // Keys outside the record only touch fields that are dropped below; the record holds none.
+            kemu::base::Decoded option;
+            const bool ours = Settings::decode_parity_option(s, key, value, &option);
+            count(ours && is_interface_key(key) && option.skipped == 0);
         }
-    });
+    };
+    kemu::base::for_each_key_value(text, read_line, lines);
     s.panels.containers = true;
-    if (known_keys != nullptr) *known_keys = known;
     return Interface::from_settings(s, chat_h);
 }
 

@@ -135,33 +135,49 @@ std::uint32_t clamp_to(std::uint64_t value, std::uint32_t lo, std::uint32_t hi) 
     return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(value, lo, hi));
 }
 
-// A bad value leaves the field as it was.
-void apply_scalar(Settings& s, const ScalarKey& key, std::string_view value) {
+// Whether a flag's value is one its writer writes; any other reads as off all the same.
+bool written_flag(std::string_view value) { return value == "0" || value == "1"; }
+
+// A bad value leaves the field as it was. True when the value read as one of its kind.
+bool apply_scalar(Settings& s, const ScalarKey& key, std::string_view value) {
     switch (key.kind) {
         case Kind::Flag:
             s.*key.flag = parse_flag(value);
-            return;
-        case Kind::U8:
-            if (auto n = parse_unsigned(value)) s.*key.u8 = static_cast<std::uint8_t>(clamp_to(*n, key.lo, key.hi));
-            return;
-        case Kind::U16:
-            if (auto n = parse_unsigned(value)) s.*key.u16 = static_cast<std::uint16_t>(clamp_to(*n, key.lo, key.hi));
-            return;
-        case Kind::Opacity:
+            return written_flag(value);
+        case Kind::U8: {
+            const auto n = parse_unsigned(value);
+            if (n) s.*key.u8 = static_cast<std::uint8_t>(clamp_to(*n, key.lo, key.hi));
+            return n.has_value();
+        }
+        case Kind::U16: {
+            const auto n = parse_unsigned(value);
+            if (n) s.*key.u16 = static_cast<std::uint16_t>(clamp_to(*n, key.lo, key.hi));
+            return n.has_value();
+        }
+        case Kind::Opacity: {
             // Not-a-number has no place in an opacity; an infinity clamps like any large value.
-            if (auto f = parse_f32(value); f && !std::isnan(*f)) s.*key.f32 = std::clamp(*f, 0.0f, 1.0f);
-            return;
-        case Kind::FpsLimit:
-            if (auto n = parse_unsigned(value, UINT32_MAX)) {
+            const auto f = parse_f32(value);
+            if (f && !std::isnan(*f)) s.*key.f32 = std::clamp(*f, 0.0f, 1.0f);
+            return f && !std::isnan(*f);
+        }
+        case Kind::FpsLimit: {
+            const auto n = parse_unsigned(value, UINT32_MAX);
+            if (n) {
                 if (*n == 0) s.fps_limit.reset();
                 else s.fps_limit = static_cast<std::uint32_t>(std::max<std::uint64_t>(*n, 30));
             }
-            return;
+            return n.has_value();
+        }
         case Kind::AmbientLight:
             // A stored floor is accepted but not applied at start: the field always reads as 0.
             if (parse_unsigned(value)) s.ambient_light_min = 0;
-            return;
+            return parse_unsigned(value).has_value();
     }
+    return false;
+}
+
+void count(kemu::base::Decoded* lines, bool whole) {
+    if (lines != nullptr) lines->count(whole);
 }
 
 std::string scalar_text(const Settings& s, const ScalarKey& key) {
@@ -204,10 +220,11 @@ bool PanelVisibility::decode_key(PanelVisibility& panels, std::string_view key, 
     return false;
 }
 
-bool Settings::decode_parity_option(Settings& settings, std::string_view key, std::string_view value) {
+bool Settings::decode_parity_option(Settings& settings, std::string_view key, std::string_view value,
+                                    kemu::base::Decoded* lines) {
     const ScalarKey* scalar = scalar_key(key);
     if (scalar == nullptr || !scalar->parity) return false;
-    apply_scalar(settings, *scalar, value);
+    count(lines, apply_scalar(settings, *scalar, value));
     return true;
 }
 
@@ -234,45 +251,54 @@ std::optional<NamedWindowPosition> decode_window_position(std::string_view key, 
     return NamedWindowPosition{std::string(key.substr(prefix.size())), {*x, *y}};
 }
 
-Settings decode_settings(std::string_view text, std::size_t* known_keys) {
+Settings decode_settings(std::string_view text, kemu::base::Decoded* lines) {
     Settings s;
-    std::size_t known = 0;
     bool ui_scale_seen = false;
     bool reach_seen = false;
     std::optional<std::uint64_t> zoom;
     std::optional<std::uint8_t> reach_from_distance;
 
-    kemu::base::for_each_key_value(text, [&](std::string_view key, std::string_view value) {
-        ++known;  // taken back below for a key that is none of ours
-        if (PanelVisibility::decode_key(s.panels, key, parse_flag(value))) return;
+    const auto read_line = [&](std::string_view key, std::string_view value) {
+        if (PanelVisibility::decode_key(s.panels, key, parse_flag(value))) {
+            count(lines, written_flag(value));
+            return;
+        }
         if (key == "ui_scale") ui_scale_seen = true;
         if (const ScalarKey* scalar = scalar_key(key); scalar != nullptr && !scalar->parity) {
-            apply_scalar(s, *scalar, value);
+            count(lines, apply_scalar(s, *scalar, value));
         } else if (key == "ui_zoom") {
             zoom = parse_unsigned(value).transform([](std::uint64_t n) { return std::min<std::uint64_t>(n, 2); });
+            count(lines, zoom.has_value());
         } else if (key == "health_mana_circle_distance") {
             const auto distance = parse_unsigned(value);
             reach_from_distance = distance ? legacy_reach(*distance) : std::nullopt;
+            count(lines, distance.has_value());
         } else if (key.starts_with("window.")) {
-            if (auto named = decode_window_position(key, value)) s.window_positions[named->key] = named->position;
+            auto named = decode_window_position(key, value);
+            if (named) s.window_positions[named->key] = named->position;
+            count(lines, named.has_value());
         } else if (key.starts_with("shortcut.")) {
             const auto shortcut = shortcut_named(key.substr(std::string_view("shortcut.").size()));
             const auto combo = hotkeys::combo_from_label(value);
             if (shortcut && combo) s.shortcut_overrides[*shortcut] = *combo;
+            count(lines, shortcut && combo);
         } else if (key == "default_account") {
             s.default_account = recorded_text(value);
+            count(lines, true);
         } else if (key == "default_password") {
             s.default_password = kemu::base::Secret(recorded_text(value));
+            count(lines, true);
         } else if (key == "rsa_modulus") {
             // Kept as written: the start of the network thread checks it and says what is wrong with it.
             s.rsa_modulus = recorded_text(value);
-        } else if (Settings::decode_parity_option(s, key, value)) {
+            count(lines, true);
+        } else if (Settings::decode_parity_option(s, key, value, lines)) {
             if (key == "health_mana_circle_reach") reach_seen = true;
         } else {
-            --known;
+            count(lines, false);  // none of our keys
         }
-    });
-    if (known_keys != nullptr) *known_keys = known;
+    };
+    kemu::base::for_each_key_value(text, read_line, lines);
 
     if (reach_from_distance && !reach_seen) s.health_mana_circle_reach = *reach_from_distance;
     if (zoom && !ui_scale_seen) s.ui_scale = static_cast<std::uint8_t>(std::min<std::uint64_t>(*zoom + 1, 2));

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/secret.hpp"
+#include "base/text.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/input/shortcuts.hpp"
 
@@ -110,8 +111,11 @@ struct Settings {
     std::string rsa_modulus;
 
     // Applies one pair of the keys decode_settings hands on (every scalar key except the display and
-    // frame-rate keys it reads itself), with the clamps of its key; any other key is ignored (false).
-    static bool decode_parity_option(Settings& settings, std::string_view key, std::string_view value);
+    // frame-rate keys it reads itself), with the clamps of its key; any other key is ignored (false). A pair
+    // it takes is counted in `lines`: taken when its value reads as one its writer writes (a flag "0" or
+    // "1"), skipped otherwise.
+    static bool decode_parity_option(Settings& settings, std::string_view key, std::string_view value,
+                                     kemu::base::Decoded* lines = nullptr);
 
     bool operator==(const Settings&) const = default;
 };
@@ -127,9 +131,10 @@ struct NamedWindowPosition {
 };
 std::optional<NamedWindowPosition> decode_window_position(std::string_view key, std::string_view value);
 
-// Reads a settings text over the defaults: bad lines and values are skipped, never reported.
-// `known_keys`, when given, receives the number of lines whose key is a settings key.
-Settings decode_settings(std::string_view text, std::size_t* known_keys = nullptr);
+// Reads a settings text over the defaults: bad lines and values are skipped, never reported. `lines`, when
+// given, counts the lines taken and those skipped: a line without '=', a key outside the table, a value that
+// does not read (a flag's value other than "0" or "1" still reads as off, and is counted as skipped).
+Settings decode_settings(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // Every key in file order, one "key=value\n" line each.
 std::string encode_settings(const Settings& settings);

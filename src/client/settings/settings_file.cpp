@@ -17,9 +17,11 @@ Settings load_settings() {
         return Settings{};
     }
     if (!*text) return Settings{};
-    std::size_t known = 0;
-    Settings settings = decode_settings(**text, &known);
-    if (persist::set_aside_unusable(path, "settings", **text, known > 0)) return Settings{};
+    kemu::base::Decoded lines;
+    Settings settings = decode_settings(**text, &lines);
+    // Its writer writes every key: an empty file is one cut before its first line.
+    const auto aside = persist::set_aside_damaged(path, {.area = "settings", .empty_valid = false}, **text, lines);
+    if (aside && *aside != persist::SetAside::BeforeNextSave) return Settings{};
     return settings;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/persist/minimap_saver.hpp"
@@ -133,23 +134,32 @@ public:
     std::vector<std::string> titles;
 };
 
-TEST_F(AppLifecycle, TheWindowTitleNamesTheCharacterInPlayAndIsSetOnlyWhenItChanges) {
+TEST_F(AppLifecycle, TheWindowTitleNamesTheCharacterOnTheGameScreenAndIsSetOnlyWhenItChanges) {
     auto window = std::make_shared<TitleWindow>();
     app->window = window;
     app->redraw();
     app->redraw();
     EXPECT_EQ(window->titles, std::vector<std::string>{"Vandel"});
 
-    // Entering the game world.
-    app->character = persist::CharacterKey{"Velmora", "Aldric"};
-    app->in_world = true;
+    // Entering the game world from the character list.
+    app->feature<app::charlist::CharListFeature>().characters = {{"Aldric", "Velmora", std::nullopt, 1, 7172}};
+    app->pending_identity = persist::CharacterKey{"Velmora", "Aldric"};
+    app->on_entered_world(0x10000001, false, false);
     app->redraw();
     app->redraw();
-    // Leaving it.
-    app->in_world = false;
-    app->character.reset();
+    // The character list over the world (Ctrl+G), and back to the game.
+    app->open_char_window();
+    ASSERT_EQ(app->screen, Screen::CharSelect);
+    ASSERT_TRUE(app->in_world);
     app->redraw();
-    EXPECT_EQ(window->titles, (std::vector<std::string>{"Vandel", "Vandel - Aldric", "Vandel"}));
+    app->char_list_escape();
+    ASSERT_EQ(app->screen, Screen::InGame);
+    app->redraw();
+    // The server ends the session: the character list again.
+    app->on_session_end("The server is saving.");
+    app->redraw();
+    EXPECT_EQ(window->titles,
+              (std::vector<std::string>{"Vandel", "Vandel - Aldric", "Vandel", "Vandel - Aldric", "Vandel"}));
 }
 
 }  // namespace

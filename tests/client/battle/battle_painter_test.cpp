@@ -1,12 +1,15 @@
-// The battle list's pictures over our generated type and sprite files: a creature without any look shows the
-// shimmer effect the world draws for it, and a skull without art shows the procedural skull badge. A row's
-// texts stand clear of its health bar at every text size.
+// The battle list's pictures over our generated type and sprite files: a row's outfit (or item look, or for a
+// creature without any look the shimmer effect the world draws for it) fills its square by its visible pixels,
+// and a skull without art shows the procedural skull badge. A row's texts stand clear of its health bar at every
+// text size.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
+#include "assetgen/ids.hpp"
 #include "client/app/battle/battle_root.hpp"
 #include "client/app/battle/panel_painter.hpp"
 #include "client/app/render/overhead.hpp"
@@ -26,13 +29,13 @@ namespace {
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
 
-// The HUD sprites shown, by atlas key and rectangle.
+// The HUD sprites shown, by atlas key and rectangle, with the pixels uploaded under each key.
 struct Shown final : frame::SpriteTarget {
     std::vector<std::pair<std::uint64_t, Rect>> calls;
-    std::vector<std::uint64_t> uploaded;
-    bool has_sprite(std::uint64_t key) const override { return std::ranges::find(uploaded, key) != uploaded.end(); }
-    bool upload_sprite(std::uint64_t key, std::span<const std::uint8_t>) override {
-        uploaded.push_back(key);
+    std::map<std::uint64_t, std::vector<std::uint8_t>> uploaded;
+    bool has_sprite(std::uint64_t key) const override { return uploaded.contains(key); }
+    bool upload_sprite(std::uint64_t key, std::span<const std::uint8_t> pixels) override {
+        uploaded[key].assign(pixels.begin(), pixels.end());
         return true;
     }
     void show_sprite(std::uint64_t, const Rect&, float) override { ADD_FAILURE() << "map sprite from a panel"; }
@@ -43,6 +46,23 @@ struct Shown final : frame::SpriteTarget {
     void queue_world_text_styled(std::string_view, const Color&, kemu::graphics::FontStyle, float, float, float) override {}
     void queue_world_outlined_text(std::string_view, const Color&, const Color&, kemu::graphics::FontStyle, float, float,
                                    float) override {}
+
+    // The box on screen that the opaque pixels of everything shown cover; none when nothing opaque was shown.
+    std::optional<Rect> opaque_box() const {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto& [key, r] : calls) {
+            const auto& px = uploaded.at(key);
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    if (px[static_cast<std::size_t>((y * 32 + x) * 4 + 3)] == 0) continue;
+                    x0 = std::min(x0, r.x + r.w * static_cast<float>(x) / 32), x1 = std::max(x1, r.x + r.w * static_cast<float>(x + 1) / 32);
+                    y0 = std::min(y0, r.y + r.h * static_cast<float>(y) / 32), y1 = std::max(y1, r.y + r.h * static_cast<float>(y + 1) / 32);
+                }
+            }
+        }
+        if (x1 < x0) return std::nullopt;
+        return Rect{x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 using Fills = vandel::testing::RecordingCanvas;
@@ -67,33 +87,59 @@ protected:
     chrome::ShieldIcons shields{};
     app::vip::VipIcons vip_icons{};
     NoItems items;
+    OutfitBounds bounds;
 };
 
-TEST_F(BattlePainter, ACreatureWithoutALookShowsTheWorldsShimmerEffect) {
-    std::vector<app::battle::BattleEntry> entries(1);
-    entries[0].name = "Nobody";  // no outfit, no item look
-    PanelPainter painter(&things, &sprites, skulls, shields, vip_icons, entries, items);
-    Shown target;
-    Fills canvas;
-    const Rect row{10, 20, 150, 20};
-    painter.draw_host(target, canvas, host_outfit << 24, row);
-
+// A row's picture (an outfit in its colours, an item look, or for a creature without any look the shimmer the
+// world draws for the invisible) is zoomed to its visible pixels: they lie inside the row's 20 px square and
+// reach across it, wall to wall, on at least one axis.
+TEST_F(BattlePainter, ARowsPictureFillsItsSquareByItsVisiblePixels) {
+    namespace ids = kemu::assetgen::ids;
+    struct Case {
+        const char* what;
+        std::uint16_t look_type, look_item;
+        std::optional<std::uint16_t> sprite;  // a sprite that must be among those shown
+    };
     const auto* effect = things.get(kemu::dat::ThingCategory::Effect, render::world::invisible_effect);
     ASSERT_NE(effect, nullptr);
-    const auto first = frame::cell_sprite(*effect, {0, 0, 0}, {}, 0);
-    ASSERT_TRUE(first);
-    ASSERT_FALSE(target.calls.empty());
-    EXPECT_TRUE(std::ranges::any_of(target.calls, [&](const auto& call) { return call.first == *first; }));
-    // Fitted into the outfit square of the row.
+    const Case cases[] = {{"rat", ids::outfit_rat, 0, std::nullopt},
+                          {"citizen", ids::outfit_citizen, 0, std::nullopt},
+                          {"bag", 0, ids::bag, std::nullopt},
+                          {"nobody", 0, 0, frame::cell_sprite(*effect, {0, 0, 0}, {}, 0)}};
+    const Rect row{10, 21, 150, 20};
     const Rect square{row.x + 2, row.y, 20, 20};
-    for (const auto& [key, r] : target.calls) {
-        EXPECT_GE(r.x, square.x);
-        EXPECT_LE(r.x + r.w, square.x + square.w + 0.01f);
+    for (const Case& c : cases) {
+        std::vector<app::battle::BattleEntry> entries(1);
+        entries[0].name = c.what;
+        entries[0].look_type = c.look_type;
+        entries[0].look_item = c.look_item;
+        entries[0].colours = {78, 69, 58, 76};
+        PanelPainter painter(&things, &sprites, skulls, shields, vip_icons, entries, bounds, items);
+        Shown target;
+        Fills canvas;
+        painter.draw_host(target, canvas, host_outfit << 24, row);
+        const auto box = target.opaque_box();
+        ASSERT_TRUE(box) << c.what << ": nothing opaque shown";
+        constexpr float e = 0.01f;
+        EXPECT_GE(box->x, square.x - e) << c.what;
+        EXPECT_GE(box->y, square.y - e) << c.what;
+        EXPECT_LE(box->x + box->w, square.x + square.w + e) << c.what;
+        EXPECT_LE(box->y + box->h, square.y + square.h + e) << c.what;
+        EXPECT_TRUE(std::max(box->w, box->h) > square.w - e) << c.what << " fills " << box->w << " x " << box->h;
+        if (c.sprite) {
+            EXPECT_TRUE(std::ranges::any_of(target.calls, [&](const auto& call) { return call.first == *c.sprite; }))
+                << c.what;
+        }
+        if (c.look_type != 0 && things.get(kemu::dat::ThingCategory::Outfit, c.look_type)->layers > 1) {
+            // Shown in the creature's colours: under the coloured sprites' keys (bit 63).
+            EXPECT_TRUE(std::ranges::all_of(target.calls, [](const auto& call) { return call.first >> 63 == 1; }))
+                << c.what;
+        }
     }
 }
 
 TEST_F(BattlePainter, ASkullWithoutArtShowsTheSkullBadgeInItsColour) {
-    PanelPainter painter(&things, &sprites, skulls, shields, vip_icons, {}, items);
+    PanelPainter painter(&things, &sprites, skulls, shields, vip_icons, {}, bounds, items);
     const Rect cell{40, 2, 11, 11};
     struct Case {
         std::uint32_t skull;
@@ -119,7 +165,7 @@ TEST_F(BattlePainter, ASkullWithoutArtShowsTheSkullBadgeInItsColour) {
     }
     // With art the icon is shown, and no badge.
     skulls[4] = std::vector<std::uint8_t>(32 * 32 * 4, 255);
-    PanelPainter with_art(&things, &sprites, skulls, shields, vip_icons, {}, items);
+    PanelPainter with_art(&things, &sprites, skulls, shields, vip_icons, {}, bounds, items);
     Shown target;
     Fills canvas;
     with_art.draw_host(target, canvas, host_skull << 24 | 4, cell);

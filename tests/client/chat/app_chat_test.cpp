@@ -125,17 +125,18 @@ TEST_F(AppChat, TheFirstKeyReadsTheHistoryRecordBeforeLinesSentNow) {
     EXPECT_EQ(*persist::load_blob_from(history_record()), "older\nnewer\n");
 }
 
+// A line holding a control character is none its writer writes: the record is kept aside as it was before the
+// history is saved over it.
 TEST_F(AppChat, TheHistoryIsReadAsItsWriterCleansItAndALineLeftBlankIsSkipped) {
     struct Case {
         std::string record;
         std::string recalled;  // what Shift+Up brings back
         const char* sent;      // what Enter then sends; none: nothing
-        bool set_aside;        // no line of the record is one
     };
     const Case cases[] = {
-        {"\x03\xC2\x85\n", "", nullptr, true},  // controls only: the writer would keep a blank line
-        {"a\x01" "b\n", "a b", "say a b", false},  // the control is the space the writer puts in its place
-        {"x\n\x03\xC2\x85\n", "x", "say x", false},
+        {"\x03\xC2\x85\n", "", nullptr},  // controls only: the writer would keep a blank line
+        {"a\x01" "b\n", "a b", "say a b"},  // the control is the space the writer puts in its place
+        {"x\n\x03\xC2\x85\n", "x", "say x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(kemu::base::escape_control(c.record, '"'));
@@ -153,7 +154,7 @@ TEST_F(AppChat, TheHistoryIsReadAsItsWriterCleansItAndALineLeftBlankIsSkipped) {
         } else {
             EXPECT_TRUE(sent.empty());
         }
-        EXPECT_EQ(std::filesystem::exists(history_record().string() + ".bad"), c.set_aside);
+        EXPECT_EQ(vandel::testing::read_file(history_record().string() + ".bad"), c.record);
     }
 }
 

@@ -322,6 +322,74 @@ TEST_F(LiveConsole, ALongWordSaidIsBrokenOverTheConsolesRowsAndOverLinesAboveThe
         << "the word paints outside the console";
 }
 
+// Twenty lines said in Local Chat come back into the console, more than its rows hold; the scrollbar's thumb,
+// dragged up with the pointer, brings the oldest rows into view (the lines said first are the shortest, so the
+// rows hold less yellow), and dragged down again the newest; neither drag selects a row. Screens:
+// console_thumb_newest_live.png, console_thumb_oldest_live.png, console_thumb_back_live.png.
+TEST_F(LiveConsole, DraggingTheScrollbarsThumbScrollsTheRowsWithoutSelectingThem) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    const RgbaImage start = settled_screenshot(*window);
+    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(start.width),
+                                                        static_cast<float>(start.height), 140);
+    const Rect console = layout.console;
+    const Rect rows{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
+    const int shown_rows = static_cast<int>(rows.h / 12);
+    const auto yellow_in_rows = [&](const RgbaImage& shot) { return count_in(shot, rows, channel_yellow); };
+    const auto yellow_rows = [&](const RgbaImage& shot) {
+        int n = 0;
+        for (float top = rows.y + rows.h - 12; top >= rows.y; top -= 12) {
+            n += count_in(shot, Rect{rows.x, top, rows.w - 8, 12}, channel_yellow) > 20 ? 1 : 0;
+        }
+        return n;
+    };
+    // The selection's highlight: a blue wash over the rows.
+    const auto highlighted = [&](const RgbaImage& shot) {
+        return count_in(shot, rows, [](Rgb c) { return c.b > c.r + 40 && c.b > c.g + 20; });
+    };
+
+    // Line i is 3 + 2i letters long: the newest rows hold the longest lines.
+    constexpr int said = 20;
+    for (int i = 0; i < said; ++i) {
+        keyboard->tap(XK_Return);
+        keyboard->type(std::string(static_cast<std::size_t>(3 + 2 * i), static_cast<char>('a' + i)));
+        keyboard->tap(XK_Return);
+        ASSERT_TRUE(wait_for([&] { return sent(0x96).size() > static_cast<std::size_t>(i); }, 10s)) << failure_log();
+    }
+    // The last line has come back and every shown row holds a said line.
+    const std::string last(3 + 2 * (said - 1), static_cast<char>('a' + said - 1));
+    RgbaImage newest;
+    ASSERT_TRUE(wait_for([&] {
+        newest = settled_screenshot(*window);
+        return yellow_rows(newest) >= shown_rows && count_in(newest, Rect{rows.x, rows.y + rows.h - 12, rows.w - 8, 12},
+                                                             channel_yellow) > 6 * static_cast<int>(last.size());
+    }, 20s)) << yellow_rows(newest) << " of " << shown_rows << " rows said\n" << failure_log();
+    save_screenshot(*window, "console_thumb_newest_live.png");
+    const int newest_yellow = yellow_in_rows(newest);
+
+    // The thumb stands at the track's bottom; it is dragged to the top, past the track.
+    const int grip_x = static_cast<int>(rows.x + rows.w - 3);
+    const int bottom = static_cast<int>(rows.y + rows.h - 3), top = static_cast<int>(rows.y);
+    keyboard->drag(grip_x, bottom, grip_x, top - 20);
+    RgbaImage oldest;
+    EXPECT_TRUE(wait_for([&] {
+        oldest = settled_screenshot(*window);
+        return yellow_in_rows(oldest) * 2 < newest_yellow;
+    }, 10s)) << yellow_in_rows(oldest) << " yellow pixels against " << newest_yellow << "\n" << failure_log();
+    save_screenshot(*window, "console_thumb_oldest_live.png");
+    EXPECT_EQ(highlighted(oldest), 0) << "the drag selected rows";
+
+    // Back down to the track's bottom: the newest rows again.
+    keyboard->drag(grip_x, top + 2, grip_x, bottom + 20);
+    RgbaImage back;
+    EXPECT_TRUE(wait_for([&] {
+        back = settled_screenshot(*window);
+        return yellow_in_rows(back) >= newest_yellow - newest_yellow / 10;
+    }, 10s)) << yellow_in_rows(back) << " yellow pixels against " << newest_yellow << "\n" << failure_log();
+    save_screenshot(*window, "console_thumb_back_live.png");
+    EXPECT_EQ(highlighted(back), 0) << "the drag selected rows";
+}
+
 // The window frame's fill over the map: the long runs of it that have something else on both sides (the dark band
 // around the map view has the same fill but reaches the area's edges) find the open window's top row.
 std::optional<Rect> window_box(const RgbaImage& shot, const Rect& map) {

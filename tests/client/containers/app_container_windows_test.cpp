@@ -1,6 +1,6 @@
 // The container windows through the application: ids for new containers, using a cell, paging with the
-// pending request, closing ahead of the server, the click routing over a window's buttons and cells, and the
-// wheel, with the windows drawn by the HUD's container pass on a real window.
+// pending request, closing ahead of the server, the click routing over a window's buttons and cells, the wheel,
+// and the picture before each title, with the windows drawn by the HUD's container pass on a real window.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "client/support/app_fixture.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
+#include "support/recording_canvas.hpp"
 #include "support/world_scene.hpp"
 #include "ui/tree.hpp"
 
@@ -211,10 +212,84 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     EXPECT_TRUE(app->dock_index_of(kind));
 }
 
+// A window's title picture is paint of its own root: the sprite painter is asked for the container's item (the
+// gold pouch for its pouch art) in a 16 px square in the title strip, and the title starts after it.
+TEST_F(DrawnContainers, TheTitlePictureIsPaintedBeforeTheTitle) {
+    start();
+    app->things = std::make_shared<kemu::dat::Things>(container_types());
+    auto pouch = container(1);
+    pouch.name = "gold pouch";
+    pouch.item_id = 2872;
+    update({container(0), pouch});
+    app->draw_container_windows(clock.now());
+    struct Pictures final : kemu::ui::paint::SpritePainter {
+        std::vector<std::pair<std::uint64_t, kemu::graphics::Rect>> drawn;
+        void item(kemu::ui::paint::Canvas&, std::uint64_t reference, const kemu::graphics::Rect& r) override {
+            drawn.emplace_back(reference, r);
+        }
+        void host(kemu::ui::paint::Canvas&, std::uint32_t, const kemu::graphics::Rect&) override {}
+    };
+    struct Case {
+        const char* root;
+        std::uint64_t picture;
+        const char* title;
+    };
+    const Case cases[] = {{"hud/containers/0", 0x10000 | bag, "Backpack"}, {"hud/containers/1", 0x200010003, "Gold Pouch"}};
+    for (const auto& c : cases) {
+        vandel::testing::RecordingCanvas canvas;
+        Pictures pictures;
+        std::optional<kemu::graphics::Rect> icon, frame;
+        app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) {
+            tree.paint_root(c.root, canvas, pictures);
+            icon = tree.rect(std::string(c.root) + "/window/icon");
+            frame = tree.rect(std::string(c.root) + "/window");
+        });
+        ASSERT_TRUE(icon && frame) << c.root;
+        EXPECT_EQ(icon->w, 16.0f) << c.root;
+        EXPECT_EQ(icon->h, 16.0f) << c.root;
+        EXPECT_GE(icon->y, frame->y) << c.root;
+        EXPECT_LE(icon->y + icon->h, frame->y + 18) << c.root << ": outside the title strip";
+        EXPECT_TRUE(std::ranges::find(pictures.drawn, std::pair{c.picture, *icon}) != pictures.drawn.end()) << c.root;
+        const auto title = std::ranges::find(canvas.texts, std::string(c.title), &vandel::testing::RecordedText::text);
+        ASSERT_NE(title, canvas.texts.end()) << c.root;
+        EXPECT_GE(title->x, icon->x + icon->w) << c.root << ": the title overlaps the picture";
+    }
+}
+
 // The wheel over a bag of 36 slots scrolls its contents, and at either end of what they show turns the page; at the
 // top of the first page (up) and the bottom of the last (down) there is nothing more to show, and the wheel goes
 // on to what lies beneath: here the battle list, under the bag's window floating over it. Over the window's title
 // the wheel is not the contents'.
+// A recolourable torch burns in the chosen colour only in the store inbox, which the world names "Store Inbox":
+// its cell's picture is a torch reference there and a plain item anywhere else.
+TEST_F(DrawnContainers, ATorchOfTheStoreInboxIsPaintedAsATorch) {
+    start();
+    app->things = std::make_shared<kemu::dat::Things>(container_types());
+    constexpr std::uint16_t torch = 441;
+    auto inbox = container(0);
+    inbox.name = "Store Inbox";
+    inbox.items = {{torch, 1}};
+    auto bag_of_torches = container(1);
+    bag_of_torches.items = {{torch, 1}};
+    update({inbox, bag_of_torches});
+    app->draw_container_windows(clock.now());
+    struct Pictures final : kemu::ui::paint::SpritePainter {
+        std::vector<std::uint64_t> drawn;
+        void item(kemu::ui::paint::Canvas&, std::uint64_t reference, const kemu::graphics::Rect&) override {
+            drawn.push_back(reference);
+        }
+        void host(kemu::ui::paint::Canvas&, std::uint32_t, const kemu::graphics::Rect&) override {}
+    };
+    const auto cell = [](std::uint64_t kind) { return std::uint64_t{torch} | std::uint64_t{1} << 16 | kind << 32; };
+    const std::pair<const char*, std::uint64_t> cases[] = {{"hud/containers/0", cell(1)}, {"hud/containers/1", cell(0)}};
+    for (const auto& [root, picture] : cases) {
+        vandel::testing::RecordingCanvas canvas;
+        Pictures pictures;
+        app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) { tree.paint_root(root, canvas, pictures); });
+        EXPECT_TRUE(std::ranges::find(pictures.drawn, picture) != pictures.drawn.end()) << root;
+    }
+}
+
 TEST_F(DrawnContainers, TheWheelTurnsThePagesAndGoesOnAtEitherEnd) {
     start();
     app->things = std::make_shared<kemu::dat::Things>(container_types());

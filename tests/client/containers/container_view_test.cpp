@@ -1,5 +1,5 @@
-// What a container window shows, without the application: titles, page texts, the slot grid's fit and
-// scroll range, page arithmetic at the ends of its range, and the torch flame of a frame.
+// What a container window shows, without the application: titles and the picture before them, page texts, the
+// slot grid's fit and scroll range, page arithmetic at the ends of its range, and the torch flame of a frame.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,27 @@ TEST(ContainerTitle, SmallWordsStayLowerAfterTheFirstAndSpacesKeepTheirPlace) {
     };
     for (const auto& c : cases) EXPECT_EQ(cv::container_title(c.name), c.title) << c.name;
     EXPECT_EQ(kemu::ui::widgets::panel::capitalize_first("ßack"), "SSack");
+}
+
+// The picture before the title is the container item, count 1; the three loot pouches, named as the world
+// names them and of the pouch's own type, show their pouch art (kind 2) instead.
+TEST(ContainerTitlePicture, TheThreeNamedPouchesShowTheirArtAndEveryOtherContainerItsItem) {
+    constexpr std::uint16_t pouch = 2872, backpack = 2854;
+    struct Case {
+        const char* name;
+        std::uint16_t item;
+        std::uint64_t picture;
+    };
+    const Case cases[] = {
+        {"rune pouch", pouch, 0x200010000},
+        {"potion pouch", pouch, 0x200010001},
+        {"gold pouch", pouch, 0x200010003},
+        {"Gold Pouch", pouch, 0x10000 | pouch},      // the name exactly
+        {"gold pouch", backpack, 0x10000 | backpack},  // and the pouch's own type
+        {"pouch", pouch, 0x10000 | pouch},
+        {"backpack", backpack, 0x10000 | backpack},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cv::title_picture(c.name, c.item), c.picture) << c.name << " " << c.item;
 }
 
 kemu::game::ContainerState viewed_container(std::uint16_t capacity, std::uint32_t total, std::uint16_t first, std::size_t shown) {

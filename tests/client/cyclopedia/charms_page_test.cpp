@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/scale.hpp"
 #include "ui/strings.hpp"
+#include "ui/widgets/image.hpp"
 #include "ui/widgets/tabs.hpp"
 
 namespace vandel::testing::charms_page {
@@ -117,6 +119,31 @@ protected:
         EXPECT_GE(second.x - first.x, needed + 7) << pair << " \"" << text << "\" runs into its value at text size " << int(size);
     }
 };
+
+// The page's one field, the creature search, stands there while a charm is selected: Tab gives it the keyboard
+// then, and never while a price waits for confirmation.
+TEST_F(CharmsPage, TabGivesTheCreatureSearchTheKeyboardWhileACharmIsSelected) {
+    auto& ui = app->feature<app::cyclopedia::CyclopediaFeature>().ui;
+    answer({CyclopediaMsg{charms_part()}, CyclopediaMsg{big_state()}});
+    send(Tag::SelectTab, std::uint64_t{3});
+    frames();
+    const auto tab = [&] {
+        app->input(kemu::platform::input::Key{kemu::platform::Key::Tab, {}, true});
+        app->input(kemu::platform::input::Key{kemu::platform::Key::Tab, {}, false});
+    };
+    tab();
+    EXPECT_FALSE(ui.charms.search_focus) << "no charm is selected: no search is shown";
+    send(Tag::SelectCharm, std::uint64_t{static_cast<std::uint8_t>(CharmKey::EmberBrand)});
+    frames();
+    ui.charms.quote = CharmQuote{};
+    tab();
+    EXPECT_FALSE(ui.charms.search_focus) << "the confirmation has the keys";
+    ui.charms.quote.reset();
+    tab();
+    ASSERT_TRUE(ui.charms.search_focus);
+    app->input(kemu::platform::input::Text{U's'});
+    EXPECT_EQ(ui.charms.search, "s");
+}
 
 TEST_F(CharmsPage, TheCategoryTabsCarryTheirIconsAndTheCreaturesTheirPictures) {
     // The major, minor and echoes art of the charms, each of its own size.
@@ -229,6 +256,51 @@ TEST_F(CharmsPage, NoTextOfThePageRunsIntoAnotherAtAnyTextSize) {
         ASSERT_TRUE(r) << line;
         EXPECT_EQ(r->x - card->x, 46.0f) << line;
         EXPECT_EQ(r->y - card->y, y) << line;
+    }
+}
+
+// The selected grade's card with the art the build generates: the grade picture at (29, 4) holds the charm's
+// picture at (41, 16), and the gold border at (28, 3) goes one pixel round the grade picture with none of its
+// pixels on the charm.
+TEST_F(CharmsPage, TheSelectedGradesBorderGoesRoundItsPictureAndLeavesTheCharmClear) {
+    auto& cyclopedia = app->feature<app::cyclopedia::CyclopediaFeature>();
+    cyclopedia.art = app::cyclopedia::load_cyclopedia_art(std::filesystem::path(VANDEL_BINARY_DIR) / "assets");
+    ASSERT_TRUE(cyclopedia.art.charms.grade_border && cyclopedia.art.charms.rune("ember_brand")) << "no generated art";
+    answer({CyclopediaMsg{charms_part()}, CyclopediaMsg{big_state()}});
+    send(Tag::SelectTab, std::uint64_t{3});
+    send(Tag::SelectCharm, std::uint64_t{static_cast<std::uint8_t>(CharmKey::EmberBrand)});
+    for (const std::uint64_t grade : {1, 2, 3}) {
+        send(Tag::SelectGrade, grade);
+        frames();
+        auto& tree = *app->ui.tree;
+        const auto card = tree.find("cyclopedia/tabs/charms/detail/grades/" + std::to_string(grade));
+        ASSERT_TRUE(card) << grade;
+        // The card's pictures in their order: the grade's, the charm's, the border.
+        std::vector<std::pair<Rect, const kemu::ui::art::PixelArt*>> pictures;
+        for (const auto child : tree.node(*card).children) {
+            const auto* image = dynamic_cast<const kemu::ui::widgets::image::ImageWidget*>(tree.node(child).widget.get());
+            if (image && image->art) pictures.emplace_back(tree.node(child).rect, image->art.get());
+        }
+        ASSERT_GE(pictures.size(), 3u) << grade;
+        const Rect at = tree.node(*card).rect;
+        const auto [plate, plate_art] = pictures[0];
+        const auto [charm, charm_art] = pictures[1];
+        const auto [border, border_art] = pictures[2];
+        EXPECT_EQ(std::pair(plate.x - at.x, plate.y - at.y), std::pair(29.0f, 4.0f)) << grade;
+        EXPECT_EQ(std::pair(charm.x - at.x, charm.y - at.y), std::pair(41.0f, 16.0f)) << grade;
+        EXPECT_EQ(border, (Rect{plate.x - 1, plate.y - 1, plate.w + 2, plate.h + 2})) << "grade " << grade;
+        EXPECT_EQ(std::pair(plate_art->width, plate_art->height), std::pair(std::uint32_t(plate.w), std::uint32_t(plate.h)));
+        // The charm lies inside the grade picture, under the pictures' foot at 50 where the texts begin.
+        EXPECT_TRUE(charm.x >= plate.x && charm.y >= plate.y && charm.x + charm.w <= plate.x + plate.w &&
+                    charm.y + charm.h <= plate.y + plate.h)
+            << "grade " << grade;
+        EXPECT_LE(plate.y + plate.h - at.y, 50.0f);
+        int on_charm = 0;
+        for (const auto& p : border_art->pixels) {
+            const float x = border.x + p.x, y = border.y + p.y;
+            on_charm += x >= charm.x && x < charm.x + charm.w && y >= charm.y && y < charm.y + charm.h ? 1 : 0;
+        }
+        EXPECT_EQ(on_charm, 0) << "pixels of the border on the charm, grade " << grade;
     }
 }
 

@@ -1,13 +1,14 @@
 // The cyclopedia's keys through the application's input entry: every key, character and wheel turn stays with
-// the open window; the search field holding the keyboard types (30 characters at most); Escape drops the
-// bestiary search's focus, then closes an open pop-up menu, then the window; a left press takes the keyboard
-// from every search field.
+// the open window; the search field holding the keyboard types (30 characters at most); Tab moves the keyboard
+// among the fields of the page shown; Escape drops the bestiary search's focus, then closes an open pop-up menu,
+// then the window; a left press takes the keyboard from every search field.
 
 #include <gtest/gtest.h>
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/items/page.hpp"
+#include "client/support/tab_script.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -182,6 +183,54 @@ TEST_F(CyclopediaKeys, ALeftPressTakesTheKeyboardFromEverySearchField) {
     EXPECT_EQ(ui().items.text_focus, app::cyclopedia::ItemTextFocus::None);
     EXPECT_FALSE(ui().archive.search_focus);
     EXPECT_FALSE(ui().bestiary.search_focus);
+}
+
+// The items page's two fields: Tab gives the search the keyboard, then the selected item's own value (which takes
+// digits), and round again.
+TEST_F(CyclopediaKeys, TabMovesTheKeyboardBetweenTheItemsSearchAndTheOwnValue) {
+    answer_texts({R"({"t":"items","v":"A","part":0,"of":1,"rows":[[10,"a short sword",20,0,0,1],[12,"a bread",6,0,0,0]]})"});
+    ui().items.selected = 10;
+    const auto settle = [&] {
+        app->frame_ui(clock.now());
+        band();
+    };
+    settle();
+    const auto& items = ui().items;
+    run_tab_script(*app, "items page",
+                   {{"search", "cyclopedia/search", [&](const ClientApp&) { return items.search; }, U"sw", "sw"},
+                    {"own value", "cyclopedia/own_value", [&](const ClientApp&) { return app::cyclopedia::items::own_value_text(*app); },
+                     U"7", "7"}},
+                   settle);
+    // Without a selected item the own value takes no keyboard: Tab keeps it on the search.
+    ui().items.selected.reset();
+    ui().items.text_focus = app::cyclopedia::ItemTextFocus::Search;
+    key(Key::Tab);
+    EXPECT_EQ(ui().items.text_focus, app::cyclopedia::ItemTextFocus::Search);
+}
+
+// A page of one field: Tab gives it the keyboard, and keeps it there. A page not shown yet (its list still on its
+// way) has no field to give it.
+TEST_F(CyclopediaKeys, TabGivesAPageOfOneFieldItsSearch) {
+    ui().tab = Tab::Archive;
+    key(Key::Tab);
+    EXPECT_FALSE(ui().archive.search_focus) << "the archive's list has not come";
+    answer_texts({R"({"t":"spells","v":"S","part":0,"of":1,"rows":[[3,"Mending Word","asha ula",12,2,40,false,"Healing",204,"instant"]]})"});
+    band();
+    key(Key::Tab);
+    EXPECT_TRUE(ui().archive.search_focus);
+    key(Key::Tab);
+    type(U"me");
+    EXPECT_TRUE(ui().archive.search_focus);
+    EXPECT_EQ(ui().archive.search, "me");
+
+    answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
+                  R"("rows":[[5,"Wolf","beast","easy","common",10,[1,2,3,4]]]})"});
+    ui().tab = Tab::Bestiary;
+    band();
+    app->input(in::Key{Key::Tab, kemu::platform::Modifiers{false, true, false}, true});
+    type(U"w");
+    EXPECT_TRUE(ui().bestiary.search_focus);
+    EXPECT_EQ(ui().bestiary.search, "w");
 }
 
 }  // namespace

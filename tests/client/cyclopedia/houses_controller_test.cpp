@@ -278,6 +278,32 @@ TEST_F(HouseFlow, ABidGoesFromItsTermsThroughTheJournalToBidPlaced) {
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Houses{std::nullopt}}})) << "the listing is asked again";
 }
 
+// The server's "replayed" with "ok" confirms a change it had made before, as a retry after a lost answer finds it:
+// it resolves the journal and shows the success; a replayed refusal says why.
+TEST_F(HouseFlow, AReplayedOkIsTheBidPlacedBeforeAndAReplayedRefusalSaysWhy) {
+    struct Case {
+        const char* code;
+        const char* message;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"ok", "This change was made before.", "Bid placed."},
+        {"auction_expired", "The auction has just ended.", "The auction has just ended."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        (void)requests();
+        quoted();
+        app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();
+        const auto id = std::get<Request::HouseMutate>(requests().at(0).value).mutation.request_id;
+        answer_texts({flow::result_for(id, "replayed", c.code, house_state_text(3), c.message)});
+        EXPECT_FALSE(ui().pending);
+        EXPECT_EQ(ui().notice, c.notice);
+        EXPECT_EQ(settings::decode_house_pending(*app->char_blob_load(settings::house_journal_record), "Aurel", "Bea").value(),
+                  std::nullopt);
+    }
+}
+
 TEST_F(HouseFlow, ARejectedBidShowsItsReasonNeverBidPlaced) {
     quoted();
     app->feature<app::cyclopedia::CyclopediaFeature>().confirm_house_action();

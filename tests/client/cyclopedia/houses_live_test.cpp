@@ -6,17 +6,22 @@
 // opens the full map at the house; opened again, the list tells the character's lead on the house it bid on
 // without a click. Screens: houses_tab.png, houses_list.png, houses_confirm.png, houses_bid_placed.png,
 // houses_rejected.png, houses_on_map.png, houses_reopened.png, each taken once the client logged what it shows
-// and the picture held still.
+// and the picture held still. And a bid whose answer was lost, retried after a restart and answered as a replay.
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
 
 #include "cyclopedia/house_form_live.hpp"
 #include "support/live_client.hpp"
 #include "support/logged_parts.hpp"
 #include "testserver/houses.hpp"
 #include "testserver/small_world.hpp"
+#include "testserver/world_keep.hpp"
 
 #include <X11/keysym.h>
 
@@ -220,6 +225,136 @@ TEST_F(HousesLive, AHouseWithoutAPreviewShowsItsEmptyPreviewAtOnce) {
         return marked_in(screenshot(*window), *well) == 0;
     }, 20s)) << failure_log();
     save_settled_screenshot(*window, "houses_no_preview.png");
+}
+
+
+// The character's house journal, as the client last wrote it.
+std::optional<std::string> house_journal(const std::filesystem::path& config) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(config)) {
+        if (e.path().filename() == "cyclopedia_houses_pending.txt") return read_file(e.path());
+    }
+    return std::nullopt;
+}
+
+// A bid whose answer is lost: the world makes it but withholds its answer, and the client is killed while it waits.
+// Started again, the journal holds the bid; once Stone Cottage's state is in, Retry Same sends the very same request,
+// which the world answers "replayed" with "ok": the page says "Bid placed." and the journal is emptied. Screens:
+// houses_retry.png, houses_replayed.png.
+TEST_F(HousesLive, ABidWhoseAnswerWasLostIsRetriedAfterARestartAndItsReplayShowsItPlaced) {
+    client_env.push_back("SPDLOG_LEVEL=debug");
+    auto keep = std::make_shared<kemu::testserver::WorldKeep>();
+    enter_small_world(small_world_script(keep));
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    std::optional<PartBox> part;
+    const auto wait_part = [&](std::string_view field) {
+        return wait_for([&] { return (part = logged_box(client_log(), "houses: window parts", field)).has_value(); }, 20s);
+    };
+    const auto mutations = [&] {
+        std::vector<std::string> out;
+        for (const auto& m : sent(0x32)) {
+            if (m.size() < 4) continue;
+            const std::string text(m.begin() + 4, m.end());
+            if (text.find(R"("t":"house_mutate")") != std::string::npos) out.push_back(text);
+        }
+        return out;
+    };
+    // The Houses tab of the cyclopedia (it opens on Items after a start), once the listing is in.
+    const auto open_houses = [&] {
+        const std::size_t listings = log_count("cyclopedia: house listing complete");
+        keyboard->click(cyclopedia_entry_x, cyclopedia_entry_y);
+        std::optional<std::pair<int, int>> page;
+        ASSERT_TRUE(wait_for([&] { return (page = page_at(client_log(), 0)).has_value(); }, 20s)) << failure_log();
+        ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=cyclopedia", 0, 20s)) << failure_log();
+        keyboard->click(page->first + houses_tab_dx, page->second + tab_dy);
+        ASSERT_TRUE(wait_log_count("cyclopedia: house listing complete", listings, 20s)) << failure_log();
+    };
+    // Stone Cottage's row, found by its place in the list as the client last showed it.
+    const auto pick_stone_cottage = [&] {
+        std::optional<int> index;
+        ASSERT_TRUE(wait_for([&] {
+            const std::string log = client_log();
+            const auto at = log.rfind("houses: list shown rows=");
+            if (at == std::string::npos) return false;
+            const std::string rows = log.substr(at, log.find('\n', at) - at);
+            int i = 0;
+            for (std::size_t p = rows.find('=') + 1; p < rows.size(); p = rows.find('|', p) + 1, ++i) {
+                if (rows.compare(p, 2, "1=") == 0) index = i;
+                if (rows.find('|', p) == std::string::npos) break;
+            }
+            return index.has_value();
+        }, 20s)) << failure_log();
+        ASSERT_TRUE(wait_part("list")) << failure_log();
+        // The row is clicked once a presented frame shows it.
+        ASSERT_TRUE(wait_on_screen("houses: window parts")) << failure_log();
+        ASSERT_TRUE(wait_on_screen("houses: list shown rows=")) << failure_log();
+        const float row_h = 34.0f * static_cast<float>(part->w) / 426;
+        const std::size_t parts = log_count("houses: window parts");
+        keyboard->click(part->x + 60, part->y + static_cast<int>(row_h * (static_cast<float>(*index) + 0.5f)));
+        ASSERT_TRUE(wait_log_count("houses: window parts", parts, 20s)) << failure_log();
+    };
+
+    // 1. Stone Cottage, a bid of 700, its terms and the confirmation; the world keeps its answer back.
+    open_houses();
+    if (HasFatalFailure()) return;
+    pick_stone_cottage();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wait_for([&] {
+        return (part = logged_box(client_log(), "houses: window parts", "maximum")).has_value() &&
+               logged_box(client_log(), "houses: window parts", "bid").has_value();
+    }, 20s)) << failure_log();
+    ASSERT_NO_FATAL_FAILURE(type_into(*part, "700"));
+    ASSERT_TRUE(wait_part("bid")) << failure_log();
+    {
+        const std::scoped_lock lock(keep->mutex);
+        keep->house_ledgers["Aldric"].withhold = 1;
+    }
+    const std::size_t armed = takes_presses_count("cyc_house_confirm");
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_log_count("houses: confirm shown", 0, 20s)) << failure_log();
+    const auto confirm = logged_box(client_log(), "houses: confirm shown", "confirm");
+    ASSERT_TRUE(confirm) << failure_log();
+    ASSERT_TRUE(wait_takes_presses("cyc_house_confirm", armed)) << failure_log();
+    keyboard->click(confirm->mid_x(), confirm->mid_y());
+    ASSERT_TRUE(wait_for([&] { return mutations().size() == 1; }, 20s)) << failure_log();
+    const auto journaled = house_journal(config);
+    ASSERT_TRUE(journaled && journaled->find(R"("house_id":1)") != std::string::npos) << journaled.value_or("(none)");
+    ASSERT_NE(journaled->find(R"("pending":{"mutation":{)"), std::string::npos) << *journaled;
+    kill(pid, SIGKILL);
+    ASSERT_TRUE(wait_exit(20s));
+
+    // 2. Started again: the Houses tab shows the house of the pending bid, Stone Cottage, and offers Retry Same,
+    //    which sends the journaled request unchanged once the house's state is in (a player clicks again while the
+    //    button is not yet enabled).
+    start_and_enter();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    open_houses();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wait_part("retry")) << failure_log();
+    ASSERT_TRUE(wait_on_screen("houses: window parts")) << failure_log();
+    save_settled_screenshot(*window, "houses_retry.png");
+    const PartBox retry = *part;
+    ASSERT_TRUE(wait_for([&] {
+        if (mutations().size() > 1) return true;
+        keyboard->click(retry.mid_x(), retry.mid_y());
+        return wait_for([&] { return mutations().size() > 1; }, 2s);
+    }, 30s)) << failure_log();
+    const auto sent_texts = mutations();
+    EXPECT_EQ(sent_texts.size(), 2u);
+    EXPECT_EQ(sent_texts.back(), sent_texts.front()) << "the retry is the same request, byte for byte";
+
+    // 3. The replay of the bid made before: success, and a journal without a pending operation.
+    ASSERT_TRUE(wait_for([&] { return client_log().find("houses: notice shown text=Bid placed.") != std::string::npos; }, 20s))
+        << failure_log();
+    ASSERT_TRUE(wait_for([&] {
+        const auto j = house_journal(config);
+        return j && j->find(R"("pending":null)") != std::string::npos;
+    }, 20s)) << house_journal(config).value_or("(none)") << failure_log();
+    {
+        const std::scoped_lock lock(keep->mutex);
+        EXPECT_EQ(keep->purses.at("Aldric").bids.at(1), 700u) << "the bid is held back once";
+    }
+    save_settled_screenshot(*window, "houses_replayed.png");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "client/app/options/options_feature.hpp"
 #include "client/support/button_overlap.hpp"
 #include "client/support/layout_audit.hpp"
+#include "client/support/tab_script.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -467,6 +468,30 @@ TEST_F(HousesPage, AFieldTakesTheKeyboardOnlyWhileChangesMayStart) {
     select_with({});
     send(Tag::FocusHouseField, std::uint64_t{0});
     EXPECT_EQ(ui().editing_field, h::HouseFormField::Maximum);
+}
+
+// Tab moves the keyboard through the fields the form shows, in its order, and what is typed lands in the field
+// it moved to (the price starts at 0); while the house cannot be acted on, Tab gives no field the keyboard.
+TEST_F(HousesPage, TabMovesTheKeyboardThroughTheFormsFields) {
+    open_houses();
+    ui().editing_field.reset();
+    app->input(in::Key{kemu::platform::Key::Tab, {}, true});
+    EXPECT_FALSE(ui().editing_field) << "no house state is held";
+    StateSpec all_fields;
+    all_fields.transfer = R"([true,null])";
+    all_fields.leave = R"([true,null])";
+    select_with(all_fields);
+    const auto settle = [&] {
+        app->frame_ui(clock.now());
+        band();
+    };
+    settle();
+    run_tab_script(*app, "houses page",
+                   {{"maximum", "cyclopedia/maximum/input", [&](const ClientApp&) { return ui().maximum_text; }, U"5", "5"},
+                    {"recipient", "cyclopedia/recipient/input", [&](const ClientApp&) { return ui().recipient_text; }, U"B", "B"},
+                    {"price", "cyclopedia/price/input", [&](const ClientApp&) { return ui().price_text; }, U"34", "034"},
+                    {"date", "cyclopedia/date/input", [&](const ClientApp&) { return ui().date_text; }, U"0", "0"}},
+                   settle);
 }
 
 TEST_F(HousesPage, ShowOnMapOpensTheFullMapAtTheEntrance) {

@@ -3,8 +3,9 @@
 // points are the charms' points to spend, before and after a purchase; a creature may hold the charms its
 // bestiary stage allows; the auctions end after now by the real clock; a bid's leader stands at no more than
 // its maximum, in the house's state and in the listing alike; every house's preview is answered, with one that
-// the client's cache completes at once (an empty one for a house without a preview) and then confirms. Each answer
-// is read by the client's own parser.
+// the client's cache completes at once (an empty one for a house without a preview) and then confirms; a house
+// change sent again, in the same session or a later one, is answered as a replay and made once. Each answer is read
+// by the client's own parser.
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,53 @@ TEST(SmallWorldCyclopedia, AuctionsEndAfterNowAndABidLeadsAtNoMoreThanItsMaximum
     const auto row = listing_row(1);
     EXPECT_EQ(row.revision, led.revision);
     EXPECT_EQ(row.auction, led.auction);
+}
+
+
+// A bid sent again with its request id, as a client retries it from its journal: the world answers "replayed" with
+// the first answer's code, in the same session and in the next one, and the gold is held back once. A refusal
+// replays as the refusal it was.
+TEST(SmallWorldCyclopedia, AHouseChangeSentAgainIsAnsweredAsAReplayAndMadeOnce) {
+    auto keep = std::make_shared<kemu::testserver::WorldKeep>();
+    auto world = std::make_unique<SmallWorld>(7, "Aldric", keep);
+    // Terms for a bid, and the change on them as the client sends it.
+    const auto bid_on = [&](std::uint32_t house, const std::string& maximum, const std::string& request_id) {
+        const std::string action = R"({"action":{"maximum":")" + maximum + R"(","op":"bid"},"expected_generation":"1",)" +
+                                   R"("expected_revision":"1","house_id":)" + std::to_string(house);
+        const auto quotes = houses_of<houses::HouseQuote>(ask(*world, action + R"(,"t":"house_quote"})"));
+        EXPECT_EQ(quotes.size(), 1u);
+        const std::string quote_id = quotes.empty() || !quotes[0].quote_id ? "none" : *quotes[0].quote_id;
+        return action + R"(,"quote_id":")" + quote_id + R"(","request_id":")" + request_id + R"(","t":"house_mutate"})";
+    };
+    const auto result_of = [&](const std::string& mutate) {
+        const auto results = houses_of<houses::HouseResult>(ask(*world, mutate));
+        EXPECT_EQ(results.size(), 1u) << mutate;
+        return results.empty() ? houses::HouseResult{} : results.back();
+    };
+    const std::string placed = bid_on(1, "500", "r1"), refused = bid_on(5, "6000", "r2");
+    const auto first = result_of(placed);
+    ASSERT_EQ(first.status, houses::HouseResultStatus::Committed);
+    ASSERT_EQ(first.code, "ok");
+    const auto held = keep->purses.at("Aldric").held();
+    EXPECT_EQ(result_of(refused).status, houses::HouseResultStatus::Rejected);
+
+    struct Case {
+        const char* name;
+        bool new_session;
+    };
+    for (const Case c : {Case{"the same session", false}, Case{"the next session", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.new_session) world = std::make_unique<SmallWorld>(7, "Aldric", keep);
+        const auto again = result_of(placed);
+        EXPECT_EQ(again.status, houses::HouseResultStatus::Replayed);
+        EXPECT_EQ(again.code, "ok");
+        EXPECT_EQ(again.state.own.leading_maximum, 500);
+        const auto no = result_of(refused);
+        EXPECT_EQ(no.status, houses::HouseResultStatus::Replayed);
+        EXPECT_EQ(no.code, "auction_expired");
+        EXPECT_EQ(no.message, "The auction has just ended.");
+        EXPECT_EQ(keep->purses.at("Aldric").held(), held) << "the bid is held back once";
+    }
 }
 
 }  // namespace

@@ -238,6 +238,130 @@ TEST(DockLayoutEngine, RelievingAColumnKeepsThePinnedFixedAndPanelInvariants) {
     EXPECT_EQ(fit_column_pinned(pinned_box, cols(), 2, mins, {}, {}, {}), ColumnFit{});
 }
 
+// The columns of a 984 x 648 window (the client's own size) and of a taller one, 1280 x 900. Under a right Big
+// Slot 120 px high the right column starts 8 px below it; under a taller one it starts lower.
+const std::vector<Rect> small_window{{8, 32, 184, 608}, {792, 32, 184, 608}};
+const std::vector<Rect> tall_window{{8, 32, 184, 860}, {1088, 32, 184, 860}};
+const std::vector<float> below_big_slot{32, 160}, below_tall_big_slot{32, 340};
+
+// What still overflows a relieved column: moved where the items may shrink to take it, else hidden, in the
+// groups' order; nothing is left cut short at the column's bottom.
+TEST(DockLayoutEngine, WhatStillOverflowsMovesWhereItemsMayShrinkOrIsHidden) {
+    const std::vector<std::size_t> to_left{0};
+    // The right column's fixed panels: vitals, map view, equipment and loot, items 0 to 3.
+    const auto right_side = [](std::vector<DockItem> more) {
+        std::vector<DockItem> items{panel(10, 1, 0, 62), panel(6, 1, 1, 152), panel(7, 1, 2, 224), panel(8, 1, 3, 62)};
+        items.insert(items.end(), more.begin(), more.end());
+        return items;
+    };
+    const std::vector<std::size_t> four_fixed{0, 1, 2, 3};
+    struct Case {
+        const char* name;
+        std::vector<Rect> rects;
+        std::vector<float> tops;
+        std::vector<DockItem> items;
+        std::vector<float> minimums;
+        std::vector<std::size_t> fixed;
+        std::optional<std::size_t> pinned;
+        bool pinned_moves;
+        ColumnFit expected;
+    };
+    const Case cases[] = {
+        {"a column that fits is left alone: the taller window holds the right side",
+         tall_window,
+         {},
+         right_side({panel(2, 1, 4, 150), panel(0, 0, 0, 307), panel(1, 0, 1, 200)}),
+         {62, 152, 224, 62, 60, 60, 60},
+         four_fixed,
+         {},
+         true,
+         {}},
+        {"under a Big Slot the battle list moves left as it is, then the loot panel, for which the VIP list shrinks",
+         small_window,
+         below_big_slot,
+         right_side({panel(2, 1, 4, 60), panel(0, 0, 0, 307), panel(1, 0, 1, 200)}),
+         {62, 152, 224, 62, 60, 60, 60},
+         four_fixed,
+         {},
+         true,
+         {{{6, 155}}, {{4, 0}, {3, 0}}, {}}},
+        {"a pinned window stays and the battle list above it moves, the panels there shrinking bottom first",
+         small_window,
+         {},
+         right_side({panel(2, 1, 4, 60), container_item(3, 1, 5, 70), panel(0, 0, 0, 307), panel(1, 0, 1, 200),
+                     panel(9, 0, 2, 90)}),
+         {62, 152, 224, 62, 60, 58, 200, 200, 60},
+         four_fixed,
+         5,
+         true,
+         {{{8, 60}, {6, 264}}, {{4, 0}}, {}}},
+        {"the pinned window moves where the items shrink once nothing else can, itself first",
+         small_window,
+         {},
+         right_side({container_item(3, 1, 4, 92), panel(0, 0, 0, 400), panel(1, 0, 1, 200)}),
+         {62, 152, 224, 62, 58, 60, 60},
+         four_fixed,
+         4,
+         true,
+         {{{4, 58}, {6, 134}}, {{4, 0}}, {}}},
+        {"a pinned window that may not move stays: the loot panel goes, the VIP list shrinking for it",
+         small_window,
+         {},
+         right_side({container_item(3, 1, 4, 92), panel(0, 0, 0, 400), panel(1, 0, 1, 200)}),
+         {62, 152, 224, 62, 58, 60, 60},
+         four_fixed,
+         4,
+         false,
+         {{{6, 130}}, {{3, 0}}, {}}},
+        {"with no room anywhere the other windows hide first, then the pinned one",
+         small_window,
+         below_big_slot,
+         {panel(10, 1, 0, 62), panel(7, 1, 1, 224), container_item(7, 1, 2, 100), panel(8, 1, 3, 62),
+          panel(2, 1, 4, 60), container_item(9, 1, 5, 58), panel(0, 0, 0, 300), panel(1, 0, 1, 300)},
+         {62, 224, 58, 62, 60, 58, 300, 300},
+         {0, 1, 3},
+         5,
+         true,
+         {{}, {}, {2, 5}}},
+        {"then the other panels, bottom first, and the fixed ones last",
+         small_window,
+         below_tall_big_slot,
+         {panel(10, 1, 0, 62), panel(7, 1, 1, 224), panel(8, 1, 2, 62), panel(3, 1, 3, 60), panel(2, 1, 4, 60),
+          panel(0, 0, 0, 300), panel(1, 0, 1, 300)},
+         {62, 224, 62, 60, 60, 300, 300},
+         {0, 1, 2},
+         {},
+         true,
+         {{}, {}, {4, 3, 2}}},
+        {"a collapsed item needs only its title strip where it goes",
+         small_window,
+         below_big_slot,
+         right_side({panel(2, 1, 4, 150, true), panel(0, 0, 0, 300), panel(1, 0, 1, 270)}),
+         {62, 152, 224, 62, 60, 300, 270},
+         four_fixed,
+         {},
+         true,
+         {{}, {{4, 0}}, {3}}},
+    };
+    for (const auto& c : cases) {
+        const auto fit = fit_overflow(c.items, {c.rects, c.tops}, 1, c.minimums, c.pinned, c.pinned_moves, c.fixed,
+                                      to_left);
+        EXPECT_EQ(fit, c.expected) << c.name;
+        // Applied, both columns fit: nothing stands cut short at a column's bottom.
+        auto after = c.items;
+        for (const auto& [i, h] : fit.resized) after[i].height = h;
+        for (const auto& [i, t] : fit.moved) after[i].column = t, after[i].order = 99;
+        for (const auto i : fit.hidden) after[i].height = 0, after[i].collapsed = false;
+        const auto layout = resolve_layout_slot(after, {c.rects, c.tops}, {});
+        EXPECT_TRUE(layout.cut_off.empty()) << c.name;
+        for (const auto& column : layout.columns) EXPECT_LE(column.used, column.available) << c.name;
+    }
+    // No columns, or a column past the last: nothing to do.
+    const auto items = right_side({});
+    EXPECT_EQ(fit_overflow(items, {}, 0, {}, {}, true, {}, to_left), ColumnFit{});
+    EXPECT_EQ(fit_overflow(items, {small_window, below_big_slot}, 2, {}, {}, true, {}, to_left), ColumnFit{});
+}
+
 TEST(DockLayoutEngine, DropTargetsAndRenumbering) {
     std::vector<DockItem> items{panel(0, 0, 0, 100), panel(1, 0, 1, 100)};
     const auto layout = resolve_layout_slot(items, cols(), {});

@@ -1,11 +1,14 @@
 // The dock under scripted pointer events through the client's input path: dragging a panel between two
 // others, onto a Big Slot (accepted, and each refusal), resizing to its limits, the close and collapse
-// buttons, and a drag cancelled by the loss of focus.
+// buttons, a drag cancelled by the loss of focus, and what the dock's root paints meanwhile.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/app/dock/dock_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
+#include "client/support/recording_canvas.hpp"
 #include "support/world_scene.hpp"
 
 namespace vandel {
@@ -279,6 +282,69 @@ TEST_F(DockPointer, APanelDraggedByItsGripInTheDockRootMovesToTheOtherSide) {
     EXPECT_EQ(panel(dock::skills_panel).column, 1u);
     EXPECT_EQ(panel(dock::skills_panel).order, 0u);
     EXPECT_FALSE(panel(dock::skills_panel).floating);
+}
+
+}  // namespace
+}  // namespace vandel
+
+namespace vandel {
+namespace {
+
+// The dock's root as the HUD pass paints it: beside the map each column button shows its white 4 x 7 arrow; while
+// a panel is dragged over a column, a one-pixel outline in theme entry 65 (122, 162, 224) stands where it would
+// land, a column wide, and goes with the drop.
+TEST_F(DockPointer, TheDockRootPaintsItsArrowsAndADraggedPanelsLandingOutline) {
+    begin();
+    app->frame_ui(clock.now());
+    const auto outline = kemu::graphics::Color::from_srgb8(122, 162, 224, 1.0f);
+    const auto white = kemu::graphics::Color::from_srgb8(255, 255, 255, 1.0f);
+    const auto painted = [&] {
+        vandel::testing::RecordingCanvas canvas;
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { dock().paint_dock_root(tree, canvas); });
+        return canvas.fills;
+    };
+    const auto inside = [](const Rect& r, const Rect& box) {
+        return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w && r.y + r.h <= box.y + box.h;
+    };
+    // The arrows: 16 white pixels inside each button.
+    const auto fills = painted();
+    for (const char* button : {"hud/dock/left_column", "hud/dock/right_column"}) {
+        std::optional<Rect> box;
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { box = tree.rect(button); });
+        ASSERT_TRUE(box) << button;
+        float area = 0;
+        for (const auto& f : fills) area += f.colour == white && inside(f.rect, *box) ? f.rect.w * f.rect.h : 0;
+        EXPECT_EQ(area, 16.0f) << button;
+    }
+    EXPECT_TRUE(std::ranges::none_of(fills, [&](const auto& f) { return f.colour == outline; })) << "an outline, no drag";
+
+    // Skills taken by its title and held over the top of the right column.
+    const Rect skills = frame(dock::skills_panel), vitals = frame(dock::vitals_panel);
+    const Rect right = dock().canonical_cols().first.back();
+    move(skills.x + 40, skills.y + 8);
+    button(true);
+    move(skills.x + 100, skills.y + 60);
+    move(vitals.x + 40, vitals.y + 4);
+    app->frame_ui(clock.now());
+    std::vector<Rect> edges;
+    for (const auto& f : painted()) {
+        if (f.colour == outline) edges.push_back(f.rect);
+    }
+    ASSERT_EQ(edges.size(), 4u) << "the four edges of the outline";
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Rect& e : edges) {
+        EXPECT_TRUE(e.w == 1 || e.h == 1) << "an edge " << e.w << " x " << e.h;
+        x0 = std::min(x0, e.x), y0 = std::min(y0, e.y), x1 = std::max(x1, e.x + e.w), y1 = std::max(y1, e.y + e.h);
+    }
+    EXPECT_EQ(x0, right.x);
+    EXPECT_EQ(x1 - x0, right.w);
+    EXPECT_EQ(y0, right.y) << "the outline stands at the top of the column, where skills would go";
+    EXPECT_GT(y1 - y0, 18.0f);
+
+    button(false);
+    app->frame_ui(clock.now());
+    const auto after = painted();
+    EXPECT_TRUE(std::ranges::none_of(after, [&](const auto& f) { return f.colour == outline; })) << "after the drop";
 }
 
 }  // namespace

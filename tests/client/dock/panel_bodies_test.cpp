@@ -1,13 +1,17 @@
 // The side panels' bodies as the real frame mounts them: every part a body builds is in the tree (the battle
-// list's filter strip, the Map View's well and buttons), not only the last one added. The battle rows are
-// tried in the live client (battle/battle_live_test.cpp).
+// list's filter strip, the Map View's well and buttons, the loot panel's help mark), not only the last one added.
+// The battle rows are tried in the live client (battle/battle_live_test.cpp).
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/minimap/mapview_root.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "support/button_overlap.hpp"
+#include "support/recording_canvas.hpp"
+#include "ui/scale.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -29,6 +33,31 @@ TEST_F(PanelBodies, EveryPartOfTheBattleAndMapViewBodiesIsMounted) {
         ASSERT_TRUE(r) << path;
         EXPECT_GT(r->w, 0) << path;
     }
+}
+
+// The loot panel's help button in its title strip paints its "?" (text size 10, grey (140, 140, 144)) centred in
+// the button, at every text size.
+TEST_F(PanelBodies, TheLootPanelsHelpButtonShowsItsQuestionMark) {
+    start();
+    app->feature<app::dock::DockFeature>().dock_frame_step();
+    for (const float zoom : {1.0f, 1.25f, 1.5f}) {
+        kemu::ui::scale::set_text_zoom(zoom);
+        app->frame_ui(clock.now());
+        auto& tree = *app->ui.tree;
+        const auto button = tree.rect("hud/loot/help");
+        ASSERT_TRUE(button) << zoom;
+        vandel::testing::RecordingCanvas canvas;
+        kemu::ui::paint::NoSprites none;
+        tree.paint_root("hud/loot", canvas, none);
+        const auto mark = std::ranges::find(canvas.texts, std::string("?"), &vandel::testing::RecordedText::text);
+        ASSERT_NE(mark, canvas.texts.end()) << zoom;
+        EXPECT_EQ(mark->size, kemu::ui::scale::TextSize{10}.px()) << zoom;
+        EXPECT_EQ(mark->colour, kemu::graphics::Color::from_srgb8(140, 140, 144, 1.0f)) << zoom << ": not seen";
+        // Centred: as far from the left edge as from the right, but for the pixel the halves are rounded by.
+        const float width = tree.metrics.measure("?", mark->size);
+        EXPECT_NEAR(mark->x - button->x, button->x + button->w - (mark->x + width), 2.0f) << zoom;
+    }
+    kemu::ui::scale::set_text_zoom(1.0f);
 }
 
 // A Map View the player made tall, in a window made low: fitting shrinks it no lower than its buttons need. At

@@ -3,7 +3,8 @@
 // opens the assign window for the first free cell, the healing word typed there lands on the cell, and the
 // cell's key then says it to the server. The assign window's Choose opens the item selector, where an item
 // is found by typing and picked with the keys or the mouse; the window then shows its picture. A bar cell's
-// menu opens the cell-key capture, whose key then fires the cell.
+// menu opens the cell-key capture, whose key then fires the cell. Tab moves the assign window's keyboard
+// between its say and item fields.
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,35 @@ TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWind
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_line(mark, "options: closed")) << failure_log();
     EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|item|F8|2874"), std::string::npos)
+        << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
+}
+
+// Tab moves the assign window's keyboard from the say field to the item field and Shift+Tab back: the digits
+// typed after Tab make the item (which wins over the text), the letter after Shift+Tab goes on the text.
+TEST_F(HotkeyWindowsLive, TabMovesTheAssignWindowsKeyboardFromTheSayFieldToTheItemField) {
+    const Box add = enter_and_open_my_hotkeys();
+    open_add_capture(add);
+    std::size_t mark = client_log().size();
+    keyboard->tap(XK_F9);
+    wait_logged(mark, "hotkeys: window shown root=hotkey_assign", "rect=");
+    keyboard->type("x");
+    mark = client_log().size();
+    keyboard->tap(XK_Tab);
+    keyboard->type("2900");
+    // Its first digit already names an item: the picture's place comes with it, and the sword follows the rest.
+    const Box sword = wait_logged(mark, "hotkeys: assign window item_text=2 ", "picture=");
+    auto shot = screenshot(*window);
+    EXPECT_TRUE(wait_for([&] { return drawn_in_slot(shot = screenshot(*window), sword) > 40; }, 5s)) << "no sword drawn";
+    save_settled_screenshot(*window, "tab_focus_hotkey_assign_item.png");
+    keyboard->chord(XK_Shift_L, XK_Tab);
+    keyboard->type("y");
+    save_settled_screenshot(*window, "tab_focus_hotkey_assign_say.png");
+    mark = client_log().size();
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=hotkey_assign")) << failure_log();
+    keyboard->tap(XK_Escape);
+    ASSERT_TRUE(wait_line(mark, "options: closed")) << failure_log();
+    EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|item|F9|2900"), std::string::npos)
         << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
 }
 

@@ -130,14 +130,18 @@ TEST_F(DeclaredOrders, EveryMouseGestureEndsInTheOrderOfTheGesturesTable) {
 }
 
 // The mapper's finished mouse gestures try their steps in the order of the gestures' table. A click ends every
-// gesture first and lets the crosshair and the object pick take it before anything stands behind a modal; the
-// open menu comes before the panels, the panels before the lists' rows, the lists before the world, and in the
-// world Shift, Ctrl and Alt before the walk. A right click closes the menu and drops the picks before the panels'
-// and lists' menus, and a container window's cells come before the modal test that the equipment and the map wait
-// behind. A press waits for an open menu and the crosshair before the tracker, the console and the container
-// windows, and starts the item drag last; a drag pans the Map View before it lifts the item; a release picks the
-// crosshair's target before anything else, ends the other drags, and places the carried item on a bar, a loot
-// category, a container window, an equipment slot or the map, in that order.
+// gesture and the invite field's typing and drops the console's selections first, lets the object pick and then
+// the crosshair take it before anything stands behind a modal; the open menu comes before what the client
+// draws, a container window before the tracker, the console's rows and the loot pouch beneath it, the VIP,
+// party and battle-list rows before the Map View and the world, and in the world Shift, Ctrl and Alt before the
+// walk. A right click drops the picks and closes the menu before the tracker, the VIP, top-bar, console and battle-list menus and a floating panel; the loot pouch, Ctrl's menu,
+// Shift's look and a container window's cells come before the modal test that the equipment and the map wait
+// behind. A press waits for an open menu and the crosshair before the tracker, the Map View's well, the
+// console's top edge and its scrollbar's thumb, then the container windows, the console's rows, and starts the
+// item drag last; a drag pans the Map View before the console's thumb and selection follow and the item is
+// lifted; a release forgets the tracker's press, lets the object pick and then the crosshair's press pick their
+// targets before anything else, ends the other drags, and places the carried item on a bar, a loot category,
+// a floating panel (nothing), a container window, an equipment slot or the map, in that order.
 TEST_F(DeclaredOrders, TheMouseGesturesTryTheirStepsInTheOrderOfTheGesturesTable) {
     make_app();
     app::MouseRoute click{app->features, *app}, right_click{app->features, *app}, left_down{app->features, *app};
@@ -158,28 +162,34 @@ TEST_F(DeclaredOrders, TheMouseGesturesTryTheirStepsInTheOrderOfTheGesturesTable
     const Gesture gestures[] = {
         {"click",
          click.names(),
-         {"gestures end", "crosshair", "select-object pick", "behind a modal", "context menu",
-          "behind the channel picker", "bestiary tracker", "console rows", "loot pouch", "container window",
-          "battle-list row", "party invitation", "VIP row", "Map View", "Shift looks", "Ctrl opens the menu",
-          "Alt attacks", "Shift on nothing", "walk"}},
+         {"gestures end", "invite field closes", "console selections", "select-object pick", "crosshair",
+          "behind a modal", "context menu", "behind the channel picker", "container window", "bestiary tracker",
+          "console rows", "loot pouch", "VIP row", "party invitation", "battle-list row", "Map View", "Shift looks",
+          "Ctrl opens the menu", "Alt attacks", "Shift on nothing", "walk"}},
         {"right click",
          right_click.names(),
-         {"context menu closes", "select-object pick cancelled", "behind the cyclopedia", "crosshair dropped",
-          "loot pouch", "bestiary tracker", "VIP menu", "console row menu", "top bar menu", "battle-list row menu",
-          "Ctrl opens the menu", "Shift looks", "quick loot", "container window", "behind a modal", "equipment slot",
-          "map-mark menu", "Alt attacks", "map"}},
-        {"both buttons", both_buttons.names(), {"behind a modal", "bestiary tracker", "battle-list row", "look"}},
+         {"select-object pick cancelled", "context menu closes", "behind the cyclopedia", "crosshair dropped",
+          "bestiary tracker", "VIP menu", "top bar menu", "console row menu",
+          "battle-list row menu", "floating panel", "loot pouch", "Ctrl opens the menu", "Shift looks", "quick loot",
+          "container window", "behind a modal", "equipment slot", "map-mark menu", "Alt attacks", "map"}},
+        {"both buttons",
+         both_buttons.names(),
+         {"behind a modal", "bestiary tracker", "battle-list row", "floating panel", "look"}},
         {"left press",
          left_down.names(),
          {"bestiary tracker released", "context menu open", "behind a modal", "crosshair", "bestiary tracker",
-          "console top edge", "console rows", "container window", "Map View", "item drag"}},
+          "Map View", "console top edge", "console scrollbar thumb", "container window", "console rows",
+          "item drag"}},
         {"left drag",
          left_drag.names(),
-         {"pointer", "Map View pan", "carried item lifted", "console selection", "console height"}},
+         {"pointer", "Map View pan", "console scrollbar thumb", "console selection", "carried item lifted",
+          "console height"}},
         {"left release",
          left_up.names(),
-         {"crosshair press", "context menu closes", "console edge saved", "Map View pan ends", "console selection",
-          "carried item", "action-bar cell", "quick-loot category", "container window", "equipment slot", "map"}},
+         {"bestiary tracker released", "select-object pick", "crosshair press", "context menu closes",
+          "console edge saved", "Map View pan ends", "console thumb and selection", "carried item",
+          "action-bar cell", "quick-loot category", "floating panel", "container window", "equipment slot",
+          "map"}},
     };
     for (const auto& gesture : gestures) EXPECT_EQ(gesture.declared, gesture.table) << gesture.name;
 }

@@ -26,6 +26,7 @@
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
+#include "client/app/shop/shop_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
@@ -191,10 +192,6 @@ struct RoutedWindow {
     // Escape did what the keys of open windows do with this window open.
     std::function<bool(const ClientApp&, const std::vector<net::NetCommand>&)> escaped;
     bool tab_cycles_console = false;
-    // Keys and typed text pass its root. The Options window keeps them for its own controls' focus (Tab moves
-    // it there) unless a capture of its hotkeys page waits for one; the keys of open windows still see every
-    // key it does not take.
-    bool keys_pass = true;
 };
 
 template <class C>
@@ -212,17 +209,20 @@ std::vector<RoutedWindow> routed_windows() {
         return RoutedWindow{name, std::move(root), w.open, false, closed(w.is_open), false};
     };
     std::vector<RoutedWindow> all;
-    auto options = keyed("options", "options");
-    options.keys_pass = false;
-    all.push_back(options);
+    all.push_back(keyed("options", "options"));
     all.push_back(keyed("outfit", "outfit"));
     // No key of its own: Escape goes on to the world, and the store stays.
     all.push_back({"store", "store", testing::opens("store", "tab 0"), false,
                    [](const ClientApp& a, const Sent&) { return a.feature<app::store::StoreFeature>().window.open; }, true});
     all.push_back({"market", "market", testing::opens("market", "view 0 detail 0"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::MarketLeave>(c); }, false});
+    // Tab gives the shop's search the keyboard, and Escape lets go of it; the shop stays.
     all.push_back({"shop", "shop", testing::opens("shop", "buy"), false,
-                   [](const ClientApp&, const Sent& c) { return sent<net::cmd::CloseShop>(c); }, false});
+                   [](const ClientApp& a, const Sent& c) {
+                       const auto& shop = a.feature<app::shop::ShopFeature>();
+                       return shop.present() && !shop.state.search_focused && !sent<net::cmd::CloseShop>(c);
+                   },
+                   false});
     // Escape refuses the trade; Tab is no key of the trade's.
     all.push_back({"trade", "trade", testing::opens("trade"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::RejectTrade>(c); }, true});
@@ -320,7 +320,7 @@ TEST_F(WindowKeys, EachWindowLetsPassWhatTheKeysOfOpenWindowsServe) {
         ASSERT_TRUE(inert(w.root).has_value()) << w.name << " is not open";
         for (const auto& e : events) {
             app->input(e.event);
-            const bool passes = e.kind == Kind::Keyboard ? w.keys_pass : e.kind == Kind::Wheel && w.wheel_passes;
+            const bool passes = e.kind == Kind::Keyboard || (e.kind == Kind::Wheel && w.wheel_passes);
             EXPECT_EQ(inert(w.root), passes) << w.name << " after a " << e.name;
             app->frame_ui(clock.now());
             EXPECT_EQ(inert(w.root), false) << w.name << " in the frame after a " << e.name;

@@ -122,9 +122,12 @@ TEST_F(WindowKeysLive, WithTheStoreOpenTabCyclesTheConsoleAndEscapeClosesTheChat
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return sent(0x96).size() == 1; }, 10s)) << failure_log();
     ASSERT_TRUE(console_changed(quiet)) << "the line said is not in the console\n" << failure_log();
+    // The button is pressed once the panel holding it is on screen, and the store looked at once it is.
+    ASSERT_TRUE(wait_on_screen("hud: panel built panel=7")) << failure_log();
     const auto [store_x, store_y] = store_button_at(*frame);
     keyboard->click(store_x, store_y);
     ASSERT_TRUE(wait_for([&] { return logged("store: window shown"); }, 15s)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("store: window shown")) << failure_log();
     const auto opened = settled_screenshot(*window);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "window_keys_store_open.png", opened).has_value());
 

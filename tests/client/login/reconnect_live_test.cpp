@@ -78,7 +78,8 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     server.reset();
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=1") != std::string::npos; }, 20s))
         << failure_log();
-    // The banner drawn with its text, on a screen that has settled.
+    // The banner drawn with its text, once a presented frame holds it, on a screen that has settled.
+    ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=reconnect", 0, 20s)) << failure_log();
     kemu::graphics::RgbaImage first;
     std::optional<Box> box;
     wait_for([&] {
@@ -108,10 +109,13 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     EXPECT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=3") != std::string::npos; }, 8s))
         << failure_log();
 
-    // Cancel sits at the right end of the banner's lower row: one click gives the reconnect up (also when it lands
-    // as the banner is built again for the next attempt) and leaves the game screen for the character list the
-    // session had.
-    keyboard->click(box->right - 8 - 10, box->bottom - 6 - 8);
+    // Cancel sits at the right end of the banner's lower row, as the banner stands on screen now: one click gives the
+    // reconnect up (also when it lands as the banner is built again for the next attempt) and leaves the game screen
+    // for the character list the session had.
+    std::optional<Box> now;
+    ASSERT_TRUE(wait_for([&] { return (now = banner_box(settled_screenshot(*window))).has_value(); }, 20s))
+        << "no banner on screen to cancel\n" << failure_log();
+    keyboard->click(now->right - 8 - 10, now->bottom - 6 - 8);
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnect cancelled by the player") != std::string::npos; }, 20s))
         << failure_log();
     EXPECT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 5s)) << failure_log();

@@ -2,9 +2,12 @@
 // with the full map, its buttons (pressed with the pointer) step the floor within 0..15, zoom within 0.125..8,
 // follow the player again and close the map. On the map a drag moves it by whole squares under the pointer, a
 // press that stays within 4 px walks to the square clicked, and a right click opens the mark menu there; a
-// pinned square shows its label until the map closes.
+// pinned square shows its label until the map closes. Opened again, by its shortcut or the Map View's button, the
+// map follows the player wherever it was dragged to, at the zoom it had.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "client/app/context_menu/context_action.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -179,6 +182,43 @@ TEST_F(FullMapPointer, ThePinsSquareShowsItsLabelAndClosingTheMapDropsIt) {
     app->input(in::Key{kemu::platform::Key::Escape, {}, false});
     EXPECT_FALSE(minimap().view.fullmap_open);
     EXPECT_FALSE(minimap().view.pin);
+}
+
+TEST_F(FullMapPointer, OpenedAgainTheMapFollowsThePlayerWhetherByItsShortcutOrTheMapViewButton) {
+    using kemu::platform::Key;
+    using Kind = kemu::platform::MouseButton::Kind;
+    auto& view = minimap().view;
+    const auto shortcut = [&] {
+        app->input(in::Key{Key::M, {true, true, false}, true});
+        app->input(in::Key{Key::M, {true, true, false}, false});
+        app->frame_ui(clock.now());
+    };
+    struct Opener {
+        const char* name;
+        std::function<void()> toggle;
+    };
+    const Opener openers[] = {{"Ctrl+Shift+M", shortcut}, {"the Map View's button", [&] { toggle(); }}};
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        opener.toggle();
+        ASSERT_TRUE(view.fullmap_open);
+        press("zoom_in");
+        // Dragged 10 px west at zoom 8: a square off the player.
+        app->input(in::MouseMoved{400, 400});
+        app->input(in::MouseButton{{Kind::Left, 0}, true, {}});
+        app->input(in::MouseMoved{410, 400});
+        app->input(in::MouseButton{{Kind::Left, 0}, false, {}});
+        ASSERT_EQ(view.fullmap_centre, (kemu::game::world::Position{99, 100, 1}));
+        opener.toggle();
+        ASSERT_FALSE(view.fullmap_open);
+
+        opener.toggle();
+        EXPECT_TRUE(view.fullmap_open);
+        EXPECT_FALSE(view.fullmap_centre) << "reopened where it was dragged to";
+        EXPECT_EQ(view.fullmap_zoom, 8.0f);
+        opener.toggle();
+        view.fullmap_zoom.reset();
+    }
 }
 
 }  // namespace

@@ -283,21 +283,26 @@ TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
     EXPECT_EQ(minimap().marks.marks.size(), 2u);
 }
 
-TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
+TEST_F(MinimapApp, AMarksFileWithALineThatIsNotAMarkKeepsItsMarksAndGoesAsideBeforeTheNextSave) {
     const auto path = persist::map_marks_path_for("Velka", "Hero");
     std::filesystem::create_directories(path.parent_path());
-    // A mark, then a line that is not one (a file of no mark at all is moved aside instead).
+    // A mark, then a line that is not one (a file of no mark at all is moved aside at once).
     std::ofstream(path) << "100,100,7,0,home\nnot marks\n";
     enter({100, 100, 7});
     minimap().load_map_marks();
+    EXPECT_EQ(minimap().marks.marks.size(), 1u);
     kemu::graphics::testing::LogCapture log;
     app->feature<app::dialogs::map_mark::MapMarkFeature>().dialog = app::dialogs::map_mark::MarkDialog{"x", {1, 1, 7}, 0};
     app->commit_mark_dialog();
-    EXPECT_EQ(log.lines_at(spdlog::level::err).size(), 1u);
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ(text.str(), "100,100,7,0,home\nnot marks\n");
+    EXPECT_TRUE(log.lines_at(spdlog::level::err).empty());
+    const auto text_of = [](const std::filesystem::path& p) {
+        std::ifstream file(p);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(text_of(std::filesystem::path(path) += ".bad"), "100,100,7,0,home\nnot marks\n");
+    EXPECT_EQ(text_of(path), "100,100,7,0,home\n1,1,7,0,x\n");
 }
 
 TEST_F(MinimapApp, ThePlayerMovingResetsThePanAndTheFloorOffsetUnlessTheFullMapIsOpen) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -17,6 +18,7 @@
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -132,26 +134,39 @@ TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
     EXPECT_FALSE(app->ui.tree->is_open("options"));
 }
 
-TEST_F(Options, TheWindowTakesItsKeysUnlessAHotkeysCaptureWaitsForOne) {
+// Keys and typed text pass the window's root as they pass every window root: the keys of open windows serve
+// the window in their order. A capture of a shortcut's combination takes the key it waits for, Tab changes no
+// console tab and leaves the window open, and Escape closes it; pointer events find the root live again.
+TEST_F(Options, KeysPassTheWindowToTheKeysOfOpenWindowsWhichServeItsCapturesAndEscape) {
     options().window.open = true;
     app->redraw();
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("options"));
-    // Tab, through the input routing, moves the focus to the window's first control.
-    app->input(kemu::platform::input::Key{Key::Tab, {}, true});
-    ASSERT_TRUE(tree.input_state.focus);
-    EXPECT_TRUE(tree.is_live(*tree.input_state.focus));
-    EXPECT_TRUE(options().window.open);
-
-    // While a line capture waits, the key passes the window (to the capture); other events still reach it.
-    options().hotkey_page.rebinding = 0;
     app->sync_options_root(true);
     EXPECT_TRUE(tree.root("options")->inert);
     app->sync_options_root(false);
     EXPECT_FALSE(tree.root("options")->inert);
-    options().hotkey_page.rebinding.reset();
-    app->sync_options_root(true);
+
+    const auto press = [&](Key code, kemu::platform::Modifiers m = {}) {
+        app->input(kemu::platform::input::Key{code, m, true});
+        app->input(kemu::platform::input::Key{code, m, false});
+    };
+    // "Battle list" waits for its new combination: F9 becomes it.
+    const auto battle_list = input::shortcuts::CtrlShortcut::BattleList;
+    options().hotkey_page.usage_capture = static_cast<std::uint8_t>(battle_list);
+    press(Key::F9);
+    EXPECT_EQ(options().hotkey_page.usage_capture, 255);
+    EXPECT_EQ(app->settings.shortcut_overrides.at(battle_list), (KeyCombo{0, 0, 0, Key::F9}));
+    EXPECT_TRUE(options().window.open);
+
+    const auto tab = app->feature<app::chat::ChatFeature>().panel.active;
+    press(Key::Tab);
+    EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.active, tab);
+    EXPECT_TRUE(options().window.open);
+    app->input(kemu::platform::input::MouseMoved{3, 3});
     EXPECT_FALSE(tree.root("options")->inert);
+    press(Key::Escape);
+    EXPECT_FALSE(options().window.open);
 }
 
 TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {
@@ -205,6 +220,35 @@ TEST_F(Options, NoLabelRunsUnderItsSliderOrItsBoxesAtAnyZoom) {
             ASSERT_TRUE(label && boxes) << key;
             EXPECT_FALSE(overlap(*label, *boxes)) << key << " zoom " << int(zoom);
         }
+    }
+}
+
+// A text size picked with the window open (the Interface tab's zoom row) lays the window out at that size at
+// once: its tab strip stays inside it, and it is as wide as the window opened afresh at that size.
+TEST_F(Options, ATextSizePickedInTheWindowKeepsTheTabStripInsideIt) {
+    constexpr std::uint8_t zoom_row = 5;
+    options().window.open = true;
+    send(Kind::SelectOptionsTab, 3);
+    const auto strip_and_window = [&] {
+        auto& tree = *app->ui.tree;
+        const auto last_tab = tree.logical_rect("options/strip/5");
+        const auto window = tree.logical_rect("options");
+        EXPECT_TRUE(last_tab && window);
+        return std::pair{last_tab.value_or(kemu::graphics::Rect{}), window.value_or(kemu::graphics::Rect{})};
+    };
+    for (const std::uint8_t size : {2, 0, 1, 2}) {
+        send(Kind::ChooseOption, zoom_row, 0, size);
+        app->redraw();
+        app->redraw();
+        ASSERT_EQ(app->settings.ui_scale, size);
+        const auto [tab, window] = strip_and_window();
+        EXPECT_LE(tab.x + tab.w, window.x + window.w - ku::widgets::window::INSET) << "text size " << int(size);
+        // Closed and opened again at this size, the window is no wider and no narrower.
+        send(Kind::CloseOptions);
+        app->redraw();
+        options().window.open = true;
+        app->redraw();
+        EXPECT_EQ(strip_and_window().second.w, window.w) << "text size " << int(size);
     }
 }
 

@@ -195,8 +195,11 @@ TEST_F(Credentials, StoreTokensBelongToNumericAccountsOnly) {
 
     write_file(file, "  tok2 \n");
     EXPECT_EQ(load_store_token(" 42"), Secret("tok2"));
+    // A blank file holds no token; its writer never writes one, so it is kept aside.
     write_file(file, " \n");
     EXPECT_EQ(load_store_token("42"), std::nullopt);
+    EXPECT_EQ(read_file(fs::path(file) += ".bad"), " \n");
+    save_store_token("42", Secret("tok"));
 
     save_store_token("a42", Secret("x"));
     save_store_token("", Secret("x"));

@@ -97,7 +97,7 @@ TEST_F(MinimapSaverTest, AMissingFileStartsEmpty) {
     EXPECT_TRUE(log.contains("minimap: no saved map, starting empty"));
 }
 
-TEST_F(MinimapSaverTest, ABadHeaderSetsTheFileAsideAndSkippedBlocksDoNot) {
+TEST_F(MinimapSaverTest, ABadHeaderSetsTheFileAsideAtOnceAndLostBlocksBeforeTheNextSave) {
     write_file(map("Ann"), "abc");
     {
         LogCapture log;
@@ -110,7 +110,7 @@ TEST_F(MinimapSaverTest, ABadHeaderSetsTheFileAsideAndSkippedBlocksDoNot) {
     EXPECT_EQ(read_file(fs::path(map("Ann")) += ".bad"), "abc");
 
     // A valid header and one damaged block (its last byte flipped): the other blocks load, the file stays
-    // and is replaced by the next save.
+    // for them, and the next save moves it aside before it writes the squares that were recovered.
     std::string damaged = encoded(seen(2500));
     damaged.back() = char(damaged.back() ^ 0xFF);
     write_file(map("Bob"), damaged);
@@ -121,7 +121,13 @@ TEST_F(MinimapSaverTest, ABadHeaderSetsTheFileAsideAndSkippedBlocksDoNot) {
         EXPECT_FALSE(log.contains("preserved"));
     }
     EXPECT_EQ(read_file(map("Bob")), damaged);
-    EXPECT_TRUE(save_minimap_to(seen(1), map("Bob")));
+    {
+        LogCapture log;
+        EXPECT_TRUE(save_minimap_to(seen(1), map("Bob")));
+        EXPECT_TRUE(log.contains("to=" + (fs::path(map("Bob")) += ".bad").string())) << log.text();
+    }
+    EXPECT_EQ(read_file(fs::path(map("Bob")) += ".bad"), damaged);
+    EXPECT_EQ(read_file(map("Bob")), encoded(seen(1)));
 }
 
 TEST_F(MinimapSaverTest, AFileThatCannotBeReadIsNeverSavedOver) {

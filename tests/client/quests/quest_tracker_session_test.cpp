@@ -1,11 +1,13 @@
 // The quest tracker across sessions, through the network events and the frames the client runs: a tracker the
 // player closed shows again when the character comes back, and the character who enters next never asks for the
-// missions of the one who left, nor gets a Quest Line window for them.
+// missions of the one who left, nor gets a Quest Line window for them; a tracked mission whose answer names it
+// shows by its name, with or without a description.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +31,23 @@ std::vector<std::uint16_t> quest_lines_asked(const std::vector<net::NetCommand>&
     return out;
 }
 
-// The server's answer to a quest line request, as a world update brings it.
-void answer_quest_line(testing::FakeNet& net, std::uint16_t quest) {
+// The server's answer to a quest line request, as a world update brings it: its first mission's name and
+// description.
+void answer_quest_line(testing::FakeNet& net, std::uint16_t quest, std::string name, std::string description) {
     auto snapshot = std::make_unique<kemu::game::GameState>();
-    snapshot->quest_line = kemu::game::QuestLine{quest, {{"Mission " + std::to_string(quest), "What to do next."}}};
+    snapshot->quest_line = kemu::game::QuestLine{quest, {{std::move(name), std::move(description)}}};
     net.push(ev::World{std::move(snapshot)});
+}
+void answer_quest_line(testing::FakeNet& net, std::uint16_t quest) {
+    answer_quest_line(net, quest, "Mission " + std::to_string(quest), "What to do next.");
+}
+
+// The rows of the tracker as the HUD last built it ("quests: tracker shown rows=N"); none before it was built.
+std::optional<int> tracker_rows_shown(const std::string& log) {
+    const std::string tag = "quests: tracker shown rows=";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    return std::stoi(log.substr(at + tag.size()));
 }
 
 // On a window of its own, so that the HUD draws the tracker and lays its panel out, and its close button
@@ -156,6 +170,33 @@ TEST_F(QuestTrackerSessions, ATrackerClosedByThePlayerShowsAgainWhenTheCharacter
         enter_as("Bea");
         frames(2);
         EXPECT_TRUE(tracker_shown());
+    }
+}
+
+TEST_F(QuestTrackerSessions, ATrackedMissionShowsByItsNameWithOrWithoutADescription) {
+    struct Case {
+        const char* name;
+        std::string mission, description;
+        int rows;
+    };
+    const Case cases[] = {
+        {"a name and a description", "Into the cellar", "What to do next.", 1},
+        {"a name alone", "Into the cellar", "", 1},
+        {"a description without a name", "", "What to do next.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(config);
+        track("Bea", "1.1\n");
+        start_fresh();
+        if (HasFatalFailure()) return;
+        testing::LogCapture log;
+        ASSERT_EQ(quest_lines_asked(frames(3)), (std::vector<std::uint16_t>{1}));
+        ASSERT_EQ(tracker_rows_shown(log.text()), 0) << "no row before the quest's answer";
+        answer_quest_line(fake_net, 1, c.mission, c.description);
+        app->woken();
+        frames(2);
+        EXPECT_EQ(tracker_rows_shown(log.text()), c.rows);
     }
 }
 

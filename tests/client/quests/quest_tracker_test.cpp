@@ -22,14 +22,16 @@ TEST(QuestTracker, RowsStackTitlesAndWrappedLines) {
     EXPECT_EQ(total, 77);
     EXPECT_EQ(quest_tracker_layout({}).second, 0);
 
+    // A mission shows by its name, with or without a description; one whose name has not come does not.
     QuestTrackerState s;
     s.toggle({4, 1}, {"Shown", "text"});
     s.toggle({4, 2}, {"No description", ""});
-    ASSERT_EQ(s.rows().size(), 1u);
-    EXPECT_EQ(s.rows()[0].title, "Shown");
+    s.toggle({4, 3}, {"", "A description without its name"});
+    EXPECT_EQ(s.rows(), (std::vector<MissionText>{{"Shown", "text"}, {"No description", ""}}));
     EXPECT_FALSE(s.toggle({4, 1}, {}));
     EXPECT_TRUE(s.tracks_quest(4));
     s.toggle({4, 2}, {});
+    s.toggle({4, 3}, {});
     EXPECT_FALSE(s.tracks_quest(4));
 }
 

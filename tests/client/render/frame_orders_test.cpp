@@ -50,7 +50,7 @@ TEST_F(FrameOrders, EachListFollowsItsTable) {
           "slider saved", "window places saved"}},
         {"tooltip sources",
          declared<app::TooltipSources>(*app, app::declare_tooltip_sources),
-         {"full map", "Map View marks", "say-mode button", "stay-on toggle",
+         {"full map", "Map View marks", "say-mode button", "stay-on toggle", "VIP rows",
           "skills, condition, vitals and loot panels", "equipment slots", "map square"}},
         {"entry dialogs",
          declared<app::EntryDialogs>(*app, app::declare_entry_dialogs),

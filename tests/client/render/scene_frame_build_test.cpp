@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -357,6 +358,38 @@ TEST_F(FrameBuild, TheOverlaysComeAfterTheWorldWithTheCirclesLast) {
     EXPECT_EQ(overlays.of("world_image").size(), 6u);
     // Health 50 of 200: a quarter of the health arc is filled.
     EXPECT_NEAR(overlays.of("world_image").at(1).rect.h, 52 * tile() / 32, 1e-3);
+}
+
+// The player's name stands its own height above his health bar at every interface text size, as the frame loop
+// draws it: 12 px at 100 %, where the name keeps its usual place, and clear of the bar at 125 and 150 %.
+TEST_F(FrameBuild, ThePlayersNameStandsClearAboveHisBarAtEveryTextSize) {
+    link_system_fonts();
+    testing::OverlayRecorder overlays;
+    app->overlay_target = &overlays;
+    enter_world();
+    const struct {
+        std::uint8_t ui_scale;
+        float name_size;
+    } cases[] = {{0, 12}, {1, 15}, {2, 18}, {0, 12}};
+    for (const auto& c : cases) {
+        app->settings.ui_scale = c.ui_scale;
+        // The text zoom follows the setting from the frame's interface pass on.
+        app->redraw();
+        overlays.drawn.clear();
+        app->redraw();
+        const auto names = overlays.of("outlined_text");
+        const auto name = std::ranges::find(names, std::string("Hero"), &testing::Drawn::text);
+        ASSERT_NE(name, names.end()) << int(c.ui_scale);
+        EXPECT_EQ(name->size, c.name_size) << int(c.ui_scale);
+        // The recorder measures 6 px a character at size 12: the bar is the 27 px row centred under the name.
+        const float centre = name->rect.x + 4 * 6 * name->size / 12 / 2;
+        const auto fills = overlays.of("world_fill");
+        const auto bar = std::ranges::find_if(fills, [&](const testing::Drawn& d) {
+            return d.rect.w == 27 && std::abs(d.rect.x + 13.5f - centre) < 0.01f;
+        });
+        ASSERT_NE(bar, fills.end()) << int(c.ui_scale);
+        EXPECT_EQ(name->rect.y + name->size, bar->rect.y) << "the name runs over the bar at text size " << int(c.ui_scale);
+    }
 }
 
 TEST_F(FrameBuild, ATimedMarkRunsFromItsFlagToRunOut) {

@@ -165,6 +165,38 @@ TEST_F(WorldSession, AnUnreadableActionBarFileIsNeverSavedOverAndMovesNothing) {
     EXPECT_EQ(app->feature<app::minimap::MinimapFeature>().marks_path, config / "mapmarks" / "Aurel" / "Bea.txt");
 }
 
+// The marks read on entry are logged with their count and file; a file that holds no mark is set aside first, so
+// the entry starts from none; an unreadable one (a folder in its place) is not said to be loaded.
+TEST_F(WorldSession, EntrySaysHowManyMapMarksItLoadedFromWhichFile) {
+    const fs::path marks = config / "mapmarks" / "Aurel" / "Bea.txt";
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;
+        std::optional<std::string> line;
+        bool folder = false;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, "map marks: loaded marks=0 path=" + marks.string()},
+        {"two marks", "100,100,7,1,Depot\n104,98,7,0,Cave\n", "map marks: loaded marks=2 path=" + marks.string()},
+        {"a file that holds no mark", "not a mark\n", "map marks: loaded marks=0 path=" + marks.string()},
+        {"a folder in the file's place", std::nullopt, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        if (c.text) write_file(marks, *c.text);
+        if (c.folder) write_file(marks / "keep", "x");
+        make_app();
+        LogCapture log;
+        enter();
+        if (c.line) {
+            EXPECT_TRUE(log.contains(*c.line)) << log.text();
+        } else {
+            EXPECT_FALSE(log.contains("map marks: loaded")) << log.text();
+        }
+    }
+}
+
 TEST_F(WorldSession, UnreadableHotkeysAndMarksFilesAreLeftAsTheyAre) {
     write_file(hotkeys_file() / "keep", "x");
     write_file(config / "mapmarks" / "Aurel" / "Bea.txt" / "keep", "y");

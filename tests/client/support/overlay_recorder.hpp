@@ -1,8 +1,8 @@
 #pragma once
 // A recording fake of the renderer for the overlay passes: every queued fill, stroke, sprite, text, light
-// map and keyed image in call order (images stored apart, with how often each was set), with text measured
-// as 6 pixels a character at size 12 (scaled with the size) and wrapped word by word on that measure; a line
-// is 2 pixels taller than the text size.
+// map and keyed image in call order, each with the layer set when it was queued (images stored apart, with how
+// often each was set), with text measured as 6 pixels a character at size 12 (scaled with the size) and wrapped
+// word by word on that measure; a line is 2 pixels taller than the text size.
 
 #include <map>
 #include <sstream>
@@ -24,6 +24,7 @@ struct Drawn {
     std::uint64_t key = 0;
     kemu::graphics::Rect source{};  // the image part of a "world_image"
     kemu::graphics::Color outline{};  // of an "outlined_text"
+    kemu::graphics::Layer layer = kemu::graphics::Layer::base0();  // the layer set when it was queued
 };
 
 struct StoredImage {
@@ -65,6 +66,7 @@ public:
         d.outline = outline;
         add(std::move(d));
     }
+    void set_layer(kemu::graphics::Layer l) override { layer = l; }
     void queue_fill(const Rect& r, const Color& c) override { add({"fill", "", r, c}); }
     void queue_world_fill(const Rect& r, const Color& c) override { add({"world_fill", "", r, c}); }
     void stroke_world_rect(const Rect& r, const Color& c, float thickness) override {
@@ -155,9 +157,13 @@ public:
     Rect lightmap_clip;
     Color lightmap_first;
     std::vector<Color> lightmap_cells;  // the last light map's
+    kemu::graphics::Layer layer = kemu::graphics::Layer::base0();
 
 private:
-    void add(Drawn d) { drawn.push_back(std::move(d)); }
+    void add(Drawn d) {
+        d.layer = layer;
+        drawn.push_back(std::move(d));
+    }
 };
 
 }  // namespace vandel::testing

@@ -14,10 +14,11 @@ struct RecordedFill {
     kemu::graphics::Color colour;
 };
 
-// A text's top left corner and its pixel size.
+// A text's top left corner, its pixel size and its colour.
 struct RecordedText {
     std::string text;
     float x, y, size;
+    kemu::graphics::Color colour{};
 };
 
 class RecordingCanvas final : public kemu::ui::paint::Canvas {
@@ -27,9 +28,9 @@ public:
     std::vector<RecordedText> outlined;  // the texts drawn with an outline, kept apart from the plain ones
     int clips = 0;
     void fill(const kemu::graphics::Rect& area, const kemu::graphics::Color& colour) override { fills.push_back({area, colour}); }
-    void text(std::string_view text, kemu::graphics::FontStyle, const kemu::graphics::Color&, float x, float y,
+    void text(std::string_view text, kemu::graphics::FontStyle, const kemu::graphics::Color& colour, float x, float y,
               float size) override {
-        texts.push_back({std::string(text), x, y, size});
+        texts.push_back({std::string(text), x, y, size, colour});
     }
     void outlined_text(std::string_view text, kemu::graphics::FontStyle, const kemu::graphics::Color&,
                        const kemu::graphics::Color&, float x, float y, float size) override {

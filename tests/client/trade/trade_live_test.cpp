@@ -1,7 +1,8 @@
 // The player trade in the real client against the small world, in one session: the twelve coins beside the
 // player are offered to Irvela with "Trade with"; her counter offer of ten items shows in the "Trade" window, one
 // of them shows its tooltip and is inspected (the answer shows over the window) and her well scrolled; Accept hands the items over (the coins leave the meadow, her items
-// lie there instead) and the window closes; a second trade, of one of her items, is rejected with Escape.
+// lie there instead) and the window closes; a second trade, of one of her items, is rejected with Escape. And the bag
+// in the worn backpack, offered from its cell, is traded from there: her items come into the backpack.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
+#include "client/support/logged_parts.hpp"
 #include "client/support/persist_env.hpp"
 #include "graphics/image.hpp"
 #include "testserver/small_world.hpp"
@@ -128,6 +130,66 @@ TEST_F(TradeLive, IrvelasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEsca
     ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 2; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x65).size() + sent(0x66).size() + sent(0x67).size() + sent(0x68).size(), steps);
     save_settled_screenshot(*window, "trade_rejected.png");
+}
+
+// The bag in the worn backpack's first cell, offered to Irvela from there: "Trade with" in the cell's menu, a click
+// on her, both offers; accepted, the bag leaves the backpack and her items come into it. Screens:
+// trade_from_backpack.png, trade_from_backpack_accepted.png.
+TEST_F(TradeLive, AnItemInTheBackpackIsOfferedAndTradedFromThere) {
+    enter_small_world(small_world_script());
+    const auto steady = steady_map_view();
+    ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
+    ASSERT_TRUE(panels_placed({7})) << failure_log();
+    const auto frame = vandel::testing::equipment_frame(client_log());
+    ASSERT_TRUE(frame) << failure_log();
+
+    // 1. The backpack, right-clicked in its slot, opens; its first cell holds the bag.
+    ASSERT_TRUE(wait_on_screen("hud: panel built panel=7")) << failure_log();
+    const auto [bx, by] = vandel::testing::back_slot_at(*frame);
+    keyboard->click(bx, by, 3);
+    std::optional<std::pair<int, int>> cell;
+    ASSERT_TRUE(wait_for([&] { return (cell = vandel::testing::container_point(client_log(), "cell0")).has_value(); }, 20s))
+        << failure_log();
+    ASSERT_TRUE(wait_on_screen("containers: window shown")) << failure_log();
+    keyboard->move(100, 600);
+    const auto with_bag = settled_screenshot(*window);
+
+    // 2. Its menu (Ctrl and a right click), "Trade with", and a click on Irvela: the request names the backpack's
+    //    cell.
+    const std::size_t menus = vandel::testing::context_menus_shown(client_log());
+    keyboard->key(XK_Control_L, true);
+    keyboard->click(cell->first, cell->second, 3);
+    keyboard->key(XK_Control_L, false);
+    ASSERT_TRUE(wait_for([&] { return vandel::testing::context_menus_shown(client_log()) > menus; }, 10s)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("context menu: shown rows=")) << failure_log();
+    const auto rows = vandel::testing::context_menu_rows(client_log());
+    ASSERT_TRUE(rows.contains("Trade with")) << failure_log();
+    const auto crosshairs = log_count("crosshair: started");
+    keyboard->click(rows.at("Trade with").first, rows.at("Trade with").second);
+    ASSERT_TRUE(wait_for([&] { return log_count("crosshair: started") > crosshairs; }, 20s)) << failure_log();
+    const auto [ix, iy] = square_on_screen(*steady, SmallWorld::start, SmallWorld::trader.x, SmallWorld::trader.y);
+    const std::size_t armed = takes_presses_count("trade");
+    keyboard->move(ix, iy);
+    keyboard->click(ix, iy);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x7D).empty(); }, 10s)) << failure_log();
+    const auto asked = sent(0x7D).front();
+    ASSERT_EQ(asked.size(), 13u);
+    EXPECT_EQ(std::vector<std::uint8_t>(asked.begin() + 1, asked.begin() + 6),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0x40, 0, 0}))
+        << "the first cell of container window 0";
+    ASSERT_TRUE(wait_for([&] { return log_count("trade: shown own=1 counter=10") > 0; }, 20s)) << failure_log();
+    EXPECT_EQ(client_log().find("You are too far away."), std::string::npos) << failure_log();
+    save_settled_screenshot(*window, "trade_from_backpack.png");
+
+    // 3. Accepted: the trade ends, and the backpack's first cell shows one of her items in the bag's place.
+    const auto accept = part("accept");
+    ASSERT_TRUE(wait_takes_presses("trade", armed)) << failure_log();
+    keyboard->click(static_cast<int>(accept[0] + accept[2] / 2), static_cast<int>(accept[1] + accept[3] / 2));
+    ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 1; }, 10s)) << failure_log();
+    keyboard->move(100, 600);
+    EXPECT_TRUE(wait_changed(*window, with_bag, cell->first, cell->second, 10)) << "the bag is still in the backpack\n"
+                                                                              << failure_log();
+    save_settled_screenshot(*window, "trade_from_backpack_accepted.png");
 }
 
 // A player's quick double and triple click on Accept, each in a session of its own, on each back end: the first

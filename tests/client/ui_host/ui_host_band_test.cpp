@@ -1,7 +1,8 @@
 // The modal band on a ClientApp without window or renderer, its drawing recorded: the overlay messages by
-// place with the cascade below the centre places, the ghost of a carried item or a dragged bar cell, the
-// application tooltip through the frame build, and the store session's answer taken once. The overlay
-// message drawer itself: fading, loot highlights and line feeds.
+// place with the cascade below the centre places, and by layer (under the windows or above them), the ghost of a
+// carried item or a dragged bar cell, the application tooltip through the frame build (and its going over a
+// reconnect's backdrop), and the store session's answer taken once. The overlay message drawer itself: fading,
+// loot highlights and line feeds.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/store/store_feature.hpp"
+#include "client/app/trade/trade_msg.hpp"
 #include "client/app/ui_host/overlay_message.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/persist/credentials.hpp"
@@ -61,7 +63,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         link_system_fonts();
-        make_app(false);
+        make_app(with_net);
         auto things = testing::scene_types({{ground, {kemu::dat::flag::ground}}, {apple, {}}});
         auto& items = things.lists[std::size_t(kemu::dat::ThingCategory::Item)];
         for (auto [id, sprite] : {std::pair{ground, ground_sprite}, std::pair{apple, apple_sprite}}) {
@@ -106,6 +108,8 @@ protected:
     }
 
     OverlayRecorder recorder;
+    // The fake network thread takes the commands sent (a look goes out).
+    bool with_net = false;
 };
 
 TEST_F(ModalBand, OverlayMessagesTakeTheirPlacesAndTheCascadeFollowsTheTallerCentrePlace) {
@@ -346,6 +350,119 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     app->feature<app::options::OptionsFeature>().window.open = true;
     rest_on({w / 2, h / 2});
     EXPECT_FALSE(tooltip());
+}
+
+// The band with the network thread's fake, which takes the commands sent and hands over the server's events.
+class ModalBandOnline : public ModalBand {
+protected:
+    ModalBandOnline() { with_net = true; }
+    // A world update from the server carrying these texts and this talk.
+    void update(std::vector<kemu::game::TextMessage> texts, std::vector<kemu::game::TalkLine> talk = {}) {
+        auto next = std::make_unique<kemu::game::GameState>(*app->game);
+        next->text_messages = std::move(texts);
+        next->talk_lines = std::move(talk);
+        fake_net.push(net::ev::World{std::move(next)});
+        app->woken();
+    }
+};
+
+// A reconnect keeps the game screen but draws the login backdrop with its banner: the tooltip of the square
+// under the resting pointer goes with the world, and comes back with it once the session is live again.
+TEST_F(ModalBandOnline, TheMapsTooltipGoesThroughAReconnectAndComesBackWithTheWorld) {
+    enter_world();
+    OverlayRecorder world;
+    app->world_target = &world;
+    const auto at = screen_point({101, 100, 7});
+    app->pointer = at;
+    app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{at.first, at.second}};
+    app->redraw();
+    ASSERT_EQ(tooltip(), "apple (3)\nID 101");
+
+    fake_net.push(net::ev::Reconnecting{1});
+    app->woken();
+    ASSERT_EQ(app->screen, Screen::InGame);
+    ASSERT_FALSE(app->in_world);
+    app->redraw();
+    EXPECT_FALSE(tooltip()) << "over the login backdrop";
+    clock.advance(3s);
+    app->redraw();
+    EXPECT_FALSE(tooltip()) << "while the attempt runs";
+
+    fake_net.push(net::ev::EnteredWorld{player, false, false});
+    app->woken();
+    enter_world();
+    app->redraw();
+    EXPECT_EQ(tooltip(), "apple (3)\nID 101");
+}
+
+// The map's messages stand in the band's layer, under every window: talk the server puts on screen, its
+// warnings, what is emerging, the answer to a look at a map square. The status line stands above the windows in
+// the overlay layer, and so does the answer to a look asked from inside a window (an item of a trade), which is
+// read over that window.
+TEST_F(ModalBandOnline, TheMapsMessagesStayUnderTheWindowsAndWhatAWindowCausedStandsAbove) {
+    using kemu::graphics::Layer;
+    enter_world();
+    OverlayRecorder world;
+    app->world_target = &world;
+    // A trade with Brisa stands open as a window over the map.
+    {
+        auto next = std::make_unique<kemu::game::GameState>(*app->game);
+        next->trade.edit().own_trade = kemu::game::TradeSide{"Hero", {}};
+        next->trade.edit().counter_trade = kemu::game::TradeSide{"Brisa", {{apple, 2}}};
+        fake_net.push(net::ev::World{std::move(next)});
+        app->woken();
+    }
+    app->redraw();
+    ASSERT_TRUE(app->ui.tree->is_open("trade"));
+    const auto apple_square = screen_point({101, 100, 7});
+    const struct Case {
+        const char* cause;
+        std::function<void()> act;
+        std::string shown;
+        Layer layer;
+    } cases[] = {
+        {"a private line from Marla",
+         [&] { update({}, {{"Marla", "Hello there.", std::nullopt, 0, 4}}); }, "Hello there.", Layer::window(0)},
+        {"a server warning", [&] { update({{18, "The gate is closed."}}); }, "The gate is closed.", Layer::window(0)},
+        {"something emerging", [&] { update({{18, "A rat is emerging!"}}); }, "A rat is emerging!", Layer::window(0)},
+        {"a look at the map square",
+         [&] {
+             ASSERT_TRUE(app->look_at_point(apple_square.first, apple_square.second));
+             update({{19, "You see 2 apples."}});
+         },
+         "You see 2 apples.", Layer::window(0)},
+        {"a look at an item of the trade window",
+         [&] {
+             app->apply_ui_message(ui_host::UiMsg{app::trade::TradeMsg{app::trade::TradeMsg::Kind::InspectTradeItem, 0, true}});
+             update({{19, "You see an apple."}});
+         },
+         "You see an apple.", Layer::overlay()},
+        {"the answer after it, to a look at the map again",
+         [&] {
+             ASSERT_TRUE(app->look_at_point(apple_square.first, apple_square.second));
+             update({{19, "You see 3 apples."}});
+         },
+         "You see 3 apples.", Layer::window(0)},
+        {"a refusal on the status line", [&] { app->status_message("Not now.", chat::StatusTone::Refusal); }, "Not now.",
+         Layer::overlay()},
+        {"a status text of the server", [&] { update({{20, "You are exhausted."}}); }, "You are exhausted.", Layer::overlay()},
+    };
+    for (const auto& c : cases) {
+        app->screen_messages.clear_all();
+        c.act();
+        recorder.drawn.clear();
+        clock.advance(16ms);
+        app->redraw();
+        // The line and the eight copies of its outline, all in one layer.
+        std::vector<Layer> layers;
+        for (const auto& d : recorder.of("text")) {
+            if (d.text == c.shown) layers.push_back(d.layer);
+        }
+        EXPECT_EQ(layers, std::vector<Layer>(9, c.layer)) << c.cause;
+    }
+    EXPECT_EQ(std::ranges::count_if(fake_net.commands(),
+                                    [](const net::NetCommand& c) { return std::holds_alternative<net::cmd::InspectTrade>(c); }),
+              1);
 }
 
 TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {

@@ -1,8 +1,9 @@
 // The VIP dialogs in the real client against the small world: the VIP list's menu opens "Add VIP", a
 // name the world does not know comes back refused under the field (the window grows), a known one joins the
-// list; the row's menu opens "Edit VIP", where a description is typed and saved into "vipinfo"; removing the
-// VIP offers the undo banner, whose button adds it back. Screens: vip_add_refused.png, vip_added.png,
-// vip_edit.png, vip_undo_banner.png.
+// list, and the pointer resting on its row shows its status; the row's menu opens "Edit VIP", where a description
+// is typed and saved into "vipinfo", and the row's tooltip then shows the description; removing the VIP offers the
+// undo banner, whose button adds it back. Screens: vip_add_refused.png, vip_added.png, vip_row_tooltip_status.png,
+// vip_edit.png, vip_row_tooltip_description.png, vip_undo_banner.png.
 
 #include <gtest/gtest.h>
 
@@ -88,11 +89,25 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
         const auto p = *panel_frame(client_log(), 1);
         return std::pair{static_cast<int>(p.x + 30), static_cast<int>(p.y + 18 + 8)};
     };
+    // The pointer rests on the list's empty body, where nothing has a tooltip, then on the row: the tooltip box
+    // opens below and right of it. The shot once it is drawn.
+    const auto row_tooltip = [&](const std::string& shot) {
+        keyboard->move(body().first, body().second);
+        const auto resting = settled_screenshot(*window);
+        const auto [rx, ry] = row();
+        keyboard->move(rx, ry);
+        EXPECT_TRUE(wait_changed(*window, resting, rx + 30, ry + 26, 6)) << "no tooltip on the row\n" << failure_log();
+        const auto tip = settled_screenshot(*window);
+        save_screenshot(*window, shot);
+        keyboard->move(body().first, body().second);
+        return tip;
+    };
     rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Irvela"); });
     ASSERT_FALSE(rows.empty()) << failure_log();
     save_screenshot(*window, "vip_row_menu.png");
     keyboard->tap(XK_Escape);
     save_settled_screenshot(*window, "vip_added.png");
+    const auto status_tip = row_tooltip("vip_row_tooltip_status.png");
     rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Irvela"); });
     ASSERT_FALSE(rows.empty()) << failure_log();
     keyboard->click(rows.at("Edit Irvela").first, rows.at("Edit Irvela").second);
@@ -120,6 +135,15 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
         },
         10s))
         << failure_log();
+
+    // The row's tooltip now shows the description in place of the status.
+    const auto described_tip = row_tooltip("vip_row_tooltip_description.png");
+    const auto [rx, ry] = row();
+    int differing = 0;
+    for (int y = ry + 14; y < ry + 32; ++y) {
+        for (int x = rx + 14; x < rx + 80; ++x) differing += near(rgb_at(status_tip, x, y), rgb_at(described_tip, x, y)) ? 0 : 1;
+    }
+    EXPECT_GT(differing, 20) << "the tooltip still shows the status";
 
     // 6. The row's "Remove Irvela": the removal goes out and the banner offers it back.
     rows = context_menu_at(row, [](const auto& r) { return r.contains("Remove Irvela"); });

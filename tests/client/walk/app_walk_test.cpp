@@ -477,14 +477,16 @@ TEST_F(WalkApp, TheAutoWalkEndsAtItsGoalAndReplansAtTheEndOfAShortRoute) {
     EXPECT_EQ(walk().state.replan_at, clock.now());
 }
 
+// The meadow with a crate on eleven layers of moss at (104, 102), the player at `at`.
+constexpr Position chest{104, 102, 7};
+vandel::testing::SnapshotBuilder world_with_chest(Position at) {
+    auto b = meadow(at);
+    for (int i = 0; i < 11; ++i) b.item(chest, moss);
+    b.item(chest, crate);  // stack position 12
+    return b;
+}
+
 TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
-    const Position chest{104, 102, 7};
-    auto world_with_chest = [&](Position at) {
-        auto b = meadow(at);
-        for (int i = 0; i < 11; ++i) b.item(chest, moss);
-        b.item(chest, crate);  // stack position 12
-        return b;
-    };
     enter(world_with_chest(centre));
     ASSERT_TRUE(app->walk_then_use(chest));
     (void)fake_net.commands();
@@ -520,6 +522,22 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
     walk().state.pending = {vandel::app::walk::use_action, chest, chest, {}, 0, 0};
     update(world_with_chest({103, 101, 7}));
     EXPECT_EQ(walk().state.pending.kind, vandel::app::walk::no_action);
+    EXPECT_TRUE(fake_net.commands().empty());
+}
+
+TEST_F(WalkApp, DeathEndsTheWalkWithTheUseItWasGoingFor) {
+    enter(world_with_chest(centre));
+    ASSERT_TRUE(app->walk_then_use(chest));
+    ASSERT_TRUE(walk().state.goal);
+    (void)fake_net.commands();
+    auto dying = world_with_chest({102, 101, 7});
+    dying.state.death = kemu::game::Death{0, 10};
+    update(dying);
+    EXPECT_FALSE(walk().state.goal);
+    EXPECT_TRUE(walk().state.route.empty());
+    EXPECT_EQ(walk().state.pending.kind, vandel::app::walk::no_action);
+    // Come to lie beside the chest, the player uses nothing.
+    update(world_with_chest({103, 101, 7}));
     EXPECT_TRUE(fake_net.commands().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows/text_windows_feature.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "client/app/quit/quit_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
@@ -264,7 +265,6 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     snapshot.modal_dialog.push_back({"Second", "?", {{1, "Ok"}}, {}, 11, 1, 1});
     snapshot.text_window.push_back({"text", "", "", 44, 2650, 200, true});
     snapshot.list_window.push_back({"Ann\nBea", 45, 1});
-    snapshot.channel_list = {{3, "Trade"}, {5, "Help"}};
     merge(std::move(snapshot));
     ASSERT_TRUE(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog);
     EXPECT_EQ(app->feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog->dialog_id, 10u);
@@ -275,9 +275,60 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     EXPECT_EQ(app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue.waiting[0].window_id, 44u);
     EXPECT_EQ(app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active->editor.max_chars, 8192u);
     EXPECT_EQ(app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active->list_kind, 1);
-    // The list waits in the console for the picker; it opens only when the player asks for it.
-    EXPECT_FALSE(app->feature<app::chat::ChatFeature>().channel_picker.open);
-    EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.channel_list.size(), 2u);
+}
+
+// A channel list the server sends opens the picker in place of the quest windows, asked for or not, and keeps a
+// selection the new list still holds; a quest line that shows in the quest log's window closes the picker.
+TEST_F(WorldMerge, AChannelListOpensThePickerOverTheQuestWindowsAndAQuestLineTheOtherWayRound) {
+    auto& chat = app->feature<app::chat::ChatFeature>();
+    const auto& quests = app->feature<app::quests::QuestsFeature>().windows;
+    const auto list = [&](std::vector<kemu::game::ChannelEntry> channels) {
+        GameState snapshot;
+        snapshot.channel_list = std::move(channels);
+        merge(std::move(snapshot));
+    };
+    const auto quest_log = [&] {
+        GameState snapshot;
+        snapshot.quest_log = std::vector<kemu::game::QuestEntry>{{1, "The Rat Cellar", false}};
+        merge(std::move(snapshot));
+    };
+
+    // 1. A list nobody asked for opens the picker and closes the quest log.
+    quest_log();
+    ASSERT_TRUE(quests.log_open);
+    ASSERT_FALSE(chat.channel_picker.open);
+    list({{3, "Trade"}, {5, "Help"}});
+    EXPECT_TRUE(chat.channel_picker.open);
+    EXPECT_FALSE(quests.log_open || quests.line_open);
+
+    // 2. Help picked, then a new list: the selection stays while the list holds it.
+    struct Case {
+        const char* name;
+        std::vector<kemu::game::ChannelEntry> channels;
+        std::optional<std::uint16_t> selection;
+    };
+    const Case cases[] = {
+        {"Help still listed", {{5, "Help"}, {7, "Trade"}}, 5},
+        {"Help gone", {{3, "Trade"}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        clock.advance(1s);
+        chat.click_picker_row(5);
+        ASSERT_EQ(chat.channel_picker.selection, 5) << c.name;
+        list(c.channels);
+        EXPECT_TRUE(chat.channel_picker.open) << c.name;
+        EXPECT_EQ(chat.channel_picker.selection, c.selection) << c.name;
+    }
+
+    // 3. The quest log answers over the picker; the line it asks for then shows, and the picker goes.
+    quest_log();
+    ASSERT_TRUE(chat.channel_picker.open);
+    app->request_quest_line(1);
+    GameState line;
+    line.quest_line = kemu::game::QuestLine{1, {{"Into the cellar", "Go down."}}};
+    merge(std::move(line));
+    EXPECT_TRUE(quests.line_open);
+    EXPECT_FALSE(chat.channel_picker.open);
 }
 
 TEST_F(WorldMerge, AtMostSixteenServerDialogsWaitBehindTheShownOne) {

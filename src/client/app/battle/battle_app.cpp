@@ -65,10 +65,11 @@ void BattleFeature::leave_game() { list = {}; }
 void BattleFeature::ensure_battle_prefs() {
     if (!core.character || list.prefs_owner == core.character) return;
     const auto record = core.char_blob_load("battle");
-    std::size_t known = 0;
-    std::tie(list.filters, list.hide_filters) = battle::parse_battle_prefs(record.value_or(""), &known);
-    // The next change saves over the record: one of which nothing could be used is kept aside first.
-    if (record) core.char_blob_decoded("battle", *record, known > 0);
+    kemu::base::Decoded lines;
+    std::tie(list.filters, list.hide_filters) = battle::parse_battle_prefs(record.value_or(""), &lines);
+    // The next change saves over the record: one that did not decode whole is kept aside first. Its writer
+    // writes all eight lines.
+    if (record) core.char_blob_decoded("battle", *record, lines, {.empty_valid = false});
     list.prefs_owner = core.character;
 }
 

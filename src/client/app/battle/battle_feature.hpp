@@ -12,6 +12,7 @@
 
 #include "client/app/battle/battle.hpp"
 #include "client/app/battle/battle_msg.hpp"
+#include "client/app/battle/outfit_bounds.hpp"
 #include "client/app/feature.hpp"
 
 namespace kemu::ui::tree {
@@ -76,6 +77,8 @@ public:
     bool both_buttons_on_row(float x, float y);
 
     State list;
+    // The rows' picture bounds, kept across frames for the panel painter.
+    OutfitBounds outfit_bounds;
 };
 
 }  // namespace vandel::app::battle

@@ -133,35 +133,39 @@ std::string battle_prefs_blob(const BattleFilters& f, bool hide_filters) {
                              f.order == 1 ? "desc" : "asc", hide_filters ? 1 : 0);
 }
 
-std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, std::size_t* known_lines) {
+std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, kemu::base::Decoded* lines) {
     BattleFilters f;
     bool hide_filters = false;
-    std::size_t known = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         line = trim(line);
+        if (line.empty()) continue;
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+        const std::string_view key = line.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
         const std::uint8_t flag = value == "1" ? 1 : 0;
-        if (key == "order") {
+        // A value its writer writes; any other still reads as the format says (off, ascending, unchanged).
+        bool whole = value == "0" || value == "1";
+        if (eq == std::string_view::npos) {
+            whole = false;
+        } else if (key == "order") {
             f.order = value == "desc" ? 1 : 0;
+            whole = value == "desc" || value == "asc";
         } else if (key == "sort") {
-            for (std::size_t i = 0; i < SORTS.size(); ++i) {
-                if (SORTS[i].record == value) f.sort = static_cast<BattleSort>(i);
-            }
+            const auto named = std::ranges::find(SORTS, value, &SortNames::record);
+            if (named != SORTS.end()) f.sort = static_cast<BattleSort>(named - SORTS.begin());
+            whole = named != SORTS.end();
         } else if (key == "hide_filters") {
             hide_filters = flag == 1;
         } else if (const auto toggle = std::ranges::find(FILTERS, key, &FilterToggle::record); toggle != FILTERS.end()) {
             f.*toggle->field = flag;
         } else {
-            continue;  // none of the record's keys
+            whole = false;  // none of the record's keys
         }
-        ++known;
+        if (lines != nullptr) lines->count(whole);
     }
-    if (known_lines != nullptr) *known_lines = known;
     return {f, hide_filters};
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text.hpp"
 #include "game/world.hpp"
 
 namespace vandel::app::battle {
@@ -111,9 +112,10 @@ std::vector<BattleEntry> battle_list_aged(const kemu::game::world::WorldMap& map
                                           std::uint64_t now_ms);
 
 // The record "battle": eight lines; reading starts from the defaults and skips what it does not know.
-// `known_lines`, when given, receives the number of lines with one of the record's keys.
+// `lines`, when given, counts the lines taken and those skipped (a key it does not know, a value its writer
+// never writes).
 std::string battle_prefs_blob(const BattleFilters& filters, bool hide_filters);
-std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, std::size_t* known_lines = nullptr);
+std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // The health bar's colour for a percent (sRGB).
 std::array<std::uint8_t, 3> health_colour(std::uint8_t percent);

@@ -1,11 +1,12 @@
 #include "client/app/battle/panel_painter.hpp"
 
+#include <algorithm>
+
 #include "client/app/render/overhead.hpp"
 #include "client/app/render/overhead_colours.hpp"
 #include "client/app/render/world.hpp"
 #include "client/chrome/pixel_icon.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/outfit/stack_sprite.hpp"
 #include "dat/things.hpp"
 
 namespace vandel::app::battle {
@@ -57,25 +58,48 @@ void PanelPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, con
     draw_host(target, canvas, code, rect);
 }
 
+void PanelPainter::draw_row_outfit(frame::SpriteTarget& target, const BattleEntry& e, const Rect& square) {
+    // The outfit facing south, in the creature's colours; else the item it looks like; else (a player without a
+    // look) the shimmer the world draws for the invisible.
+    using Kind = OutfitBounds::Kind;
+    using kemu::dat::ThingCategory;
+    Kind kind = Kind::Effect;
+    std::uint16_t id = render::world::invisible_effect;
+    if (e.look_type != 0) {
+        kind = Kind::Outfit;
+        id = e.look_type;
+    } else if (e.look_item != 0) {
+        kind = Kind::Item;
+        id = e.look_item;
+    }
+    const auto category = kind == Kind::Outfit ? ThingCategory::Outfit
+                          : kind == Kind::Item ? ThingCategory::Item
+                                               : ThingCategory::Effect;
+    const auto* type = things->get(category, id);
+    if (type == nullptr) return;
+    frame::Pattern pattern;
+    std::uint64_t colours = 0;
+    if (kind == Kind::Outfit) {
+        constexpr std::uint32_t south = 2;
+        pattern.x = type->pattern_x == 0 ? 0 : std::min<std::uint32_t>(south, type->pattern_x - 1u);
+        // Only an outfit with a colour mask (its second layer) is coloured.
+        if (type->layers > 1) colours = frame::outfit_colours(e.colours[0], e.colours[1], e.colours[2], e.colours[3]);
+    }
+    const auto box = outfit_bounds.bounds(*sprites, *type, kind, id, pattern);
+    frame::place_thing_cells(target, *sprites, *type, pattern, colours,
+                             frame::fit_bounds_cells(type->width, type->height, box, square));
+}
+
 void PanelPainter::draw_host(frame::SpriteTarget& target, kemu::ui::paint::Canvas& canvas, std::uint32_t code,
                              const Rect& rect) {
     const std::uint32_t kind = code >> 24, index = code & 0xFFFFFF;
     switch (kind) {
         case host_outfit: {
             if (index >= entries.size() || things == nullptr || sprites == nullptr) return;
-            const auto& e = entries[index];
             const Rect square{rect.x + 2, rect.y, 20, 20};
-            if (e.look_type != 0) {
-                frame::draw_outfit_preview(target, *things, *sprites, e.look_type, e.colours, 0, 2, square);
-            } else if (e.look_item != 0) {
-                const auto* type = things->get(kemu::dat::ThingCategory::Item, e.look_item);
-                const auto sprite = type ? outfit::stack_sprite_id(*type, 1) : std::nullopt;
-                if (sprite) frame::place_hud_cell_alpha(target, *sprites, *sprite, *sprite, square, 1.0f);
-            } else if (const auto* effect = things->get(kemu::dat::ThingCategory::Effect, render::world::invisible_effect)) {
-                // A player without a look (invisible) shows as the shimmer the world draws for it.
-                frame::place_thing_cells(target, *sprites, *effect, {}, 0,
-                                         frame::fit_cells(effect->width, effect->height, square));
-            }
+            canvas.push_clip(square);
+            draw_row_outfit(target, entries[index], square);
+            canvas.pop_clip();
             return;
         }
         case host_skull: {

@@ -42,6 +42,21 @@ std::optional<std::pair<std::string_view, std::string_view>> last_used_names(std
     return std::pair{lines[0], lines[1]};
 }
 
+kemu::base::Decoded last_used_lines(std::string_view record) {
+    kemu::base::Decoded lines;
+    const auto names = last_used_names(record);
+    std::size_t line = 0;
+    kemu::base::for_each_record_line(record, [&](std::string_view text) {
+        if (line++ < 2) return;
+        if (!kemu::base::trim(text).empty()) ++lines.skipped;
+    });
+    if (names) {
+        lines.count(kemu::base::strip_control(names->first) == names->first &&
+                    kemu::base::strip_control(names->second) == names->second);
+    }
+    return lines;
+}
+
 std::optional<std::size_t> last_used_index(std::span<const Character> entries, std::string_view record) {
     const auto names = last_used_names(record);
     if (!names) return std::nullopt;

@@ -42,7 +42,10 @@ std::optional<std::string> CharListFeature::on_char_list_with(kemu::protocol::lo
     characters = std::move(list.characters);
     const auto record =
         persist::load_blob_from(persist::client_blob_path_in(persist::config_dir(), "last_used_character"));
-    if (record) persist::client_blob_decoded("last_used_character", *record, last_used_names(*record).has_value());
+    // Its writer always writes both names.
+    if (record) {
+        persist::client_blob_decoded("last_used_character", *record, last_used_lines(*record), {.empty_valid = false});
+    }
     selected = record ? last_used_index(characters, *record).value_or(0) : 0;
     core.needs_relogin = false;
     form.connecting = false;

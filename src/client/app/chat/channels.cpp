@@ -1,10 +1,13 @@
 // The channel picker, the own private channel's invitations and putting players on the ignore list.
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "client/chat/names.hpp"
 
 namespace vandel::app::chat {
@@ -12,6 +15,16 @@ namespace vandel::app::chat {
 void ChatFeature::open_channel_picker() {
     channel_picker.open = true;
     if (core.send_game_command(net::cmd::RequestChannels{})) panel.picker_requested = true;
+}
+
+void ChatFeature::show_server_channels() {
+    channel_picker.open = true;
+    using Row = std::pair<std::uint16_t, std::string>;
+    const auto rows = panel.picker_rows();
+    if (channel_picker.selection && std::ranges::find(rows, *channel_picker.selection, &Row::first) == rows.end()) {
+        channel_picker.selection.reset();
+    }
+    core.feature<quests::QuestsFeature>().windows.close_both();
 }
 
 void ChatFeature::click_picker_row(std::uint16_t id) {

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
@@ -64,6 +66,8 @@ void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stag
         case MergeStage::Console:
             merge_notes.tracked_drops = absorb_chat(next);
             merge_notes.at = core.clock.now();
+            // Before the quest line's merge, which may show the quest log in its place.
+            if (!next.channel_list.empty()) show_server_channels();
             return;
         case MergeStage::Announcements:
             for (const auto& message : next.text_messages) {
@@ -93,7 +97,10 @@ void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stag
                 if (message.zone == ScreenZone::Zone2) screen.clear(ScreenZone::Zone5);
                 if (message.zone == ScreenZone::Zone5) screen.clear(ScreenZone::Zone2);
                 const auto duration = ::vandel::chat::message_duration_ms(message.text);
-                screen.show(message.zone, {std::move(message.text), message.colour, t, duration});
+                // The look's answer (its place is zone 1) stands where the look was asked.
+                const bool over_windows =
+                    message.zone == ScreenZone::Zone1 && std::exchange(core.look_from_window, false);
+                screen.show(message.zone, {std::move(message.text), message.colour, t, duration, over_windows});
             }
             // A tracked drop shows in the status line.
             const auto tracked = std::exchange(merge_notes.tracked_drops, {});
@@ -332,7 +339,9 @@ TakerResult ChatFeature::sent_history_keys(GameEvent& game) {
     if (key && key->pressed && !state.sent_history_loaded) {
         state.sent_history_loaded = true;
         if (const auto record = persist::load_client_blob("chat_history")) {
-            persist::client_blob_decoded("chat_history", *record, state.input.load_sent_history(*record) > 0);
+            kemu::base::Decoded lines;
+            state.input.load_sent_history(*record, &lines);
+            persist::client_blob_decoded("chat_history", *record, lines, {});
         }
     }
     return TakerResult::NotTaken;

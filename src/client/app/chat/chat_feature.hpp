@@ -147,6 +147,9 @@ public:
     // ---- Channels (channels.cpp): the picker, the own private channel's invitations and the ignore list.
     // Opens the picker and, while connected, asks the server for its channel list.
     void open_channel_picker();
+    // A channel list the server sent, asked for or not (the world update's merge): the picker opens on it,
+    // forgetting a selection the list no longer holds, and the quest windows give way to it.
+    void show_server_channels();
     // A row click: the second click on one row within 400 ms joins it and closes the picker.
     void click_picker_row(std::uint16_t id);
     void join_picker_row(std::uint16_t id);
@@ -186,21 +189,35 @@ public:
     bool perform_console_action(const ::vandel::app::context_menu::ContextAction& action);
 
     // ---- Its steps in the mouse routes (app/features.cpp; console_selection.cpp)
+    // Every click takes the keyboard from the own channel's invite field, and drops the console's character
+    // selection, and its row selection unless the click is on a row; neither takes the click.
+    bool click_closes_invite_field(kemu::platform::Modifiers modifiers, float x, float y);
+    bool click_drops_selections(kemu::platform::Modifiers modifiers, float x, float y);
     // Behind the open channel picker a click does nothing.
     bool click_behind_channel_picker(kemu::platform::Modifiers modifiers, float x, float y);
     // A click on the console's rows selects one (Shift extends the selection); elsewhere it drops them.
     bool click_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
-    // A right click on a console row: its speaker's and its text's menu.
+    // A right click on a console row with no modal window open and no container window over it: its speaker's
+    // and its text's menu.
     bool right_click_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
     // A left press within 3 px of the console's top edge grips it; a drag moves the edge, the console 90 px
     // high at least and 260 px less than the window at most, and the release saves its height.
     bool press_on_console_edge(kemu::platform::Modifiers modifiers, float x, float y);
     bool drag_console_edge(float x, float y, float dy);
     bool release_console_edge(LeftRelease& release);
-    // A left press on the rows is where a character selection would start; a drag extends it, a release ends it.
+    // A left press on the scrollbar the active tab last showed (the last 9 px of its width) holds its thumb and
+    // scrolls the rows to it, with no modal window open; a drag scrolls them along with the pointer.
+    bool press_on_scrollbar(kemu::platform::Modifiers modifiers, float x, float y);
+    bool drag_scrollbar_thumb(float x, float y, float dy);
+    // A left press on the rows is where a character selection would start, unless a container window stands
+    // over them (its cells are where a drag starts); a drag extends it, a release ends it and lets go of the
+    // scrollbar's thumb.
     bool press_on_rows(kemu::platform::Modifiers modifiers, float x, float y);
     bool drag_selects_rows(float x, float y, float dy);
     bool release_rows(LeftRelease& release);
+    // The scrollbar as the HUD pass just painted the console root: its track, its tab and the lines it stands
+    // for, or not shown (no rows, or the console not in the tree).
+    void note_scrollbar(const kemu::ui::tree::Ui& tree);
 
     // ---- The channel picker's and the Ignore List's window roots, messages and keys (chat_windows.cpp)
     void sync_channels_root(bool inert);
@@ -235,8 +252,11 @@ public:
     ::vandel::chat::picker::ChannelPicker channel_picker;
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool grip_drag = false;
+    // The scrollbar's thumb is held: the rows follow the pointer up and down the track.
+    bool thumb_drag = false;
     // Among the gestures every mouse gesture's end ends (app/features.cpp): the drag of the console's top
-    // edge (its height is saved) and the selection's press over its rows (console_selection.cpp).
+    // edge (its height is saved), the scrollbar's thumb and the selection's press over its rows
+    // (console_selection.cpp).
     void end_console_drags();
     // What the console left of the world update being merged for the game view: the tracked drops its loot
     // lines named, and the instant the update's messages show from.

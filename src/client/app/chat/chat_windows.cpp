@@ -9,6 +9,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/shown_log.hpp"
+#include "client/input/tab_focus.hpp"
 #include "ui/string_names.hpp"
 #include "ui/tree.hpp"
 #include "ui/scale.hpp"
@@ -324,7 +325,7 @@ void ChatFeature::apply_ignore_list_msg(const IgnoreListMsg& msg) {
 TakerResult ChatFeature::chat_window_keys(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<in::Key>(&event);
     const auto* typed = std::get_if<in::Text>(&event);
-    // The Ignore List: typing into the focused name field, Enter adds, Escape cancels.
+    // The Ignore List: typing into the focused name field, Tab moves between the two, Enter adds, Escape cancels.
     if (ignore_window) {
         auto& w = *ignore_window;
         if (typed && w.focused) {
@@ -335,6 +336,13 @@ TakerResult ChatFeature::chat_window_keys(const kemu::platform::InputEvent& even
         if (!key->pressed) return TakerResult::Taken;
         if (key->code == Key::Escape) {
             apply_ignore_window_message({::vandel::chat::comm_window::IgnoreWindowMsg::Cancel{}});
+            return TakerResult::Taken;
+        }
+        if (const auto back = ::vandel::input::tab_press(event)) {
+            // The name field under the ignored players, then the one under the allowed players.
+            static constexpr std::uint8_t fields[] = {::vandel::chat::comm_window::kIgnoredList,
+                                                      ::vandel::chat::comm_window::kAllowedList};
+            w.focus_field(*::vandel::input::tab_focus(fields, w.focused, *back));
             return TakerResult::Taken;
         }
         if (!w.focused) return TakerResult::NotTaken;

@@ -1,6 +1,6 @@
 // The console's mouse selection over the rows shown this frame, its copy to the clipboard, and "Save
-// messages" of a whole tab; the console's steps in the mouse routes: its rows, and its top edge that a drag
-// moves.
+// messages" of a whole tab; the console's steps in the mouse routes: its rows, its top edge that a drag moves
+// and its scrollbar's thumb, with the record of where the HUD pass last painted that scrollbar.
 
 #include <spdlog/spdlog.h>
 
@@ -11,11 +11,14 @@
 #include <fmt/format.h>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/containers/containers.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/chat/console/save_file.hpp"
 #include "client/persist/paths.hpp"
+#include "ui/layout.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
@@ -33,6 +36,11 @@ std::optional<std::size_t> row_at(const std::vector<sel::Row>& rows, float x, fl
         if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return i;
     }
     return std::nullopt;
+}
+
+// A container window stands over the point: what lies beneath it takes no pointer.
+bool under_container_window(const Core& core, float x, float y) {
+    return containers::point_in_any(core.feature<containers::ContainersFeature>().windows, x, y);
 }
 
 std::string local_time_text() {
@@ -93,6 +101,7 @@ void ChatFeature::chat_rows_drag(float x, float y) {
 
 void ChatFeature::end_console_drags() {
     if (std::exchange(grip_drag, false)) core.save_settings();
+    thumb_drag = false;
     selection.press.reset();
 }
 
@@ -166,11 +175,27 @@ void ChatFeature::save_chat_tab(::vandel::chat::tabs::ChatTab tab) {
     core.status_message(fmt::format("Channel appended to {}", name));
 }
 
+bool ChatFeature::click_closes_invite_field(kemu::platform::Modifiers, float, float) {
+    panel.invite_focused = false;
+    return false;
+}
+
+bool ChatFeature::click_drops_selections(kemu::platform::Modifiers, float x, float y) {
+    follow_chat_selection();
+    selection.chars.reset();
+    selection.press.reset();
+    if (!row_at(lines.visible, x, y)) selection.rows.reset();
+    follow_chat_selection();
+    return false;
+}
+
 bool ChatFeature::click_behind_channel_picker(kemu::platform::Modifiers, float, float) { return channel_picker.open; }
 
 bool ChatFeature::click_on_rows(kemu::platform::Modifiers modifiers, float x, float y) { return chat_rows_click(x, y, modifiers.shift); }
 
-bool ChatFeature::right_click_on_rows(kemu::platform::Modifiers, float x, float y) { return chat_rows_menu(x, y); }
+bool ChatFeature::right_click_on_rows(kemu::platform::Modifiers, float x, float y) {
+    return !under_container_window(core, x, y) && chat_rows_menu(x, y);
+}
 
 bool ChatFeature::press_on_console_edge(kemu::platform::Modifiers, float x, float y) {
     if (!core.renderer || !core.live_panels.chat) return false;
@@ -195,7 +220,22 @@ bool ChatFeature::release_console_edge(LeftRelease&) {
     return false;
 }
 
-bool ChatFeature::press_on_rows(kemu::platform::Modifiers, float x, float y) { return chat_rows_press(x, y); }
+bool ChatFeature::press_on_scrollbar(kemu::platform::Modifiers, float x, float y) {
+    const auto& bar = state.scrollbar;
+    if (bar.tab != panel.active || core.modal_open() || !sel::on_thumb_strip(bar, x, y)) return false;
+    thumb_drag = true;
+    scroll_chat_to_thumb(x, y);
+    return true;
+}
+
+bool ChatFeature::drag_scrollbar_thumb(float x, float y, float) {
+    if (thumb_drag) scroll_chat_to_thumb(x, y);
+    return false;
+}
+
+bool ChatFeature::press_on_rows(kemu::platform::Modifiers, float x, float y) {
+    return !under_container_window(core, x, y) && chat_rows_press(x, y);
+}
 
 bool ChatFeature::drag_selects_rows(float x, float y, float) {
     chat_rows_drag(x, y);
@@ -203,8 +243,29 @@ bool ChatFeature::drag_selects_rows(float x, float y, float) {
 }
 
 bool ChatFeature::release_rows(LeftRelease&) {
+    thumb_drag = false;
     chat_rows_release();
     return false;
+}
+
+void ChatFeature::note_scrollbar(const kemu::ui::tree::Ui& tree) {
+    auto& bar = state.scrollbar;
+    const auto history = tree.logical_rect("hud/chat/history");
+    if (!history || !sel::scroll_triple(lines)) {
+        bar.shown = false;
+        return;
+    }
+    const auto strip = sel::scrollbar_strip(kemu::ui::layout::physical(*history, tree.scale));
+    bar = {.shown = true,
+           .tab = lines.tab,
+           .track_top = strip.y,
+           .track_height = strip.h,
+           .visible = lines.rows,
+           .total = lines.rows + lines.max_scroll,
+           .max_offset = lines.max_scroll,
+           .newest = lines.pushed_at_layout,
+           .track_left = strip.x,
+           .track_width = strip.w};
 }
 
 }  // namespace vandel::app::chat

@@ -19,24 +19,27 @@ using kemu::base::trim;
 
 void ChatFeature::load_ignore_list() {
     const auto ignore = core.char_blob_load("ignore");
-    std::size_t ignore_lines = 0;
-    panel.ignore = ::vandel::chat::ignore::IgnoreList::loaded(ignore, core.character->character, &ignore_lines);
-    if (ignore) core.char_blob_decoded("ignore", *ignore, ignore_lines > 0);
+    kemu::base::Decoded lines;
+    panel.ignore = ::vandel::chat::ignore::IgnoreList::loaded(ignore, core.character->character, &lines);
+    // Its writer always writes the five flags.
+    if (ignore) core.char_blob_decoded("ignore", *ignore, lines, {.empty_valid = false});
 }
 
 void ChatFeature::reopen_saved_channels() {
     const auto record = core.char_blob_load("open_channels");
     if (!record) return;
     std::vector<std::string_view> lines;
+    kemu::base::Decoded decoded;
     for (std::string_view rest = *record; !rest.empty();) {
         const auto end = rest.find('\n');
         lines.push_back(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (!trim(lines.back()).empty()) {
+            decoded.count(trim(lines.back()) == "loot_closed" ||
+                          kemu::base::parse_unsigned<std::uint16_t>(lines.back()).has_value());
+        }
     }
-    const bool usable = std::ranges::any_of(lines, [](std::string_view line) {
-        return trim(line) == "loot_closed" || kemu::base::parse_unsigned<std::uint16_t>(line);
-    });
-    core.char_blob_decoded("open_channels", *record, usable);
+    core.char_blob_decoded("open_channels", *record, decoded);
     for (const auto line : lines) {
         if (trim(line) == "loot_closed") {
             panel.loot_shown = false;
@@ -54,8 +57,12 @@ void ChatFeature::reopen_saved_channels() {
 void ChatFeature::load_chat_switch() {
     const auto chat = core.char_blob_load("chat_on");
     console.chat_on = chat && trim(*chat) == "1";
-    // The switch writes "1" or "0".
-    if (chat) core.char_blob_decoded("chat_on", *chat, trim(*chat) == "1" || trim(*chat) == "0");
+    // The switch writes "1" or "0", without a line feed.
+    if (chat) {
+        kemu::base::Decoded value;
+        if (!trim(*chat).empty()) value.count(trim(*chat) == "1" || trim(*chat) == "0");
+        core.char_blob_decoded("chat_on", *chat, value, {.lines_end = false, .empty_valid = false});
+    }
     if (!console.chat_on) state.input.clear_and_close();
 }
 

@@ -43,12 +43,14 @@ using app::containers::ContainerMsg;
 
 // The recolourable torches and the container whose torches burn in the chosen colour (game content).
 constexpr std::array<std::uint16_t, 2> recolourable_torches{441, 450};
-constexpr std::string_view store_inbox_name = "Store inbox";
+constexpr std::string_view store_inbox_name = "Store Inbox";
 constexpr float flash_time_ms = 300;
 // The theme colour of highlighted frames (the resize grip's), taken for the flash ring.
 constexpr std::size_t ring_token = 53;
 // The pager's arrows: their side, their top in the band and their distance from the window's right edge.
 constexpr float pager_arrow_side = 18, pager_arrow_top = 2, pager_arrow_inset = 8;
+// The title picture: its side, its place in the title strip, and where the title starts after it.
+constexpr float title_item_side = 16, title_item_left = 3, title_item_top = 1, title_after_item = 22;
 
 // The texts "0" to "255", made once: a root's key must outlive the root.
 std::string_view cid_name(std::uint8_t id) {
@@ -110,6 +112,13 @@ struct FlashRing final : ku::tree::Widget {
     }
 };
 
+// The container's picture before its title, drawn through the sprite painter.
+struct TitleItem final : ku::tree::Widget {
+    std::uint64_t reference = 0;
+    std::string_view kind() const override { return "picture"; }
+    void paint(ku::paint::PaintCx& cx, const Rect& r) override { cx.item(reference, r); }
+};
+
 // The picture state of one cell: the item with its count, a torch of the store inbox recoloured, the drop ring.
 kw::slot::SlotState slot_state(const app::Core& core, std::uint8_t id, std::uint32_t slot) {
     kw::slot::SlotState state;
@@ -166,6 +175,19 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
         const auto& pointer = a.get<app::Core>().pointer;
         return docked.dock.resize == kind || docked.dock_resize_at(pointer.first, pointer.second) == kind;
     };
+    TitleItem picture;
+    picture.reference = key.title_item;
+    panel.icon = ku::tree::Element::make(std::move(picture))
+                     .named("icon")
+                     .with_layout([] {
+                         ku::layout::Layout l;
+                         l.width = Size::fixed(title_item_side);
+                         l.height = Size::fixed(title_item_side);
+                         l.left = kw::to_parent(kw::Edge::Left, title_item_left);
+                         l.top = kw::to_parent(kw::Edge::Top, title_item_top);
+                         return l;
+                     }());
+    panel.icon_inset = title_after_item;
     if (key.has_parent) {
         panel.title_button = kw::title_button::TitleButton::make("up", kw::title_button::TitleGlyph::Up, ku::strings::str::open_parent_container)
                                  .on_click(container_msg(ContainerMsg::Kind::Up, id));
@@ -271,6 +293,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
             key.content_height = fit.content;
             key.viewport = fit.viewport;
             key.container_item = open->item_id;
+            key.title_item = cv::title_picture(open->name, open->item_id);
             key.has_parent = open->has_parent;
             key.container_id = id;
             keys.push_back(std::move(key));
@@ -334,9 +357,12 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
         if (window == windows.end() || window->slots.empty()) continue;
         const auto centre = [](const Rect& r) { return fmt::format("{},{}", r.x + r.w / 2, r.y + r.h / 2); };
         const auto& cells = window->slots;
-        spdlog::info("containers: window shown id={} x={} y={} w={} h={} cell0={} cell4={} next={}", id, window->rect.x,
-                     window->rect.y, window->rect.w, window->rect.h, centre(cells.front()),
-                     centre(cells.size() > 4 ? cells[4] : app::containers::no_rect), centre(window->next));
+        const auto icon = core.ui.state == ui_host::UiSlot::State::Ready ? core.ui.tree->rect(root_id(id) + "/window/icon")
+                                                                        : std::nullopt;
+        spdlog::info("containers: window shown id={} x={} y={} w={} h={} cell0={} cell4={} next={} icon={}", id,
+                     window->rect.x, window->rect.y, window->rect.w, window->rect.h, centre(cells.front()),
+                     centre(cells.size() > 4 ? cells[4] : app::containers::no_rect), centre(window->next),
+                     icon ? fmt::format("{},{},{},{}", icon->x, icon->y, icon->w, icon->h) : std::string("-"));
     }
     if (core.item_drag && core.pointer_dragging) {
         if (const auto* window = app::containers::topmost_window_at(windows, core.drag_pointer.first, core.drag_pointer.second)) {

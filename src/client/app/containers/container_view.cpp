@@ -26,6 +26,20 @@ std::string lower_ascii(std::string_view word) {
 
 constexpr std::array<std::string_view, 7> small_words{"a", "an", "of", "in", "on", "the", "and"};
 
+// The loot pouches whose windows show the pouch's own art (game content): the name the world gives the window,
+// the pouch's item type, and the art's loot category.
+struct TitledPouch {
+    std::string_view name;
+    std::uint16_t item;
+    std::uint16_t art;
+};
+constexpr std::uint16_t pouch_item = 2872;
+constexpr TitledPouch titled_pouches[] = {
+    {"rune pouch", pouch_item, 0}, {"potion pouch", pouch_item, 1}, {"gold pouch", pouch_item, 3}};
+
+// Item references: count 1 in bits 16-23; kind 2 (pouch art) in bits 32-39.
+constexpr std::uint64_t count_one = std::uint64_t{1} << 16, pouch_art_kind = std::uint64_t{2} << 32;
+
 }  // namespace
 
 std::string container_title(std::string_view name) {
@@ -46,6 +60,13 @@ std::string container_title(std::string_view name) {
         start = space + 1;
     }
     return out;
+}
+
+std::uint64_t title_picture(std::string_view name, std::uint16_t item) {
+    for (const auto& pouch : titled_pouches) {
+        if (name == pouch.name && item == pouch.item) return pouch_art_kind | count_one | pouch.art;
+    }
+    return count_one | item;
 }
 
 bool is_paged(const kemu::game::ContainerState& c) { return c.capacity < c.total; }

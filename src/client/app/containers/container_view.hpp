@@ -27,6 +27,10 @@ inline constexpr float title_bar = 18.0f;
 // (empty ones between two spaces included) keeps its place.
 std::string container_title(std::string_view name);
 
+// The item reference of the picture before a window's title: the container item (count 1), but for the three
+// loot pouches, which show their own pouch art (reference kind 2) when the world names the window after them.
+std::uint64_t title_picture(std::string_view name, std::uint16_t item);
+
 // More items than one page holds.
 bool is_paged(const kemu::game::ContainerState& c);
 // Rows of the slot grid: at least one, five cells each, of at most 255 slots.
@@ -64,6 +68,8 @@ struct ContainerKey {
     bool collapsed = false;
     float scroll = 0, content_height = 0, viewport = 0;
     std::uint16_t container_item = 0;
+    // What the title picture draws (`title_picture` of the container's name and item).
+    std::uint64_t title_item = 0;
     bool has_parent = false;
     std::uint8_t container_id = 0;
     bool operator==(const ContainerKey&) const = default;

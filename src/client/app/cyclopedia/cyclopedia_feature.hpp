@@ -108,8 +108,8 @@ public:
     // Takes every key, typed character and wheel turn, so nothing reaches the chat line, the hotkeys or the
     // walking keys. Types into the field of the page that holds the keyboard: the items', bestiary's, archive's
     // and charms' searches (at most 30 characters; Backspace removes the last), the items' own value and the
-    // houses' form field. Escape drops the bestiary search's focus, else closes the window's pop-up menus when
-    // one is open, else closes the window.
+    // houses' form field; Tab and Shift+Tab move the keyboard among the page's fields. Escape drops the bestiary
+    // search's focus, else closes the window's pop-up menus when one is open, else closes the window.
     ::vandel::input::TakerResult cyclopedia_keys(const kemu::platform::InputEvent& event);
     // The modal band's cyclopedia step: the lists' deadlines; while the window is open its retries, the window
     // kept in step, its roots bound, laid out and painted, the hit map refreshed (frame.cpp).
@@ -165,8 +165,10 @@ public:
     bool right_click_behind(kemu::platform::Modifiers modifiers, float x, float y);
     // The tracker takes its own right clicks, with no effect.
     bool right_click_on_tracker(kemu::platform::Modifiers modifiers, float x, float y);
-    // Every left press first forgets the tracker's last press, which only the tracker's own press sets again.
+    // Every left press and every release after a drag first forget the tracker's last press, which only the
+    // tracker's own press sets again.
     bool press_clears_tracker(kemu::platform::Modifiers modifiers, float x, float y);
+    bool release_clears_tracker(LeftRelease& release);
     // A left press on the tracker's panel is the tracker's.
     bool press_on_tracker(kemu::platform::Modifiers modifiers, float x, float y);
     // A point on a resize grip of the dock (the Big Slots' bottom bands, a shown and expanded item's bottom band),

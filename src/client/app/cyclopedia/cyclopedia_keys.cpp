@@ -6,6 +6,7 @@
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
+#include "client/input/tab_focus.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
@@ -99,6 +100,35 @@ std::optional<vandel::input::TakerResult> search_keys(CyclopediaFeature& cyclope
     return std::nullopt;
 }
 
+// Tab: the keyboard goes to the next text field of the page shown (Shift+Tab: the one before). A page not shown
+// yet (its list still on its way) has none; the items page its search and, with an item selected, the item's own
+// value; the bestiary, the spells archive and, with a charm selected, the charms page their search alone (Tab
+// gives it the keyboard); the houses page the fields its form shows, while the house can be acted on. While a
+// confirmation is up, its dialog has the keys.
+void tab_page_fields(CyclopediaFeature& cyclopedia, app::Core& core, bool back) {
+    auto& ui = cyclopedia.ui;
+    const auto& key = ui.window_key;
+    if (!key || key->tab != ui.tab || key->state != PageState::Ready) return;
+    switch (ui.tab) {
+        case CyclopediaTab::Items: {
+            std::vector<ItemTextFocus> fields{ItemTextFocus::Search};
+            if (ui.items.selected) fields.push_back(ItemTextFocus::OwnValue);
+            auto& focus = ui.items.text_focus;
+            const auto from = focus == ItemTextFocus::None ? std::nullopt : std::optional(focus);
+            focus = vandel::input::tab_focus(fields, from, back).value_or(ItemTextFocus::None);
+            return;
+        }
+        case CyclopediaTab::Bestiary: ui.bestiary.search_focus = true; return;
+        case CyclopediaTab::Archive: ui.archive.search_focus = true; return;
+        case CyclopediaTab::Charms:
+            if (!ui.charms.quote && key->charms && key->charms->selected) ui.charms.search_focus = true;
+            return;
+        case CyclopediaTab::Houses:
+            if (!ui.houses.quote) houses::tab_house_field(core, back);
+            return;
+    }
+}
+
 }  // namespace
 
 vandel::input::TakerResult CyclopediaFeature::keys(const kemu::platform::InputEvent& event) {
@@ -110,6 +140,10 @@ vandel::input::TakerResult CyclopediaFeature::keys(const kemu::platform::InputEv
 vandel::input::TakerResult CyclopediaFeature::cyclopedia_keys(const kemu::platform::InputEvent& event) {
     using vandel::input::TakerResult;
     if (const auto taken = search_keys(*this, event)) return *taken;
+    if (const auto back = vandel::input::tab_press(event)) {
+        tab_page_fields(*this, core, *back);
+        return TakerResult::Taken;
+    }
     // The common rule: everything is taken; Escape steps back out of the window.
     const auto* key = std::get_if<in::Key>(&event);
     if (!key || !key->pressed || key->code != Key::Escape) return TakerResult::Taken;

@@ -73,7 +73,9 @@ public:
         if (!text) return opened;
         auto decoded = m_codec.decode(*text, who.world, who.character);
         if (!decoded) {
+            // Kept where it is, whatever it holds: what it guards stays blocked until it can be read.
             log_refused_journal(m_codec.record, decoded.error());
+            records.keep_unreadable(who, m_codec.record, decoded.error());
             return {Found::Unreadable, std::nullopt};
         }
         opened.entry = std::move(*decoded);

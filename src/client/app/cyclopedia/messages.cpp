@@ -168,6 +168,11 @@ bool app::cyclopedia::CyclopediaFeature::press_clears_tracker(kemu::platform::Mo
     return false;
 }
 
+bool app::cyclopedia::CyclopediaFeature::release_clears_tracker(LeftRelease&) {
+    ui.bestiary.tracker_pressed = false;
+    return false;
+}
+
 bool app::cyclopedia::CyclopediaFeature::press_on_tracker(kemu::platform::Modifiers, float x, float y) {
     return bestiary_tracker_press(x, y);
 }

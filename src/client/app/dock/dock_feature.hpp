@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +32,9 @@ namespace kemu::ui::tree {
 class Ui;
 class Element;
 }
+namespace kemu::ui::paint {
+class Canvas;
+}
 namespace vandel::chrome::dock_panel {
 struct DockPanel;
 }
@@ -43,6 +47,9 @@ namespace vandel::app::dock {
 // Code anywhere under vandel::app names the dock's model `dock::` (client/dock), as the rest of the client does;
 // this namespace is found first from there, so it lets those names through.
 using namespace ::vandel::dock;
+
+// The layer floating panels are painted in, above the docked ones.
+kemu::graphics::Layer floating_panel_layer();
 
 class DockFeature final : public CoreFeature {
 public:
@@ -102,8 +109,8 @@ public:
     DockHome own_place(std::size_t index) const;
     // Fitting moves the item to the bottom of another column; it keeps the place it came from.
     void move_for_height(std::size_t index, std::uint64_t column);
-    // Relieves one column (no suspension check, no save).
-    void fit_dock_column(std::size_t column, std::optional<DockKind> pinned);
+    // Relieves one column (no suspension check, no save); the pinned item may leave it only when `pinned_moves`.
+    void fit_dock_column(std::size_t column, std::optional<DockKind> pinned, bool pinned_moves = true);
     // Fits one item that was opened, shown, moved or expanded, relieves its column, saves.
     void fit_docked_in(DockKind kind, bool may_move = true);
     // Brings back items hidden for height where there is room, gives back the room fitting took from
@@ -113,6 +120,9 @@ public:
     void give_room_back();
     // The frame build's dock step: the column counts follow the window, and a changed signature refits.
     void dock_frame_step();
+    // Says where the docked items stand after a fit, when that changed ("dock: fitted items= name:x,y,w,h ...",
+    // ":shown=h" after an item its column cuts short, "name:hidden" for one waiting for room).
+    void log_dock_fitted();
     // The same, as the frame's housekeeping takes it.
     void fit_to_window(kemu::base::SteadyTime) { dock_frame_step(); }
     // Whether the HUD with these column counts fits the window (true without a renderer).
@@ -158,6 +168,14 @@ public:
     // scrolls it.
     ::vandel::input::TakerResult dock_frames_pointer(::vandel::input::GameEvent& game);
     ::vandel::input::TakerResult docked_panel_wheel(::vandel::input::GameEvent& game);
+    // Its steps in the mouse routes (app/features.cpp; pointer.cpp): a right click, both buttons or a carried
+    // item's release over a floating panel the HUD draws (the trade, the trackers: their own steps had it
+    // first) acts on nothing beneath it. A left press there is the dock's own, among the game world's takers;
+    // the panels the UI draws keep the pointer in their roots or pass it to their own steps.
+    bool hud_drawn_panel_floats_at(float x, float y) const;
+    bool right_click_on_floating_panel(kemu::platform::Modifiers modifiers, float x, float y);
+    bool both_buttons_on_floating_panel(float x, float y);
+    bool drop_on_floating_panel(LeftRelease& release);
     // Ends a dock drag as a drop at the core's `drag_pointer`, ends resizes, saves.
     void left_up_dock_drop();
     // The outline of where the dragged floating item would land, in logical units.
@@ -168,6 +186,9 @@ public:
     void apply_dock_message(const DockMsg& msg);
     // Keeps "hud/dock" in step with its key (frozen during a dock drag) and raises it over the panel roots.
     void sync_dock_root(kemu::ui::tree::Ui& tree);
+    // Paints "hud/dock" (the column buttons' arrows and a dragged panel's drop outline) in the floating panels'
+    // layer, after them: it takes presses above every panel root, so it is seen above them too.
+    void paint_dock_root(kemu::ui::tree::Ui& tree, kemu::ui::paint::Canvas& canvas) const;
 
     // ---- Side-panel roots (panel_roots.cpp)
     // Opens, rebuilds or closes the eight panel roots by their keys, then raises floating ones.
@@ -185,15 +206,29 @@ public:
     Dock dock;
     // The dock file of the character in play; the dock layout itself comes with the dock.
     std::optional<persist::fs::path> dock_path;
-    // The dock as last fitted: the frame step refits only when the window, the column counts or the shown
-    // items changed.
+    // The dock as last fitted: the frame step refits only when the window, the column counts, the room the
+    // columns have (a Big Slot taking their tops) or the shown items and their places changed (an item dropped
+    // elsewhere, collapsed or expanded frees or takes room).
     struct DockFitMemo {
+        struct Entry {
+            DockKind kind;
+            bool shown = false;
+            std::uint64_t column = 0;
+            bool docked = false;
+            bool collapsed = false;
+            bool operator==(const Entry&) const = default;
+        };
         std::uint32_t width = 0, height = 0;
         std::uint64_t left = 0, right = 0;
-        std::vector<std::pair<DockKind, bool>> visible;
+        std::vector<kemu::graphics::Rect> columns;
+        std::vector<float> tops;
+        BigSlots big;
+        std::vector<Entry> items;
         bool operator==(const DockFitMemo&) const = default;
     };
     std::optional<DockFitMemo> dock_fit_memo;
+    // The items of the last "dock: fitted" line.
+    std::string last_fitted;
     // The key "hud/dock" was built from; the geometry queries resolve the layout through the memo.
     std::optional<DockKey> dock_root_key;
     mutable LayoutMemo dock_memo;

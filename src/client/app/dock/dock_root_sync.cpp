@@ -1,8 +1,13 @@
 // The dock's UI root "hud/dock" kept in step with its key: rebuilt only when the window, the columns, the
 // panels' grips or the column counts change, and left alone while a dock drag runs so that its grips and
-// drop zones stay put for the whole drag. UI thread only.
+// drop zones stay put for the whole drag; and its paint, which the HUD pass asks for over the side panels.
+// UI thread only.
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <string>
 
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -11,6 +16,7 @@
 #include "client/dock/dock_root.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::dock {
@@ -84,10 +90,22 @@ void DockFeature::sync_dock_root(kemu::ui::tree::Ui& tree) {
             chrome::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(core)), "hud/dock",
                                              std::move(element), {0, 0, key->width, key->height}, core.clock.now());
             dock_root_key = std::move(key);
+            // Where the column buttons landed (whoever drives the client from outside looks there).
+            const auto placed = [&](std::string_view path) {
+                const auto r = tree.rect(path);
+                return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
+            };
+            spdlog::info("dock: root built left_column={} right_column={}", placed("hud/dock/left_column"),
+                         placed("hud/dock/right_column"));
         }
     }
     // 3. Above the panel roots and trackers.
     if (tree.is_open("hud/dock")) tree.raise("hud/dock");
+}
+
+void DockFeature::paint_dock_root(kemu::ui::tree::Ui& tree, kemu::ui::paint::Canvas& canvas) const {
+    kemu::ui::paint::NoSprites no_pictures;
+    tree.paint_root_in("hud/dock", floating_panel_layer(), 1.0f, canvas, no_pictures);
 }
 
 }  // namespace vandel::app::dock

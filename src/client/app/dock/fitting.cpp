@@ -16,14 +16,6 @@
 
 namespace vandel::app::dock {
 
-namespace {
-
-// The fixed panels, in the order relieving a column lists them: map view, equipment, loot, then vitals.
-constexpr std::uint64_t fixed_panels[] = {dock::map_view_panel, dock::equipment_panel, dock::loot_panel,
-                                          dock::vitals_panel};
-
-}  // namespace
-
 void DockFeature::hide_for_height(std::size_t index) {
     if (index >= dock.items.size()) return;
     auto& item = dock.items[index];
@@ -56,11 +48,12 @@ void DockFeature::move_for_height(std::size_t index, std::uint64_t column) {
     item.order = next;
 }
 
-void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned) {
+void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned, bool pinned_moves) {
     // 1-3. Fixed items, minimum heights and the pinned item.
     std::vector<std::size_t> fixed;
-    for (const auto number : fixed_panels) {
-        if (const auto index = dock_index_of(dock::DockKind::panel(number))) fixed.push_back(*index);
+    for (std::size_t i = 0; i < dock.items.size(); ++i) {
+        const auto kind = dock.items[i].kind;
+        if (!kind.is_container() && dock::panel_fixed(kind.number) && dock_index_of(kind) == i) fixed.push_back(i);
     }
     std::vector<float> minimums;
     for (const auto& item : dock.items) minimums.push_back(dock_min_height(item));
@@ -86,11 +79,19 @@ void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKi
     }
 
     // 5. Apply: sizes (not of items about to hide), moves to the bottom of their column, then hiding.
-    for (const auto& [index, height] : fit.resized) {
-        if (std::ranges::find(fit.hidden, index) == fit.hidden.end()) dock::fit_height(dock.items[index], height);
-    }
-    for (const auto& [index, target] : fit.moved) move_for_height(index, target);
-    for (const auto index : fit.hidden) hide_for_height(index);
+    const auto apply = [&](const dock::ColumnFit& f) {
+        for (const auto& [index, height] : f.resized) {
+            if (std::ranges::find(f.hidden, index) == f.hidden.end()) dock::fit_height(dock.items[index], height);
+        }
+        for (const auto& [index, target] : f.moved) move_for_height(index, target);
+        for (const auto index : f.hidden) hide_for_height(index);
+    };
+    apply(fit);
+
+    // What still overflows the column is never left cut short at its bottom: it goes where the items may shrink
+    // to take it, else it waits hidden until its column has room again.
+    apply(dock::fit_overflow(laid_out_dock_items(), {rects, tops}, column, minimums, pinned_index, pinned_moves, fixed,
+                             order));
 }
 
 void DockFeature::fit_docked_in(dock::DockKind kind, bool may_move) {
@@ -113,9 +114,10 @@ void DockFeature::fit_docked_in(dock::DockKind kind, bool may_move) {
     // 6-7. Its column gives way around it, then the dock is saved.
     if (const auto now_at = dock_index_of(kind)) {
         const auto column = dock.items[*now_at].column;
-        if (column < dock::right_big_slot_first) fit_dock_column(column, kind);
+        if (column < dock::right_big_slot_first) fit_dock_column(column, kind, may_move);
     }
     persist_dock();
+    log_dock_fitted();
 }
 
 void DockFeature::fit_dock_columns() {
@@ -231,12 +233,21 @@ void DockFeature::dock_frame_step() {
         }
     }
 
-    // 5. A changed signature refits the dock once; an unchanged one costs this comparison.
+    // 5. A changed signature refits the dock once; an unchanged one costs this comparison. While an item or a Big
+    //    Slot's strip is dragged nothing is refitted under the pointer: the release refits.
+    if (dock.drag || dock.big_slot_resize) return;
     const auto signature = [&] {
-        DockFitMemo memo{kemu::base::saturating_cast<std::uint32_t>(w), kemu::base::saturating_cast<std::uint32_t>(h),
-                         dock.left, dock.right, {}};
-        memo.visible.reserve(dock.items.size());
-        for (const auto& item : dock.items) memo.visible.emplace_back(item.kind, dock_kind_visible(item.kind));
+        DockFitMemo memo;
+        memo.width = kemu::base::saturating_cast<std::uint32_t>(w);
+        memo.height = kemu::base::saturating_cast<std::uint32_t>(h);
+        memo.left = dock.left;
+        memo.right = dock.right;
+        std::tie(memo.columns, memo.tops) = canonical_cols();
+        memo.big = {extra_big_side_rect(true), extra_big_side_rect(false)};
+        memo.items.reserve(dock.items.size());
+        for (const auto& item : dock.items) {
+            memo.items.push_back({item.kind, dock_kind_visible(item.kind), item.column, !item.floating, item.collapsed});
+        }
         return memo;
     };
     if (auto now = signature(); !dock_fit_memo || *dock_fit_memo != now) {
@@ -247,7 +258,37 @@ void DockFeature::dock_frame_step() {
         std::string columns;
         for (const auto& r : canonical_cols().first) columns += fmt::format(" {},{},{},{}", r.x, r.y, r.w, r.h);
         spdlog::info("dock: refit window={}x{} cols={}+{} columns={}", w, h, dock.left, dock.right, columns);
+        log_dock_fitted();
     }
+}
+
+void DockFeature::log_dock_fitted() {
+    // Each docked item the player has on: where it stands, how much of it its column shows when that is less,
+    // or that it waits hidden for room.
+    std::string items;
+    const auto& layout = dock_layout();
+    for (std::size_t i = 0; i < dock.items.size(); ++i) {
+        const auto& item = dock.items[i];
+        if (item.floating) continue;
+        const auto name = item.kind.is_container() ? fmt::format("container{}", item.kind.number)
+                                                   : std::string(dock::panel_name(item.kind.number));
+        if (item.column >= dock::unplaced_column) {
+            const auto record = std::ranges::find(dock.hidden, item.kind, &dock::HiddenDock::kind);
+            if (record != dock.hidden.end() && record->for_height) items += fmt::format(" {}:hidden", name);
+            continue;
+        }
+        if (!dock_kind_visible(item.kind)) continue;
+        const auto placed = std::ranges::find(layout.placed, i, &dock::Placed::item);
+        if (placed == layout.placed.end()) continue;
+        const auto& r = placed->rect;
+        items += fmt::format(" {}:{},{},{},{}", name, r.x, r.y, r.w, r.h);
+        const auto visible = std::ranges::find(layout.visible, i, &dock::Placed::item);
+        const float shown = visible == layout.visible.end() ? 0.0f : visible->rect.h;
+        if (shown < r.h) items += fmt::format(":shown={}", shown);
+    }
+    if (items == last_fitted) return;
+    last_fitted = items;
+    spdlog::info("dock: fitted items={}", items);
 }
 
 }  // namespace vandel::app::dock

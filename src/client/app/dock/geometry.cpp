@@ -78,9 +78,17 @@ std::optional<kemu::graphics::Rect> DockFeature::extra_big_side_rect(bool left_s
     const auto cn = left_side ? layout.left_column(n) : layout.right_column(n);
     const float x = std::min(c0.x, cn.x);
     const float setting = left_side ? core.settings.extra_big_left_h : core.settings.extra_big_h;
-    const float most = std::max(c0.h - column_left_below_big_slot, big_slot_min);
-    return kemu::graphics::Rect{x, c0.y, std::max(c0.x + c0.w, cn.x + cn.w) - x,
-                                std::max(big_slot_min, std::min(setting, most))};
+    // A slot that holds the Map View is never lower than the Map View's own buttons need.
+    float least = big_slot_min;
+    if (const auto map = dock_index_of(dock::minimap_kind)) {
+        const auto& item = dock.items[*map];
+        const bool here = left_side ? item.column >= dock::left_big_slot_first : item.column < dock::left_big_slot_first;
+        if (!item.floating && dock::in_big_slot(item.column) && here && kind_wanted(core, item.kind)) {
+            least = std::max(least, dock_min_height(item));
+        }
+    }
+    const float most = std::max(c0.h - column_left_below_big_slot, least);
+    return kemu::graphics::Rect{x, c0.y, std::max(c0.x + c0.w, cn.x + cn.w) - x, std::max(least, std::min(setting, most))};
 }
 
 std::optional<std::size_t> DockFeature::dock_index_of(dock::DockKind kind) const { return dock::index_of(dock, kind); }

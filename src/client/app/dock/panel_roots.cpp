@@ -122,13 +122,15 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     }
 }
 
+kemu::graphics::Layer floating_panel_layer() { return kemu::graphics::Layer::base1(); }
+
 std::optional<std::pair<kemu::graphics::Layer, float>> DockFeature::panel_root_band(std::string_view root) const {
     const auto found = std::ranges::find(panel_roots, root, &PanelRoot::id);
     if (found == std::end(panel_roots)) return std::nullopt;
     const auto kind = dock::DockKind::panel(found->panel);
     const auto index = dock_index_of(kind);
     if (!index || !dock.items[*index].floating) return std::nullopt;
-    return std::pair{kemu::graphics::Layer::base1(), dock.drag == kind ? 0.8f : 1.0f};
+    return std::pair{floating_panel_layer(), dock.drag == kind ? 0.8f : 1.0f};
 }
 
 std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>

@@ -12,6 +12,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/input/left_release.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/dock/dock_msg.hpp"
 #include "game/game_state.hpp"
@@ -32,6 +33,13 @@ bool on_big_slot_strip(const std::optional<Rect>& slot, float x, float y) {
     if (!slot) return false;
     const float bottom = slot->y + slot->h;
     return slot->x <= x && x <= slot->x + slot->w && bottom - 5 <= y && y <= bottom + 1;
+}
+
+// The panels the HUD pass draws itself rather than the UI: the trade and the two trackers. The UI's panels
+// take the pointer in their roots, or pass it on where the mouse routes act on them (equipment slots, the
+// Map View's well, the loot pouches).
+bool drawn_by_hud(std::uint64_t panel) {
+    return panel == trade_panel || panel == quest_tracker_panel || panel == bestiary_tracker_panel;
 }
 
 std::string_view refusal_for(dock::DockKind kind) {
@@ -279,9 +287,7 @@ bool DockFeature::covers_docked_panels(float x, float y) const {
     // UI (trade, the two trackers).
     if (containers::topmost_window_at(core.feature<containers::ContainersFeature>().windows, x, y)) return false;
     for (const auto& item : dock.items) {
-        if (!item.floating || item.kind.is_container()) continue;
-        const auto panel = item.kind.number;
-        if (panel != trade_panel && panel != quest_tracker_panel && panel != bestiary_tracker_panel) continue;
+        if (!item.floating || item.kind.is_container() || !drawn_by_hud(item.kind.number)) continue;
         if (!dock_kind_visible(item.kind)) continue;
         if (const auto f = dock_item_frame(item.kind); f && f->frame.contains(x, y)) return true;
     }
@@ -292,6 +298,19 @@ bool DockFeature::covers_docked_panels(float x, float y) const {
     if (!game.reaches_docked_panels) return ::vandel::input::TakerResult::NotTaken;
     return route_dock_pointer(game.event);
 }
+
+bool DockFeature::hud_drawn_panel_floats_at(float x, float y) const {
+    const auto panel = floating_panel_at(x, y);
+    return panel && drawn_by_hud(*panel);
+}
+
+bool DockFeature::right_click_on_floating_panel(kemu::platform::Modifiers, float x, float y) {
+    return hud_drawn_panel_floats_at(x, y);
+}
+
+bool DockFeature::both_buttons_on_floating_panel(float x, float y) { return hud_drawn_panel_floats_at(x, y); }
+
+bool DockFeature::drop_on_floating_panel(LeftRelease& release) { return hud_drawn_panel_floats_at(release.x, release.y); }
 
 ::vandel::input::TakerResult DockFeature::docked_panel_wheel(::vandel::input::GameEvent& game) {
     const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);

@@ -1,6 +1,6 @@
 // The assign window's logic: opening it on a hotkey line or a cell, its keys (typing into the focused field,
-// Enter confirms, Escape closes), its messages and the confirmation that writes the line or the cell.
-// UI thread.
+// Tab and Shift+Tab move between its two fields, Enter confirms, Escape closes), its messages and the
+// confirmation that writes the line or the cell. UI thread.
 
 #include <spdlog/spdlog.h>
 
@@ -14,6 +14,7 @@
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hotkeys/firing.hpp"
+#include "client/input/tab_focus.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "client/persist/hotkeys.hpp"
 #include "game/item_types.hpp"
@@ -131,6 +132,12 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_assign_keys(const kemu::platfor
     const auto* key = std::get_if<in::Key>(&event);
     if (!key) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
+    if (const auto back = ::vandel::input::tab_press(event)) {
+        // The say field over the item field.
+        static constexpr AssignFocus fields[] = {AssignFocus::Say, AssignFocus::Item};
+        w.assign_focus = ::vandel::input::tab_focus(fields, w.assign_focus, *back).value_or(w.assign_focus);
+        return TakerResult::Taken;
+    }
     if (key->code == Key::Enter) {
         confirm_hotkey_assign();
     } else if (key->code == Key::Escape) {

@@ -52,9 +52,11 @@ void app::hotkeys::HotkeysFeature::ensure_action_bars() {
     if (state.bars_loaded_for == core.character) return;
     for (std::size_t n = 1; n < app::hotkeys::kBars; ++n) {
         const auto text = core.char_blob_load(bar_record(n));
-        state.bars[n - 1] = text ? actionbar::decode_action_bar(*text, spells::table()) : actionbar::ActionBarConfig{};
+        kemu::base::Decoded lines;
+        state.bars[n - 1] =
+            text ? actionbar::decode_action_bar(*text, spells::table(), &lines) : actionbar::ActionBarConfig{};
         // A record of which no line decodes leaves the empty bar it is read over.
-        if (text) core.char_blob_decoded(bar_record(n), *text, state.bars[n - 1] != actionbar::ActionBarConfig{});
+        if (text) core.char_blob_decoded(bar_record(n), *text, lines);
     }
     state.bars_loaded_for = core.character;
 }

@@ -187,8 +187,10 @@ public:
     void sync_hotkey_windows(bool inert);
 
     // ---- Its steps in the mouse routes (app/features.cpp; select_pick.cpp)
-    // The assign window's pick: a left click takes the item under it, a right click cancels the pick.
+    // The assign window's pick: a left click, or the release after a left drag, takes the item under it; a right
+    // click cancels the pick.
     bool click_picks_object(kemu::platform::Modifiers modifiers, float x, float y);
+    bool release_picks_object(LeftRelease& release);
     bool right_click_cancels_pick(kemu::platform::Modifiers modifiers, float x, float y);
     // A dragged item released over a cell of the shown bars becomes that cell's item use
     // (bars_on_screen.cpp).

@@ -1,6 +1,6 @@
-// The select-object pick of the assign window's "Choose" on a hotkey line: the next left click takes the item
-// under the point (an equipment slot, a container window's cell, or the top movable thing of a square) into
-// the window; while it waits, the keyboard stays with it. UI thread.
+// The select-object pick of the assign window's "Choose" on a hotkey line: the next left click (or the release
+// after a left drag) takes the item under the point (an equipment slot, a container window's cell, or the top
+// movable thing of a square) into the window; while it waits, the keyboard stays with it. UI thread.
 
 #include <algorithm>
 #include <variant>
@@ -9,6 +9,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/input/left_release.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
@@ -90,6 +91,12 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
 bool app::hotkeys::HotkeysFeature::click_picks_object(kemu::platform::Modifiers, float x, float y) {
     if (!windows.select_pick) return false;
     resolve_select_object(x, y);
+    return true;
+}
+
+bool app::hotkeys::HotkeysFeature::release_picks_object(LeftRelease& release) {
+    if (!windows.select_pick) return false;
+    resolve_select_object(release.x, release.y);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The HUD frame pass: once per in-game frame, after the UI host's pass and the action bars, it draws what no
 // UI root draws (strips, shadow, top strip, column frames, Big Slot placeholders, labels, the invitation
 // banner and the resize grips) and paints the HUD's roots at their fixed places: the console, the side
-// panels, the trackers and the docked containers. UI thread only.
+// panels with the dock's root over them, the trackers and the docked containers. UI thread only.
 
 #include <algorithm>
 #include <cmath>
@@ -75,12 +75,14 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
     hud_frame::draw_hud(r, *game,
                  {frame.hud, frame.view, style, condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
 
-    // 3. The console, with item pictures when the tables are loaded.
+    // 3. The console, with item pictures when the tables are loaded; where its scrollbar went is what a press
+    //    on its thumb finds.
     {
         chrome::ItemPainter painter(core.things.get(), core.sprites.get(), chrome::torch_none);
         core.with_ui([&](kemu::ui::tree::Ui& tree) {
             kemu::ui::paint::RendererCanvas canvas(r);
             tree.paint_root("hud/chat", canvas, painter.get());
+            core.feature<chat::ChatFeature>().note_scrollbar(tree);
         });
     }
     core.feature<chat::ChatFeature>().draw_chat_selection();
@@ -123,8 +125,9 @@ void HudFrameFeature::paint_hud_panel_roots() {
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         kemu::ui::paint::RendererCanvas canvas(*core.renderer);
         for (const auto& [id, band] : roots) minimap.paint_panel_root(tree, id, canvas, band);
-        // The dock's grips lie over the titles just drawn: a press on them acts on what the player sees.
-        tree.note_root_drawn("hud/dock");
+        // Over them the dock's root: its grips lie over the titles just drawn (they paint nothing), beside
+        // the map its column buttons, and a dragged panel's drop outline.
+        core.feature<dock::DockFeature>().paint_dock_root(tree, canvas);
     });
 }
 

@@ -52,24 +52,21 @@ std::pair<std::uint32_t, std::uint32_t> row_values(const kemu::game::GameState& 
 
 std::size_t TopbarPrefs::shown() const { return static_cast<std::size_t>(std::ranges::count(items, true)); }
 
-TopbarPrefs TopbarPrefs::decode(std::string_view text, std::size_t* known_lines) {
+TopbarPrefs TopbarPrefs::decode(std::string_view text, kemu::base::Decoded* lines) {
     TopbarPrefs prefs;
-    std::size_t known = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.empty()) continue;
         const auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
         const std::string_view key = trim(line.substr(0, eq));
-        const std::string_view value = trim(line.substr(eq + 1));
+        const std::string_view value = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(eq + 1));
         const auto found = std::ranges::find(row_keys, key);
-        if (found == row_keys.end()) continue;
-        ++known;
-        if (value != "1" && value != "0") continue;
-        prefs.items[static_cast<std::size_t>(found - row_keys.begin())] = value == "1";
+        const bool whole = eq != std::string_view::npos && found != row_keys.end() && (value == "1" || value == "0");
+        if (lines != nullptr) lines->count(whole);
+        if (whole) prefs.items[static_cast<std::size_t>(found - row_keys.begin())] = value == "1";
     }
-    if (known_lines != nullptr) *known_lines = known;
     return prefs;
 }
 

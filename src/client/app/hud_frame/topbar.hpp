@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.hpp"
 #include "client/app/panels/condition_icons.hpp"
 #include "graphics/color.hpp"
 
@@ -41,8 +42,8 @@ struct TopbarPrefs {
     std::array<bool, row_count> items{true, false, false, false, false, false, false, false, false};
     std::size_t shown() const;
     // "Key=1" / "Key=0" lines; unknown keys, other values and lines without "=" are skipped, later lines win.
-    // `known_lines`, when given, receives the number of lines whose key is a row's.
-    static TopbarPrefs decode(std::string_view text, std::size_t* known_lines = nullptr);
+    // `lines`, when given, counts the lines taken and those skipped.
+    static TopbarPrefs decode(std::string_view text, kemu::base::Decoded* lines = nullptr);
     std::string encode() const;
     bool operator==(const TopbarPrefs&) const = default;
 };

@@ -26,10 +26,11 @@ void HudFrameFeature::ensure_topbar_prefs() {
         return;
     }
     const auto record = core.char_blob_load("topbar");
-    std::size_t known = 0;
-    topbar_prefs = record ? TopbarPrefs::decode(*record, &known) : TopbarPrefs{};
-    // The next flip saves over the record: one of which nothing could be used is kept aside first.
-    if (record) core.char_blob_decoded("topbar", *record, known > 0);
+    kemu::base::Decoded lines;
+    topbar_prefs = record ? TopbarPrefs::decode(*record, &lines) : TopbarPrefs{};
+    // The next flip saves over the record: one that did not decode whole is kept aside first. Its writer
+    // writes all nine rows.
+    if (record) core.char_blob_decoded("topbar", *record, lines, {.empty_valid = false});
     topbar_prefs_owner = character;
     topbar_save_pending = false;
 }

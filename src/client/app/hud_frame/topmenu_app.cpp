@@ -143,13 +143,7 @@ void HudFrameFeature::apply_topmenu_toggle(std::uint32_t id) {
     }
     switch (id) {
         case 12: core.feature<quests::QuestsFeature>().toggle_log(); return;
-        case 13:
-            if (auto& minimap = core.feature<minimap::MinimapFeature>(); minimap.view.fullmap_open) {
-                minimap.close_fullmap();
-            } else {
-                minimap.view.fullmap_open = true;
-            }
-            return;
+        case 13: return core.feature<minimap::MinimapFeature>().toggle_fullmap();
         case 11: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(true);
         case 14: {
             // Leaving the market: only while there is one to leave.

@@ -20,6 +20,7 @@
 #include "client/app/store/site.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/app/update_gate/update_gate_feature.hpp"
+#include "client/input/tab_focus.hpp"
 #include "client/persist/paths.hpp"
 #include "client/version.hpp"
 #include "graphics/renderer.hpp"
@@ -123,7 +124,10 @@ LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, con
     const auto in_config = config_dir / "server.cfg";
     persist::migrate_from_assets(in_assets, in_config);
     std::error_code ec;
-    const auto address = persist::load_server_config(std::filesystem::exists(in_assets, ec) ? in_assets : in_config);
+    // The installation's copy may be a link of its packaging; the configuration directory's is a saved file.
+    constexpr kemu::base::ReadLimits installed{.max_bytes = persist::kMaxSavedText};
+    const auto address = std::filesystem::exists(in_assets, ec) ? persist::load_server_config(in_assets, installed)
+                                                                : persist::load_server_config(in_config);
     form.server_host = address.host;
     form.server_port = address.port;
 
@@ -426,8 +430,15 @@ void LoginFeature::login_keys(const kemu::platform::InputEvent& event) {
     if (!key || !key->pressed) return;
     if (key->code == Key::Enter) {
         submit_login();
-    } else if (key->code == Key::Tab) {
-        form.focus = static_cast<std::uint8_t>((form.focus + 1) % 3);
+    } else if (const auto back = vandel::input::tab_press(event)) {
+        // The account, the password, the two-factor code: the field Tab moves to shows its whole text, the caret
+        // at its end.
+        static constexpr std::uint8_t fields[] = {0, 1, 2};
+        form.focus = *vandel::input::tab_focus(fields, form.focus, *back);
+        const auto field = static_cast<Field>(form.focus);
+        auto& editor = editor_for(state.editors, field);
+        editor.caret = field_text(form, field).size();
+        editor.anchor.reset();
     } else if (auto copied = login_field_key(key->code, key->modifiers)) {
         core.copy_to_clipboard(*copied);
     }

@@ -37,8 +37,9 @@ public:
     // One typed character for the focused field.
     void type_char(char32_t c);
     // The login screen's keys and typing, once no window took them: Enter submits, Tab moves the focus
-    // through the account, password and two-factor fields and round again (each keeps its caret and
-    // selection), any other key edits the focused field, and what it copies goes to the clipboard.
+    // through the account, password and two-factor fields and round again (Shift+Tab the other way), the
+    // caret at the end of the field it moves to with nothing selected; any other key edits the focused field,
+    // and what it copies goes to the clipboard.
     void login_keys(const kemu::platform::InputEvent& event);
     void on_login_failed(const std::string& reason);
     void login_failed(const std::string& reason) override;

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <variant>
 
+#include "client/input/tab_focus.hpp"
 #include "game/catalog.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -22,6 +24,10 @@ using kemu::game::MarketState;
 namespace in = kemu::platform::input;
 
 constexpr std::uint8_t focus_price = 1, focus_amount = 2, focus_search = 3;
+
+// The text fields of the Market Offers page in the window's order: the search under the item list, then the
+// offer form's piece price and amount. The other pages show none.
+constexpr std::uint8_t offers_page_fields[] = {focus_search, focus_price, focus_amount};
 
 const MarketOffer* find_offer(const std::vector<MarketOffer>& offers,
                               const std::optional<std::pair<std::uint32_t, std::uint16_t>>& id) {
@@ -278,6 +284,13 @@ KeyOutcome Market::key(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<in::Key>(&event);
     if (!key) return KeyOutcome::NotTaken;
     if (key->pressed && key->code == kemu::platform::Key::Escape) return KeyOutcome::Leave;
+    if (const auto back = vandel::input::tab_press(event)) {
+        const std::span<const std::uint8_t> fields = ui.view == 0 ? std::span<const std::uint8_t>(offers_page_fields)
+                                                                  : std::span<const std::uint8_t>();
+        const auto focus = ui.focus == 0 ? std::nullopt : std::optional(ui.focus);
+        ui.focus = vandel::input::tab_focus(fields, focus, *back).value_or(0);
+        return KeyOutcome::Taken;
+    }
     if (key->pressed && key->code == kemu::platform::Key::Backspace) {
         std::string* text = ui.focus == focus_price    ? &ui.price_text
                             : ui.focus == focus_amount ? &ui.amount_text

@@ -110,8 +110,9 @@ struct Market {
     // says why.
     After apply(const MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out,
                 kemu::base::SteadyTime now);
-    // The market's keys while its window is open: typing into the focused field, Backspace, Escape (leaves);
-    // every other key and the wheel are kept from the world.
+    // The market's keys while its window is open: typing into the focused field, Backspace, Tab and Shift+Tab
+    // (the next field of the page and the one before), Escape (leaves); every other key and the wheel are kept
+    // from the world.
     KeyOutcome key(const kemu::platform::InputEvent& event);
     // The field that has the keyboard, as every focused field is edited: an offer field takes up to 12 digits,
     // the search up to 40 characters from the space up (the C1 controls and DEL not), and a changed search

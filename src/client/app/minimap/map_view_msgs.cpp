@@ -26,14 +26,7 @@ void MinimapFeature::apply_map_view_message(const MapViewMsg& msg) {
             view.last_player.reset();
             if (const auto& game = core.game; game && game->world) view.last_player = game->world->centre;
             return;
-        case Kind::ToggleFullMap:
-            if (view.fullmap_open) {
-                close_fullmap();
-            } else {
-                view.fullmap_centre.reset();
-                view.fullmap_open = true;
-            }
-            return;
+        case Kind::ToggleFullMap: return toggle_fullmap();
     }
 }
 

@@ -51,8 +51,9 @@ bool MinimapFeature::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view
                                              *game, static_cast<double>(frame::item_cell_clock_ms()) / 1000.0)
                                        : chrome::torch_none;
     if (core.things && core.sprites) items.emplace(*core.things, *core.sprites, torch);
+    auto& battle = core.feature<battle::BattleFeature>();
     battle::PanelPainter painter(core.things.get(), core.sprites.get(), core.skull_icons, core.shield_icons,
-                                 core.vip_icons, core.feature<battle::BattleFeature>().list.entries,
+                                 core.vip_icons, battle.list.entries, battle.outfit_bounds,
                                  items ? static_cast<kemu::ui::paint::SpritePainter&>(*items) : no_items);
     return paint_with(painter);
 }

@@ -16,11 +16,11 @@ std::string_view trim(std::string_view s) {
 }
 
 // The value of the record's first "zoom=" line (trimmed), whether the record carries the scale line, and how
-// many lines are either.
+// many other lines hold something (later "zoom=" lines among them).
 struct ZoomLine {
     std::optional<std::string_view> value;
     bool log2 = false;
-    std::size_t own_lines = 0;
+    std::size_t other_lines = 0;
 };
 
 ZoomLine zoom_line(std::string_view text) {
@@ -33,21 +33,17 @@ ZoomLine zoom_line(std::string_view text) {
         line = trim(line);
         if (line == log2_scale_line) {
             out.log2 = true;
-            ++out.own_lines;
+        } else if (line.starts_with("zoom=") && !out.value) {
+            out.value = trim(line.substr(5));
+        } else if (!line.empty()) {
+            ++out.other_lines;
         }
-        if (!line.starts_with("zoom=")) continue;
-        ++out.own_lines;
-        if (!out.value) out.value = trim(line.substr(5));
     }
     return out;
 }
 
-}  // namespace
-
-std::optional<float> parse_minimap_prefs(std::string_view text, std::size_t* known_lines) {
-    const auto zoom = zoom_line(text);
-    if (known_lines != nullptr) *known_lines = zoom.own_lines;
-    const auto line = zoom.value;
+// 2 to the power of a "zoom=" value, n a decimal integer from -5 to 5.
+std::optional<float> zoom_value(std::optional<std::string_view> line) {
     if (!line) return std::nullopt;
     // A decimal integer with at most one sign and nothing after it: "+-1", "1.5" and a lone sign are refused.
     std::string_view digits = *line;
@@ -65,6 +61,18 @@ std::optional<float> parse_minimap_prefs(std::string_view text, std::size_t* kno
     if (negative) n = -n;
     if (n < -5 || n > 5) return std::nullopt;
     return std::ldexp(1.0f, n);
+}
+
+}  // namespace
+
+std::optional<float> parse_minimap_prefs(std::string_view text, kemu::base::Decoded* lines) {
+    const auto zoom = zoom_line(text);
+    const auto value = zoom_value(zoom.value);
+    if (lines != nullptr) {
+        lines->taken += (zoom.log2 ? 1 : 0) + (value ? 1 : 0);
+        lines->skipped += zoom.other_lines + (zoom.value && !value ? 1 : 0);
+    }
+    return value;
 }
 
 std::string encode_minimap_prefs(float zoom) {

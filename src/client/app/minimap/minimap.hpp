@@ -56,9 +56,9 @@ struct State {
 inline constexpr std::string_view log2_scale_line = "scale=log2";
 
 // 2 to the power n of the first "zoom=" line, n a decimal integer (sign allowed) from -5 to 5; none for a
-// bad or missing first line. Other lines, the scale line too, are skipped. Not clamped. `known_lines`, when
-// given, receives the number of "zoom=" lines and scale lines.
-std::optional<float> parse_minimap_prefs(std::string_view text, std::size_t* known_lines = nullptr);
+// bad or missing first line. Other lines, the scale line too, are skipped. Not clamped. `lines`, when given,
+// counts the zoom and scale lines taken and every other line that holds something as skipped.
+std::optional<float> parse_minimap_prefs(std::string_view text, kemu::base::Decoded* lines = nullptr);
 // The record of a zoom: the one line "zoom=" and round(log2(zoom)).
 std::string encode_minimap_prefs(float zoom);
 // The zoom of a record to write again: with the scale line, what parse_minimap_prefs reads (not clamped);

@@ -104,10 +104,8 @@ void MinimapFeature::ensure_minimap_prefs() {
     view.loaded_for = core.character;
     const auto text = core.char_blob_load("minimap");
     if (!text) return;
-    std::size_t known = 0;
-    const auto zoom = parse_minimap_prefs(*text, &known);
-    // The next zoom saves over the record: one of which nothing could be used is kept aside first.
-    core.char_blob_decoded("minimap", *text, known > 0);
+    kemu::base::Decoded lines;
+    const auto zoom = parse_minimap_prefs(*text, &lines);
     // A record an earlier version wrote is taken once, then saved in today's form.
     if (const auto earlier = parse_earlier_minimap_prefs(*text)) {
         spdlog::info("minimap: zoom record rewritten zoom={}", *earlier);
@@ -115,6 +113,9 @@ void MinimapFeature::ensure_minimap_prefs() {
         save_minimap_record(core, *earlier);
         return;
     }
+    // The next zoom saves over the record: one that did not decode whole is kept aside first. Its writer
+    // always writes the zoom line.
+    core.char_blob_decoded("minimap", *text, lines, {.empty_valid = false});
     if (zoom) view.panel_zoom = clamp_panel_zoom(*zoom);
 }
 
@@ -163,6 +164,12 @@ void MinimapFeature::step_fullmap_floor(std::int32_t step) {
                                                       static_cast<std::uint16_t>(full->centre_y), floor};
 }
 
+void MinimapFeature::toggle_fullmap() {
+    if (view.fullmap_open) return close_fullmap();
+    view.fullmap_centre.reset();
+    view.fullmap_open = true;
+}
+
 void MinimapFeature::close_fullmap() {
     view.fullmap_open = false;
     view.fullmap_press.reset();
@@ -196,32 +203,20 @@ void MinimapFeature::load_map_marks() {
     const auto& character = core.character;
     if (!character) return;
     const auto file = persist::map_marks_path_for(character->world, character->character);
-    const auto read = persist::read_text(file);
+    const auto read = persist::read_text(file, persist::kMapMarksText);
     if (!read) {
         spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}", read.error().message(),
                      file.string());
         return;
     }
     if (*read) {
-        marks = mapmarks::decode_map_marks(**read);
-        if (const auto aside = persist::set_aside_unusable(file, "map marks", **read, !marks.marks.empty())) {
-            if (*aside == persist::SetAside::MovedAside) marks_path = file;
-            return;
-        }
-        // Lines that are not marks are skipped, but the file keeping them is never saved over this session.
-        std::size_t lines = 0;
-        for (std::size_t at = 0; at < (**read).size();) {
-            const auto end = std::min((**read).find('\n', at), (**read).size());
-            const std::string_view line = std::string_view(**read).substr(at, end - at);
-            if (!kemu::base::trim(line).empty()) ++lines;
-            at = end + 1;
-        }
-        if (lines > marks.marks.size()) {
-            spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}",
-                         "lines that are not marks", file.string());
-            return;
-        }
+        kemu::base::Decoded lines;
+        marks = mapmarks::decode_map_marks(**read, &lines);
+        const auto aside = persist::set_aside_damaged(file, {.area = "map marks"}, **read, lines);
+        // A file left untouched is not saved over this session: the marks stay without a file.
+        if (aside == persist::SetAside::LeftUntouched) return;
     }
+    spdlog::info("map marks: loaded marks={} path={}", marks.marks.size(), file.string());
     marks_path = file;
 }
 

@@ -99,6 +99,9 @@ public:
     bool map_view_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
     // A map the houses page opened goes back to that page.
     void close_fullmap();
+    // Closes the full map, or opens it following the player again (its zoom kept): the Map View's button and
+    // the full map's shortcut.
+    void toggle_fullmap();
     // A toolbar button (or its key): floor steps fix the centre on a floor, zoom doubles or halves within
     // 0.125..8, recentre follows the player again, close closes the map. Ignored while the full map is closed.
     void apply(const FullMapMsg& msg);

@@ -52,6 +52,7 @@ void OptionsFeature::sync_options_root(bool key_event) {
         OptionsKey key;
         key.circles = core.settings.health_mana_circles ? 1 : 0;
         key.tab = window.tab;
+        key.text_zoom = kemu::ui::scale::text_zoom();
         if (window.tab == options::kTabHotkeys) {
             const bool usage = page.sub_page == 1;
             const bool capturing = usage ? page.usage_capture != 255 : page.rebinding.has_value();
@@ -67,10 +68,10 @@ void OptionsFeature::sync_options_root(bool key_event) {
         next = key;
     }
     const bool defaults_wanted = wanted && page.defaults_confirm;
-    // The window takes no input while a window of its own stands over it; the key a capture of the hotkeys page
-    // is waiting for passes it to the modal keys, which hand it to the capture.
-    const bool capturing = page.rebinding.has_value() || page.usage_capture != 255;
-    const bool inert = (key_event && capturing) || core.feature<item_selector::ItemSelectorFeature>().open() ||
+    // The window takes no input while a window of its own stands over it. Keys and typed text pass it as they
+    // pass every window root: the keys of open windows serve it in their order (Escape closes it, a capture of
+    // its hotkeys page takes the key it waits for) and typed text goes on to the windows after it.
+    const bool inert = key_event || core.feature<item_selector::ItemSelectorFeature>().open() ||
                        hotkeys.windows.assign_open || page.add_capture.has_value() || hotkeys.windows.cell_key_capture.has_value() ||
                        page.defaults_confirm;
 
@@ -88,14 +89,18 @@ void OptionsFeature::sync_options_root(bool key_event) {
             if (const auto r = tree.rect(name); r && !was_open) {
                 spdlog::info("options: opened tab={} rect={},{},{},{}", next->tab, r->x, r->y, r->w, r->h);
             }
-            // Where the hotkeys page's controls landed: its tab, its "My hotkeys" strip and its Add button.
+            // Where the window and its tab strip landed, the Interface tab with its text size boxes, and the
+            // hotkeys page's controls: its tab, its "My hotkeys" strip and its Add button.
             const auto at = [&](std::string_view path) {
                 const auto r = tree.rect(path);
                 return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
             };
-            spdlog::info("options: shown tab={} sub_page={} hotkeys_tab={} my_hotkeys={} add={}", next->tab,
-                         page.sub_page, at("options/strip/4"), at("options/tabs/hotkeys/view/0"),
-                         at("options/tabs/hotkeys/buttons/add"));
+            spdlog::info("options: shown tab={} sub_page={} hotkeys_tab={} my_hotkeys={} add={} window={} strip={} "
+                         "interface_tab={} zoom0={} zoom1={} zoom2={}",
+                         next->tab, page.sub_page, at("options/strip/4"), at("options/tabs/hotkeys/view/0"),
+                         at("options/tabs/hotkeys/buttons/add"), at("options"), at("options/strip"), at("options/strip/3"),
+                         at("options/tabs/interface/zoom/box0"), at("options/tabs/interface/zoom/box1"),
+                         at("options/tabs/interface/zoom/box2"));
         }
         if (next) tree.set_inert(name, inert);
 

@@ -211,8 +211,9 @@ void OutfitFeature::apply(const OutfitMsg& msg) {
 void OutfitFeature::ensure_outfit_presets() {
     if (!core.character || m_presets_for == core.character) return;
     const auto text = core.char_blob_load("outfit_presets");
-    preset_list = text ? outfit::parse_outfit_presets(*text) : std::vector<OutfitPreset>{};
-    if (text) core.char_blob_decoded("outfit_presets", *text, !preset_list.empty());
+    kemu::base::Decoded lines;
+    preset_list = text ? outfit::parse_outfit_presets(*text, &lines) : std::vector<OutfitPreset>{};
+    if (text) core.char_blob_decoded("outfit_presets", *text, lines);
     m_presets_for = core.character;
 }
 

@@ -50,10 +50,14 @@ std::string outfit_presets_blob(const std::vector<OutfitPreset>& presets) {
     return out;
 }
 
-std::vector<OutfitPreset> parse_outfit_presets(std::string_view text) {
+std::vector<OutfitPreset> parse_outfit_presets(std::string_view text, kemu::base::Decoded* lines) {
     std::vector<OutfitPreset> presets;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
-        if (auto preset = parse_line(line)) presets.push_back(std::move(*preset));
+        if (kemu::base::trim(line).empty()) return;
+        auto preset = parse_line(line);
+        // The writer writes no control character: a line holding one is read with spaces, and counted.
+        if (lines != nullptr) lines->count(preset && kemu::base::strip_control(line) == line);
+        if (preset) presets.push_back(std::move(*preset));
     });
     return presets;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.hpp"
+
 namespace vandel::app::outfit {
 
 struct OutfitPreset {
@@ -20,8 +22,9 @@ struct OutfitPreset {
 // The record text; control characters in a name are written as spaces so a name never breaks its line.
 std::string outfit_presets_blob(const std::vector<OutfitPreset>& presets);
 // The presets of a record, in order; a line that is not seven well-formed fields is skipped. Control
-// characters in a name are read as spaces, as the record text writes them.
-std::vector<OutfitPreset> parse_outfit_presets(std::string_view text);
+// characters in a name are read as spaces, as the record text writes them. `lines`, when given, counts the
+// lines taken and those skipped (or read with a control character).
+std::vector<OutfitPreset> parse_outfit_presets(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // The preset page shows this many rows.
 inline constexpr std::size_t preset_rows = 5;

@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -216,6 +217,8 @@ void QuestsFeature::apply_line(const kemu::game::QuestLine& line) {
     if (asked) w.line_request.reset();
     w.line = line;
     w.show_line();
+    // The quest windows and the channel picker never show together.
+    core.feature<chat::ChatFeature>().channel_picker.close();
     w.selected_mission = line.missions.empty() ? std::nullopt : std::optional<std::size_t>(0);
     spdlog::info("quests: line shown quest={} missions={}", line.quest_id, line.missions.size());
 }
@@ -351,8 +354,9 @@ void QuestsFeature::ensure_quest_tracker() {
     tracker = quests::QuestTrackerState{};
     tracker.identity = character;
     if (text) {
-        tracker.tracked = quests::decode_tracked_quests(*text);
-        core.char_blob_decoded("questtracker", *text, !tracker.tracked.empty());
+        kemu::base::Decoded lines;
+        tracker.tracked = quests::decode_tracked_quests(*text, &lines);
+        core.char_blob_decoded("questtracker", *text, lines);
     }
 }
 

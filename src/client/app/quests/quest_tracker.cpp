@@ -54,7 +54,7 @@ bool QuestTrackerState::tracks_quest(std::uint16_t quest) const {
 std::vector<MissionText> QuestTrackerState::rows() const {
     std::vector<MissionText> out;
     for (const auto& id : tracked) {
-        if (const auto it = details.find(id); it != details.end() && !it->second.description.empty()) out.push_back(it->second);
+        if (const auto it = details.find(id); it != details.end() && !it->second.title.empty()) out.push_back(it->second);
     }
     return out;
 }
@@ -65,14 +65,16 @@ std::string encode_tracked_quests(const std::set<MissionId>& tracked) {
     return out;
 }
 
-std::set<MissionId> decode_tracked_quests(std::string_view text) {
+std::set<MissionId> decode_tracked_quests(std::string_view text, kemu::base::Decoded* lines) {
     std::set<MissionId> out;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
         line = kemu::base::trim_unicode(line);
+        if (line.empty()) return;
         const auto dot = line.find('.');
-        if (dot == std::string_view::npos) return;
-        const auto quest = kemu::base::parse_plain_unsigned(line.substr(0, dot), 0xFFFF);
-        const auto mission = kemu::base::parse_plain_unsigned(line.substr(dot + 1), 0xFFFF);
+        const bool paired = dot != std::string_view::npos;
+        const auto quest = paired ? kemu::base::parse_plain_unsigned(line.substr(0, dot), 0xFFFF) : std::nullopt;
+        const auto mission = paired ? kemu::base::parse_plain_unsigned(line.substr(dot + 1), 0xFFFF) : std::nullopt;
+        if (lines != nullptr) lines->count(quest && mission);
         if (quest && mission) out.emplace(static_cast<std::uint16_t>(*quest), static_cast<std::uint16_t>(*mission));
     });
     return out;

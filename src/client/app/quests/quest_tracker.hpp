@@ -45,12 +45,13 @@ struct QuestTrackerState {
     void absorb(std::uint16_t quest, const std::vector<std::pair<std::string, std::string>>& missions,
                 bool windows_asked);
     bool tracks_quest(std::uint16_t quest) const;
-    // The tracked missions that have a description, ascending.
+    // The tracked missions whose names have come, ascending; a mission without a description is shown by its name.
     std::vector<MissionText> rows() const;
 };
 
 std::string encode_tracked_quests(const std::set<MissionId>& tracked);
-std::set<MissionId> decode_tracked_quests(std::string_view text);
+// One "quest.mission" pair a line; a line that is not one is skipped, and counted in `lines` when given.
+std::set<MissionId> decode_tracked_quests(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // Row tops and the content height of wrapped missions (line counts given).
 // The pitch of a mission's title and of its description's lines: 13 and 11 px at 100 %, growing with the text.

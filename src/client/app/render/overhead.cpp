@@ -79,11 +79,14 @@ Places places(const frame::OverlayTarget& target, const frame::CreatureOverhead&
     p.nx = p.ax - p.nw / 2;
     p.bx = p.ax - 13.5f;
     p.by = p.ay - T / 16;
-    p.ny = p.by - 12;
-    // 5. Kept inside the view.
+    // The name stands its own height above the bar: 12 px at the smallest text size, more at a larger one,
+    // where a name 12 px up would run over the bar.
+    p.ny = p.by - p.s;
+    // 5. Kept inside the view. A name pushed to the view's top keeps the bar its height below it (the player's
+    //    12 px more), and a bar on the bottom keeps the name as far above it.
     if (o.view) {
         const Rect& v = *o.view;
-        const float R = v.x + v.w, B = v.y + v.h, G = o.is_player ? 24.0f : 12.0f;
+        const float R = v.x + v.w, B = v.y + v.h, G = o.is_player ? p.s + 12 : p.s;
         p.bx = std::max(v.x, std::min(p.bx, R - 27));
         p.ny = std::max(v.y, std::min(p.ny, B - p.s));
         p.nx = std::max(v.x, std::min(p.nx, R - p.nw));

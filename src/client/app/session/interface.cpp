@@ -62,10 +62,12 @@ void Core::save_settings() {
 
 void Core::enter_character_interface() {
     const auto text = char_blob_load("interface");
-    std::size_t known = 0;
-    const settings::Interface layout = text ? settings::decode_interface(*text, base_interface, &known) : base_interface;
-    // The record is rewritten below: one of which nothing could be used is kept aside first.
-    if (text) char_blob_decoded("interface", *text, known > 0);
+    kemu::base::Decoded lines;
+    const settings::Interface layout =
+        text ? settings::decode_interface(*text, base_interface, &lines) : base_interface;
+    // The record is rewritten below: one that did not decode whole is kept aside first. Its writer writes
+    // every key, so an empty one was cut before its first line.
+    if (text) char_blob_decoded("interface", *text, lines, {.empty_valid = false});
     layout.apply_to(settings);
     live_panels = settings.panels;
     chat_height = layout.chat_h;

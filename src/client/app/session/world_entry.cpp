@@ -48,9 +48,10 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
 
 void app::session::load_combat_modes(ClientApp& app) {
     const auto modes = app.char_blob_load("combat_modes");
-    std::size_t mode_lines = 0;
-    app.combat_modes = modes ? world_merge::parse_combat_modes(*modes, &mode_lines) : world_merge::CombatModes{};
-    if (modes) app.char_blob_decoded("combat_modes", *modes, mode_lines > 0);
+    kemu::base::Decoded lines;
+    app.combat_modes = modes ? world_merge::parse_combat_modes(*modes, &lines) : world_merge::CombatModes{};
+    // Its writer writes all three lines: an empty record was cut before the first.
+    if (modes) app.char_blob_decoded("combat_modes", *modes, lines, {.empty_valid = false});
 }
 
 void app::session::remember_character(ClientApp& app) { app.character_name = app.character->character; }

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/input/tab_focus.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
@@ -193,6 +194,24 @@ void ShopUi::poll_sell_all(World w, kemu::base::SteadyTime now, const Send& send
     }
 }
 
+void ShopUi::focus_search() {
+    search_focused = true;
+    search_field.caret = search.size();
+    search_field.anchor.reset();
+}
+
+void ShopUi::tab(bool back) {
+    // The window's text fields in its order: the search over the list, the amount under it. The amount has the
+    // keyboard whenever the search does not.
+    enum class Field : std::uint8_t { Search, Amount };
+    static constexpr Field fields[] = {Field::Search, Field::Amount};
+    if (vandel::input::tab_focus(fields, search_focused ? Field::Search : Field::Amount, back) == Field::Search) {
+        focus_search();
+    } else {
+        search_focused = false;
+    }
+}
+
 bool ShopUi::close(const Send& send) {
     if (!send(net::cmd::CloseShop{})) return false;
     scroll = 0;
@@ -303,11 +322,7 @@ Applied ShopUi::apply(World w, const app::shop::ShopMsg& msg, kemu::base::Steady
             }
             break;
         }
-        case Kind::FocusShopSearch:
-            search_focused = true;
-            search_field.caret = search.size();
-            search_field.anchor.reset();
-            break;
+        case Kind::FocusShopSearch: focus_search(); break;
         case Kind::ClearShopSearch:
             clear_search();
             scroll = 0;

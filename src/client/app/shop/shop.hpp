@@ -102,6 +102,10 @@ struct ShopUi {
     void toggle_backpack(World w);
     // Unless the selected item is listed, nothing stays selected and the amount is 1.
     void drop_hidden_selection(World w);
+    // The search takes the keyboard, its caret at the end of its text with nothing selected.
+    void focus_search();
+    // Tab (Shift+Tab with `back`): the keyboard goes from the search to the amount or back.
+    void tab(bool back);
     // A typed character or an editing key for the search; a changed text scrolls to the top and drops a
     // hidden selection.
     void type_search(World w, char32_t c);

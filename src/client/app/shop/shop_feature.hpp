@@ -48,12 +48,13 @@ public:
 
     // ---- Its keys among the keys of open windows (shop_keys.cpp)
     // The search field while it has the focus and no modal dialog is open: typing and its editing keys, Enter
-    // or Escape let go of it; every key and typed character is taken, pointer events go on.
+    // or Escape let go of it, Tab hands the keyboard to the amount; every key and typed character is taken,
+    // pointer events go on.
     ::vandel::input::TakerResult search_keys(const kemu::platform::InputEvent& event);
     // The amount: digits type it (at most 255, then bounded by what can be traded) and its field's editing keys
     // act on it (Ctrl+A selects it, Backspace drops the last digit or what is selected), Up and Down step it,
-    // Escape closes the shop and Ctrl+Enter trades. Enter without Ctrl goes on; every other key event is kept
-    // from the world, other typed text and pointer events go on.
+    // Tab hands the keyboard to the search, Escape closes the shop and Ctrl+Enter trades. Enter without Ctrl goes
+    // on; every other key event is kept from the world, other typed text and pointer events go on.
     ::vandel::input::TakerResult amount_keys(const kemu::platform::InputEvent& event);
 
     ShopUi state;

@@ -7,6 +7,7 @@
 #include "client/app/core.hpp"
 #include "client/app/input/field_keys.hpp"
 #include "client/app/shop/shop_feature.hpp"
+#include "client/input/tab_focus.hpp"
 
 namespace vandel::app::shop {
 
@@ -28,6 +29,10 @@ TakerResult ShopFeature::search_keys(const kemu::platform::InputEvent& event) {
     if (!key->pressed) return TakerResult::Taken;
     if (key->code == Key::Enter || key->code == Key::Escape) {
         state.search_focused = false;
+        return TakerResult::Taken;
+    }
+    if (const auto back = ::vandel::input::tab_press(event)) {
+        state.tab(*back);
         return TakerResult::Taken;
     }
     const auto m = key->modifiers;
@@ -54,6 +59,7 @@ TakerResult ShopFeature::amount_keys(const kemu::platform::InputEvent& event) {
         case Key::Down: state.bump_amount(world(), -1); break;
         case Key::Escape: shop_close(); break;
         case Key::Enter: shop_send_trade(); break;
+        case Key::Tab: state.tab(key->modifiers.shift); break;
         default: break;
     }
     return TakerResult::Taken;

@@ -23,7 +23,7 @@ bool is_ip_literal(const std::string& host) {
 }  // namespace
 
 std::optional<std::string> browser_site_url_in(const std::filesystem::path& assets_dir) {
-    auto text = persist::read_text(assets_dir / "update.cfg");
+    auto text = persist::read_text(assets_dir / "update.cfg", kemu::base::ReadLimits{});
     if (!text || !*text || (*text)->empty()) return std::nullopt;
     std::string_view line = **text;
     line = line.substr(0, line.find('\n'));

@@ -1,8 +1,9 @@
 // The modal band: the last application step of a world frame. It polls what lives outside the message flow,
-// paints the roots whose pictures need a painter of their own, and draws what lies above every window: the
-// full map, the application tooltip, the ghost of what is dragged and the overlay messages. Everything it
-// queues itself lands in the renderer's first window layer, whose fills the input routing treats as blocking
-// clicks to the world; only the overlay messages go to the overlay layer, above every window. UI thread.
+// paints the roots whose pictures need a painter of their own, and draws the full map, the application tooltip,
+// the ghost of what is dragged and the overlay messages. Everything it queues itself lands in the renderer's
+// first window layer, under every window, whose fills the input routing treats as blocking clicks to the world;
+// only the status line and what a window's own action brought go to the overlay layer, above every window. UI
+// thread.
 
 #include <algorithm>
 #include <chrono>
@@ -127,9 +128,10 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     to_band();
 
     // 5. The overlay messages over the game view: the screen places, then the cascade below the centre ones.
-    //    They stand above every open window: a refusal caused by a window shows where the player looks, not
-    //    under the window (tooltips and menus, painted later in the same layer, still cover them).
-    if (renderer) renderer->layer = Layer::overlay();
+    //    The map's messages (the world's texts, talk shown on screen, what is emerging) stay in the band's
+    //    layer, under every window. The status line, where a window's refusal is told, and the answer to a look
+    //    asked from inside a window stand above the windows, where the player looks (tooltips and menus,
+    //    painted later in that layer, still cover them).
     if (settings.show_text_messages && target) {
         const auto [sw, sh] = renderer ? std::pair{static_cast<float>(renderer->width()), static_cast<float>(renderer->height())}
                                        : window_size();
@@ -139,17 +141,19 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         };
         const auto place = [&](chat::ScreenZone zone, float top, float size, float width) {
             const auto& message = screen_messages.at(zone);
-            return message ? draw(*message, top, size, width) : 0.0f;
+            if (!message) return 0.0f;
+            const bool above = zone == chat::ScreenZone::StatusLine || message->over_windows;
+            target->set_layer(above ? Layer::overlay() : Layer::window(0));
+            return draw(*message, top, size, width);
         };
         place(chat::ScreenZone::Zone0, v.y + 0.30f * v.h, 16, 360);
-        // What a Look answers is read where the player looked, which is often a window over the map (an item of a
-        // trade or a shop), as is a window's refusal on the status line.
         place(chat::ScreenZone::Zone1, v.y + 0.45f * v.h, 16, 360);
         const float centre = place(chat::ScreenZone::Zone2, v.y + 0.60f * v.h, 17, 360);
         place(chat::ScreenZone::StatusLine, v.y + v.h - 24, 16, v.w);
         const float private_place = place(chat::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
         place(chat::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
         float top = v.y + 0.60f * v.h + std::max(centre, private_place);
+        target->set_layer(Layer::window(0));
         for (const auto& message : features.cascade_messages(now))
             top += draw(message, top, 17, 360);
     }
@@ -160,7 +164,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
 
 std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, float y) const {
     // The sources in their order (app/features.cpp): the full map, the Map View's marks, the console's
-    // buttons, the side panels, the equipment slots and the map square under the pointer.
+    // buttons, the VIP rows, the side panels, the equipment slots and the map square under the pointer.
     std::optional<std::pair<std::string, bool>> tooltip;
     tooltip_sources.run(x, y, tooltip);
     return tooltip;

@@ -131,7 +131,9 @@ void app::ui_host::sync_hud_own_roots(ClientApp& app) {
 }
 
 void app::ui_host_steps::drop_tooltip_off_game(ClientApp& app, Ui& tree) {
-    if (app.screen != Screen::InGame) {
+    // The band sets the tooltip on each frame that draws the world; a reconnect keeps the game screen but draws
+    // the login backdrop, where the last square's tooltip has nothing left to belong to.
+    if (app.screen != Screen::InGame || !app.in_world) {
         tree.host_tooltip.reset();
         tree.host_tooltip_lead = false;
     }

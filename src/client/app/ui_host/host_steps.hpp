@@ -14,7 +14,8 @@ class Ui;
 namespace vandel::app::ui_host_steps {
 
 // ---- The HUD's own roots
-// Outside the game world the tooltip the game screen's band put up goes with the HUD's roots.
+// Outside the game world (another screen, or a reconnect's login backdrop) the tooltip the game screen's band put
+// up goes with the HUD's roots.
 void drop_tooltip_off_game(ClientApp& app, kemu::ui::tree::Ui& tree);
 
 // ---- After the interface took an event

@@ -59,7 +59,7 @@ std::optional<fs::path> installed_launcher(const fs::path& dir) {
     std::error_code e;
     const fs::path root = fs::canonical(dir, e);
     if (e) return std::nullopt;
-    if (auto text = persist::read_text(root / "launcher.path"); text && *text) {
+    if (auto text = persist::read_text(root / "launcher.path", kemu::base::ReadLimits{}); text && *text) {
         std::string_view line = **text;
         line = line.substr(0, line.find('\n'));
         if (line.ends_with('\r')) line.remove_suffix(1);

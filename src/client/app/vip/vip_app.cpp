@@ -48,13 +48,15 @@ constexpr auto double_click = std::chrono::milliseconds(399);
 void VipFeature::ensure_vip_prefs() {
     if (!core.character || list.loaded == core.character) return;
     const auto prefs = core.char_blob_load("vip");
-    std::size_t pref_lines = 0;
+    kemu::base::Decoded pref_lines;
     std::tie(list.hide_offline, list.sort) = vip::parse_vip_prefs(prefs.value_or(""), &pref_lines);
-    // Both records are saved over by the next change: one of which nothing could be used is kept aside first.
-    if (prefs) core.char_blob_decoded("vip", *prefs, pref_lines > 0);
+    // Both records are saved over by the next change: one that did not decode whole is kept aside first. The
+    // sort record always holds its two lines; the markers may be none.
+    if (prefs) core.char_blob_decoded("vip", *prefs, pref_lines, {.empty_valid = false});
     const auto info = core.char_blob_load("vipinfo");
-    list.markers = vip::parse_vip_info(info.value_or(""));
-    if (info) core.char_blob_decoded("vipinfo", *info, !list.markers.empty());
+    kemu::base::Decoded info_lines;
+    list.markers = vip::parse_vip_info(info.value_or(""), &info_lines);
+    if (info) core.char_blob_decoded("vipinfo", *info, info_lines);
     list.loaded = core.character;
 }
 
@@ -165,6 +167,10 @@ std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
         return vip::vip_status_line(row->online, since);
     }
     return std::nullopt;
+}
+
+bool VipFeature::vip_row_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    return answer_tooltip(tooltip_at(x, y), tooltip);
 }
 
 void VipFeature::set_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {

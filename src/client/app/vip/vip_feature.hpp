@@ -61,6 +61,8 @@ public:
     void refresh_hits(const kemu::ui::tree::Ui& tree);
     // The marker's description, else the online status or how long ago the VIP left.
     std::optional<std::string> tooltip_at(float x, float y) const;
+    // Its place among the application tooltip's sources (app/features.cpp): the row under the point.
+    bool vip_row_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
     // The edit dialog's save: an empty description with no icon removes the marker; "vipinfo" is saved.
     void set_marker(std::uint32_t id, std::string_view description, std::uint8_t icon);
     // Sends the removal, drops the row at once and offers the undo; offline nothing changes.

@@ -56,25 +56,32 @@ std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vecto
     return out;
 }
 
-std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, std::size_t* known_lines) {
+std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, kemu::base::Decoded* lines) {
     bool hide = false;
     std::uint8_t sort = sort_status;
-    std::size_t known = 0;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
         line = trim(line);
+        if (line.empty()) return;
         const auto eq = line.find('=');
-        if (eq == std::string_view::npos) return;
-        const auto key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "sort" || key == "hide_offline") ++known;
-        if (key == "sort") {
+        const auto key = line.substr(0, eq);
+        const auto value = eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
+        bool whole = false;
+        if (eq == std::string_view::npos) {
+            whole = false;
+        } else if (key == "sort") {
             for (std::uint8_t i = 0; i < 3; ++i) {
-                if (value == sort_names[i]) sort = i;
+                if (value == sort_names[i]) {
+                    sort = i;
+                    whole = true;
+                }
             }
         } else if (key == "hide_offline") {
+            // Any other value reads as off, as the writer's "0" does.
             hide = value == "1";
+            whole = value == "1" || value == "0";
         }
+        if (lines != nullptr) lines->count(whole);
     });
-    if (known_lines != nullptr) *known_lines = known;
     return {hide, sort};
 }
 
@@ -82,15 +89,24 @@ std::string vip_prefs_blob(bool hide_offline, std::uint8_t sort) {
     return fmt::format("sort={}\nhide_offline={}\n", sort_names[std::min<std::uint8_t>(sort, 2)], hide_offline ? 1 : 0);
 }
 
-Markers parse_vip_info(std::string_view text) {
+Markers parse_vip_info(std::string_view text, kemu::base::Decoded* lines) {
     Markers out;
+    const auto count = [&](bool whole) {
+        if (lines != nullptr) lines->count(whole);
+    };
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
+        if (trim(line).empty()) return;
         const auto tab1 = line.find('\t');
-        if (tab1 == std::string_view::npos) return;
+        if (tab1 == std::string_view::npos) {
+            count(false);
+            return;
+        }
         const auto rest = line.substr(tab1 + 1);
         const auto tab2 = rest.find('\t');
         const auto id = kemu::base::parse_unsigned<std::uint32_t>(line.substr(0, tab1));
         const auto icon = kemu::base::parse_unsigned<std::uint8_t>(rest.substr(0, tab2));
+        // The writer writes both tabs and an icon below 11; a line without them is still read as it stands.
+        count(id && icon && tab2 != std::string_view::npos && *icon < 11);
         if (!id || !icon) return;
         auto info = as_recorded({tab2 == std::string_view::npos ? std::string{} : std::string(rest.substr(tab2 + 1)),
                                  static_cast<std::uint8_t>(*icon >= 11 ? 0 : *icon)});

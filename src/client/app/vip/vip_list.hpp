@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::vip {
@@ -41,14 +42,14 @@ std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vecto
                                                                 bool hide_offline, std::uint8_t sort,
                                                                 const Markers& markers);
 
-// Record "vip": (hide_offline, sort), from the defaults (false, 1). `known_lines`, when given, receives the
-// number of lines with one of the record's keys.
-std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, std::size_t* known_lines = nullptr);
+// Record "vip": (hide_offline, sort), from the defaults (false, 1). `lines`, when given, counts the lines
+// taken and those skipped (a key it does not know, a value its writer never writes).
+std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, kemu::base::Decoded* lines = nullptr);
 std::string vip_prefs_blob(bool hide_offline, std::uint8_t sort);
 // Record "vipinfo": "{id}\t{icon}\t{description}" lines. Both sides keep a marker as its line holds it: tabs,
 // line breaks and the other control characters of a description are spaces, and a marker without description
 // and icon is left out.
-Markers parse_vip_info(std::string_view text);
+Markers parse_vip_info(std::string_view text, kemu::base::Decoded* lines = nullptr);
 std::string vip_info_blob(const Markers& markers);
 
 // (index, top) of the rows that overlap a view of that height.

@@ -35,25 +35,30 @@ std::string encode_combat_modes(const CombatModes& modes) {
     return fmt::format("fight={}\nchase={}\nsecure={}\n", modes.fight, modes.chase, modes.secure);
 }
 
-CombatModes parse_combat_modes(std::string_view text, std::size_t* known_lines) {
+CombatModes parse_combat_modes(std::string_view text, kemu::base::Decoded* lines) {
     CombatModes modes;
-    std::size_t known = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (trim(line).empty()) continue;
         const auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const auto key = trim(line.substr(0, eq));
-        if (key == "fight" || key == "chase" || key == "secure") ++known;
-        const auto value = byte_value(trim(line.substr(eq + 1)));
-        if (!value) continue;
-        if (key == "fight" && *value >= 1 && *value <= 3) modes.fight = *value;
-        if (key == "chase" && *value <= 1) modes.chase = *value;
-        if (key == "secure" && *value <= 1) modes.secure = *value;
+        const auto key = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(0, eq));
+        const auto value = eq == std::string_view::npos ? std::nullopt : byte_value(trim(line.substr(eq + 1)));
+        bool taken = false;
+        if (value && key == "fight" && *value >= 1 && *value <= 3) {
+            modes.fight = *value;
+            taken = true;
+        } else if (value && key == "chase" && *value <= 1) {
+            modes.chase = *value;
+            taken = true;
+        } else if (value && key == "secure" && *value <= 1) {
+            modes.secure = *value;
+            taken = true;
+        }
+        if (lines != nullptr) lines->count(taken);
     }
-    if (known_lines != nullptr) *known_lines = known;
     return modes;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.hpp"
+
 namespace vandel::app::world_merge {
 
 struct CombatModes {
@@ -24,8 +26,8 @@ enum class CombatReconcile : std::uint8_t {
 
 // The record's text: "fight={}\nchase={}\nsecure={}\n".
 std::string encode_combat_modes(const CombatModes& modes);
-// Starts from the defaults; bad lines and values out of their range are skipped one by one. `known_lines`,
-// when given, receives the number of lines with one of the record's keys.
-CombatModes parse_combat_modes(std::string_view text, std::size_t* known_lines = nullptr);
+// Starts from the defaults; bad lines and values out of their range are skipped one by one, and counted in
+// `lines` when given.
+CombatModes parse_combat_modes(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 }  // namespace vandel::app::world_merge

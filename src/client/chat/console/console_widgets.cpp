@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/chat/console/panel.hpp"
 #include "ui/scale.hpp"
 #include "ui/widgets/picture.hpp"
 #include "ui/widgets/scrollbar.hpp"
@@ -42,7 +43,7 @@ void ChatHistoryView::paint_over(ku::paint::PaintCx& cx, const Rect& r) {
     const auto* triple = scroll.last();
     if (!triple || !*triple) return;
     const auto [first, visible, total] = **triple;
-    ku::widgets::scrollbar::paint_scrollbar(cx, {r.x + r.w - 6, r.y, 6, r.h}, first, visible, total);
+    ku::widgets::scrollbar::paint_scrollbar(cx, scrollbar_strip(r), first, visible, total);
 }
 
 std::uint8_t ChatLine::bind(ku::AppRef app) { return row.eval(app) ? ku::bind::REPAINT : ku::bind::UNCHANGED; }

@@ -162,6 +162,17 @@ std::size_t chat_wheel_offset(const ChatLines& lines, float amount) {
     return static_cast<std::size_t>(std::clamp<long long>(next, 0, static_cast<long long>(lines.max_scroll)));
 }
 
+kemu::graphics::Rect scrollbar_strip(const kemu::graphics::Rect& history) {
+    constexpr float width = 6.0f;
+    return {history.x + history.w - width, history.y, width, history.h};
+}
+
+bool on_thumb_strip(const ConsoleScrollbar& bar, float x, float y) {
+    constexpr float grip = 9.0f;
+    const float right = bar.track_left + bar.track_width;
+    return bar.shown && right - grip <= x && x <= right && bar.track_top <= y && y <= bar.track_top + bar.track_height;
+}
+
 std::optional<std::size_t> thumb_scroll_offset(const ConsoleScrollbar& bar, float y) {
     const float h = bar.track_height;
     if (!bar.shown || !(h > 0.0f) || bar.visible == 0) return std::nullopt;

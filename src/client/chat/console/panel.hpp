@@ -80,6 +80,10 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
 // least one row in the turn's direction, never past 0 or `max_offset`.
 std::size_t chat_wheel_offset(const ChatLines& lines, float amount);
 
+// The strip the history widget paints its scroll bar in: 6 px wide along the right edge of the widget's
+// rectangle `history`, full height.
+kemu::graphics::Rect scrollbar_strip(const kemu::graphics::Rect& history);
+
 // The console's scrollbar as last drawn: the tab it belongs to, its track, and the lines it stands for.
 struct ConsoleScrollbar {
     bool shown = false;
@@ -88,7 +92,13 @@ struct ConsoleScrollbar {
     std::size_t visible = 0, total = 0;
     std::size_t max_offset = 0;   // the largest scroll offset
     std::uint64_t newest = 0;     // the history's pushed count when it was drawn
+    // Where the track stands across: its left edge and its width, in window pixels.
+    float track_left = 0, track_width = 0;
 };
+
+// Whether a press at (x, y) grips the thumb: it lies in the last 9 px of the track's width (a little wider
+// than the painted strip, over the rows' right edge), between the track's top and bottom, edges included.
+bool on_thumb_strip(const ConsoleScrollbar& bar, float x, float y);
 
 // The scroll offset (lines up from the newest) for the thumb dragged to height `y`: the top of the track
 // is the oldest line, the bottom the newest; the thumb is never shorter than 12 px. None when the bar is

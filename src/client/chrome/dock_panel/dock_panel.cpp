@@ -53,12 +53,14 @@ ku::tree::Element DockPanel::element() && {
         panel.minimize = std::move(on_collapse);
     }
     panel.close = std::move(on_close);
-    // 5-6. Count, extra title button.
+    // 5-6. Count, extra title button, the picture before the title.
     if (count_tone != 255 && count) {
         panel.count = [f = std::move(count)](ku::AppRef app) { return ku::strings::Text::literal(f(app)); };
         panel.count_tone = static_cast<kw::label::Tone>(count_tone);
     }
     if (title_button) panel.button = std::move(*title_button);
+    panel.icon = std::move(icon);
+    panel.icon_inset = icon_inset;
     // The header stays in view while collapsed, just under the title line.
     if (header) {
         header->common.layout.left = kw::to_parent(ku::layout::Edge::Left, body_left);

@@ -28,6 +28,9 @@ struct DockPanel {
     std::vector<ku::tree::Element> children;
     std::optional<ku::tree::Element> body;
     std::optional<ku::widgets::title_button::TitleButton> title_button;
+    // A picture before the title, placed by its own layout; the title then starts `icon_inset` from the left.
+    std::optional<ku::tree::Element> icon;
+    float icon_inset = 6;
     std::optional<ku::tree::Element> header;
     float header_width = 0;
     ku::strings::Text title = ku::strings::Text::literal("");

@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 2> operation_kind_names{"transfer", "leav
 constexpr std::array<std::string_view, 8> own_status_names{"proposed",  "accepted",  "scheduled", "retry_pending",
                                                            "completed", "cancelled", "rejected",  "invalidated"};
 constexpr std::array<std::string_view, 3> role_names{"seller", "recipient", "owner"};
-constexpr std::array<std::string_view, 3> result_status_names{"committed", "rejected", "stale"};
+constexpr std::array<std::string_view, 4> result_status_names{"committed", "rejected", "stale", "replayed"};
 
 template <class T>
 const auto record_of = [](const Value& v) { return T::deserialize(v); };

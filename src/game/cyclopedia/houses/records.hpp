@@ -319,7 +319,9 @@ struct HouseMutation {
     static std::expected<HouseMutation, Error> deserialize(const json::Value& v);
 };
 
-enum class HouseResultStatus : std::uint8_t { Committed, Rejected, Stale };
+// `Replayed`: the server had applied this very request (its request id) before; it confirms it, and applies nothing
+// again.
+enum class HouseResultStatus : std::uint8_t { Committed, Rejected, Stale, Replayed };
 
 // The server's answer to a mutation, with the house's state after it.
 struct HouseResult {

@@ -191,7 +191,7 @@ std::optional<ku::Msg> CardBox::event(const ku::input::WidgetEvent& e) { return 
 ku::tree::Element creature_preview(std::uint16_t id, std::uint16_t look, bool known,
                                    const app::cyclopedia::CyclopediaArt& art) {
     ku::tree::Common common;
-    common.key = ku::id::Segment::name("preview");
+    common.key.emplace(ku::id::Segment::name("preview"));
     common.layout.width = ku::layout::Size::fixed(66);
     common.layout.height = ku::layout::Size::fixed(66);
     if (look != 0) {

@@ -102,8 +102,12 @@ void ensure_tracked(BestiaryUi& b, const PageEnv& env) {
     const std::pair identity{env.identity->world, env.identity->character};
     if (b.tracked_for == identity) return;
     const auto record = env.records.load(env.identity, bestiary_tracked_record);
-    b.tracked = record ? settings::decode_bestiary_tracked(*record) : std::vector<std::string>{};
-    if (record) env.records.set_aside_unusable(env.identity, bestiary_tracked_record, *record, !b.tracked.empty());
+    kemu::base::Decoded lines;
+    b.tracked = record ? settings::decode_bestiary_tracked(*record, &lines) : std::vector<std::string>{};
+    // Its writer ends no line: names are joined by line feeds.
+    if (record) {
+        env.records.set_aside_damaged(env.identity, bestiary_tracked_record, *record, lines, {.lines_end = false});
+    }
     b.tracked_for = identity;
 }
 

@@ -179,9 +179,12 @@ void absorb_house_flow(HousesUi& ui, wire::HousesCache& cache, const PageEnv& en
         if (ui.pending && ui.pending->request_id == r->request_id && ui.pending->house_id == r->state.house_id) {
             ui.mutation_sent_at.reset();
             const std::uint32_t house = r->state.house_id;
-            // Only a committed "ok" is a success: a rejected or stale answer says what the server says, and one
-            // that says nothing still ends in words.
-            const bool done = r->status == wire::HouseResultStatus::Committed && r->code == "ok";
+            // Only a committed "ok" is a success, or a replayed one: the server confirms a change it had made
+            // before (a retry after the answer was lost). A rejected or stale answer says what the server says,
+            // and one that says nothing still ends in words.
+            const bool made = r->status == wire::HouseResultStatus::Committed ||
+                              r->status == wire::HouseResultStatus::Replayed;
+            const bool done = made && r->code == "ok";
             std::string text = done ? std::string(house_done_text(ui.pending->action.value.index())) : r->message;
             if (text.empty()) text = house_reason(r->code);
             // 1. A store error keeps the operation; any other answer resolves it once the journal says so.

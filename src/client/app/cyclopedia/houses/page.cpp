@@ -414,7 +414,7 @@ std::vector<Element> footer_buttons(const HousesKey& key) {
 void log_house_parts(const ku::tree::Ui& tree) {
     using app::part_rect_text;
     spdlog::debug("houses: window parts tab={} list={} bid={} show_on_map={} sort={} state_filter={} maximum={} "
-                 "preview={} panel={} maximum_hint={}",
+                 "preview={} panel={} maximum_hint={} retry={}",
                  part_rect_text(tree, "cyclopedia", "tabs/strip/4"), part_rect_text(tree, "cyclopedia", "tabs/houses/list"),
                  part_rect_text(tree, "cyclopedia", "tabs/houses/panel/bid"),
                  part_rect_text(tree, "cyclopedia", "tabs/houses/identity/show_on_map"),
@@ -422,7 +422,8 @@ void log_house_parts(const ku::tree::Ui& tree) {
                  part_rect_text(tree, "cyclopedia", "tabs/houses/panel/maximum/input"),
                  part_rect_text(tree, "cyclopedia", "tabs/houses/preview_group/preview"),
                  part_rect_text(tree, "cyclopedia", "tabs/houses/panel"),
-                 part_rect_text(tree, "cyclopedia", "tabs/houses/panel/maximum_hint"));
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/panel/maximum_hint"),
+                 part_rect_text(tree, "cyclopedia", "retry"));
 }
 
 }  // namespace houses

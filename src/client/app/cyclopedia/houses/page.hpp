@@ -68,6 +68,12 @@ std::vector<kemu::ui::tree::Element> footer_buttons(const HousesKey& key);
 std::string field_display(HouseFormField field, const std::string& text);
 // A typed character (or Backspace, with none) for the field being edited; false when no field is.
 bool type_house_field(HousesUi& ui, std::optional<char32_t> typed);
+// The form's fields the page shows for `key`, in the form's order: the maximum, the recipient and the price, the
+// date.
+std::vector<HouseFormField> shown_house_fields(const HousesKey& key);
+// Tab (Shift+Tab with `back`): the next shown field of the form takes the keyboard, while the house can be acted
+// on, as a click on it would.
+void tab_house_field(app::Core& core, bool back);
 // The page's own messages: focus, show on map, list wheel, floor, preview controls and wheel.
 void focus_house_field(app::Core& core, std::uint8_t field);
 void show_house_on_map(app::Core& core);

@@ -13,6 +13,7 @@
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/input/tab_focus.hpp"
 #include "ui/format.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -71,6 +72,25 @@ bool type_house_field(HousesUi& ui, std::optional<char32_t> typed) {
 void focus_house_field(app::Core& core, std::uint8_t field) {
     if (field > 3 || !house_enabled(core)) return;
     core.feature<CyclopediaFeature>().ui.houses.editing_field = static_cast<HouseFormField>(field);
+}
+
+std::vector<HouseFormField> shown_house_fields(const HousesKey& key) {
+    std::vector<HouseFormField> shown;
+    if (key.show_maximum) shown.push_back(HouseFormField::Maximum);
+    if (key.show_transfer) {
+        shown.push_back(HouseFormField::Recipient);
+        shown.push_back(HouseFormField::Price);
+    }
+    if (key.show_transfer || key.show_date) shown.push_back(HouseFormField::Date);
+    return shown;
+}
+
+void tab_house_field(app::Core& core, bool back) {
+    auto& cyclopedia = core.feature<CyclopediaFeature>();
+    const auto& key = cyclopedia.ui.window_key;
+    if (!key || !key->houses || !house_enabled(core)) return;
+    auto& editing = cyclopedia.ui.houses.editing_field;
+    editing = vandel::input::tab_focus(shown_house_fields(*key->houses), editing, back);
 }
 
 void show_house_on_map(app::Core& core) {

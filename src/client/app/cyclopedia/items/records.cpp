@@ -22,8 +22,10 @@ constexpr std::string_view values_record = "cyclopedia_values", tracked_record =
 void ensure_item_values(ItemsUi& items) {
     if (items.own_values) return;
     const auto text = persist::load_client_blob(values_record);
-    items.own_values = text ? settings::decode_cyclopedia_values(*text) : std::map<std::uint16_t, std::uint64_t>{};
-    if (text) persist::client_blob_decoded(values_record, *text, !items.own_values->empty());
+    kemu::base::Decoded lines;
+    items.own_values =
+        text ? settings::decode_cyclopedia_values(*text, &lines) : std::map<std::uint16_t, std::uint64_t>{};
+    if (text) persist::client_blob_decoded(values_record, *text, lines, {});
     spdlog::info("cyclopedia: own loot values read count={}", items.own_values->size());
 }
 
@@ -32,8 +34,9 @@ void ensure_item_tracked(ItemsUi& items, const PageEnv& env) {
     std::pair<std::string, std::string> identity{env.identity->world, env.identity->character};
     if (items.tracked_owner == identity) return;
     const auto text = env.records.load(env.identity, tracked_record);
-    items.tracked = text ? settings::decode_cyclopedia_tracked(*text) : std::set<std::uint16_t>{};
-    if (text) env.records.set_aside_unusable(env.identity, tracked_record, *text, !items.tracked.empty());
+    kemu::base::Decoded lines;
+    items.tracked = text ? settings::decode_cyclopedia_tracked(*text, &lines) : std::set<std::uint16_t>{};
+    if (text) env.records.set_aside_damaged(env.identity, tracked_record, *text, lines, {});
     items.tracked_owner = std::move(identity);
     // The names of the tracked items come with the items list.
     const auto& cache = env.cache;
