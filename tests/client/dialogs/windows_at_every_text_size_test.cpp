@@ -22,6 +22,8 @@
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/layout_audit.hpp"
 #include "client/support/painted_audit.hpp"
+#include "dat/spr.hpp"
+#include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "ui/layout.hpp"
@@ -50,6 +52,14 @@ protected:
         // The art the build generates: the title buttons' sheet, the icon sets, the pouches.
         const auto binary_dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
         ::setenv("KEMU_ASSETS_DIR", (binary_dir / "assets").c_str(), 1);
+        // And the type table and sprites the build generates, which the client loads at its start: the windows that
+        // show items paint only with both.
+        auto dat = kemu::dat::load_dat(kemu::dat::default_dat_path());
+        ASSERT_TRUE(dat);
+        things = std::make_shared<const kemu::dat::Things>(std::move(*dat));
+        auto spr = kemu::dat::spr::load_spr(kemu::dat::spr::default_spr_path());
+        ASSERT_TRUE(spr);
+        sprites = std::make_shared<const kemu::dat::spr::Sprites>(std::move(*spr));
         const auto [screen, scale] = GetParam();
         gl = std::make_unique<kemu::graphics::testing::GlWindow>(static_cast<int>(screen.width), static_cast<int>(screen.height));
         ASSERT_TRUE(*gl);
@@ -68,6 +78,8 @@ protected:
     void fresh_client(bool in_world) {
         if (app) app->renderer.reset();
         make_app();
+        app->things = things;
+        app->sprites = sprites;
         app->resumed(window);
         ASSERT_TRUE(app->renderer);
         settle();
@@ -82,17 +94,20 @@ protected:
         clock.advance(std::chrono::seconds(3));
         settle();
     }
-    // Frames as the client draws them: in the game world the housekeeping and the hand-over to the interface
-    // (the UI pass, the HUD pass and the band), elsewhere the redraw's UI pass.
+    // Frames as the client draws and presents them, so that what a root holds counts as shown only once a
+    // frame painted it: on the login side the whole frame; in the game world, whose world has no squares to
+    // draw (its frame build stops before the interface), the frame's housekeeping and its hand-over to the
+    // interface (the UI pass, the HUD pass and the band) as a drawn frame runs them, then presented.
     void settle() {
         for (int i = 0; i < 3; ++i) {
             app->input(in::MouseMoved{1, 1});
             if (app->screen == Screen::InGame) {
                 app->frame_housekeeping(clock.now());
                 hud_frames(1);
+                app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.presented(clock.now()); });
             } else {
                 clock.advance(std::chrono::milliseconds(16));
-                app->frame_ui(clock.now());
+                app->redraw();
             }
         }
     }
@@ -106,6 +121,8 @@ protected:
 
     std::unique_ptr<kemu::graphics::testing::GlWindow> gl;
     std::shared_ptr<testing::FixedSizeWindow> window;
+    std::shared_ptr<const kemu::dat::Things> things;
+    std::shared_ptr<const kemu::dat::spr::Sprites> sprites;
 };
 
 TEST_P(DeclaredWindows, NothingOverlapsOrIsCut) {

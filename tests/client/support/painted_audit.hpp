@@ -17,7 +17,11 @@
 //  - "rule A": a text of a window stands on a line below the one under the window's title (its letters cross
 //    it);
 //  - "texts A B": texts of two widgets are painted over each other;
-//  - "picture A": a picture the widget shows (ShownPicture) is not painted whole inside what is seen of it.
+//  - "picture A": a picture the widget shows (ShownPicture) is not painted whole inside what is seen of it;
+//  - "unseen A": a text is painted in a colour with no opacity at all;
+//  - "unpainted A": a part the root holds was in no frame the client presented since it was built (the host
+//    never paints the root, or paints it before the part was built). It means something only once the client
+//    presents frames: before that, the tree counts every part as shown from its mounting.
 // Each path is followed by the rectangle concerned ("x,y wxh").
 
 #include <algorithm>
@@ -52,6 +56,7 @@ struct PaintedText {
     Rect ink;   // where its glyphs stand
     Rect clip;  // the widget's own clip when it was painted (the whole plane without one)
     float top = 0, baseline = 0;  // the line's top and the line its letters stand on
+    bool seen = true;             // painted in a colour with some opacity
 };
 
 // One widget's paint: its texts, its fills, its clips and the pictures it handed to the painter.
@@ -64,14 +69,17 @@ public:
     std::vector<std::pair<std::uint64_t, Rect>> items;
     std::vector<std::pair<std::uint32_t, Rect>> hosts;
 
-    void fill(const Rect& area, const kemu::graphics::Color&) override { fills.push_back(intersection(area, clip())); }
-    void text(std::string_view text, kemu::graphics::FontStyle style, const kemu::graphics::Color&, float x, float y,
-              float size) override {
-        record(text, style, x, y, size);
+    // A fill with no opacity paints nothing.
+    void fill(const Rect& area, const kemu::graphics::Color& colour) override {
+        if (colour.a > 0) fills.push_back(intersection(area, clip()));
     }
-    void outlined_text(std::string_view text, kemu::graphics::FontStyle style, const kemu::graphics::Color&,
-                       const kemu::graphics::Color&, float x, float y, float size) override {
-        record(text, style, x, y, size);
+    void text(std::string_view text, kemu::graphics::FontStyle style, const kemu::graphics::Color& colour, float x,
+              float y, float size) override {
+        record(text, style, x, y, size, colour.a > 0);
+    }
+    void outlined_text(std::string_view text, kemu::graphics::FontStyle style, const kemu::graphics::Color& colour,
+                       const kemu::graphics::Color& outline, float x, float y, float size) override {
+        record(text, style, x, y, size, colour.a > 0 || outline.a > 0);
     }
     void push_clip(const Rect& r) override { m_clips.push_back(intersection(r, clip())); }
     void pop_clip() override {
@@ -88,13 +96,13 @@ public:
 
 private:
     Rect clip() const { return m_clips.empty() ? Rect{-1e6f, -1e6f, 2e6f, 2e6f} : m_clips.back(); }
-    void record(std::string_view text, kemu::graphics::FontStyle style, float x, float y, float size) {
+    void record(std::string_view text, kemu::graphics::FontStyle style, float x, float y, float size, bool seen) {
         const auto rows = m_metrics.ink_rows(text, size);
         if (!rows) return;  // nothing but spaces
         // The glyphs end with the last one that is not a space.
         const auto end = text.find_last_not_of(' ');
         const float w = m_metrics.measure_styled(style == kemu::graphics::FontStyle::Bold, text.substr(0, end + 1), size);
-        texts.push_back({std::string(text), {x, y + rows->top, w, rows->height}, clip(), y, y + m_metrics.ascent(size)});
+        texts.push_back({std::string(text), {x, y + rows->top, w, rows->height}, clip(), y, y + m_metrics.ascent(size), seen});
     }
 
     const kemu::ui::text::TextMetrics& m_metrics;
@@ -136,6 +144,7 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
         kemu::ui::tree::NodeId id;
         Rect clip;
         bool scrolling = false;
+        bool painted_above = true;  // its parent was in a presented frame (a part left out is said once)
     };
     const auto& top = tree.node(entry->node);
     const bool framed = top.widget->kind() == "window";
@@ -151,7 +160,11 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
         const Rect box = physical(n.rect);
         const Rect clip = n.clip ? intersection(v.clip, box) : v.clip;
         const bool scrolling = n.clip ? layout_audit::scrolling_kind(n.widget->kind()) : v.scrolling;
-        for (const auto c : n.children) stack.push_back({c, clip, scrolling});
+        // A part without room (an empty grouping root) has nothing to paint.
+        const bool area = n.rect.w > 0 && n.rect.h > 0;
+        const bool painted = n.shown.has_value() || !area;
+        for (const auto c : n.children) stack.push_back({c, clip, scrolling, painted});
+        if (!painted && v.painted_above) faults.push_back("unpainted " + n.path.text() + " " + shown(box));
         if (n.rect.w <= 0 || n.rect.h <= 0) {
             if (!n.widget->pictures().empty()) faults.push_back("picture " + n.path.text() + " " + shown(box) + " has no room");
             continue;
@@ -177,6 +190,7 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
             const Rect seen = intersection(intersection(t.ink, t.clip), v.clip);
             // A row scrolled out of its list is not there.
             if (seen.w < 1 || seen.h < 1) continue;
+            if (!t.seen) faults.push_back("unseen " + path + " \"" + t.text + "\" " + shown(seen));
             const bool notice = field && t.ink.y >= box.y + box.h;
             const bool scrolls = field && placeholder != t.text && !notice;
             // A widget of scrolled rows (kind "text") shows a row half scrolled out at its top or bottom edge.
