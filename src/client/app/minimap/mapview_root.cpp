@@ -29,9 +29,11 @@ namespace {
 // the panel frame's top (its title strip) and 2 px above its bottom.
 constexpr float well_side = 6, well_bottom = 22, frame_top = 22, frame_bottom = 2;
 // The buttons on the well, 20 px square: the top offsets of floor up, floor down, zoom in, zoom out and the
-// full map button, in the short layout and in the tall one a well of 112 px and more takes.
+// full map button, in the short layout and in the tall one a well of 112 px and more takes. In the short layout
+// the full map button stands right under zoom out (84, not 86), so that the well of the panel's first height,
+// 150 px (a well of 104), holds it.
 constexpr float button_side = 20, tall_well = 112;
-constexpr std::array<float, 5> short_tops{1, 22, 43, 64, 86}, tall_tops{2, 24, 48, 70, 94};
+constexpr std::array<float, 5> short_tops{1, 22, 43, 64, 84}, tall_tops{2, 24, 48, 70, 94};
 
 ku::Msg view_msg(MapViewMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
     return vandel::ui_host::UiMsg{MapViewMsg{kind, floors, zoom_in}};
@@ -108,10 +110,7 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
     children.push_back(face_button("floor_down", art.floor_down, "\u25BC", 172, view_msg(Kind::Floor, 1), right, tops[1], button_side));
     children.push_back(face_button("zoom_in", art.zoom_in, "+", 173, view_msg(Kind::Zoom, 0, true), right, tops[2], button_side));
     children.push_back(face_button("zoom_out", art.zoom_out, "-", 174, view_msg(Kind::Zoom, 0, false), right, tops[3], button_side));
-    // In the smallest well the full map button keeps 1 px of the well under it rather than running past its
-    // bottom edge.
-    const float full_top = std::min(tops[4], well_height(frame_height) - button_side - 1);
-    Element full = face_button("full_map", art.full_map, "M", 175, view_msg(Kind::ToggleFullMap), well_side + 6, full_top, button_side);
+    Element full = face_button("full_map", art.full_map, "M", 175, view_msg(Kind::ToggleFullMap), well_side + 6, tops[4], button_side);
     full.common.tooltip_body = ku::strings::Text::literal("Ctrl+Shift+M");
     children.push_back(std::move(full));
     // 4. The zoom label, read every frame.
