@@ -159,11 +159,12 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
         },
         [](std::size_t i) { return edit_msg(EditMsg::Kind::SetMarker, static_cast<std::uint8_t>(i)); });
     // The body at the design's places, which are the least: the window grows to what the field beside a wider
-    // label needs.
+    // label needs. "Description" grows about its middle as the text grows, so that it stays level with the field.
+    const float label_growth = ku::scale::TextSize{10}.px() - 10;
     auto body = kw::flex::Column{};
     body = std::move(body)
                .child(kw::pinned(std::move(title_row), 0, 0))
-               .child(kw::pinned(muted(Text(str::description), "description_label"), 0, 23))
+               .child(kw::pinned(muted(Text(str::description), "description_label"), 0, 23 - std::floor(label_growth / 2)))
                .child(std::move(description_field))
                .child(kw::pinned(muted(Text(str::marker), "marker_label"), 0, 44))
                .child(kw::pinned(std::move(grid), 0, 60));
