@@ -75,9 +75,10 @@ void ChatFeature::sync_chat_root(kemu::ui::tree::Ui& tree) {
     // Opened over the old tree: a press on a tab or a button held while a line arrives still clicks.
     tree.open(cc::chat_root(*key, console_bindings()));
     tree.frame_root(chat_root_id, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
-    // Where its say-mode button and its line stand, for whoever drives the client from outside.
-    spdlog::info("chat: console shown say_mode={} line={}", part_rect_text(tree, chat_root_id, "say_mode"),
-                 part_rect_text(tree, chat_root_id, "line"));
+    // Where its say-mode button, its line and its Ignore List button stand, for whoever drives the client from
+    // outside.
+    spdlog::info("chat: console shown say_mode={} line={} ignore={}", part_rect_text(tree, chat_root_id, "say_mode"),
+                 part_rect_text(tree, chat_root_id, "line"), part_rect_text(tree, chat_root_id, "ignore"));
     root_key = std::move(key);
 }
 
