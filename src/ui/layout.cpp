@@ -390,6 +390,10 @@ void Ui::layout_one(std::size_t i) {
         r = {x, y, w, h};
     } else if (tag == Tag::At) {
         r = p.p;
+        // A window, and a root that takes its size from its contents (Layout::hug), keep the rectangle's as their
+        // least: a window grows with its title strip and its texts wherever it is placed.
+        const Node& n = node(entry.node);
+        if (n.layout.hug || n.widget->kind() == "window") r = {p.p.x, p.p.y, std::fmax(p.p.w, w), std::fmax(p.p.h, h)};
     } else if (tag == Tag::TopStrip) {
         r = {V.x, V.y, V.w, h};
     } else if (tag == Tag::TopRight) {

@@ -67,6 +67,21 @@ struct WidgetState {
     bool disabled = false;
 };
 
+// A picture a widget shows, as it hands it to the painter: a game item (its packed reference, count
+// included), one of the application's own pictures (its code), or pixel art of its own (an icon, an arrow).
+struct ShownPicture {
+    enum class Kind : std::uint8_t { Item = 0, Host = 1, Art = 2 };
+    Kind kind = Kind::Art;
+    std::uint64_t id = 0;  // the item reference or the picture code; for art, its width << 16 | its height
+    bool operator==(const ShownPicture&) const = default;
+
+    static ShownPicture item(std::uint64_t ref) { return {Kind::Item, ref}; }
+    static ShownPicture host(std::uint32_t code) { return {Kind::Host, code}; }
+    static ShownPicture art(std::uint32_t width, std::uint32_t height) {
+        return {Kind::Art, std::uint64_t{width} << 16 | (height & 0xFFFF)};
+    }
+};
+
 // A node's behaviour. Every operation has a default except kind.
 class Widget {
 public:
@@ -102,6 +117,9 @@ public:
     // Asked only when the node has no static tooltip.
     virtual std::optional<std::string> tooltip(const Rect&, const layout::MeasureCx&) const { return std::nullopt; }
     virtual WidgetState state() const { return {}; }
+    // The pictures it shows now, each painted inside its rectangle; like `state`, nothing in the toolkit reads
+    // it (a check of what a window really paints does).
+    virtual std::vector<ShownPicture> pictures() const { return {}; }
 };
 
 // Settings every element carries besides its widget.

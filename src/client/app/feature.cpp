@@ -44,6 +44,7 @@ void Feature::rejoined_world() {}
 void Feature::leave_game() {}
 void Feature::logged_out() {}
 void Feature::closing() {}
+void Feature::window_roots(std::vector<RootOpening>&) {}
 
 void MessageRoutes::put(std::size_t type, const char* name, const std::type_info& owner,
                         std::function<void(const vandel::ui_host::UiMsg&)> apply) {
@@ -243,6 +244,12 @@ void FeatureHost::leave_game() {
 
 void FeatureHost::logged_out() {
     for (auto& feature : m_features) feature->logged_out();
+}
+
+std::vector<RootOpening> FeatureHost::window_roots() {
+    std::vector<RootOpening> roots;
+    for (auto& feature : m_features) feature->window_roots(roots);
+    return roots;
 }
 
 void FeatureHost::closing() {

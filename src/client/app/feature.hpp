@@ -113,6 +113,23 @@ struct DragGhost {
     std::string label;
 };
 
+// One window or HUD root a feature keeps, with what opens it as the player or the server opens it
+// (Feature::window_roots). The window check opens every declared root on a fresh client at each text size on the
+// smallest screen and a large one, and looks at what it paints: a root declared here is checked without a line
+// of test, and one the check cannot open fails by its name.
+struct RootOpening {
+    // The root's name in the widget tree ("vip_edit", "text_window/0", "hud/battle").
+    std::string root;
+    // Which of its views this opening shows where one root has several (a tab, a form); empty for the root as
+    // it opens.
+    std::string view;
+    // It opens on the login side (the login form, the character list, the entry dialogs): the client starts at
+    // the login form. Otherwise the character has just entered the game world.
+    bool login_side = false;
+    // What the player or the server does to open it, through the application's messages where it has them.
+    std::function<void()> open;
+};
+
 class Feature;
 // What a left release carries to where it lands (app/input/left_release.hpp).
 struct LeftRelease;
@@ -222,6 +239,9 @@ public:
     virtual void logged_out();
     // The program is about to end: what a thread of its own still has to write is handed over and waited for.
     virtual void closing();
+
+    // The window and HUD roots it keeps, each with what opens it (RootOpening).
+    virtual void window_roots(std::vector<RootOpening>& roots);
 };
 
 class Core;
@@ -321,6 +341,8 @@ public:
     void leave_game();
     void logged_out();
     void closing();
+    // Every feature's window and HUD roots, feature after feature.
+    std::vector<RootOpening> window_roots();
 
 private:
     struct Part {

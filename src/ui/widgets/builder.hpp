@@ -99,6 +99,10 @@ struct Builder {
         common.layout.min_w = v;
         return self();
     }
+    B min_h(float v) && {
+        common.layout.min_h = v;
+        return self();
+    }
     B max_w(float v) && {
         common.layout.max_w = v;
         return self();

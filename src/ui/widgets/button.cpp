@@ -73,6 +73,12 @@ std::pair<float, float> ButtonWidget::measure(const layout::MeasureCx& mx) const
         return {static_cast<float>(images->normal.width), static_cast<float>(images->normal.height)};
     }
     if (icon) return {ICON_SIDE, ICON_SIDE};
+    // A picture face is as large as its picture: a label's least width is for labels.
+    const auto pictured = [&](const art::PixelArt& a) {
+        return std::pair{static_cast<float>(a.width), std::max(static_cast<float>(height), static_cast<float>(a.height))};
+    };
+    if (const auto* a = std::get_if<Face::Art>(&face.value)) return pictured(a->art);
+    if (const auto* m = std::get_if<Face::Mask>(&face.value)) return pictured(m->art);
     const bool large = height == LARGE_HEIGHT;
     float text_w = 0;
     const scale::TextSize size{static_cast<std::int8_t>(large ? 14 : 10)};
@@ -134,6 +140,15 @@ std::optional<tree::RootSpec> ButtonWidget::popup(AppRef app, const graphics::Re
     auto popup = opens(app, r);
     if (popup) popup_open = 1;
     return popup;
+}
+
+std::vector<tree::ShownPicture> ButtonWidget::pictures() const {
+    const auto shown = [](const art::PixelArt& a) { return std::vector{tree::ShownPicture::art(a.width, a.height)}; };
+    if (const auto* images = std::get_if<Face::Images>(&face.value)) return shown(images->normal);
+    if (label()) return {};
+    if (const auto* a = std::get_if<Face::Art>(&face.value)) return shown(a->art);
+    if (const auto* m = std::get_if<Face::Mask>(&face.value)) return shown(m->art);
+    return {};
 }
 
 tree::WidgetState ButtonWidget::state() const {

@@ -96,6 +96,8 @@ struct ButtonWidget final : tree::Widget {
         return h ? *h : std::nullopt;
     }
     tree::WidgetState state() const override;
+    // The art of an art, glyph or image face; a label is a text.
+    std::vector<tree::ShownPicture> pictures() const override;
 };
 
 struct Button : Builder<Button> {

@@ -29,6 +29,16 @@ void CellWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     }
 }
 
+std::vector<tree::ShownPicture> CellWidget::pictures() const {
+    const auto* pic = std::get_if<picture::Pic>(&face);
+    if (!pic) return {};
+    if (const auto* item = std::get_if<picture::Pic::Item>(&pic->value)) return {tree::ShownPicture::item(item->item_ref)};
+    if (const auto* art = std::get_if<picture::Pic::Art>(&pic->value); art && *art) {
+        return {tree::ShownPicture::art((*art)->width, (*art)->height)};
+    }
+    return {};
+}
+
 std::optional<Msg> CellWidget::event(const input::WidgetEvent& e) {
     if (picture::is_left_click(e)) return msg;
     return std::nullopt;

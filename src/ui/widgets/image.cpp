@@ -23,6 +23,11 @@ std::pair<float, float> ImageWidget::measure(const layout::MeasureCx& mcx) const
     return {mcx.metrics->measure(fallback, px), mcx.metrics->line_height(px)};
 }
 
+std::vector<tree::ShownPicture> ImageWidget::pictures() const {
+    if (!art) return {};
+    return {tree::ShownPicture::art(art->width, art->height)};
+}
+
 void ImageWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     if (art) {
         const auto w = static_cast<float>(art->width), h = static_cast<float>(art->height);

@@ -17,6 +17,7 @@ struct ImageWidget final : tree::Widget {
     std::string_view kind() const override { return "image"; }
     std::pair<float, float> measure(const layout::MeasureCx& mcx) const override;
     void paint(paint::PaintCx& cx, const graphics::Rect& r) override;
+    std::vector<tree::ShownPicture> pictures() const override;
 };
 
 // The logical text size of the fallback in a box of side b.

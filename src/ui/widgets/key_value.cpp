@@ -1,6 +1,7 @@
 #include "ui/widgets/key_value.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/text.hpp"
 
@@ -27,7 +28,8 @@ std::pair<float, float> KvWidget::measure(const layout::MeasureCx& mcx) const {
     const float px = scale::TextSize{SIZE}.px();
     const std::string* v = value.last();
     const float vw = v ? mcx.metrics->measure(*v, px) : 0;
-    return {mcx.metrics->measure(key.resolve().view(), px) + KEY_GAP + vw, LINE};
+    // 16 px at 100 %, taller as the text grows.
+    return {mcx.metrics->measure(key.resolve().view(), px) + KEY_GAP + vw, std::max(LINE, std::ceil(px) + TEXT_TOP)};
 }
 
 void KvWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {

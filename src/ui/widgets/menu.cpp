@@ -18,13 +18,15 @@ void MenuFrame::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     cx.bevel(r, false, cx.theme[1], cx.theme[2], 1);
 }
 
+float row_height() { return std::max(ROW_HEIGHT, std::ceil(scale::TextSize{10}.px()) + 3); }
+
 std::pair<float, float> Row::measure(const layout::MeasureCx& cx) const {
     const float px = scale::TextSize{10}.px();
     float w = cx.metrics->measure(item.label.resolve().view(), px) + 12;
     if (item.shortcut) w += cx.metrics->measure(item.shortcut->resolve().view(), px) + 12;
     if (item.tick != 0) w += SLOT;
     if (item.icon) w += SLOT;
-    return {w, ROW_HEIGHT};
+    return {w, row_height()};
 }
 
 void Row::paint(paint::PaintCx& cx, const graphics::Rect& r) {

@@ -60,6 +60,8 @@ struct Sep final : tree::Widget {
 };
 
 inline constexpr float ROW_HEIGHT = 16;
+// A row's height at the text size in use: 16 px at 100 %, taller as the row's text grows.
+float row_height();
 inline constexpr float PADDING = 4;
 inline constexpr float MIN_WIDTH = 50;
 

@@ -62,6 +62,14 @@ void PictureWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 
 std::optional<Msg> PictureWidget::event(const input::WidgetEvent& e) { return left_click(msg, e); }
 
+std::vector<tree::ShownPicture> PictureWidget::pictures() const {
+    const Pic* p = pic.last();
+    if (!p) return {};
+    if (const auto* item = std::get_if<Pic::Item>(&p->value)) return {tree::ShownPicture::item(item->item_ref)};
+    if (const auto* a = std::get_if<Pic::Art>(&p->value); a && *a) return {tree::ShownPicture::art((*a)->width, (*a)->height)};
+    return {};
+}
+
 tree::WidgetState PictureWidget::state() const {
     tree::WidgetState s;
     s.selected = selected.value_or(false);

@@ -47,6 +47,7 @@ struct PictureWidget final : tree::Widget {
     std::uint8_t hit() const override { return msg ? input::Solid : input::Transparent; }
     std::optional<Msg> event(const input::WidgetEvent& e) override;
     tree::WidgetState state() const override;
+    std::vector<tree::ShownPicture> pictures() const override;
 };
 
 // True for a click with the left button.

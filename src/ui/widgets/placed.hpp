@@ -18,6 +18,17 @@ inline tree::Element placed(tree::Element e, float x, float y, float w, float h)
 
 inline tree::Element placed(tree::Element e, const graphics::Rect& r) { return placed(std::move(e), r.x, r.y, r.w, r.h); }
 
+// The same with the rectangle's size as the least: the element grows to what its content needs (its text at a
+// larger text size), and a parent that hugs its children (Layout::hug) grows with it.
+inline tree::Element placed_at_least(tree::Element e, float x, float y, float w, float h) {
+    e = placed(std::move(e), x, y, w, h);
+    e.common.layout.width = layout::Size::automatic();
+    e.common.layout.height = layout::Size::automatic();
+    e.common.layout.min_w = w;
+    e.common.layout.min_h = h;
+    return e;
+}
+
 // An element pinned with its left and top edges at (x, y) of its parent, keeping its own size.
 inline tree::Element pinned(tree::Element e, float x, float y) {
     e.common.layout.left = to_parent(layout::Edge::Left, x);

@@ -95,9 +95,9 @@ std::optional<tree::RootSpec> SelectWidget::popup(AppRef, const graphics::Rect& 
         item.current = choice == i;
         m = std::move(m).item(std::move(item));
     }
-    // 4. Right under the select, as wide as it, one 16 px row per choice inside the 4 px padding.
+    // 4. Right under the select, as wide as it, one row per choice (16 px at 100 %) inside the 4 px padding.
     menu_open = true;
-    const float height = menu::ROW_HEIGHT * static_cast<float>(choices.size()) + 2 * menu::PADDING;
+    const float height = menu::row_height() * static_cast<float>(choices.size()) + 2 * menu::PADDING;
     tree::RootSpec menu_root{std::move(m).build().named(menu_name), std::nullopt, tree::RootKind::overlay(),
                              std::nullopt, std::nullopt, std::nullopt,
                              layout::RootPlacement::at({r.x, r.y + r.h + 2, r.w, height})};

@@ -59,6 +59,12 @@ void SlotWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     if (s->target) picture::paint_target(cx, r, *s->target);
 }
 
+std::vector<tree::ShownPicture> SlotWidget::pictures() const {
+    const SlotState* s = state.last();
+    if (!s || !s->item) return {};
+    return {tree::ShownPicture::item(disabled ? *s->item | ITEM_FADED_BIT : *s->item)};
+}
+
 std::optional<Msg> SlotWidget::event(const input::WidgetEvent& e) {
     if (disabled) return std::nullopt;
     return picture::left_click(msg, e);

@@ -42,6 +42,7 @@ struct SlotWidget final : tree::Widget {
     void paint(paint::PaintCx& cx, const graphics::Rect& r) override;
     std::uint8_t hit() const override { return input::Solid; }
     std::optional<Msg> event(const input::WidgetEvent& e) override;
+    std::vector<tree::ShownPicture> pictures() const override;
 };
 
 struct Slot : Builder<Slot> {

@@ -121,6 +121,11 @@ std::uint8_t TitleButtonWidget::bind(AppRef app) {
     return bind::REPAINT;
 }
 
+std::vector<tree::ShownPicture> TitleButtonWidget::pictures() const {
+    if (icon || (art && art->frame(glyph, 0))) return {tree::ShownPicture::art(static_cast<std::uint32_t>(SIDE), static_cast<std::uint32_t>(SIDE))};
+    return {};
+}
+
 void TitleButtonWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     const std::uint8_t row = cx.interaction.pressed ? 2 : cx.interaction.hovered ? 1 : 0;
     const auto& t = cx.theme;

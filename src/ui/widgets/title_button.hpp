@@ -71,6 +71,8 @@ struct TitleButtonWidget final : tree::Widget {
     void paint(paint::PaintCx& cx, const graphics::Rect& r) override;
     std::uint8_t hit() const override { return input::Solid; }
     std::optional<Msg> event(const input::WidgetEvent& e) override;
+    // The glyph from the sheet, or the caller's icon; the fallback text is a text like any other.
+    std::vector<tree::ShownPicture> pictures() const override;
 };
 
 struct TitleButton : Builder<TitleButton> {

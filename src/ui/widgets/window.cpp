@@ -1,5 +1,7 @@
 #include "ui/widgets/window.hpp"
 
+#include <cmath>
+
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/title_button.hpp"
@@ -19,7 +21,12 @@ constexpr strings::Str CLOSE_TOOLTIP = 121;  // "Close"
 
 }  // namespace
 
-void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool titled) {
+// The title's text (12 at 100 %) stands 3 px below the top; its line stays 16 px down while the letters stand
+// on or above it (up to 125 %), then moves down with the text's size.
+float title_rule_y() { return std::fmax(RULE_Y, std::ceil(scale::TextSize{TITLE_SIZE}.px()) + 1); }
+float titled_body_top() { return title_rule_y() + (TITLED_BODY_TOP - RULE_Y); }
+
+void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool titled, float rule_y) {
     const auto& t = cx.theme;
     if (thin) {
         cx.fill(rect, t[THIN_FILL]);
@@ -28,7 +35,7 @@ void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool
         cx.fill(rect, t[FILL]);
         cx.bevel(rect, false, t[LIGHT], t[DARK], 2);
     }
-    if (titled) cx.rule(t[TITLE_RULE], rect.x + 2, rect.y + RULE_Y, rect.w - 4);
+    if (titled) cx.rule(t[TITLE_RULE], rect.x + 2, rect.y + rule_y, rect.w - 4);
 }
 
 Window::operator tree::Element() && {
@@ -37,6 +44,11 @@ Window::operator tree::Element() && {
     auto frame = std::make_unique<Frame>();
     frame->thin = thin;
     frame->titled = title.has_value();
+    frame->rule_y = title_rule_y();
+    if (const float grown = titled_body_top() - TITLED_BODY_TOP; title && grown > 0) {
+        if (common.layout.height.tag == layout::Size::Tag::Fixed) common.layout.height.value += grown;
+        if (common.layout.min_h) *common.layout.min_h += grown;
+    }
     tree::Element out(std::move(common), std::move(frame));
     // 2. The title, between the left edge and the close button's place.
     if (title) {
@@ -60,7 +72,7 @@ Window::operator tree::Element() && {
         tree::Element b = std::move(*body);
         b.common.layout.left = to_parent(Edge::Left, INSET);
         b.common.layout.right = to_parent(Edge::Right, INSET);
-        b.common.layout.top = to_parent(Edge::Top, title ? TITLED_BODY_TOP : INSET);
+        b.common.layout.top = to_parent(Edge::Top, title ? titled_body_top() : INSET);
         b.common.layout.bottom = to_parent(Edge::Bottom, INSET + (hugging && !buttons.empty() ? BUTTON_ROW + INSET : 0));
         b.common.layout.hug = b.common.layout.hug || hugging;
         out.common.children.push_back(std::move(b));

@@ -16,25 +16,34 @@ namespace kemu::ui::widgets::window {
 
 // Insets of the window's parts from its frame, logical px.
 inline constexpr float INSET = 6;
+// The body's top under the title strip at 100 %.
 inline constexpr float TITLED_BODY_TOP = 22;
 
+// The line under the title, and the body's top under it: 16 and 22 px at 100 %, lower as the title's text grows
+// with the text size, so that the title stays inside its strip; a titled window is taller by as much as its
+// strip grows (its fixed height and its least height alike).
+float title_rule_y();
+float titled_body_top();
+
 // The height a window needs for a body column `content` px tall: the title strip (or the top inset), the
-// body, and below it the bottom inset, or the gap above the button row, the row's 16 px and the inset.
+// body, and below it the bottom inset, or the gap above the button row, the row's 16 px and the inset. The title
+// strip is counted at 100 %: a titled window adds what its strip grows by itself.
 inline float height_for_body(float content, bool titled, bool buttons) {
     return (titled ? TITLED_BODY_TOP : INSET) + content + (buttons ? INSET + 16 : 0) + INSET;
 }
 
 // Paints a window frame: the fill and a raised bevel (2 px, or 1 px in the thin style), and under a title the
-// line that separates it from the body. Also used by other framed widgets.
-void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool titled);
+// line that separates it from the body (`rule_y` below the top). Also used by other framed widgets.
+void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool titled, float rule_y = 16);
 
 struct Frame final : tree::Widget {
     std::string_view kind_text = "window";
     bool thin = false;
     bool titled = false;
+    float rule_y = 16;  // the title's line, as the window was built
 
     std::string_view kind() const override { return kind_text; }
-    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { paint_frame(cx, r, thin, titled); }
+    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { paint_frame(cx, r, thin, titled, rule_y); }
     std::uint8_t hit() const override { return input::Solid; }
 };
 

@@ -1,19 +1,31 @@
-// Every window a player opens in the world, and the battle list's filter strip, laid out at each interface text
-// size (100 %, 125 %, 150 %): no text, button or field is drawn over another, and none reaches past its window;
-// in the trading windows and the Channels window no label is shortened with an ellipsis either.
+// Every window and HUD root the features declare (Feature::window_roots), each opened on a fresh client as
+// the player or the server opens it, on the smallest window the client allows (984 x 648) and a large screen
+// (1920 x 1080) at each interface text size (100 %, 125 %, 150 %), with the generated art: what each root paints
+// stays inside its widgets' boxes and its window, is neither cut nor shortened, no two of its texts or parts are
+// drawn over each other, and every picture it shows is painted. A root the features declare but that does not
+// open, a root that opens without being declared, and a side panel of the dock that no feature declares are
+// faults too, by name. Also the battle list's filter strip and the skills panel's rows, at each text size.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/app/dock/dock_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/support/game_windows.hpp"
+#include "client/support/fixed_size_window.hpp"
 #include "client/support/layout_audit.hpp"
+#include "client/support/painted_audit.hpp"
+#include "dat/spr.hpp"
+#include "dat/things.hpp"
 #include "game/game_state.hpp"
+#include "graphics/support/gl_window.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
@@ -23,16 +35,80 @@ namespace {
 
 namespace in = kemu::platform::input;
 
-class WindowsAtEveryTextSize : public testing::AppFixture {
+struct ScreenSize {
+    std::uint32_t width, height;
+};
+
+// The smallest window the client allows, and a large screen.
+constexpr ScreenSize screens[] = {{984, 648}, {1920, 1080}};
+
+class DeclaredWindows : public testing::AppFixture,
+                        public ::testing::WithParamInterface<std::tuple<ScreenSize, std::uint8_t>> {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        link_system_fonts();
+        std::string why;
+        if (!kemu::graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+        // The art the build generates: the title buttons' sheet, the icon sets, the pouches.
+        const auto binary_dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+        ::setenv("KEMU_ASSETS_DIR", (binary_dir / "assets").c_str(), 1);
+        // And the type table and sprites the build generates, which the client loads at its start: the windows that
+        // show items paint only with both.
+        auto dat = kemu::dat::load_dat(kemu::dat::default_dat_path());
+        ASSERT_TRUE(dat);
+        things = std::make_shared<const kemu::dat::Things>(std::move(*dat));
+        auto spr = kemu::dat::spr::load_spr(kemu::dat::spr::default_spr_path());
+        ASSERT_TRUE(spr);
+        sprites = std::make_shared<const kemu::dat::spr::Sprites>(std::move(*spr));
+        const auto [screen, scale] = GetParam();
+        gl = std::make_unique<kemu::graphics::testing::GlWindow>(static_cast<int>(screen.width), static_cast<int>(screen.height));
+        ASSERT_TRUE(*gl);
+        window = std::make_shared<testing::FixedSizeWindow>(gl->get(), screen.width, screen.height);
+        start_settings.ui_scale = scale;
     }
+    void TearDown() override {
+        if (app) app->renderer.reset();
+        app.reset();
+        gl.reset();
+        AppFixture::TearDown();
+    }
+
+    // A client on the window, at the login form or with a character just in the world (its first update's
+    // grace time over).
+    void fresh_client(bool in_world) {
+        if (app) app->renderer.reset();
+        make_app();
+        app->things = things;
+        app->sprites = sprites;
+        app->resumed(window);
+        ASSERT_TRUE(app->renderer);
+        settle();
+        if (!in_world) return;
+        app->pending_identity = persist::CharacterKey{"Velmora", "Aldric"};
+        fake_net.push(net::ev::EnteredWorld{77, true, false});
+        app->woken();
+        auto state = std::make_unique<kemu::game::GameState>();
+        state->player_id = 77;
+        fake_net.push(net::ev::World{std::move(state)});
+        app->woken();
+        clock.advance(std::chrono::seconds(3));
+        settle();
+    }
+    // Frames as the client draws and presents them, so that what a root holds counts as shown only once a
+    // frame painted it: on the login side the whole frame; in the game world, whose world has no squares to
+    // draw (its frame build stops before the interface), the frame's housekeeping and its hand-over to the
+    // interface (the UI pass, the HUD pass and the band) as a drawn frame runs them, then presented.
     void settle() {
         for (int i = 0; i < 3; ++i) {
             app->input(in::MouseMoved{1, 1});
-            app->frame_ui(clock.now());
+            if (app->screen == Screen::InGame) {
+                app->frame_housekeeping(clock.now());
+                hud_frames(1);
+                app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.presented(clock.now()); });
+            } else {
+                clock.advance(std::chrono::milliseconds(16));
+                app->redraw();
+            }
         }
     }
     std::set<std::string> open_roots() {
@@ -42,37 +118,69 @@ protected:
         });
         return out;
     }
+
+    std::unique_ptr<kemu::graphics::testing::GlWindow> gl;
+    std::shared_ptr<testing::FixedSizeWindow> window;
+    std::shared_ptr<const kemu::dat::Things> things;
+    std::shared_ptr<const kemu::dat::spr::Sprites> sprites;
 };
 
-TEST_F(WindowsAtEveryTextSize, NothingOverlapsOrIsCut) {
-    for (const auto& w : testing::game_windows()) {
-        for (const std::uint8_t scale : {0, 1, 2}) {
-            make_app();
-            app->settings.ui_scale = scale;
-            app->on_entered_world(1, false, false);
-            settle();
-            const auto before = open_roots();
-            w.open(*app);
-            settle();
-            std::vector<std::string> faults;
-            std::size_t opened = 0;
-            app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
-                for (const auto& r : tree.roots()) {
-                    if (before.contains(r.key)) continue;
-                    ++opened;
-                    for (auto& f : testing::layout_faults(tree, r.key, w.whole_texts)) faults.push_back(std::move(f));
-                }
-            });
-            EXPECT_GT(opened, 0u) << w.name << " did not open";
-            EXPECT_TRUE(faults.empty()) << w.name << " at text size " << int(scale) << ":\n"
-                                        << [&] {
-                                               std::string s;
-                                               for (const auto& f : faults) s += "  " + f + "\n";
-                                               return s;
-                                           }();
+TEST_P(DeclaredWindows, NothingOverlapsOrIsCut) {
+    const auto [screen, scale] = GetParam();
+    fresh_client(false);
+    const auto declared = app->features.window_roots();
+    ASSERT_FALSE(declared.empty());
+    std::set<std::string> names;
+    for (const auto& opening : declared) names.insert(opening.root);
+    // Every side panel of the dock is declared by the feature that fills it.
+    for (const auto& [panel, band] : app->feature<app::dock::DockFeature>().paint_panel_roots()) {
+        EXPECT_TRUE(names.contains(std::string(panel))) << "no feature declares the dock's side panel " << panel;
+    }
+
+    std::map<std::string, std::string> undeclared;  // root -> the opening it came with
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+        const auto& [root, view, login_side, open] = declared[i];
+        const std::string what = root + (view.empty() ? "" : " (" + view + ")");
+        ASSERT_NO_FATAL_FAILURE(fresh_client(!login_side));
+        const auto before = open_roots();
+        app->features.window_roots()[i].open();
+        settle();
+        const auto after = open_roots();
+        for (const auto& key : after) {
+            if (!names.contains(key)) undeclared.emplace(key, what);
         }
+        if (!after.contains(root)) {
+            ADD_FAILURE() << "the declared root " << what << " did not open at " << screen.width << "x" << screen.height
+                          << ", text size " << int(scale);
+            continue;
+        }
+        std::vector<std::string> faults;
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            faults = testing::painted_faults(tree, root);
+        });
+        EXPECT_TRUE(faults.empty()) << what << " at " << screen.width << "x" << screen.height << ", text size "
+                                    << int(scale) << ":\n"
+                                    << [&] {
+                                           std::string s;
+                                           for (const auto& f : faults) s += "  " + f + "\n";
+                                           return s;
+                                       }();
+    }
+    for (const auto& [root, opening] : undeclared) {
+        ADD_FAILURE() << "the root " << root << " opened with " << opening << ", but no feature declares it";
     }
 }
+
+// "984x648_125": the screen and the text size in per cent.
+std::string screen_and_size(const ::testing::TestParamInfo<std::tuple<ScreenSize, std::uint8_t>>& info) {
+    const auto& screen = std::get<0>(info.param);
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height) + "_" +
+           std::to_string(100 + 25 * std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScreenAndTextSize, DeclaredWindows,
+                         ::testing::Combine(::testing::ValuesIn(screens), ::testing::Values(std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2})),
+                         screen_and_size);
 
 using SidePanelsAtEveryTextSize = testing::DockApp;
 
@@ -92,7 +200,6 @@ TEST_F(SidePanelsAtEveryTextSize, TheBattleListsFilterTogglesStandApart) {
         });
     }
 }
-
 // The skills panel of a player with every value and skill: in each row the name and the value stand in boxes as
 // tall as their text, and the bar starts under them (sharing at most the boxes' last pixel) and ends inside the
 // row. At the usual text size the rows keep their 21 px (with a bar) and 15 px (without).

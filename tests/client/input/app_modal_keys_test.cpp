@@ -24,7 +24,7 @@
 #include "client/app/vip/vip_feature.hpp"
 #include "client/input/shortcuts.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/support/game_windows.hpp"
+#include "client/support/declared_windows.hpp"
 
 namespace vandel {
 namespace {
@@ -82,7 +82,7 @@ std::vector<ModalWindow> windows() {
         {"text window",
          [](ClientApp& a) { a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.emplace(); },
          [](const ClientApp& a) { return a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.has_value(); }},
-        {"server dialog", testing::open_server_question,
+        {"server dialog", testing::opens("modal_dialog"),
          [](const ClientApp& a) { return a.feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog.has_value(); }},
     };
 }

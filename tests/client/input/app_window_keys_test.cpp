@@ -30,7 +30,7 @@
 #include "client/app/store/store_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/support/game_windows.hpp"
+#include "client/support/declared_windows.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
@@ -97,10 +97,12 @@ protected:
         link_system_fonts();
         fresh();
     }
-    // A new client in the world with its UI running.
+    // A new client in the world, with the server's first update, and its UI running.
     void fresh() {
         make_app();
         app->on_entered_world(1, false, false);
+        fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>()});
+        app->woken();
         fake_net.commands();
         settle();
         ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
@@ -197,13 +199,6 @@ bool sent(const std::vector<net::NetCommand>& commands) {
     return std::ranges::any_of(commands, [](const auto& c) { return std::holds_alternative<C>(c); });
 }
 
-std::function<void(ClientApp&)> game_window(const std::string& name) {
-    for (auto& w : testing::game_windows()) {
-        if (w.name == name) return w.open;
-    }
-    throw std::invalid_argument(name);
-}
-
 std::vector<RoutedWindow> routed_windows() {
     using Sent = std::vector<net::NetCommand>;
     const auto closed = [](std::function<bool(const ClientApp&)> open) {
@@ -217,25 +212,25 @@ std::vector<RoutedWindow> routed_windows() {
     all.push_back(keyed("options", "options"));
     all.push_back(keyed("outfit", "outfit"));
     // No key of its own: Escape goes on to the world, and the store stays.
-    all.push_back({"store", "store", game_window("store tab 0"), false,
+    all.push_back({"store", "store", testing::opens("store", "tab 0"), false,
                    [](const ClientApp& a, const Sent&) { return a.feature<app::store::StoreFeature>().window.open; }, true});
-    all.push_back({"market", "market", game_window("market view 0 detail 0"), false,
+    all.push_back({"market", "market", testing::opens("market", "view 0 detail 0"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::MarketLeave>(c); }, false});
     // Tab gives the shop's search the keyboard, and Escape lets go of it; the shop stays.
-    all.push_back({"shop", "shop", game_window("shop buying"), false,
+    all.push_back({"shop", "shop", testing::opens("shop", "buy"), false,
                    [](const ClientApp& a, const Sent& c) {
                        const auto& shop = a.feature<app::shop::ShopFeature>();
                        return shop.present() && !shop.state.search_focused && !sent<net::cmd::CloseShop>(c);
                    },
                    false});
     // Escape refuses the trade; Tab is no key of the trade's.
-    all.push_back({"trade", "trade", game_window("player trade"), false,
+    all.push_back({"trade", "trade", testing::opens("trade"), false,
                    [](const ClientApp&, const Sent& c) { return sent<net::cmd::RejectTrade>(c); }, true});
     all.push_back(keyed("move dialog", "move"));
     auto text = keyed("text window", "text_window/");
     text.wheel_passes = true;
     all.push_back(text);
-    all.push_back({"cyclopedia", "cyclopedia", game_window("cyclopedia tab 0"), false,
+    all.push_back({"cyclopedia", "cyclopedia", testing::opens("cyclopedia", "tab 0"), false,
                    [](const ClientApp& a, const Sent&) { return !a.feature<app::cyclopedia::CyclopediaFeature>().ui.open; },
                    false});
     all.push_back({"item selector", "item_select", [](ClientApp& a) { a.open_item_selector_on(0, 0); }, false,
@@ -258,7 +253,7 @@ std::vector<RoutedWindow> routed_windows() {
     auto report = keyed("rule report", "rvr_report");
     report.wheel_passes = true;
     all.push_back(report);
-    all.push_back({"server dialog", "modal_dialog", testing::open_server_question, true,
+    all.push_back({"server dialog", "modal_dialog", testing::opens("modal_dialog"), true,
                    [](const ClientApp&, const Sent& c) {
                        return std::ranges::any_of(c, [](const auto& command) {
                            const auto* answer = std::get_if<net::cmd::AnswerModalDialog>(&command);
@@ -355,7 +350,7 @@ TEST_F(WindowKeys, TabAndEscapeGoWhereTheWindowsKeysSendThemWithEachWindowOpen) 
 // The store has no keys of its own: with it open the console's tabs still cycle, and Escape closes the chat
 // line first, then goes on to the world; the store stays until its close button.
 TEST_F(WindowKeys, WithTheStoreOpenTabCyclesTheConsoleAndEscapeClosesTheChatLine) {
-    game_window("store tab 0")(*app);
+    testing::opens("store", "tab 0")(*app);
     settle();
     auto& chat = app->feature<app::chat::ChatFeature>();
     const auto first = chat.panel.active;

@@ -21,7 +21,6 @@
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/support/game_windows.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
@@ -29,42 +28,6 @@ namespace vandel {
 namespace {
 
 namespace ev = net::ev;
-
-// The windows that the layout audit does not lay out, with what opens each.
-std::vector<testing::OpenedWindow> more_windows() {
-    return {
-        {"vip edit",
-         [](ClientApp& a) {
-             a.feature<app::vip::VipFeature>().edit_dialog = app::vip::VipEditDialog{"Friend", "", 7, 0};
-         }},
-        {"quest log", [](ClientApp& a) { a.feature<app::quests::QuestsFeature>().windows.show_log(); }},
-        {"full map", [](ClientApp& a) { a.feature<app::minimap::MinimapFeature>().view.fullmap_open = true; }},
-        {"hotkey assign", [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().windows.assign_open = true; }},
-        {"cell key capture",
-         [](ClientApp& a) { a.feature<app::hotkeys::HotkeysFeature>().open_cell_key_capture(0, 3); }},
-        {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); }},
-        {"server dialog",
-         [](ClientApp& a) { a.feature<app::dialogs::modal_dialog::ModalDialogFeature>().dialog = app::dialogs::modal_dialog::ModalDialogUi{}; }},
-        {"undo banner",
-         [](ClientApp& a) {
-             a.feature<app::dialogs::undo::UndoFeature>().state.pending =
-                 app::dialogs::undo::Undo{app::dialogs::undo::RemovedVip{"Friend"}, a.clock.now()};
-         }},
-        {"loot help", [](ClientApp& a) { a.feature<app::dialogs::loot_help::LootHelpFeature>().toggle(); }},
-        {"crosshair",
-         [](ClientApp& a) {
-             a.feature<app::map_pick::MapPickFeature>().crosshair.kind = app::map_pick::CrosshairKind::UseWith;
-         }},
-        {"context menu",
-         [](ClientApp& a) {
-             a.feature<app::context_menu::ContextMenuFeature>().open_context_menu_rows(
-                 {app::context_menu::MenuRow{"Look", {}}}, 400, 300);
-         }},
-        // Last: the crosshair hides under these two.
-        {"quit question", [](ClientApp& a) { a.quit_dialog.mode = app::session::QuitKind::Logout; }},
-        {"death", [](ClientApp& a) { a.dead = true; }},
-    };
-}
 
 class LeavingTheWorld : public testing::AppFixture {
 protected:
@@ -104,17 +67,13 @@ TEST_F(LeavingTheWorld, NoWindowOutlivesTheSession) {
     enter("Bea");
     const auto world_roots = open_roots();
 
-    // Every window at once. Those the layout audit lays out are seen to open there; each of the others is seen
-    // to open its own root here.
-    for (const auto& w : testing::game_windows()) w.open(*app);
-    settle();
-    for (const auto& w : more_windows()) {
-        const auto before = open_roots();
-        w.open(*app);
+    // Every window the features declare, at once, as each opens in the world (the window check sees each open
+    // on its own); but for the character list over the game and the reconnect banner, which take the player out
+    // of the world themselves.
+    for (const auto& opening : app->features.window_roots()) {
+        if (opening.login_side || opening.root == "charlist" || opening.root == "reconnect") continue;
+        opening.open();
         settle();
-        const auto after = open_roots();
-        EXPECT_TRUE(std::ranges::any_of(after, [&](const std::string& key) { return !before.contains(key); }))
-            << w.name << " did not open";
     }
     ASSERT_TRUE(app->modal_open() && app->any_window_open());
 

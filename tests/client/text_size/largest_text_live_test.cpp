@@ -1,16 +1,19 @@
 // The real client at the largest interface text size (150 %) in the small world: the side panels, the battle
 // list with its filter strip and rows, the windows a player opens from the top menu, the keys and the equipment
 // panel (the cyclopedia on each of its tabs), and those the server opens on what the player says, each kept as a
-// screenshot ("largest_text_*.png") once it is on screen.
+// screenshot ("largest_text_*.png") once it is on screen. And the windows a player opens at each text size on
+// the smallest window and on a large screen ("text_size_*.png").
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
 #include "client/support/logged_parts.hpp"
+#include "client/support/outfit_driving.hpp"
 
 #include <X11/keysym.h>
 
@@ -132,64 +135,314 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
     }
 }
 
-// The windows whose places give way to larger texts, at each text size (100, 125 and 150 %), each kept once it
-// is on screen ("text_size_<percent>_<window>.png"): the world with Aldric's and Marla's names side by side,
-// the shop on its Sell tab, the market, the store and the Channels window.
-TEST_F(LargestTextLive, TheWindowsThatGrowWithTheirTextsAtEachSize) {
-    serve(small_world_script());
+struct ScreenSize {
+    int width, height;
+};
+
+std::string screen_name(const ScreenSize& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+// The client on the smallest window it allows (984 x 648) or on a 1920 x 1080 screen, at a text size (100, 125 or
+// 150 %), each window kept once it is on screen as "text_size_<screen>_<percent>_<window>.png".
+class WindowsAtEachSizeLive : public LargestTextLive, public ::testing::WithParamInterface<std::tuple<ScreenSize, int>> {
+protected:
+    ScreenSize screen() const { return std::get<0>(GetParam()); }
+    void shot(const std::string& name) {
+        save_settled_screenshot(*window, "text_size_" + screen_name(screen()) + "_" + std::to_string(100 + 25 * std::get<1>(GetParam())) +
+                                             "_" + name + ".png");
+    }
+    // The small world served, and the client's configuration: the text size and `settings` more, the window's
+    // size, and two cells of the first bar on F1 and F2 (a capture asked for F2 or F1 asks about it).
+    void configure(const std::string& settings = "") {
+        serve(small_world_script());
+        write_file(config / "settings.cfg", "ui_scale=" + std::to_string(std::get<1>(GetParam())) + "\n" + settings);
+        write_file(config / "blobs" / "client" / "window.txt", "width=" + std::to_string(screen().width) + "\nheight=" +
+                                                                  std::to_string(screen().height) + "\nx=0\ny=0\nmaximized=0\n");
+        write_file(config / "actionbar" / "Velmora" / "Aldric.txt",
+                   "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n1|spell|F2|asha ula\n");
+    }
+    // From the login form, as a player types it, to the character list (`listed` is looked at there) and into
+    // the world with its panels placed: where the map stands.
+    std::optional<MapView> log_in(const std::function<void()>& listed = [] {}) {
+        keyboard->type("1");
+        keyboard->tap(XK_Tab);
+        keyboard->type("qorv");
+        keyboard->tap(XK_Return);
+        EXPECT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << failure_log();
+        EXPECT_TRUE(wait_log_count("kemu-ui: root on screen root=charlist", 0)) << failure_log();
+        listed();
+        keyboard->tap(XK_Return);
+        EXPECT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << failure_log();
+        auto map = steady_map_view();
+        EXPECT_TRUE(map && panels_placed({})) << failure_log();
+        return map;
+    }
+    // Clicks (x, y) until the log holds `line` once more than before: the press may land before the frame that
+    // shows what it clicks was presented.
+    bool click_until(int x, int y, std::string_view line) {
+        const std::size_t before = log_count(line);
+        return wait_for([&] {
+            keyboard->click(x, y);
+            return wait_log_count(line, before, 5s);
+        }, 30s);
+    }
+    // The row `label` of the first action-bar cell's menu, clicked.
+    void cell_menu(const std::string& label) {
+        const auto bars = client_log().rfind("action bars: shown");
+        ASSERT_NE(bars, std::string::npos) << failure_log();
+        const auto cell = logged_box(client_log().substr(bars), "action bars: shown", "first_cell");
+        ASSERT_TRUE(cell) << failure_log();
+        const auto rows = context_menu_at([&] { return std::pair{cell->mid_x(), cell->mid_y()}; },
+                                          [&](const auto& rows) { return rows.contains(label); });
+        ASSERT_TRUE(rows.contains(label)) << failure_log();
+        keyboard->click(rows.at(label).first, rows.at(label).second);
+    }
+
+    // A window as a player opens it: what opens it, the log line that tells it is shown, what is done in it
+    // before its picture is kept, and how it closes when not with Escape.
+    struct Step {
+        std::string name;
+        std::function<void()> open;
+        std::string shown;
+        std::function<void()> then = [] {};
+        std::function<void()> close = {};
+    };
+    // Each step in turn, its picture kept; a window closed with Escape gives the middle of the map back.
+    void run(const std::vector<Step>& steps, const MapView& map) {
+        for (const Step& step : steps) {
+            const std::size_t before = log_count(step.shown);
+            step.open();
+            ASSERT_FALSE(HasFatalFailure()) << step.name;
+            ASSERT_TRUE(wait_log_count(step.shown, before)) << step.name << "\n" << failure_log();
+            ASSERT_TRUE(wait_on_screen(step.shown)) << step.name << "\n" << failure_log();
+            step.then();
+            ASSERT_FALSE(HasFatalFailure()) << step.name;
+            shot(step.name);
+            const auto open = screenshot(*window);
+            if (step.close) {
+                step.close();
+                ASSERT_FALSE(HasFatalFailure()) << step.name;
+                continue;
+            }
+            keyboard->tap(XK_Escape);
+            EXPECT_TRUE(wait_changed(*window, open, map.centre_x, map.centre_y, 3)) << step.name << " stayed open";
+        }
+    }
+};
+
+// The character list, the world with its panels, the Options window, the Channels window, the bug report, the
+// quest log, the cyclopedia, the store, Marla's shop on its Sell tab, the market, a read-only text and the
+// writable house list, the cell-key capture asking about a key in use, the console on its whisper mode, the loot
+// help and the quit question.
+TEST_P(WindowsAtEachSizeLive, TheWindowsAPlayerOpensAtThisSize) {
+    configure();
+    ASSERT_NO_FATAL_FAILURE(start_at_login_form());
+    const auto map = log_in([&] { shot("charlist"); });
+    ASSERT_TRUE(map);
+    shot("world");
+
     const auto say = [&](std::string_view words) {
         keyboard->tap(XK_Return);
         keyboard->type(words);
         keyboard->tap(XK_Return);
     };
-    for (const int scale : {0, 1, 2}) {
-        const std::string size = std::to_string(100 + 25 * scale);
-        write_file(config / "settings.cfg", "ui_scale=" + std::to_string(scale) + "\n");
-        ASSERT_NO_FATAL_FAILURE(start_and_enter());
-        ASSERT_TRUE(steady_map_view()) << failure_log();
-        ASSERT_TRUE(panels_placed({})) << failure_log();
-        save_settled_screenshot(*window, "text_size_" + size + "_world.png");
-
-        struct Step {
-            std::string name;
-            std::function<void()> open;
-            std::string shown;
-            std::function<void()> then = [] {};
-            std::function<void()> close = {};  // how it closes, when not with Escape
-        };
-        const Step steps[] = {
-            {"shop_sell", [&] { say("trade"); }, "shop: shown",
-             // The Sell tab: the right half of the tab strip.
-             [&] {
-                 const auto tabs = logged_part(client_log(), "shop: shown", "tabs");
-                 ASSERT_TRUE(tabs) << failure_log();
-                 const std::size_t before = log_count("shop: shown sell=true");
-                 ASSERT_TRUE(wait_on_screen("shop: shown")) << failure_log();
-                 keyboard->click(static_cast<int>((*tabs)[0] + (*tabs)[2] * 0.75f), static_cast<int>((*tabs)[1] + (*tabs)[3] / 2));
-                 ASSERT_TRUE(wait_log_count("shop: shown sell=true", before)) << failure_log();
-             }},
-            {"market", [&] { say("market"); }, "market: window built"},
-            {"store", [&] { open_store(); }, "store: window shown", [] {}, [&] { close_store(); }},
-            {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
-        };
-        for (const Step& step : steps) {
-            const std::size_t before = log_count(step.shown);
-            step.open();
-            ASSERT_TRUE(wait_log_count(step.shown, before)) << step.name << " at " << size << " %\n" << failure_log();
-            step.then();
-            save_settled_screenshot(*window, "text_size_" + size + "_" + step.name + ".png");
-            const auto open = screenshot(*window);
-            if (step.close) {
-                step.close();
-            } else {
-                keyboard->tap(XK_Escape);
-            }
-            EXPECT_TRUE(wait_changed(*window, open, static_cast<int>(open.width / 2), static_cast<int>(open.height / 3), 3))
-                << step.name << " stayed open at " << size << " %";
-        }
-        ASSERT_NO_FATAL_FAILURE(log_out_and_close());
-    }
+    const std::vector<Step> steps{
+        {"options", [&] { keyboard->click(14, 12); }, "options: opened"},
+        {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
+        {"bug_report", [&] { keyboard->chord(XK_Control_L, XK_z); }, "dialogs: window shown root=bug_report"},
+        {"quest_log", [&] { keyboard->click(32 + 24 * 12 + 10, 12); }, "quests: log shown"},
+        {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown tab=0 state=0"},
+        {"store", [&] { open_store(); }, "store: window shown", [] {}, [&] { close_store(); }},
+        {"shop_sell", [&] { say("trade"); }, "shop: shown",
+         // The Sell tab: the right half of the tab strip.
+         [&] {
+             const auto tabs = logged_part(client_log(), "shop: shown", "tabs");
+             ASSERT_TRUE(tabs) << failure_log();
+             const std::size_t before = log_count("shop: shown sell=true");
+             keyboard->click(static_cast<int>((*tabs)[0] + (*tabs)[2] * 0.75f), static_cast<int>((*tabs)[1] + (*tabs)[3] / 2));
+             ASSERT_TRUE(wait_log_count("shop: shown sell=true", before)) << failure_log();
+             ASSERT_TRUE(wait_on_screen("shop: shown sell=true")) << failure_log();
+         }},
+        {"market", [&] { say("market"); }, "market: window built"},
+        {"text_window", [&] { say("chronicle"); }, "dialogs: window shown root=text_window"},
+        {"house_list", [&] { say("house"); }, "dialogs: window shown root=text_window"},
+        // The first cell's menu opens its key capture; F2, the second cell's key, asks before it is taken.
+        {"slot_key", [&] { cell_menu("Edit hotkey"); }, "hotkeys: window shown root=slot_key",
+         [&] {
+             const std::size_t before = log_count("hotkeys: window rebuilt root=slot_key");
+             keyboard->tap(XK_F2);
+             ASSERT_TRUE(wait_log_count("hotkeys: window rebuilt root=slot_key", before)) << failure_log();
+             ASSERT_TRUE(wait_on_screen("hotkeys: window rebuilt root=slot_key")) << failure_log();
+             shot("slot_key_in_use");
+         }},
+        // The say-mode button, pressed twice: say, yell, whisper.
+        {"console_whisper", [&] {
+             for (int press = 0; press < 2; ++press) {
+                 const auto button = logged_box(client_log(), "chat: console shown", "say_mode");
+                 ASSERT_TRUE(button) << failure_log();
+                 ASSERT_TRUE(click_until(button->mid_x(), button->mid_y(), "chat: console shown")) << failure_log();
+             }
+         },
+         // The pointer leaves the button, so that its tooltip does not stand over it in the picture.
+         "chat: console shown", [&] { keyboard->move(screen().width / 2, 60); }, [] {}},
+        // The loot panel's help button, 39 px from its frame's right edge in the title strip.
+        {"loot_help", [&] {
+             const auto frame = logged_box(client_log(), "dock: panel shown root=hud/loot", "frame");
+             ASSERT_TRUE(frame) << failure_log();
+             keyboard->click(frame->x + frame->w - 39 - 6, frame->y + 8);
+         },
+         "dialogs: window shown root=loot_help"},
+        {"quit", [&] { send_close(*window); }, "quit: question shown"},
+    };
+    ASSERT_NO_FATAL_FAILURE(run(steps, *map));
 }
+
+// The windows that give way to larger texts: the login form with its VISIT WEBSITE, the assign window on an
+// action-bar cell with its rule and battle buttons, the add-hotkey capture asking about a key in use, the VIP add
+// dialog with the server's refusal and the VIP edit dialog, the Ignore List, the outfit window, the skeleton's page
+// in the bestiary and the charm page with a charm picked, and (the client not reconnecting) the "Connection Lost"
+// window once the server has gone away.
+TEST_P(WindowsAtEachSizeLive, TheWindowsThatGiveWayToTheirTextsAtThisSize) {
+    // The creature page tells where its parts stand at the debug level.
+    client_env.push_back("SPDLOG_LEVEL=debug");
+    configure("auto_reconnect=0\n");
+    ASSERT_NO_FATAL_FAILURE(start_at_login_form());
+    ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=login", 0)) << failure_log();
+    shot("login");
+    const auto map = log_in();
+    ASSERT_TRUE(map);
+
+    // The Options window's hotkeys page: its tab, then "My hotkeys" with its Add button.
+    const auto click_logged = [&](std::string_view line, std::string_view part, std::string_view next) {
+        const auto box = logged_box(client_log(), line, part);
+        ASSERT_TRUE(box) << line << " " << part << "\n" << failure_log();
+        ASSERT_TRUE(click_until(box->mid_x(), box->mid_y(), next)) << next << "\n" << failure_log();
+    };
+    // The VIP list's body and its first row, in the panel as last built.
+    const auto vip_point = [&](int down) {
+        const auto frame = logged_box(client_log(), "hud: panel built panel=1", "frame");
+        return frame ? std::pair{frame->x + 30, frame->y + down} : std::pair{0, 0};
+    };
+    const auto menu_row = [&](int down, const std::string& label) {
+        const auto rows = context_menu_at([&] { return vip_point(down); }, [&](const auto& rows) { return rows.contains(label); });
+        ASSERT_TRUE(rows.contains(label)) << failure_log();
+        keyboard->click(rows.at(label).first, rows.at(label).second);
+    };
+    // A cyclopedia tab, clicked in the strip of the window last shown: the shown tab is as wide as its label
+    // needs and every other one a 34 px icon, 2 px apart.
+    int cyclopedia_tab = 0;
+    const auto show_tab = [&](int tab) {
+        const auto strip = logged_box(client_log(), "cyclopedia: window shown", "strip");
+        ASSERT_TRUE(strip) << failure_log();
+        const int x = tab < cyclopedia_tab ? strip->x + 36 * tab + 17 : strip->x + strip->w - 36 * (4 - tab) - 17;
+        const std::string now = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
+        ASSERT_TRUE(click_until(x, strip->mid_y(), now)) << "tab " << tab << "\n" << failure_log();
+        ASSERT_TRUE(wait_on_screen(now)) << failure_log();
+        cyclopedia_tab = tab;
+    };
+    // A card of the page's grid (the page area is 688 logical pixels wide, its cards 138 apart in rows of five).
+    const auto click_card = [&](int i, std::string_view until) {
+        const auto page = logged_box(client_log(), "cyclopedia: window shown", "page");
+        ASSERT_TRUE(page) << failure_log();
+        const float scale = static_cast<float>(page->w) / 688;
+        ASSERT_TRUE(click_until(page->x + static_cast<int>(static_cast<float>((i % 5) * 138 + 67) * scale),
+                                page->y + static_cast<int>(static_cast<float>(22 + (i / 5) * 124 + 60) * scale), until))
+            << until << "\n" << failure_log();
+    };
+
+    const std::vector<Step> steps{
+        {"assign", [&] { cell_menu("Assign text"); }, "hotkeys: window shown root=hotkey_assign"},
+        // Add on the hotkeys page, then F1, the first cell's key.
+        {"add_key_in_use", [&] {
+             ASSERT_TRUE(click_until(14, 12, "options: shown tab=0")) << failure_log();
+             click_logged("options: shown tab=0", "hotkeys_tab", "options: shown tab=4");
+             click_logged("options: shown tab=4", "my_hotkeys", "options: shown tab=4 sub_page=0");
+             click_logged("options: shown tab=4 sub_page=0", "add", "hotkeys: window shown root=add_key");
+         },
+         "hotkeys: window shown root=add_key",
+         [&] {
+             const std::size_t before = log_count("hotkeys: window rebuilt root=add_key");
+             keyboard->tap(XK_F1);
+             ASSERT_TRUE(wait_log_count("hotkeys: window rebuilt root=add_key", before)) << failure_log();
+             ASSERT_TRUE(wait_on_screen("hotkeys: window rebuilt root=add_key")) << failure_log();
+         },
+         // Escape closes the capture, then the Options window.
+         [&] {
+             const std::size_t closed = log_count("options: closed");
+             keyboard->tap(XK_Escape);
+             ASSERT_TRUE(wait_log_count("hotkeys: window closed root=add_key", 0)) << failure_log();
+             keyboard->tap(XK_Escape);
+             ASSERT_TRUE(wait_log_count("options: closed", closed)) << failure_log();
+         }},
+        // The list's menu adds a name the world does not know: the dialog comes back with the server's reason.
+        // Irvela, whom it knows, is added after it.
+        {"vip_add_refused", [&] {
+             menu_row(80, "Add new VIP");
+             ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_add").size() == 1; }, 10s)) << failure_log();
+             keyboard->type("nobody");
+             keyboard->tap(XK_Return);
+             ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_add").size() == 2; }, 10s)) << failure_log();
+         },
+         "dialogs: window shown root=vip_add", [] {},
+         [&] {
+             for (int i = 0; i < 6; ++i) keyboard->tap(XK_BackSpace);
+             keyboard->type("irvela");
+             keyboard->tap(XK_Return);
+             ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 2; }, 10s)) << failure_log();
+         }},
+        {"vip_edit", [&] { menu_row(26, "Edit Irvela"); }, "dialogs: window shown root=vip_edit"},
+        {"ignore_list", [&] {
+             const auto button = logged_box(client_log(), "chat: console shown", "ignore");
+             ASSERT_TRUE(button) << failure_log();
+             keyboard->click(button->mid_x(), button->mid_y());
+         },
+         "kemu-ui: root on screen root=ignore_list"},
+        {"outfit", [&] {
+             const auto corner = equipment_corner(client_log());
+             ASSERT_TRUE(corner) << failure_log();
+             const auto [x, y] = outfit_button(*corner);
+             keyboard->click(x, y);
+         },
+         "outfit: window shown"},
+        // The bestiary's undead (its tenth class) and the skeleton, the first of them, whose kills show its
+        // resistances; then the charms, the first charm picked.
+        {"bestiary_skeleton", [&] {
+             keyboard->click(32 + 24 * 14 + 10, 12);
+             ASSERT_TRUE(wait_log_count("cyclopedia: window shown tab=0 state=0", 0, 20s)) << failure_log();
+             ASSERT_TRUE(wait_on_screen("cyclopedia: window shown")) << failure_log();
+             show_tab(1);
+             if (HasFatalFailure()) return;
+             click_card(9, "cyclopedia: window shown tab=1");
+             if (HasFatalFailure()) return;
+             ASSERT_TRUE(wait_on_screen("cyclopedia: window shown")) << failure_log();
+             click_card(0, "bestiary: creature parts");
+         },
+         "bestiary: creature parts", [] {},
+         [&] {
+             show_tab(3);
+             if (HasFatalFailure()) return;
+             const auto card = logged_box(client_log(), "charms: window parts", "card");
+             ASSERT_TRUE(card) << failure_log();
+             ASSERT_TRUE(click_until(card->mid_x(), card->mid_y(), "charms: window parts")) << failure_log();
+             ASSERT_TRUE(wait_for([&] { return logged_box(client_log(), "charms: window parts", "purchase").has_value(); }, 20s))
+                 << failure_log();
+             ASSERT_TRUE(wait_on_screen("charms: window parts")) << failure_log();
+             shot("charms");
+             keyboard->tap(XK_Escape);
+         }},
+        // The server goes away: the session ends and the login side says so.
+        {"connection_lost", [&] { server.reset(); }, "dialogs: opened root=connect", [] {}, [] {}},
+    };
+    ASSERT_NO_FATAL_FAILURE(run(steps, *map));
+}
+
+// "984x648_125": the screen and the text size in per cent.
+std::string screen_and_size(const ::testing::TestParamInfo<std::tuple<ScreenSize, int>>& info) {
+    return screen_name(std::get<0>(info.param)) + "_" + std::to_string(100 + 25 * std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScreenAndTextSize, WindowsAtEachSizeLive,
+                         ::testing::Combine(::testing::Values(ScreenSize{984, 648}, ScreenSize{1920, 1080}), ::testing::Values(0, 1, 2)),
+                         screen_and_size);
 
 }  // namespace
 }  // namespace vandel::testing

@@ -112,7 +112,9 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     ASSERT_FALSE(rows.empty()) << failure_log();
     keyboard->click(rows.at("Edit Irvela").first, rows.at("Edit Irvela").second);
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_edit").size() == 1; }, 10s)) << failure_log();
-    EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().w, 252);
+    // 252 px wide at 100 %; at the default text size the field steps aside for its wider label and the window
+    // grows with it.
+    EXPECT_GE(shown_windows(client_log(), "vip_edit").back().w, 252);
     EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().h, 130);
     keyboard->type("my friend");
     save_settled_screenshot(*window, "vip_edit.png");

@@ -34,6 +34,8 @@ public:
     void routes(MessageRoutes& routes) override;
     // The ages and numbers belong to the session; the record is read again on return.
     void leave_game() override;
+    // The battle panel (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // Reads the record "battle" once per character.
     void ensure_battle_prefs();

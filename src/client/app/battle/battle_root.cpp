@@ -120,6 +120,14 @@ Element battle_root(const BattleBody& body) {
     return std::move(box).child(std::move(rows));
 }
 
+std::vector<ku::tree::ShownPicture> BattleRowWidget::pictures() const {
+    if (!shown) return {};
+    std::vector<ku::tree::ShownPicture> out{ku::tree::ShownPicture::host(0x01000000u + static_cast<std::uint32_t>(index & 0xFFFFFF))};
+    if (shown->skull >= 1 && shown->skull <= 6) out.push_back(ku::tree::ShownPicture::host(0x02000000u + shown->skull));
+    if (shown->shield >= 1 && shown->shield <= 11) out.push_back(ku::tree::ShownPicture::host(0x03000000u + shown->shield));
+    return out;
+}
+
 void BattleRowWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
     if (!shown) return;
     const auto& row = *shown;

@@ -52,6 +52,7 @@ ku::tree::Element battle_root(const BattleBody& body);
 // Paints one row: hover, outfit (host picture 0x01 + index), target ring, distance, name, icons, health bar.
 struct BattleRowWidget final : chrome::dock_panel::SnapshotRow<RowSnapshot> {
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
+    std::vector<ku::tree::ShownPicture> pictures() const override;
 };
 
 }  // namespace vandel::app::battle

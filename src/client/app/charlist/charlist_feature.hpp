@@ -49,6 +49,8 @@ public:
     // ---- Back to the login screens (back_to_list.cpp)
     // A logout under way completes when the connection ends.
     void connection_ended() override;
+    // The list full-screen and over the game (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     // The connection ended while a logout was pending: back to login, on to another character, or to the list.
     void finish_pending_logout();
     // Leaves the game for the list, with the character that was in play selected (the login form without a list).

@@ -121,27 +121,29 @@ Element status_row(std::optional<std::uint16_t> premium_days, float top) {
                    .keyed("value"));
 }
 
-// The panel's children, positioned from its top edge down by K (the title bar or the frame's margin).
+// The panel's children, positioned from its top edge down by K (the title bar or the frame's margin). The buttons'
+// widths are their least: a label that a larger text size makes wider widens its button, and "VISIT WEBSITE"
+// grows to the left, away from PLAY.
 void fill_panel(Element& panel, std::vector<CharRowCells> rows, std::optional<std::uint16_t> premium_days, float k) {
     auto& children = panel.common.children;
     children.push_back(list_area(std::move(rows), k));
     children.push_back(kw::button::Button::label(log_out_text, vandel::ui_host::UiMsg{M{M::LogOut{}}})
                            .named("log_out")
                            .button_height(30)
-                           .size(Size::fixed(96), Size::automatic())
+                           .min_w(96)
                            .left(to_parent(Edge::Left, 16))
                            .top(to_parent(Edge::Top, k + 150)));
     children.push_back(kw::button::Button::label(play_text, vandel::ui_host::UiMsg{M{M::PlaySelected{}}})
                            .named("play")
                            .style(kw::button::ButtonStyle::Primary)
                            .button_height(30)
-                           .width(Size::fixed(120))
+                           .min_w(120)
                            .right(to_parent(Edge::Right, 16))
                            .top(to_parent(Edge::Top, k + 150)));
     children.push_back(kw::button::Button::label(visit_website_text, vandel::ui_host::UiMsg{M{M::OpenSite{}}})
                            .named("visit_website")
                            .button_height(30)
-                           .width(Size::fixed(112))
+                           .min_w(112)
                            .right(Anchor{"play", 8, Edge::Left})
                            .top(to_parent(Edge::Top, k + 150)));
     children.push_back(status_row(premium_days, k + 128));

@@ -141,6 +141,8 @@ public:
     bool say_mode_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
     bool chat_toggle_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;
     bool slow_tooltip_at(float x, float y) const override;
+    // The console on each say mode, the channel picker and the Ignore List (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // ---- Channels (channels.cpp): the picker, the own private channel's invitations and the ignore list.
     // Opens the picker and, while connected, asks the server for its channel list.

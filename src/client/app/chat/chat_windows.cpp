@@ -137,7 +137,7 @@ ku::tree::Element list_button(std::string_view name, Str label, IgnoreMsg::Kind 
                               bool (::vandel::chat::comm_window::CommunicationWindow::*can)(std::uint8_t) const) {
     return kw::button::Button::label(label, ignore_msg(kind, list))
         .named(name)
-        .width(Size::fixed(48))
+        .min_w(48)
         .disabled([list, can](const ChatFeature& chat) {
             const auto* w = comm(chat);
             return !w || !(w->*can)(list);
@@ -158,7 +158,14 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                                   {{"ignore_private", str::ignore_private_messages, 2}, {"ignore_yelling", str::ignore_yelling, 3}}}
                          : Column{"use_white", "allowed_label", "allowed", "white_name", "white_add", "white_remove",
                                   "white_global", str::activate_whitelist, str::allowed_players, str::global_whitelist_settings, 1, {{"allow_vips", str::allow_vips_to_message, 4}}};
-    auto column = kw::placed(ku::tree::Element(kw::flex::Column{}.named(list == 0 ? "ignore_column" : "white_column")), x, 0, 208, 250);
+    // The column's places are the least: at a larger text size its field shows its whole placeholder, its buttons
+    // their labels, each stepping aside for the one before, and the column grows to hold them.
+    auto column = kw::placed_at_least(ku::tree::Element(kw::flex::Column{}.named(list == 0 ? "ignore_column" : "white_column")), x,
+                                      0, 208, 200);
+    column.common.layout.hug = true;
+    if (list != ::vandel::chat::comm_window::kIgnoredList) {
+        column.common.layout.not_before_x = ku::layout::Anchor{"ignore_column", 12, kw::Edge::Right};
+    }
     auto& children = column.common.children;
     children.push_back(at(flag_box(c.use, c.use_label, c.use_flag), 0, 0));
     children.push_back(at(kw::label::Label::of(c.list_label).text_size(10).tone(kw::label::Tone::Muted).named(c.use_label_key), 0, 18));
@@ -201,10 +208,14 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                                     }),
                                     ignore_msg(IgnoreMsg::Kind::FocusName, list))
                      .named(c.field);
-    children.push_back(kw::placed(std::move(field), 0, 120, 104, 20));
-    children.push_back(at(list_button(c.add, str::ignore_list_add, IgnoreMsg::Kind::Add, list, &::vandel::chat::comm_window::CommunicationWindow::can_add), 108, 122));
-    children.push_back(
-        at(list_button(c.remove, str::ignore_list_remove, IgnoreMsg::Kind::Remove, list, &::vandel::chat::comm_window::CommunicationWindow::can_remove), 160, 122));
+    children.push_back(kw::placed_at_least(std::move(field), 0, 120, 104, 20));
+    auto add = at(list_button(c.add, str::ignore_list_add, IgnoreMsg::Kind::Add, list, &::vandel::chat::comm_window::CommunicationWindow::can_add), 108, 122);
+    add.common.layout.not_before_x = ku::layout::Anchor{c.field, 4, kw::Edge::Right};
+    children.push_back(std::move(add));
+    auto remove =
+        at(list_button(c.remove, str::ignore_list_remove, IgnoreMsg::Kind::Remove, list, &::vandel::chat::comm_window::CommunicationWindow::can_remove), 160, 122);
+    remove.common.layout.not_before_x = ku::layout::Anchor{c.add, 4, kw::Edge::Right};
+    children.push_back(std::move(remove));
     children.push_back(at(kw::label::Label::of(c.global_label).text_size(10).tone(kw::label::Tone::Muted).named(c.global), 0, 152));
     for (std::size_t i = 0; i < c.options.size(); ++i) {
         const auto& [name, label, flag] = c.options[i];
@@ -214,17 +225,16 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
 }
 
 ku::tree::RootSpec ignore_list_root() {
+    // At least the design's 440 x 250 body, with the buttons over its lower part; wider where its columns grow.
     constexpr float body_w = 440, body_h = 250;
-    auto body = kw::flex::Column{}.width(Size::fixed(body_w)).height(Size::fixed(body_h));
+    auto body = kw::flex::Column{};
     body.common.children.push_back(comm_column(::vandel::chat::comm_window::kIgnoredList, 0));
     body.common.children.push_back(comm_column(::vandel::chat::comm_window::kAllowedList, 220));
     auto window = kw::window::Window::make(ignore_list_id)
                       .titled(str::ignore_list_title)
                       .with_close()
                       .on_close(ignore_msg(IgnoreMsg::Kind::Close))
-                      // The window is sized for its body: a body alone does not size its window.
-                      .width(Size::fixed(body_w + 2 * kw::window::INSET))
-                      .height(Size::fixed(kw::window::TITLED_BODY_TOP + body_h + kw::window::INSET))
+                      .at_least(body_w + 2 * kw::window::INSET, kw::window::TITLED_BODY_TOP + body_h + kw::window::INSET)
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(str::cancel, ignore_msg(IgnoreMsg::Kind::Close)).keyed("cancel"))
                       .button(kw::button::Button::label(str::ignore_list_save, ignore_msg(IgnoreMsg::Kind::SaveClose))

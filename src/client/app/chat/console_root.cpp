@@ -2,8 +2,11 @@
 // the input line and this frame's rows; and the highlight of the console's mouse selection, painted by the
 // HUD pass over the rows. UI thread only.
 
+#include <spdlog/spdlog.h>
+
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
+#include "client/app/shown_log.hpp"
 #include "client/chat/console/console_root.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
@@ -72,6 +75,10 @@ void ChatFeature::sync_chat_root(kemu::ui::tree::Ui& tree) {
     // Opened over the old tree: a press on a tab or a button held while a line arrives still clicks.
     tree.open(cc::chat_root(*key, console_bindings()));
     tree.frame_root(chat_root_id, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
+    // Where its say-mode button, its line and its Ignore List button stand, for whoever drives the client from
+    // outside.
+    spdlog::info("chat: console shown say_mode={} line={} ignore={}", part_rect_text(tree, chat_root_id, "say_mode"),
+                 part_rect_text(tree, chat_root_id, "line"), part_rect_text(tree, chat_root_id, "ignore"));
     root_key = std::move(key);
 }
 

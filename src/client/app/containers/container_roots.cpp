@@ -115,6 +115,10 @@ struct TitleItem final : ku::tree::Widget {
     std::uint64_t reference = 0;
     std::string_view kind() const override { return "picture"; }
     void paint(ku::paint::PaintCx& cx, const Rect& r) override { cx.item(reference, r); }
+    std::vector<ku::tree::ShownPicture> pictures() const override {
+        if (reference == 0) return {};
+        return {ku::tree::ShownPicture::item(reference)};
+    }
 };
 
 // The picture state of one cell: the item with its count, a torch of the store inbox recoloured, the drop ring.

@@ -25,6 +25,8 @@ public:
     // The top-most window under the pointer, while its root is not laid out, keeps the pointer from the docked
     // panels beneath it (container_input.cpp).
     bool covers_docked_panels(float x, float y) const override;
+    // The backpack and a paged bag (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     // After a batch of network events with a world update: container windows follow the open containers of the
     // newest world copy, new ones at a saved, source-adjacent or configured place; then the dock is saved
     // (container_panels.cpp).

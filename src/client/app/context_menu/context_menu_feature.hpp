@@ -30,6 +30,8 @@ public:
     bool covers_docked_panels(float x, float y) const override;
     bool window_open() const override;
     void leave_game() override;
+    // A square's menu (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // The game view's menu at a point: an action-bar cell, an equipment slot, a container window's cell, or a
     // map square with its items and creatures (open_menu.cpp). Nothing is sent or saved while a menu is built.

@@ -45,6 +45,8 @@ public:
     // Closed, on the Items tab, without the charm and house session; its lists, their assemblies and flags, and
     // the thresholds stay, so the next requests echo their versions.
     void leave_game() override;
+    // The window on each tab, a creature page and the charms page (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // ---- Houses: the controller's state is `ui.houses`, the house cache `cache.houses`; the entries are
     //      described in houses/houses.hpp, the page's own steps live beside them.

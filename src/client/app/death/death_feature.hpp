@@ -24,6 +24,8 @@ public:
     bool covers_world(float x, float y) override;
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     void leave_game() override;
+    // The dialog after a death, with a penalty or blessed (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // Its entry dialog (app/features.cpp): the dialog while the player is dead, keyed by the death notice's two
     // values; its arrival runs the death arrival's steps.

@@ -60,6 +60,8 @@ public:
     // Where no container window stands, a floating panel the HUD pass draws (trade, the two trackers) keeps the
     // pointer from the docked panels beneath it (pointer.cpp).
     bool covers_docked_panels(float x, float y) const override;
+    // Its own root (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     // ---- Restore, container windows and saving (world_stay.cpp, dock_state.cpp)
     // Entering the world: the dock file of the character in play gives the column counts, the fixed panels'
     // places and the container windows' places waiting for their containers; nothing is fitted or saved until

@@ -18,6 +18,8 @@
 #include "client/app/options/options_feature.hpp"
 #include "game/catalog.hpp"
 #include "ui/string_names.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
@@ -25,6 +27,7 @@
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/placed.hpp"
+#include "ui/widgets/rule.hpp"
 #include "ui/widgets/slot.hpp"
 #include "ui/widgets/window.hpp"
 
@@ -82,11 +85,13 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
     const auto& w = hotkeys.windows;
     const bool cell = w.assign_cell.has_value();
     const bool mode_section = !cell && valid_item;
-    // Rows at fixed places in a 284 px body: say, item with its Choose button, mode or send, battle. The
-    // item's picture makes its row taller by what the slot stands above the field.
+    // Rows at fixed places in a 284 px body: say, item with its Choose button, mode or send, and for a cell the
+    // rule and the battle buttons. The item's picture makes its row taller by what the slot stands above the
+    // field. The places are the least: the rows of buttons are as wide as their labels, and the body and the
+    // window grow to hold them at a larger text size.
     const float picture = valid_item ? kw::slot::SLOT_SIDE - 20 : 0;
     const float body_h = (cell ? 156 : 118) + picture;
-    auto column = kw::flex::Column{}.width(Size::fixed(284)).height(Size::fixed(body_h));
+    auto column = kw::flex::Column{};
     column = std::move(column).child(kw::placed(text_label("say_label", "Say"), 0, 0, 284, 14));
     column = std::move(column).child(kw::placed(
         kw::field::Field{}
@@ -145,7 +150,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
                     .on_click(assign_msg(Kind::SetUseMode, m))
                     .keyed(std::uint64_t{m}));
         }
-        column = std::move(column).child(kw::placed(Element(std::move(radios)), 0, below + 16, 284, 16));
+        column = std::move(column).child(kw::placed_at_least(Element(std::move(radios)), 0, below + 16, 284, 16));
     } else {
         // A check box: its tick says which way the toggle stands, and the note below says what "off" does.
         column = std::move(column).child(kw::placed(
@@ -157,6 +162,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
             kw::placed(text_label("send_immediately_note", "Off: the text only fills the chat line."), 0, below + 18, 284, 14));
     }
     if (cell) {
+        column = std::move(column).child(kw::placed(kw::rule::Rule{}.named("battle_rule"), 0, below + 35, 284, 1));
         column = std::move(column).child(kw::placed(text_label("battle_label", "Battle target (monsters only)"), 0, below + 38, 284, 14));
         static constexpr std::array<std::string_view, 3> actions{"Next Monster", "Previous Monster", "Stop Attack"};
         auto buttons = kw::flex::Row{}.gap(4);
@@ -173,7 +179,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
                     .on_click(assign_msg(Kind::AssignBattleAction, b))
                     .keyed(std::uint64_t{b}));
         }
-        column = std::move(column).child(kw::placed(Element(std::move(buttons)), 0, below + 54, 284, 16));
+        column = std::move(column).child(kw::placed_at_least(Element(std::move(buttons)), 0, below + 54, 284, 16));
     }
     std::string title;
     if (cell) {
@@ -185,8 +191,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
                       .titled(Text::literal(std::move(title)))
                       .with_close()
                       .on_close(assign_msg(Kind::CloseAssign))
-                      .width(Size::fixed(300))
-                      .height(Size::fixed(body_h + 56))
+                      .at_least(300, body_h + 56)
                       .with_body(Element(std::move(column)))
                       .button(kw::button::Button::label(Text::literal("Clear"), assign_msg(Kind::ClearAssignTarget)).named("clear"))
                       .button(kw::flex::Row{}.width(Size::fill(1)))
@@ -199,9 +204,28 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
     return root;
 }
 
-// The capture field: the combination pressed last, and under it the capture's refusal or question.
+// The body's width inside a capture window, and the height of one row of its text.
+constexpr float kCaptureBody = app::hotkeys::kCaptureWidth - 2 * kw::window::INSET;
+float text_row(const ku::text::TextMetrics& metrics) { return metrics.line_height(ku::scale::TextSize{10}.px()); }
+
+// A text wrapped to the body's width at the text size the window is built at: one label a row, in a column named
+// `name`.
+Element wrapped(std::string_view name, std::string_view text, const ku::text::TextMetrics& metrics) {
+    auto column = kw::flex::Column{}.named(name);
+    std::size_t i = 0;
+    for (auto& row : metrics.wrap(text, ku::scale::TextSize{10}.px(), kCaptureBody)) {
+        column = std::move(column).child(kw::label::Label::of(Text::literal(std::move(row))).keyed(std::uint64_t{i++}));
+    }
+    return column;
+}
+std::size_t rows_of(std::string_view text, const ku::text::TextMetrics& metrics) {
+    return text.empty() ? 0 : metrics.wrap(text, ku::scale::TextSize{10}.px(), kCaptureBody).size();
+}
+
+// The capture field: the combination pressed last, and under it the capture's refusal or question, wrapped to
+// the window's width.
 template <class Part>
-Element capture_field(std::string (*combo)(const Part&), std::string (*message)(const Part&)) {
+Element capture_field(std::string (*combo)(const Part&), std::string_view message, const ku::text::TextMetrics& metrics) {
     return kw::flex::Column{}
         .named("capture")
         .child(kw::field::Field{}
@@ -210,15 +234,18 @@ Element capture_field(std::string (*combo)(const Part&), std::string (*message)(
                    .named("combo")
                    .with_layout([] {
                        ku::layout::Layout l;
-                       l.width = Size::fixed(284);
+                       l.width = Size::fixed(kCaptureBody - 4);
                        l.height = Size::fixed(20);
                        return l;
                    }()))
-        .child(kw::label::Label::bound([message](const Part& a) { return Text::literal(message(a)); }).named("message"));
+        .child(wrapped("message", message, metrics));
 }
 
-ku::tree::RootSpec capture_root(std::string_view name, float height, Element body, Kind close,
-                                const std::optional<kemu::graphics::Rect>& options_rect) {
+// A capture window of at least `height`, taller by what its wrapped texts need: a title, `rows` rows of text and
+// the 20 px field.
+ku::tree::RootSpec capture_root(std::string_view name, float height, std::size_t rows, Element body, Kind close,
+                                const std::optional<kemu::graphics::Rect>& options_rect, const ku::text::TextMetrics& metrics) {
+    height = std::max(height, kw::window::height_for_body(static_cast<float>(rows) * text_row(metrics) + 20, true, false));
     auto window = kw::window::Window::make(name)
                       .titled(Text::literal("Assign Key"))
                       .with_close()
@@ -238,39 +265,53 @@ ku::tree::RootSpec capture_root(std::string_view name, float height, Element bod
 
 std::string combo_text(const std::optional<::vandel::hotkeys::KeyCombo>& combo) { return combo ? ::vandel::hotkeys::combo_label(*combo) : std::string(); }
 
-ku::tree::RootSpec add_key_root(const std::optional<kemu::graphics::Rect>& options_rect) {
-    auto body = kw::flex::Column{}
-                    .child(text_label("prompt", "Press the key combination for the new hotkey."))
-                    .child(capture_field<app::options::OptionsFeature>(
-                        [](const app::options::OptionsFeature& a) { return combo_text(a.hotkey_page.add_captured); },
-                        [](const app::options::OptionsFeature& a) {
-                            const auto& c = a.hotkey_page.add_capture;
-                            return c && *c ? **c : std::string();
-                        }))
-                    .child(text_label("note", "Esc cancels."));
-    return capture_root(kAddKeyRoot, kAddKeyHeight, Element(std::move(body)),
-                        Kind::CloseAddKeyCapture, options_rect);
+constexpr std::string_view kAddPrompt = "Press the key combination for the new hotkey.";
+
+// The add-hotkey capture's refusal or question, if any.
+std::string add_capture_message(const app::options::OptionsFeature& options) {
+    const auto& c = options.hotkey_page.add_capture;
+    return c && *c ? **c : std::string();
 }
 
-ku::tree::RootSpec slot_key_root(const HotkeysFeature& hotkeys, const std::optional<kemu::graphics::Rect>& options_rect) {
+ku::tree::RootSpec add_key_root(const std::string& message, const std::optional<kemu::graphics::Rect>& options_rect,
+                                const ku::text::TextMetrics& metrics) {
+    auto body = kw::flex::Column{}
+                    .child(wrapped("prompt", kAddPrompt, metrics))
+                    .child(capture_field<app::options::OptionsFeature>(
+                        [](const app::options::OptionsFeature& a) { return combo_text(a.hotkey_page.add_captured); }, message,
+                        metrics))
+                    .child(text_label("note", "Esc cancels."));
+    const std::size_t rows = rows_of(kAddPrompt, metrics) + rows_of(message, metrics) + 1;
+    return capture_root(app::hotkeys::kAddKeyRoot, app::hotkeys::kAddKeyHeight, rows, Element(std::move(body)),
+                        Kind::CloseAddKeyCapture, options_rect, metrics);
+}
+
+ku::tree::RootSpec slot_key_root(const HotkeysFeature& hotkeys, const std::optional<kemu::graphics::Rect>& options_rect,
+                                 const ku::text::TextMetrics& metrics) {
     const auto& w = hotkeys.windows;
     const auto [bar, cell] = w.cell_key_capture.value_or(std::pair<std::size_t, std::size_t>{0, 0});
     std::string current = "None";
     if (w.cell_key_capture && bar < kBars && cell < actionbar::kCells) {
         if (const auto key = hotkeys.state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
     }
+    // The slot, then its current key after its caption.
     auto row = kw::flex::Row{}
+                   .gap(6)
                    .child(text_label("slot", fmt::format("Action bar {}, slot {}", bar + 1, cell + 1)))
-                   .child(text_label("caption", "Current key:"))
-                   .child(text_label("value", std::move(current)));
+                   .child(kw::flex::Row{}
+                              .gap(4)
+                              .child(text_label("caption", "Current key:"))
+                              .child(text_label("value", std::move(current))));
+    const std::string message = w.key_capture_message.value_or("");
+    constexpr std::string_view note = "Press a new key for this slot. Esc cancels.";
     auto body = kw::flex::Column{}
                     .child(std::move(row))
                     .child(capture_field<HotkeysFeature>(
-                        [](const HotkeysFeature& a) { return combo_text(a.windows.key_capture_captured); },
-                        [](const HotkeysFeature& a) { return a.windows.key_capture_message.value_or(""); }))
-                    .child(text_label("note", "Press a new key for this slot. Esc cancels."));
-    return capture_root(kSlotKeyRoot, kSlotKeyHeight, Element(std::move(body)),
-                        Kind::CloseCellKeyCapture, options_rect);
+                        [](const HotkeysFeature& a) { return combo_text(a.windows.key_capture_captured); }, message, metrics))
+                    .child(wrapped("note", note, metrics));
+    const std::size_t rows = 1 + rows_of(message, metrics) + rows_of(note, metrics);
+    return capture_root(app::hotkeys::kSlotKeyRoot, app::hotkeys::kSlotKeyHeight, rows, Element(std::move(body)),
+                        Kind::CloseCellKeyCapture, options_rect, metrics);
 }
 
 }  // namespace
@@ -295,8 +336,9 @@ void HotkeysFeature::sync_hotkey_windows(bool inert) {
                 tree.open(build());
                 tree.frame_root(name, ku::AppRef(std::as_const(core)), core.clock.now());
                 memo = key;
-                if (const auto r = tree.rect(name); r && !was_open) {
-                    spdlog::info("hotkeys: window shown root={} rect={},{},{},{}", name, r->x, r->y, r->w, r->h);
+                if (const auto r = tree.rect(name)) {
+                    spdlog::info("hotkeys: window {} root={} rect={},{},{},{}", was_open ? "rebuilt" : "shown", name, r->x, r->y,
+                                 r->w, r->h);
                 }
             }
             tree.set_inert(name, inert);
@@ -317,9 +359,12 @@ void HotkeysFeature::sync_hotkey_windows(bool inert) {
         // The capture windows are keyed on where the Options window stands, which places them.
         const std::string placed =
             options_rect ? fmt::format("{},{},{},{}", options_rect->x, options_rect->y, options_rect->w, options_rect->h) : "-";
+        // And on the capture's message, which they wrap to their width.
+        const auto& options = core.feature<app::options::OptionsFeature>();
         std::optional<std::string> add;
-        if (core.feature<app::options::OptionsFeature>().hotkey_page.add_capture && in_game && inside_options) add = placed;
-        keep(kAddKeyRoot, add, w.add_key_root_key, [&] { return add_key_root(options_rect); });
+        if (options.hotkey_page.add_capture && in_game && inside_options) add = placed + "|" + add_capture_message(options);
+        keep(app::hotkeys::kAddKeyRoot, add, w.add_key_root_key,
+             [&] { return add_key_root(add_capture_message(options), options_rect, tree.metrics); });
 
         std::optional<std::string> slot;
         if (w.cell_key_capture && in_game) {
@@ -328,9 +373,9 @@ void HotkeysFeature::sync_hotkey_windows(bool inert) {
             if (bar < kBars && cell < actionbar::kCells) {
                 if (const auto key = state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
             }
-            slot = fmt::format("{} {} {} {}", bar, cell, current, placed);
+            slot = fmt::format("{} {} {} {}|{}", bar, cell, current, placed, w.key_capture_message.value_or(""));
         }
-        keep(kSlotKeyRoot, slot, w.slot_key_root_key, [&] { return slot_key_root(*this, options_rect); });
+        keep(app::hotkeys::kSlotKeyRoot, slot, w.slot_key_root_key, [&] { return slot_key_root(*this, options_rect, tree.metrics); });
     });
 }
 

@@ -143,6 +143,8 @@ public:
     // The ghost of an action-bar cell the toolkit carries (a cell of the bars, or a hotkey-bar cell by its
     // widget path): its item, or its binding's label.
     std::optional<DragGhost> drag_ghost(const kemu::ui::dnd::Payload& payload) const override;
+    // The assign window, the key captures and the bars (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     // The frame's hand-over to the UI: the action bars of the character in play, the cell a drag would land
     // on, and the root that follows the shown bars (the UI pass binds and paints it).
     void hand_over_bars(frame::FrameCtx& ctx, kemu::base::SteadyTime now);

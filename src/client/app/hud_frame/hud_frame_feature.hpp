@@ -39,6 +39,8 @@ public:
 
     // The top menu's toggles (app/hud_frame/topmenu_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
+    // The HUD's area, the top menu and the trackers (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     bool window_open() const override { return more_menu_open; }
 
     // ---- The HUD's regions (layout.cpp)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/app/quests/quest_tracker.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/label.hpp"
 
@@ -12,13 +13,14 @@ namespace kw = kemu::ui::widgets;
 
 void Missions::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
     const float x = r.x + 6;
+    const auto pitch = quests::tracker_pitch();
     for (std::size_t i = 0; i < std::min(missions.size(), tops.size()); ++i) {
         const float e = r.y + tops[i];
         if (i > 0) cx.fill({x, e - 4, std::max(1.0f, r.w - 6 - 9), 1}, kw::label::tone_colour(cx.theme, kw::label::Tone::Faint));
         cx.text_str(missions[i].name, {10}, false, kw::label::tone_colour(cx.theme, kw::label::Tone::Bright), x, e);
         for (std::size_t j = 0; j < missions[i].lines.size(); ++j) {
             cx.text_str(missions[i].lines[j], {10}, false, kw::label::tone_colour(cx.theme, kw::label::Tone::Muted), x,
-                        e + 13 + 11 * static_cast<float>(j));
+                        e + pitch.title + pitch.line * static_cast<float>(j));
         }
     }
 }

@@ -26,6 +26,8 @@ public:
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // Leaving the game closes it.
     void leave_game() override;
+    // The picker on a cell (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     bool open() const { return state.has_value(); }
     // Opens it on a cell (replacing an open one), seeded with the cell's item or the id typed in the assign

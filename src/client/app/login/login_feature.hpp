@@ -49,6 +49,8 @@ public:
     void waiting_list(const std::string& message, std::uint8_t seconds) override;
     // The form stops waiting and shows the error, or none.
     void login_settled(const std::optional<std::string>& error) override;
+    // The login side's windows (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     // Leaves the game and goes to the login form at once, forgetting what the player did not ask to remember.
     void logout();
     // A remember box (0 account, 1 password) was clicked.

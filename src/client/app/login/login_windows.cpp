@@ -56,12 +56,14 @@ Button large_button(std::string_view name, Str text, ButtonStyle face, vandel::u
 }  // namespace
 
 ModalBody modal_lines(const std::vector<std::string>& lines, Tone tone) {
-    Column column = Column{}.keyed("message").width(Size::fill(1)).padding(0, (line_height - text_line_px()) / 2, 0, 0).gap(4);
+    // Lines 16 px apart at 100 %, further apart as the text grows.
+    const float pitch = std::max(line_height, text_line_px() + 1);
+    Column column = Column{}.keyed("message").width(Size::fill(1)).padding(0, (pitch - text_line_px()) / 2, 0, 0).gap(pitch - text_line_px());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         column = std::move(column).child(
             Label::of(Text::literal(lines[i])).keyed(i).text_size(text_size).tone(tone).height(Size::fixed(text_line_px())));
     }
-    const float height = static_cast<float>(std::max<std::size_t>(lines.size(), 1)) * line_height;
+    const float height = static_cast<float>(std::max<std::size_t>(lines.size(), 1)) * pitch;
     return ModalBody{std::move(column), height};
 }
 

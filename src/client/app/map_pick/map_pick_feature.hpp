@@ -40,6 +40,8 @@ public:
     // The hover highlight at the point: the creature a use-with there aims at, else the thing of the square
     // under it that a use, or else a look, acts on.
     std::optional<frame::HoverMark> hover_mark_at(float x, float y) const override;
+    // The use-with and trade-with crosshairs (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // The use-with or trade-with crosshair from this source; nothing is sent (crosshair_root_app.cpp).
     void start_crosshair(Position source, std::uint8_t stack, std::uint16_t item, CrosshairKind kind);

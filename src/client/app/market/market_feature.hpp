@@ -28,6 +28,8 @@ public:
     bool covers_world(float x, float y) override;
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     bool window_open() const override;
+    // The server's market on each view and detail tab (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // A message of the market window; nothing while no market is open.
     void apply(const MarketMsg& msg);

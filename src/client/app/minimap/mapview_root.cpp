@@ -1,5 +1,6 @@
 #include "client/app/minimap/mapview_root.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -28,9 +29,11 @@ namespace {
 // the panel frame's top (its title strip) and 2 px above its bottom.
 constexpr float well_side = 6, well_bottom = 22, frame_top = 22, frame_bottom = 2;
 // The buttons on the well, 20 px square: the top offsets of floor up, floor down, zoom in, zoom out and the
-// full map button, in the short layout and in the tall one a well of 112 px and more takes.
+// full map button, in the short layout and in the tall one a well of 112 px and more takes. In the short layout
+// the full map button stands right under zoom out (84, not 86), so that the well of the panel's first height,
+// 150 px (a well of 104), holds it.
 constexpr float button_side = 20, tall_well = 112;
-constexpr std::array<float, 5> short_tops{1, 22, 43, 64, 86}, tall_tops{2, 24, 48, 70, 94};
+constexpr std::array<float, 5> short_tops{1, 22, 43, 64, 84}, tall_tops{2, 24, 48, 70, 94};
 
 ku::Msg view_msg(MapViewMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
     return vandel::ui_host::UiMsg{MapViewMsg{kind, floors, zoom_in}};

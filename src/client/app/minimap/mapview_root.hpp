@@ -43,6 +43,8 @@ struct MapWell final : ku::tree::Widget {
     std::string_view kind() const override { return "picture"; }
     std::uint8_t hit() const override { return ku::input::PassThrough; }
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
+    // The minimap, which the panel's painter draws as picture 1.
+    std::vector<ku::tree::ShownPicture> pictures() const override { return {ku::tree::ShownPicture::host(1)}; }
 };
 
 }  // namespace vandel::app::minimap

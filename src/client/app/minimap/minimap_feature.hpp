@@ -70,6 +70,8 @@ public:
     void hand_off_minimap_now();
     // The run ends: the last hand-off, and the saver writes every file it was handed before it stops.
     void closing() override;
+    // The Map View panel and the full map (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // ---- The character's minimap and marks (minimap_app.cpp)
     // The minimap of the character entering the world, from its file (or its copy of an older installation).

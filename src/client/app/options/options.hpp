@@ -21,6 +21,8 @@ struct OptionsKey {
     std::optional<bool> error_line;
     std::uint8_t circles = 0;
     std::uint8_t tab = 0;
+    // The hotkeys page's key column: 96 px, or as wide as the widest key it lists at the text size in use.
+    float key_column = 96;
     // The text zoom the window is built at: its width follows the tab strip's labels as they measure at it.
     float text_zoom = 1;
     bool operator==(const OptionsKey&) const = default;

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "client/app/core.hpp"
@@ -16,6 +17,7 @@
 #include "client/app/options/setting_rows.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/scale.hpp"
+#include "ui/text.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::options {
@@ -56,6 +58,12 @@ void OptionsFeature::sync_options_root(bool key_event) {
             const bool capturing = usage ? page.usage_capture != 255 : page.rebinding.has_value();
             key.keys_in_use = usage;
             key.error_line = page.rebind_error.has_value() && capturing;
+            if (core.ui.state == ::vandel::ui_host::UiSlot::State::Ready) {
+                const float px = kemu::ui::scale::TextSize{10}.px();
+                for (const auto& line : page.lines) {
+                    key.key_column = std::max(key.key_column, std::ceil(core.ui.tree->metrics.measure(line.key_label, px)) + 2);
+                }
+            }
         }
         next = key;
     }

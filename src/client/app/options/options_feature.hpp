@@ -27,6 +27,8 @@ public:
     bool covers_world(float x, float y) override;
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     void leave_game() override;
+    // The window on each of its tabs and the defaults question (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // ---- The window (options_app.cpp)
     // The window's root and the hotkeys page's rows kept in step with the state, then the hotkey windows placed

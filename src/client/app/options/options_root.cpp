@@ -180,7 +180,7 @@ Element others_page() {
 
 // ---- The hotkeys page
 
-constexpr float key_column = 96, column_gap = 6;
+constexpr float column_gap = 6;
 const kemu::ui::tokens::Srgb8 action_grey{188, 184, 172, 255}, empty_grey{130, 126, 118, 255};
 
 const options::HotkeyLine* line_by_id(const OptionsFeature& options, const std::string& id) {
@@ -191,7 +191,7 @@ const options::HotkeyLine* line_by_id(const OptionsFeature& options, const std::
 }
 
 // One row of the list; its texts are looked up by id every frame, so a rebound key shows without a rebuild.
-Element hotkey_line_el(options::HotkeyLine line) {
+Element hotkey_line_el(options::HotkeyLine line, float key_column) {
     if (line.header) {
         w::list::GroupWidget heading;
         heading.title = Text::literal(*line.header);
@@ -280,12 +280,15 @@ Element hotkeys_page(const OptionsKey& key) {
                       .left(w::to_parent(w::Edge::Left))
                       .right(w::to_parent(w::Edge::Right))
                       .top(w::to_parent(w::Edge::Top, header_y))
-                      .child(at(w::label::Label::of(303).text_size(text_size).named("key").width(Size::fixed(key_column)), 0, 0))
-                      .child(at(w::label::Label::of(304).text_size(text_size).named("action"), key_column + column_gap, 0));
+                      .child(at(w::label::Label::of(303).text_size(text_size).named("key").width(Size::fixed(key.key_column)), 0, 0))
+                      .child(at(w::label::Label::of(304).text_size(text_size).named("action"), key.key_column + column_gap, 0));
     page = std::move(page).child(std::move(header));
     const float list_h = error_line ? 344 : 360;
     auto list = w::list::List::keyed([](const OptionsFeature& options) { return options.hotkey_page.lines; },
-                                     [](const options::HotkeyLine& line) { return line.id; }, hotkey_line_el)
+                                     [](const options::HotkeyLine& line) { return line.id; },
+                                     [key_column = key.key_column](options::HotkeyLine line) {
+                                         return hotkey_line_el(std::move(line), key_column);
+                                     })
                     .row_height(16)
                     .named("list")
                     .height(Size::fixed(list_h))

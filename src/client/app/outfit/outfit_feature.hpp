@@ -33,6 +33,8 @@ public:
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // Leaving the game closes it.
     void leave_game() override;
+    // The server's outfit window (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     bool open() const { return dialog.has_value(); }
     // Opened from the server's window, or rebuilt in place when open.

@@ -114,7 +114,15 @@ ku::tree::Element PanelsFeature::equipment_body(const chrome::dock_panel::PanelK
             if (!game || !game->stats) return std::string{};
             return ku::format::amount(soul ? game->stats->soul : game->stats->capacity);
         });
-        slots.common.children.push_back(kw::placed(ku::tree::Element::make(std::move(cell)).named(name), soul ? 6 : 78, 112, 34, 24));
+        // 34 x 24 at least, and as large as its texts at a larger text size, about the same middle.
+        auto stat = kw::placed(ku::tree::Element::make(std::move(cell)).named(name), soul ? 6 : 78, 112, 34, 24);
+        stat.common.layout.left.reset();
+        stat.common.layout.center_x = kw::to_parent(Edge::Left, (soul ? 6 : 78) + 17.0f);
+        stat.common.layout.width = Size::automatic();
+        stat.common.layout.min_w = 34;
+        stat.common.layout.height = Size::automatic();
+        stat.common.layout.min_h = 24;
+        slots.common.children.push_back(std::move(stat));
     }
     body.common.children.push_back(std::move(slots));
 

@@ -118,7 +118,20 @@ ku::tree::WidgetState CombatButton::state() const {
     return s;
 }
 
-std::uint8_t StatCell::bind(ku::AppRef app) { return value.eval(app) ? ku::bind::REPAINT : ku::bind::UNCHANGED; }
+// A new value may be wider than the last.
+std::uint8_t StatCell::bind(ku::AppRef app) { return value.eval(app) ? ku::bind::RELAYOUT : ku::bind::UNCHANGED; }
+
+namespace {
+// The value's line under the caption's: 12 px down at 100 %, further as the caption's text grows.
+float stat_value_top() { return std::max(12.0f, std::ceil(ku::scale::TextSize{9}.px()) + 1); }
+}  // namespace
+
+std::pair<float, float> StatCell::measure(const ku::layout::MeasureCx& mcx) const {
+    if (!mcx.metrics) return {0, 0};
+    const float caption = mcx.metrics->measure(label.resolve().view(), ku::scale::TextSize{9}.px());
+    const float shown = mcx.metrics->measure(value.value_or(std::string{}), ku::scale::TextSize{10}.px());
+    return {std::ceil(std::max(caption, shown)) + 2, stat_value_top() + std::ceil(ku::scale::TextSize{10}.px()) + 2};
+}
 
 void StatCell::paint(ku::paint::PaintCx& cx, const Rect& r) {
     const auto centred = [&](std::string_view text, std::int8_t size) {
@@ -128,7 +141,7 @@ void StatCell::paint(ku::paint::PaintCx& cx, const Rect& r) {
     const auto shown = label.resolve();
     cx.text_str(shown.view(), ku::scale::TextSize{9}, false, cx.theme[stat_label], centred(shown.view(), 9), r.y);
     const std::string v = value.value_or(std::string{});
-    cx.text_str(v, ku::scale::TextSize{10}, false, cx.theme[stat_value], centred(v, 10), r.y + 12);
+    cx.text_str(v, ku::scale::TextSize{10}, false, cx.theme[stat_value], centred(v, 10), r.y + stat_value_top());
 }
 
 ku::tree::WidgetState StatCell::state() const {

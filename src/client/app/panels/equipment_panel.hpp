@@ -91,6 +91,8 @@ struct StatCell final : ku::tree::Widget {
     ku::bind::Prop<std::string> value{std::string{}};
     std::string_view kind() const override { return "label"; }
     std::uint8_t bind(ku::AppRef app) override;
+    // As wide as the wider of its caption and its value.
+    std::pair<float, float> measure(const ku::layout::MeasureCx& mcx) const override;
     void paint(ku::paint::PaintCx& cx, const Rect& r) override;
     ku::tree::WidgetState state() const override;
 };

@@ -91,6 +91,8 @@ public:
     std::optional<std::string> panel_tooltip_at(float x, float y) const;
     // The condition icons' tooltips wait the longer rest.
     bool slow_tooltip_at(float x, float y) const override;
+    // The equipment, vitals, skills and loot panels (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     // The same as the application tooltip's sources; then the item in the equipment slot under the point,
     // which, as every later source, needs the item types.
     bool panel_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const;

@@ -27,6 +27,9 @@ class PartyFeature final : public CoreFeature {
 public:
     using CoreFeature::CoreFeature;
 
+    // The party panel in a party (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
+
     // Each frame before the panel roots: the view, and in the game world with the panel shown, its layout with
     // the scroll kept inside the rows.
     void refresh_panel();

@@ -1,8 +1,12 @@
 #include "client/app/quests/quest_tracker.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/plain_number.hpp"
 #include "base/text.hpp"
 #include "base/unicode_space.hpp"
+#include "ui/scale.hpp"
 
 namespace vandel::app::quests {
 
@@ -76,12 +80,18 @@ std::set<MissionId> decode_tracked_quests(std::string_view text, kemu::base::Dec
     return out;
 }
 
+TrackerPitch tracker_pitch() {
+    const float px = std::ceil(kemu::ui::scale::TextSize{10}.px());
+    return {std::max(13.0f, px + 3), std::max(11.0f, px + 1)};
+}
+
 std::pair<std::vector<float>, float> quest_tracker_layout(const std::vector<std::size_t>& line_counts) {
+    const auto pitch = tracker_pitch();
     std::vector<float> tops;
     float y = 2, bottom = 0;
     for (const std::size_t lines : line_counts) {
         tops.push_back(y);
-        bottom = y + 13 + 11 * static_cast<float>(lines);
+        bottom = y + pitch.title + pitch.line * static_cast<float>(lines);
         y = bottom + 4;
     }
     return {tops, tops.empty() ? 0.0f : bottom + 1};

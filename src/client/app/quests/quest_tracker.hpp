@@ -54,6 +54,11 @@ std::string encode_tracked_quests(const std::set<MissionId>& tracked);
 std::set<MissionId> decode_tracked_quests(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 // Row tops and the content height of wrapped missions (line counts given).
+// The pitch of a mission's title and of its description's lines: 13 and 11 px at 100 %, growing with the text.
+struct TrackerPitch {
+    float title = 13, line = 11;
+};
+TrackerPitch tracker_pitch();
 std::pair<std::vector<float>, float> quest_tracker_layout(const std::vector<std::size_t>& line_counts);
 
 // An unanswered tracker request stops counting after this long.

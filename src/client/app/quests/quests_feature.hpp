@@ -34,6 +34,8 @@ public:
     // Leaving the game closes both windows, forgets the request still waiting and shows a tracker the player
     // closed again at the next entry.
     void leave_game() override;
+    // The quest log and a quest's line (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // The log or a quest line is open.
     bool open() const { return windows.log_open || windows.line_open; }

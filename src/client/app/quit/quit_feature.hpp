@@ -21,6 +21,8 @@ public:
     bool covers_world(float x, float y) override;
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     void leave_game() override;
+    // Each of its questions (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     void apply(const QuitConfirmMsg& msg);
     // Its entry dialog (app/features.cpp): the dialog while a quit question is open, keyed by the kind and the

@@ -21,6 +21,8 @@ public:
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // Both composers close and their texts go: what was typed was for the session that ended.
     void leave_game() override;
+    // The bug and rule-violation composers (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // A composer is open.
     bool composing() const { return state.bug.open || state.rule_violation.open; }

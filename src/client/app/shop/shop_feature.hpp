@@ -27,6 +27,8 @@ public:
     // The amount field has the keyboard while the window is up, its search field does not, the chat line is
     // closed and no window whose keys come before the shop's is open.
     std::optional<::vandel::input::FocusedField> focused_field() override;
+    // The server's shop on its Buy and Sell tabs (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     // The amount field as every focused field is edited: digits, and the amount rule on what they make.
     ::vandel::input::FocusedField amount_field();
 

@@ -30,6 +30,8 @@ public:
     // Leaving the game closes the window; the login form makes the store forget the account.
     void leave_game() override;
     void logged_out() override;
+    // The window on each of its tabs and its confirmation (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // The identifying part of a store form; none when the client knows nothing beyond the device.
     std::optional<Form> store_auth() const;

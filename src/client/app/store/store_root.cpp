@@ -434,7 +434,7 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     const auto line = [](std::string_view name, ku::strings::Str key_text, std::string value, bool bold) {
         auto kv = kw::key_value::KeyValue::of(Text(key_text), std::move(value)).tone(Tone::Amber);
         if (bold) kv = std::move(kv).style(kemu::graphics::FontStyle::Bold);
-        return std::move(kv).width(Size::fill(1)).height(Size::fixed(16)).keyed(name);
+        return std::move(kv).width(Size::fill(1)).min_h(16).keyed(name);
     };
     auto rows = kw::flex::Column{}.width(Size::fixed(key.width - 12)).keyed("rows");
     rows = std::move(rows).child(line("price", 345, resolved(coins(offer.points, false)), false));
@@ -446,18 +446,23 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
         const std::uint32_t after = *key.coins >= offer.points ? *key.coins - offer.points : 0;
         rows = std::move(rows).child(line("after", 347, resolved(coins(after, false)), true));
     }
+    // The design's places are the least: at a larger text size the rows grow, each note follows the one above
+    // it, and the window grows to hold them.
     auto body = kw::flex::Column{}.child(at(std::move(question), 0, 2)).child(at(std::move(rows), 0, 16));
     const auto notes = confirm_notes(c, offer);
-    for (std::size_t k = 0; k < notes.size(); ++k) {
-        body = std::move(body).child(at(label(Text(notes[k].first), 10, notes[k].second), 0, c.notes_top + 14 * static_cast<float>(k)));
+    static constexpr std::string_view note_keys[] = {"note0", "note1", "note2", "note3"};
+    for (std::size_t k = 0; k < notes.size() && k < std::size(note_keys); ++k) {
+        auto note = at(label(Text(notes[k].first), 10, notes[k].second).named(note_keys[k]), 0, c.notes_top + 14 * static_cast<float>(k));
+        note.common.layout.not_before_y = ku::layout::Anchor{k == 0 ? std::string_view("rows") : note_keys[k - 1], k == 0 ? 2.0f : 0.0f,
+                                                             kw::Edge::Bottom};
+        body = std::move(body).child(std::move(note));
     }
 
     auto window = kw::window::Window::make(confirm_name)
                       .titled(Text(ku::strings::str::confirm_purchase))
                       .with_close()
                       .on_close(store_msg(Kind::CancelPurchase))
-                      .width(Size::fixed(key.width))
-                      .height(Size::fixed(c.height))
+                      .at_least(key.width, c.height)
                       .with_body(Element(std::move(body)))
                       .button(kw::button::Button::label(Text(ku::strings::str::cancel), store_msg(Kind::CancelPurchase)).named("cancel"));
     if (c.state == State::ShortOfCoins) {

@@ -21,6 +21,8 @@ public:
     bool covers_world(float x, float y) override;
     // Either side of a trade is in the game state.
     bool window_open() const override;
+    // The trade the other player offered (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // Each frame, and before every input event (`inert`: the window lets keys pass).
     void sync_trade_root(bool inert);

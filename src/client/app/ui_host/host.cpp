@@ -28,8 +28,6 @@ namespace {
 using State = ui_host::UiSlot::State;
 using kemu::ui::tree::Ui;
 
-constexpr float default_viewport_w = 1280.0f, default_viewport_h = 720.0f;
-
 // Ctrl+V alone: the key the focused field pastes with.
 bool is_paste_key(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<kemu::platform::input::Key>(&event);
@@ -54,8 +52,9 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
 
     // 2. Text zoom, viewport and the map area the roots anchor to.
     kemu::ui::scale::set_text_zoom(text_zoom_for(settings.ui_scale));
-    const float vw = renderer ? static_cast<float>(renderer->width()) : default_viewport_w;
-    const float vh = renderer ? static_cast<float>(renderer->height()) : default_viewport_h;
+    // The renderer's surface; without one the window's size, as the HUD and the dock take it.
+    const auto [vw, vh] = renderer ? std::pair{static_cast<float>(renderer->width()), static_cast<float>(renderer->height())}
+                                   : window_size();
     const kemu::graphics::Rect viewport{0, 0, vw, vh};
     // Centred roots prefer the map while a world is drawn, the whole window otherwise (a reconnect's banner
     // over the login backdrop stands at the middle of the window, not at its left edge).

@@ -24,6 +24,8 @@ public:
     // The gate's window's messages (update_gate_msg.hpp) come here: the update button starts the
     // installation's launcher and ends the run, or else offers the site's download page and opens it.
     void routes(MessageRoutes& routes) override;
+    // The gate for a newer version (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
     void apply(const UpdateGateMsg& msg);
 
     // The gate stands in front of the form (login screen only): the server refused this client as too old, or

@@ -3,6 +3,9 @@
 
 #include "client/app/update_gate/update_window.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/app/update_gate/update_gate_msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/widgets/button.hpp"
@@ -29,9 +32,12 @@ constexpr Str title_update = 94, text_update = 68, text_heading = 433, text_advi
 constexpr float window_width = 360, row_height = 16, block_height = 40;
 constexpr std::int8_t heading_size = 16;
 
-// A 16 px row holding `item`, vertically centred.
+// A row of text size 12: 16 px at 100 %, taller as the text grows.
+float row_px() { return std::max(row_height, std::ceil(kemu::ui::scale::TextSize{12}.px()) + 1); }
+
+// A row holding `item`, vertically centred.
 Row centred(kemu::ui::tree::Element item) {
-    return Row{}.width(Size::fill(1)).height(Size::fixed(row_height)).align(kemu::ui::layout::Align::Center).child(
+    return Row{}.width(Size::fill(1)).height(Size::fixed(row_px())).align(kemu::ui::layout::Align::Center).child(
         std::move(item));
 }
 
@@ -50,7 +56,10 @@ kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const s
                                          const std::optional<std::string>& download) {
     namespace w = kemu::ui::widgets;
     const float heading_px = kemu::ui::scale::TextSize{heading_size}.px();
-    float height = heading_px + 92;
+    // The design's height at 100 %: the rows grow with the text, and the window is as wide as its longest line
+    // needs.
+    const float growth = row_px() - row_height;
+    float height = heading_px + 92 + growth;
 
     Column body = Column{}.width(Size::fill(1)).gap(4).child(w::label::Label::of(Text(text_heading))
                                                                  .keyed("heading")
@@ -61,11 +70,11 @@ kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const s
     body = std::move(body).child(std::move(advice));
     if (latest) {
         body = std::move(body).child(
-            block(w::key_value::KeyValue::of(Text(text_latest), *latest).keyed("latest").height(Size::fixed(row_height)),
+            block(w::key_value::KeyValue::of(Text(text_latest), *latest).keyed("latest").height(Size::fixed(row_px())),
                   w::key_value::KeyValue::of(Text(text_yours), std::string(build_version))
                       .keyed("yours")
-                      .height(Size::fixed(row_height))));
-        height += block_height;
+                      .height(Size::fixed(row_px()))));
+        height += block_height + 2 * growth;
     }
     if (download) {
         kemu::ui::tree::Element missing = line(Text(text_no_launcher));
@@ -74,7 +83,7 @@ kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const s
             block(std::move(missing),
                   centred(w::link::Link::make(Text::literal(*download), vandel::ui_host::UiMsg{M{M::Kind::OpenDownloadPage}})
                               .keyed("download"))));
-        height += block_height;
+        height += block_height + 2 * growth;
     }
 
     w::modal::Modal modal;
@@ -85,7 +94,7 @@ kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const s
                                    .named("update")
                                    .style(w::button::ButtonStyle::Primary)
                                    .button_height(w::button::LARGE_HEIGHT))
-                       .size(Size::fixed(window_width), Size::fixed(height));
+                       .at_least(window_width, height);
     modal.flag = true;
     auto root = w::modal::Modal::root(std::move(modal));
     root.enter_target = "update";

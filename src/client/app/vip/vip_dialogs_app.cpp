@@ -8,6 +8,7 @@
 #include "client/ui_host/window_root_names.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -16,6 +17,7 @@
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "game/game_state.hpp"
+#include "ui/scale.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -23,6 +25,7 @@
 #include "ui/widgets/grid.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/marks.hpp"
+#include "ui/widgets/placed.hpp"
 #include "ui/widgets/window.hpp"
 
 namespace vandel::app::vip {
@@ -83,7 +86,9 @@ ku::tree::RootSpec vip_add_root(bool refused) {
                       .with_close()
                       .on_close(add_msg(AddMsg::Kind::Cancel))
                       .width(Size::fixed(240))
-                      .height(Size::fixed(refused ? 86 : 70))
+                      // 70 px, and 16 more for the refusal: its line stands 4 px under the field, as high as its
+                      // text's size, and the window grows where a larger text needs more.
+                      .height(Size::fixed(70 + (refused ? std::max(16.0f, std::ceil(ku::scale::TextSize{9}.px()) + 4) : 0)))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(str::cancel), add_msg(AddMsg::Kind::Cancel)).keyed("cancel"))
                       .button(kw::button::Button::label(Text(str::vip_add_button), add_msg(AddMsg::Kind::Commit))
@@ -137,9 +142,9 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
                                           }),
                                           edit_msg(EditMsg::Kind::Noop))
                            .named("description");
-    description.common.layout.width = Size::fixed(185);
-    auto description_row = kw::flex::Row{}.gap(6).height(Size::fixed(20));
-    description_row = std::move(description_row).child(muted(Text(str::description), "description_label")).child(std::move(description));
+    // The field steps aside for its label where a larger text size makes the label wider than its 55 px.
+    ku::tree::Element description_field = kw::placed(std::move(description), 55, 18, 185, 20);
+    description_field.common.layout.not_before_x = ku::layout::Anchor{"description_label", 4, ku::layout::Edge::Right};
     std::vector<kw::grid::CellFace> faces;
     for (const auto& icon : icons) {
         faces.push_back(icon ? kw::picture::Pic{std::make_shared<const ku::art::PixelArt>(*icon)} : kw::picture::Pic{});
@@ -152,17 +157,22 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
             return dialog->marker;
         },
         [](std::size_t i) { return edit_msg(EditMsg::Kind::SetMarker, static_cast<std::uint8_t>(i)); });
-    auto body = kw::flex::Column{}.gap(4);
+    // The body at the design's places, which are the least: the window grows to what the field beside a wider
+    // label needs. "Description" grows about its middle as the text grows, so that it stays level with the field.
+    const float label_growth = ku::scale::TextSize{10}.px() - 10;
+    auto body = kw::flex::Column{};
     body = std::move(body)
-               .child(std::move(title_row))
-               .child(std::move(description_row))
-               .child(muted(Text(str::marker), "marker_label"))
-               .child(std::move(grid));
+               .child(kw::pinned(std::move(title_row), 0, 0))
+               .child(kw::pinned(muted(Text(str::description), "description_label"), 0, 23 - std::floor(label_growth / 2)))
+               .child(std::move(description_field))
+               .child(kw::pinned(muted(Text(str::marker), "marker_label"), 0, 44))
+               .child(kw::pinned(std::move(grid), 0, 60));
     auto window = kw::window::Window::make(vip_edit_root_name)
                       .titled(Text(str::edit_vip))
                       .with_close()
                       .on_close(edit_msg(EditMsg::Kind::Close))
-                      .width(Size::fixed(252))
+                      // Its design's 130 px high, and at least 252 wide: wider where the field steps aside for its label.
+                      .at_least(252, 130)
                       .height(Size::fixed(130))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(str::cancel), edit_msg(EditMsg::Kind::Close)).keyed("cancel"))

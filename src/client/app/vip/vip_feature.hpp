@@ -44,6 +44,8 @@ public:
     // The online flags and last-seen times belong to the session, and so do the dialogs and an addition
     // still awaiting its answer.
     void leave_game() override;
+    // The panel, the add dialog, refused or not, and the edit dialog (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // Reads the records "vip" and "vipinfo" once per character.
     void ensure_vip_prefs();

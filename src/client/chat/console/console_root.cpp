@@ -243,16 +243,21 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
         children.push_back(std::move(well));
     }
 
-    // The input row.
+    // The input row. The say-mode button is at least 48 px wide and as wide as its label; the line starts 4 px
+    // after it and ends 6 px before the panel's right edge.
     constexpr Str say_modes[3] = {23, 22, 24};
-    children.push_back(kw::placed(
+    children.push_back(kw::placed_at_least(
         kw::button::Button::label(say_modes[std::min<std::uint8_t>(key.say_mode, 2)], chat_msg(H::CycleSayMode{})).named("say_mode"),
         6, h - 26, 48, 20));
     auto line = edited_field(b.line_text, b.line_caret, chat_msg(H::BlurInput{}))
                     .placeholder(Str{static_cast<std::uint16_t>(key.stay_on ? 192 : 193)})
                     .place_caret([](std::size_t offset) -> std::optional<ku::Msg> { return chat_msg(H::PlaceInputCaret{offset}); })
                     .named("line");
-    children.push_back(kw::placed(std::move(line), 58, h - 26, std::max(0.0f, w - 64), 20));
+    Element line_el = kw::placed(std::move(line), 58, h - 26, std::max(0.0f, w - 64), 20);
+    line_el.common.layout.width = ku::layout::Size::automatic();
+    line_el.common.layout.right = kw::to_parent(ku::layout::Edge::Right, 6);
+    line_el.common.layout.not_before_x = ku::layout::Anchor{"say_mode", 4, ku::layout::Edge::Right};
+    children.push_back(std::move(line_el));
 
     ChatGrip grip;
     grip.resizing = ku::bind::Prop<bool>::from(b.resizing);

@@ -88,9 +88,12 @@ std::uint8_t FieldWidget::bind(AppRef app) {
 std::pair<float, float> FieldWidget::measure(const layout::MeasureCx& cx) const {
     const float height = large ? 28.0f : 20.0f;
     if (!cx.metrics) return {2 * pad(), height};
-    // A password is measured as its stars: the plain text's glyph widths are never revealed.
+    // A password is measured as its stars: the plain text's glyph widths are never revealed. An empty field is
+    // as wide as the placeholder it shows.
     const std::string shown = shown_line(text.get(), password, std::nullopt, false, 0).text;
-    return {cx.metrics->measure(shown, text_size().px()) + 2 * pad(), height};
+    float w = cx.metrics->measure(shown, text_size().px());
+    if (placeholder) w = std::max(w, cx.metrics->measure(placeholder->resolve().view(), text_size().px()));
+    return {w + 2 * pad(), height};
 }
 
 bool FieldWidget::focus_look(bool toolkit_focus) const {

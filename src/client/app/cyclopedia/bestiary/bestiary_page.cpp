@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "client/app/cyclopedia/bestiary/bestiary_parts.hpp"
 #include "client/app/cyclopedia/bestiary/pages.hpp"
 #include "client/app/cyclopedia/cyclopedia_art.hpp"
@@ -118,7 +120,11 @@ ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const Cyclop
     if (!key.crumbs.empty()) title = std::move(title).child(Label::of(Text::literal(key.crumbs)).tone(Tone::Muted).text_size(16).named("crumbs"));
     title = std::move(title).child(Label::of(key.heading).tone(Tone::Bright).text_size(16).named("heading"));
     body = std::move(body).child(kw::pinned(std::move(title), 0, 0));
-    // 3. The charm points: the caption ends where the value's box starts, however wide the text makes it.
+    // 3. The charm points: the caption ends where the value's box starts, however wide the text makes it. The
+    //    icon stands at 677, or further left when its picture would run past the page's edge, the value 3 px
+    //    before it.
+    const float icon_w = b.bonus_points ? static_cast<float>(b.bonus_points->width) : 0;
+    const float icon_x = std::min(677.0f, cyclopedia::page_width - icon_w);
     ku::tree::Element caption = text_label(points_text, Tone::Muted, 10);
     caption.common.key = ku::id::Segment::key("points_caption");
     caption.common.layout.top = kw::to_parent(kw::Edge::Top, 4);
@@ -130,8 +136,8 @@ ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const Cyclop
                                      .text_size(10)
                                      .right_aligned()
                                      .named("points"),
-                                 632, 4, 42, 14))
-               .child(kw::pinned(kw::image::Image::of(shared(b.bonus_points), "").named("points_icon"), 677, 4));
+                                 icon_x - 45, 4, 42, 14))
+               .child(kw::pinned(kw::image::Image::of(shared(b.bonus_points), "").named("points_icon"), icon_x, 4));
     // 4. The creature page, or the grid of cards.
     if (key.creature) {
         body = creature_page(std::move(body), *key.creature, art);

@@ -276,17 +276,24 @@ kw::flex::Column creature_page(kw::flex::Column base, const cyclopedia::Creature
             constexpr std::array<BarColour, 3> bar_tones{BarColour::Crimson, BarColour::Grey, BarColour::Green};
             constexpr std::array<Tone, 3> value_tones{Tone::Red, Tone::Muted, Tone::Green};
             const float fill = static_cast<float>(std::min(std::max(v, 0), 200)) / 200.0f;
+            // The value keeps its right edge at 132 and takes what its text needs beyond its 34 px; the bar ends 4 px
+            // before it.
+            Element value = kw::placed(
+                Label::of(Text::literal(fmt::format("{}%", v))).tone(value_tones[c]).text_size(10).right_aligned().named("value"), 98, 0,
+                34, 12);
+            value.common.layout.left.reset();
+            value.common.layout.right = kw::to_parent(kw::Edge::Right, 4);
+            value.common.layout.width = Size::automatic();
+            value.common.layout.min_w = 34;
+            Element bar = kw::placed(kw::bar::Bar::fixed(fill, bar_tones[c]).named("bar"), 16, 2, 78, 6);
+            bar.common.layout.width = Size::automatic();
+            bar.common.layout.right = ku::layout::Anchor{"value", 4, kw::Edge::Left};
             auto row = kw::flex::Column{}
                            .keyed(i)
                            .size(Size::fixed(136), Size::fixed(12))
                            .child(at(kw::image::Image::of(shared(b.elements[i]), ""), 1, 0))
-                           .child(kw::placed(kw::bar::Bar::fixed(fill, bar_tones[c]).named("bar"), 16, 2, 78, 6))
-                           .child(kw::placed(Label::of(Text::literal(fmt::format("{}%", v)))
-                                                 .tone(value_tones[c])
-                                                 .text_size(10)
-                                                 .right_aligned()
-                                                 .named("value"),
-                                             98, 0, 34, 12));
+                           .child(std::move(value))
+                           .child(std::move(bar));
             box = std::move(box).child(kw::pinned(std::move(row), i % 2 == 1 ? 138.0f : 0.0f, 16 * static_cast<float>(i / 2)));
         }
         h.push_back(at(std::move(box), 412, 25));

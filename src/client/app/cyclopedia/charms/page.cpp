@@ -391,7 +391,13 @@ Element charms_page(const cyclopedia::CharmsKey& key, const art_::CyclopediaArt&
                                pair(str::echoes, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"),
                                536 - 426 - counter_gap))
                 .child(pair(str::charms_active, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"));
-        page = std::move(page).child(kw::pinned(std::move(counters), 315, 10));
+        // At 315 while they fit the page beside the category tabs; a larger text moves them left, the last one
+        // ending at the page's edge.
+        Element placed_counters = std::move(counters);
+        placed_counters.common.layout.min_w = cyclopedia::page_width - 315;
+        placed_counters.common.layout.right = kw::to_parent(kw::Edge::Right, 0);
+        placed_counters.common.layout.top = kw::to_parent(kw::Edge::Top, 10);
+        page = std::move(page).child(std::move(placed_counters));
     }
     // 3. The two groups and the card grid.
     auto rows = key.rows;

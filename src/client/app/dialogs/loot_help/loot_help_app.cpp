@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "client/app/dialogs/loot_help/loot_help.hpp"
+#include "client/app/shown_log.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
@@ -37,13 +38,22 @@ ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
     kw::slot::SlotState pouch;
     pouch.item = pouch_picture;
     pouch.hide_count = true;
-    auto head = kw::flex::Row{}.height(Size::fixed(34)).gap(6);
+    // The heading 40 px from the left, centred on the 34 px icon row; where a larger text makes it wider than
+    // the room beside the icon it wraps, and the row grows to hold its lines.
+    const auto heading_rows = metrics.wrap(heading, px, wrap_width - 40);
+    const float heading_h =
+        heading_rows.size() <= 1 ? px : static_cast<float>(heading_rows.size()) * metrics.line_height(px);
+    auto heading_lines = kw::flex::Column{}.keyed("description");
+    for (std::size_t i = 0; i < heading_rows.size(); ++i) {
+        heading_lines = std::move(heading_lines).child(
+            kw::label::Label::of(Text::literal(heading_rows[i])).text_size(10).keyed(std::uint64_t{i}));
+    }
+    auto head = kw::flex::Row{}.height(Size::fixed(std::max(34.0f, heading_h))).gap(6);
     head = std::move(head)
                .child(kw::slot::Slot::of(pouch).keyed("icon"))
-               .child(kw::label::Label::of(Text::literal(std::string(heading)))
-                          .text_size(10)
-                          .keyed("description")
-                          .top(kw::to_parent(kw::Edge::Top, std::floor((34 - px) / 2))));
+               .child(std::move(heading_lines)
+                          .left(kw::to_parent(kw::Edge::Left, 40))
+                          .top(kw::to_parent(kw::Edge::Top, std::max(0.0f, std::floor((34 - heading_h) / 2)))));
     auto prose = kw::flex::Column{}.named("text").height(Size::fixed(row_pitch * static_cast<float>(rows.size())));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         prose = std::move(prose).child(kw::flex::Row{}.height(Size::fixed(row_pitch)).child(
@@ -55,7 +65,7 @@ ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
                       .with_close()
                       .on_close(close_msg())
                       .width(Size::fixed(window_width))
-                      .height(Size::fixed(window_height(rows.size())))
+                      .height(Size::fixed(window_height(rows.size()) + std::max(0.0f, heading_h - 34)))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text::literal("OK"), close_msg()).keyed("ok"));
     return kw::window::Window::root(std::move(window));
@@ -71,6 +81,7 @@ void LootHelpFeature::toggle() {
         }
         tree.open(loot_help_root(tree.metrics));
         tree.frame_root(loot_help_name, ku::AppRef(std::as_const(core)), core.clock.now());
+        app::log_window_shown(tree, loot_help_name);
     });
 }
 

@@ -17,6 +17,8 @@ public:
     bool window_open() const override;
     // The window goes with the world it explained.
     void leave_game() override;
+    // The window from the loot panel's help button (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // Opens the window, or closes it when open.
     void toggle();

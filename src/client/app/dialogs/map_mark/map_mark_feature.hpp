@@ -33,6 +33,8 @@ public:
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // The dialog closes unsaved: the mark was for the world that was left.
     void leave_game() override;
+    // The dialog on a square (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     void sync_map_mark_root();
     void apply(const MapMarkMsg& msg);

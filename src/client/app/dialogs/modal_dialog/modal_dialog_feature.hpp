@@ -28,6 +28,8 @@ public:
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // The dialogs belong to the session: the server that asked is gone with it.
     void leave_game() override;
+    // The server's question (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // A dialog from the server: shown at once, or after the dialogs before it were answered.
     void open(const kemu::game::ModalDialog& sent);

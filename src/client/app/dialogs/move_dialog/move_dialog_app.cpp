@@ -68,7 +68,7 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
                                     }),
                                     move_msg(MoveMsg::Kind::Noop))
                      .named("amount");
-    field.common.layout.width = Size::fixed(34);
+    field.common.layout.min_w = 34;
     field.common.layout.left = kw::to_parent(kw::Edge::Left, 144);
     field.common.layout.top = kw::to_parent(kw::Edge::Top, 40);
     auto max_label = kw::label::Label::of(Text::fmt(ku::strings::str::move_dialog_max, {{"max", std::to_string(m)}}))
@@ -77,15 +77,16 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
                          .keyed("max")
                          .left(kw::to_parent(kw::Edge::Left, 182))
                          .top(kw::to_parent(kw::Edge::Top, 45));
-    auto body = kw::flex::Column{}.height(Size::fixed(60));
+    // The maximum follows the amount at a larger text size, and the window grows to hold it.
+    max_label.common.layout.not_before_x = ku::layout::Anchor{"amount", 4, kw::Edge::Right};
+    auto body = kw::flex::Column{}.min_h(60);
     body = std::move(body).child(std::move(picture)).child(std::move(slider)).child(std::move(field)).child(std::move(max_label));
 
     auto window = kw::window::Window::make(move_root_name)
                       .titled(Text(ku::strings::str::move_items))
                       .with_close()
                       .on_close(move_msg(MoveMsg::Kind::Close))
-                      .width(Size::fixed(220))
-                      .height(Size::fixed(110))
+                      .at_least(220, 110)
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(ku::strings::str::cancel), move_msg(MoveMsg::Kind::Close)).keyed("cancel"))
                       .button(kw::button::Button::label(Text(ku::strings::str::move), move_msg(MoveMsg::Kind::Confirm))

@@ -28,6 +28,8 @@ public:
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // The dropped stack's move belongs to the session.
     void leave_game() override;
+    // A dropped stack asking its amount (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // The dialog opened by dropping a stack.
     void open(const ::vandel::app::input::AskAmount& ask);

@@ -26,6 +26,8 @@ public:
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     // The texts belong to the session: the server that sent them is gone with it.
     void leave_game() override;
+    // A book, a letter and a house list the server opened (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // A text window the server opened becomes the active one; with every window holding the player's writing
     // it is refused with a notice.

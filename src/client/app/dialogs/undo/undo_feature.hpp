@@ -21,6 +21,8 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // The chance belongs to the session.
     void leave_game() override;
+    // The banner after a VIP was removed (root_openings.cpp).
+    void window_roots(std::vector<RootOpening>& roots) override;
 
     // "Delete mark": the square's mark goes, the marks are saved and the banner offers it back.
     void delete_map_mark(const kemu::game::world::Position& at);
