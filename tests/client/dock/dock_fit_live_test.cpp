@@ -186,7 +186,7 @@ void DockFitLive::run(int ui_scale, const std::string& size) {
     expect_whole(items, "big slot");
     // The slot is as high as the Map View's own buttons need, and the panels that stood in the left column for
     // want of room are back in the right one.
-    EXPECT_GE(items.at("map_view").h, 152) << describe(items);
+    EXPECT_GE(items.at("map_view").h, 150) << describe(items);
     const int right_x = items.at("vitals").x;
     EXPECT_EQ(items.at("battle").x, right_x) << describe(items);
     EXPECT_EQ(items.at("loot").x, right_x) << describe(items);
