@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/dock/saved_dock.hpp"
+#include "client/dock_model/saved_dock.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace vandel::dock;
+    using namespace vandel::dock_model;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto cols = decode_saved_cols(text).value_or(std::pair<std::uint64_t, std::uint64_t>{1, 1});
     const auto docks = decode_saved_dock(text);

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "base/text.hpp"
-#include "client/hotkeys/hotkeys_file.hpp"
+#include "client/hotkey_model/hotkeys_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text =
         kemu::base::decode_utf8_or_latin1(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto config = vandel::hotkeys::decode_hotkeys(text);
-    if (vandel::hotkeys::decode_hotkeys(vandel::hotkeys::encode_hotkeys(config)) != config) __builtin_trap();
+    const auto config = vandel::hotkey_model::decode_hotkeys(text);
+    if (vandel::hotkey_model::decode_hotkeys(vandel::hotkey_model::encode_hotkeys(config)) != config) __builtin_trap();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "base/clock.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace {
 
@@ -21,7 +21,7 @@ const std::string long_line =
     "carry, the way down is long and the rats are many, and mind the stairs on the second floor of the cave";
 
 void fill_console(vandel::ClientApp& app, int lines) {
-    using vandel::chat::history::ChatEntry;
+    using vandel::chat_model::history::ChatEntry;
     const kemu::graphics::Color white{1, 1, 1, 1};
     for (std::uint16_t id : {3, 7, 9})
         app.feature<vandel::app::chat::ChatFeature>().panel.channel_tabs.push_back(
@@ -47,7 +47,7 @@ void console_frames(benchmark::State& state, int lines, bool lines_arrive) {
     app.set_screen(vandel::Screen::InGame);
     fill_console(app, lines);
     app.frame_ui(clock.now());
-    if (app.ui.state != vandel::ui_host::UiSlot::State::Ready ||
+    if (app.ui.state != vandel::ui_bridge::UiSlot::State::Ready ||
         !app.feature<vandel::app::chat::ChatFeature>().root_key) {
         state.SkipWithError("the console did not come up");
         return;
@@ -57,7 +57,7 @@ void console_frames(benchmark::State& state, int lines, bool lines_arrive) {
     for (auto _ : state) {
         if (lines_arrive)
             app.feature<vandel::app::chat::ChatFeature>().panel.channel_tabs.front().history.push(
-                vandel::chat::history::ChatEntry::plain(long_line, {1, 1, 1, 1}));
+                vandel::chat_model::history::ChatEntry::plain(long_line, {1, 1, 1, 1}));
         app.frame_ui(clock.now());
         clock.advance(std::chrono::milliseconds(16));
         if (app.ui.tree->find("hud/chat") != root) ++rebuilt;

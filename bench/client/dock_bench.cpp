@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "client/dock/layout.hpp"
+#include "client/dock_model/layout.hpp"
 
 namespace {
 
-using vandel::dock::DockItem;
-using vandel::dock::DockKind;
+using vandel::dock_model::DockItem;
+using vandel::dock_model::DockKind;
 
 std::vector<DockItem> twelve_items() {
-    std::vector<DockItem> items = vandel::dock::initial_dock();
+    std::vector<DockItem> items = vandel::dock_model::initial_dock();
     for (std::uint8_t id = 0; id < 3; ++id) {
         DockItem box;
         box.kind = DockKind::container(id);
@@ -41,7 +41,7 @@ struct Signature {
     std::uint64_t left = 0, right = 0;
     std::vector<kemu::graphics::Rect> columns;
     std::vector<float> tops;
-    vandel::dock::BigSlots big;
+    vandel::dock_model::BigSlots big;
     std::vector<Entry> items;
     bool operator==(const Signature&) const = default;
 };
@@ -51,7 +51,7 @@ Signature signature_of(const std::vector<DockItem>& items, const std::vector<kem
     Signature s{1920, 1080, 2, 2, rects, tops, {}, {}};
     s.items.reserve(items.size());
     for (const auto& item : items) {
-        s.items.push_back({item.kind, item.column < vandel::dock::unplaced_column, item.column, !item.floating,
+        s.items.push_back({item.kind, item.column < vandel::dock_model::unplaced_column, item.column, !item.floating,
                            item.collapsed});
     }
     return s;
@@ -62,7 +62,7 @@ void BM_UnchangedDockFrame(benchmark::State& state) {
     const std::vector<kemu::graphics::Rect> rects{{4, 28, 184, 900}, {196, 28, 184, 900}, {1732, 28, 184, 900},
                                                   {1540, 28, 184, 900}};
     const std::vector<float> tops{28, 28, 28, 28};
-    vandel::dock::LayoutMemo memo;
+    vandel::dock_model::LayoutMemo memo;
     memo.resolve(items, rects, tops, {});
     const Signature stored = signature_of(items, rects, tops);
     for (auto _ : state) {

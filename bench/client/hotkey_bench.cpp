@@ -44,7 +44,7 @@ void BM_HotkeyPress(benchmark::State& state) {
     app.settings.action_bars_bottom = 1;
     vandel::actionbar::assign_spell(app.feature<vandel::app::hotkeys::HotkeysFeature>().state.bar0, 0, 1);
     app.feature<vandel::app::hotkeys::HotkeysFeature>().state.bar0.cells[0]->key =
-        vandel::hotkeys::KeyCombo{0, 0, 0, Key::F1};
+        vandel::hotkey_model::KeyCombo{0, 0, 0, Key::F1};
     const in::Key press{Key::F1, {}, true}, release{Key::F1, {}, false};
     constexpr int kPresses = 10'000;
     // The first press builds what the input path keeps (roots, memos); it is not measured.

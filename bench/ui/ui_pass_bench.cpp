@@ -10,7 +10,7 @@
 #include "graphics/font_face.hpp"
 #include "graphics/layers.hpp"
 #include "ui/bind.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/layers.hpp"
-#include "ui/root_kind.hpp"
+#include "ui/tree/root_kind.hpp"
 
 namespace kemu::ui::band {
 

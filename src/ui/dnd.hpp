@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "ui/app.hpp"
-#include "ui/node_id.hpp"
+#include "ui/tree/node_id.hpp"
 
 namespace kemu::ui::dnd {
 

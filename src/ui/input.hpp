@@ -14,7 +14,7 @@
 #include "ui/app.hpp"
 #include "ui/dnd.hpp"
 #include "ui/id.hpp"
-#include "ui/node_id.hpp"
+#include "ui/tree/node_id.hpp"
 
 namespace kemu::ui::input {
 

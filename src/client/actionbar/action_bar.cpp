@@ -7,14 +7,14 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
-#include "client/chat/input.hpp"
-#include "client/spells/table.hpp"
+#include "client/chat_model/input.hpp"
+#include "client/spell_model/table.hpp"
 #include "game/catalog.hpp"
 
 namespace vandel::actionbar {
 namespace {
 
-using hotkeys::KeyCombo;
+using hotkey_model::KeyCombo;
 using kemu::base::parse_unsigned;
 using kemu::base::trim;
 
@@ -32,9 +32,9 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 constexpr std::array<std::string_view, 3> kBattleWords = {"next", "prev", "stop"};
 
 std::optional<ActionBinding> decode_cell(std::string_view kind, std::string_view payload,
-                                         std::span<const spells::Spell> table) {
+                                         std::span<const spell_model::Spell> table) {
     ActionBinding binding;
-    if (const auto mode = hotkeys::item_mode_from_keyword(kind)) {
+    if (const auto mode = hotkey_model::item_mode_from_keyword(kind)) {
         const std::size_t colon = payload.find(':');
         const auto id = parse_unsigned<std::uint16_t>(payload.substr(0, colon));
         if (!id || *id == 0) return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<ActionBinding> decode_cell(std::string_view kind, std::string_view
 
 }  // namespace
 
-static_assert(kTextLimit == chat::input::kLineLimit, "a cell says no more than the chat line takes");
+static_assert(kTextLimit == chat_model::input::kLineLimit, "a cell says no more than the chat line takes");
 
 std::string say_text(std::string_view text) { return std::string(kemu::base::first_characters(text, kTextLimit)); }
 
@@ -95,7 +95,7 @@ void set_payload(ActionBarConfig& bar, std::size_t index, ActionSlot slot) {
     auto& cell = bar.cells[index];
     const bool item_stays = cell && std::holds_alternative<ItemSlot>(cell->slot) && std::holds_alternative<ItemSlot>(slot);
     ActionBinding binding{.param = {}, .slot = std::move(slot), .key = bar.key_of(index),
-                          .mode = item_stays ? cell->mode : hotkeys::ItemUseMode::Use};
+                          .mode = item_stays ? cell->mode : hotkey_model::ItemUseMode::Use};
     bar.keys[index].reset();
     cell = std::move(binding);
 }
@@ -126,7 +126,7 @@ void set_spell_param(ActionBarConfig& bar, std::size_t index, std::string_view t
     bar.cells[index]->param = std::string(trim(unquoted));
 }
 
-BindResult bind_combo(ActionBarConfig& bar, std::size_t index, KeyCombo combo, const hotkeys::HotkeyConfig& hotkeys) {
+BindResult bind_combo(ActionBarConfig& bar, std::size_t index, KeyCombo combo, const hotkey_model::HotkeyConfig& hotkeys) {
     if (index >= kCells) return OutOfRange{};
     for (std::size_t line = 0; line < hotkeys.lines.size(); ++line) {
         if (hotkeys.lines[line].combo == combo) return TakenByHotkey{line};
@@ -150,7 +150,7 @@ std::optional<std::size_t> slot_for_combo(const ActionBarConfig& bar, kemu::plat
 }
 
 void assign_spell(ActionBarConfig& bar, std::size_t index, std::size_t row) {
-    const auto table = spells::table();
+    const auto table = spell_model::table();
     if (row >= table.size()) return;
     set_payload(bar, index, SpellSlot{std::string(table[row].words), std::string(table[row].name)});
 }
@@ -171,8 +171,8 @@ bool spell_takes_parameter(std::string_view words) {
     return false;
 }
 
-std::string spell_name_for(std::span<const spells::Spell> table, std::string_view words) {
-    for (const spells::Spell& spell : table) {
+std::string spell_name_for(std::span<const spell_model::Spell> table, std::string_view words) {
+    for (const spell_model::Spell& spell : table) {
         if (equals_ignoring_case(spell.words, words)) return std::string(spell.name);
     }
     return std::string(words);
@@ -212,12 +212,12 @@ std::string encode_action_bar(const ActionBarConfig& bar) {
     for (std::size_t i = 0; i < kCells; ++i) {
         const auto& cell = bar.cells[i];
         if (!cell) {
-            if (bar.keys[i]) text += fmt::format("{}|key|{}|\n", i, hotkeys::combo_label(*bar.keys[i]));
+            if (bar.keys[i]) text += fmt::format("{}|key|{}|\n", i, hotkey_model::combo_label(*bar.keys[i]));
             continue;
         }
-        const std::string key = cell->key ? hotkeys::combo_label(*cell->key) : "-";
+        const std::string key = cell->key ? hotkey_model::combo_label(*cell->key) : "-";
         if (const auto* item = std::get_if<ItemSlot>(&cell->slot)) {
-            text += fmt::format("{}|{}|{}|{}:{}\n", i, hotkeys::item_mode_keyword(cell->mode), key, item->id, item->count);
+            text += fmt::format("{}|{}|{}|{}:{}\n", i, hotkey_model::item_mode_keyword(cell->mode), key, item->id, item->count);
         } else if (const auto* spell = std::get_if<SpellSlot>(&cell->slot)) {
             const std::string payload = cell->param.empty() ? spell->words : fmt::format("{} \"{}\"", spell->words, cell->param);
             text += fmt::format("{}|spell|{}|{}\n", i, key, payload);
@@ -231,7 +231,7 @@ std::string encode_action_bar(const ActionBarConfig& bar) {
     return text;
 }
 
-ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells::Spell> table,
+ActionBarConfig decode_action_bar(std::string_view text, std::span<const spell_model::Spell> table,
                                   kemu::base::Decoded* lines) {
     ActionBarConfig bar;
     const auto count = [&](bool whole) {
@@ -265,7 +265,7 @@ ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells:
             return;
         }
         const std::string_view key_field = trim(fields[2]);
-        const std::optional<KeyCombo> key = key_field == "-" ? std::nullopt : hotkeys::combo_from_label(key_field);
+        const std::optional<KeyCombo> key = key_field == "-" ? std::nullopt : hotkey_model::combo_from_label(key_field);
         // A key that does not read leaves the cell without one; the line is still used.
         const bool key_read = key_field == "-" || key.has_value();
 
@@ -294,7 +294,7 @@ std::vector<KeyCombo> other_keys(std::span<const ActionBarConfig> bars) {
     return keys;
 }
 
-bool fill_default_cell_keys(ActionBarConfig& bar, const hotkeys::HotkeyConfig& hotkeys, std::span<const KeyCombo> other) {
+bool fill_default_cell_keys(ActionBarConfig& bar, const hotkey_model::HotkeyConfig& hotkeys, std::span<const KeyCombo> other) {
     if (bar.default_keys_filled) return false;
     for (std::size_t i = 0; i < kCells; ++i) {
         const KeyCombo f = fkey(i);
@@ -308,19 +308,19 @@ bool fill_default_cell_keys(ActionBarConfig& bar, const hotkeys::HotkeyConfig& h
     return true;
 }
 
-ActionBinding binding_from_hotkey(const hotkeys::Hotkey& line) {
+ActionBinding binding_from_hotkey(const hotkey_model::Hotkey& line) {
     ActionBinding binding;
-    if (const auto* say = std::get_if<hotkeys::Say>(&line.action)) {
+    if (const auto* say = std::get_if<hotkey_model::Say>(&line.action)) {
         binding.slot = TextSlot{say_text(say->text), say->send};
     } else {
-        const auto& item = std::get<hotkeys::Item>(line.action);
+        const auto& item = std::get<hotkey_model::Item>(line.action);
         binding.slot = ItemSlot{item.id, item.count};
         binding.mode = item.mode;
     }
     return binding;
 }
 
-bool move_manager_fkeys_to_cells(ActionBarConfig& bar, hotkeys::HotkeyConfig& hotkeys, std::span<const KeyCombo> other) {
+bool move_manager_fkeys_to_cells(ActionBarConfig& bar, hotkey_model::HotkeyConfig& hotkeys, std::span<const KeyCombo> other) {
     if (bar.manager_keys_moved) return false;
     for (std::size_t i = 0; i < kCells; ++i) {
         const KeyCombo f = fkey(i);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "client/hotkeys/hotkey.hpp"
-#include "client/spells/spell.hpp"
+#include "client/hotkey_model/hotkey.hpp"
+#include "client/spell_model/spell.hpp"
 
 namespace vandel::actionbar {
 
@@ -54,14 +54,14 @@ using ActionSlot = std::variant<ItemSlot, SpellSlot, TextSlot, BattleSlot>;
 struct ActionBinding {
     std::string param;  // a spell's parameter; empty for none and for every other kind
     ActionSlot slot;
-    std::optional<hotkeys::KeyCombo> key;
-    hotkeys::ItemUseMode mode = hotkeys::ItemUseMode::Use;
+    std::optional<hotkey_model::KeyCombo> key;
+    hotkey_model::ItemUseMode mode = hotkey_model::ItemUseMode::Use;
     bool operator==(const ActionBinding&) const = default;
 };
 
 struct ActionBarConfig {
     std::array<std::optional<ActionBinding>, kCells> cells;
-    std::array<std::optional<hotkeys::KeyCombo>, kCells> keys;  // only for empty cells
+    std::array<std::optional<hotkey_model::KeyCombo>, kCells> keys;  // only for empty cells
     bool default_keys_filled = false;
     bool manager_keys_moved = false;
 
@@ -70,7 +70,7 @@ struct ActionBarConfig {
     void put_payload(std::size_t index, std::optional<ActionBinding> binding);
     std::size_t bound() const;
     // The key of a cell, wherever it lives.
-    std::optional<hotkeys::KeyCombo> key_of(std::size_t index) const;
+    std::optional<hotkey_model::KeyCombo> key_of(std::size_t index) const;
 
     bool operator==(const ActionBarConfig&) const = default;
 };
@@ -95,15 +95,15 @@ struct TakenByHotkey {
 struct Bound {};
 using BindResult = std::variant<OutOfRange, TakenByHotkey, Bound>;
 // Moves `combo` to one cell of this bar, unless a hotkey-manager line has it.
-BindResult bind_combo(ActionBarConfig& bar, std::size_t index, hotkeys::KeyCombo combo,
-                      const hotkeys::HotkeyConfig& hotkeys);
+BindResult bind_combo(ActionBarConfig& bar, std::size_t index, hotkey_model::KeyCombo combo,
+                      const hotkey_model::HotkeyConfig& hotkeys);
 
 // The first cell, filled or not, whose key is exactly the press.
 std::optional<std::size_t> slot_for_combo(const ActionBarConfig& bar, kemu::platform::Key key,
                                           kemu::platform::Modifiers mods);
 
 // The table name of the spell with these words (ASCII case ignored), else the words themselves.
-std::string spell_name_for(std::span<const spells::Spell> table, std::string_view words);
+std::string spell_name_for(std::span<const spell_model::Spell> table, std::string_view words);
 
 // '#', the item's catalogue name without a leading "a " or "an " (else its id), then " x<count>" for
 // counts above 1.
@@ -115,17 +115,17 @@ std::string encode_action_bar(const ActionBarConfig& bar);
 // Never fails: lines that do not parse are skipped. Spell names come from `table`. `lines`, when given,
 // counts the lines taken and those skipped (a cell line whose key does not read is used without its key,
 // and counted as skipped).
-ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells::Spell> table = {},
+ActionBarConfig decode_action_bar(std::string_view text, std::span<const spell_model::Spell> table = {},
                                   kemu::base::Decoded* lines = nullptr);
 
 // The keys of bars 1 to 8, each bar's cells in order, for the migrations of bar 0. Both return false
 // when their flag was already set; the caller saves bar 0 (and, for the second, the hotkeys) on true.
-std::vector<hotkeys::KeyCombo> other_keys(std::span<const ActionBarConfig> bars);
-bool fill_default_cell_keys(ActionBarConfig& bar, const hotkeys::HotkeyConfig& hotkeys,
-                            std::span<const hotkeys::KeyCombo> other);
-bool move_manager_fkeys_to_cells(ActionBarConfig& bar, hotkeys::HotkeyConfig& hotkeys,
-                                 std::span<const hotkeys::KeyCombo> other);
+std::vector<hotkey_model::KeyCombo> other_keys(std::span<const ActionBarConfig> bars);
+bool fill_default_cell_keys(ActionBarConfig& bar, const hotkey_model::HotkeyConfig& hotkeys,
+                            std::span<const hotkey_model::KeyCombo> other);
+bool move_manager_fkeys_to_cells(ActionBarConfig& bar, hotkey_model::HotkeyConfig& hotkeys,
+                                 std::span<const hotkey_model::KeyCombo> other);
 // A hotkey-manager line as a cell's binding (without a key).
-ActionBinding binding_from_hotkey(const hotkeys::Hotkey& line);
+ActionBinding binding_from_hotkey(const hotkey_model::Hotkey& line);
 
 }  // namespace vandel::actionbar

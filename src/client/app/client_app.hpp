@@ -42,7 +42,7 @@
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/walk/walk_entries.hpp"
 #include "client/app/world_merge/world_merge.hpp"
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 #include "game/game_state.hpp"
 #include "platform/app_handler.hpp"
 
@@ -142,10 +142,10 @@ public:
 
     // The keys of open windows and dialogs with the Ctrl shortcuts: the steps app/features.cpp declares, in
     // their order.
-    input::TakerResult modal_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult modal_keys(const kemu::platform::InputEvent& event);
     // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
     // from the redraw's poll. Never asks to end the run.
-    input::TakerResult map_key_action(const kemu::input::Action& action);
+    input_model::TakerResult map_key_action(const kemu::input::Action& action);
 
     // ---- Entering the world (app/session/world_entry.cpp); the screen, leaving and the session reset are the
     //      core's (core.hpp)
@@ -194,11 +194,11 @@ public:
     // and laid out for this frame's viewport.
     void frame_ui(kemu::base::SteadyTime now);
     // Offers one input event to the roots inside `bands`.
-    ui_host::UiAnswer ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
+    ui_bridge::UiAnswer ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // frame_ui, then the tree paints into the renderer.
     void render_ui(kemu::base::SteadyTime now);
     // Applies one message a widget sent; never fails outward.
-    void apply_ui_message(ui_host::UiMsg msg);
+    void apply_ui_message(ui_bridge::UiMsg msg);
     // Brings the login-side roots (login window, character list, reconnect banner, entry dialogs) in line with
     // the state; a frame in which nothing changed builds nothing (app/ui_host/login_roots.cpp).
     void sync_login_roots();
@@ -273,9 +273,9 @@ private:
     app::Core& entries_core() override { return *this; }
     const app::Core& entries_core() const override { return *this; }
     // The routing of the game world, after the shared bookkeeping.
-    input::TakerResult route_in_game(const kemu::platform::InputEvent& event);
+    input_model::TakerResult route_in_game(const kemu::platform::InputEvent& event);
     // The mapper's mouse gestures to their routes (input/input.cpp).
-    input::TakerResult route_mouse_action(const kemu::input::Action& mapped);
+    input_model::TakerResult route_mouse_action(const kemu::input::Action& mapped);
 
     // The steps of modal_keys and of the game world's takers after the window roots, declared once the
     // features are.

@@ -11,13 +11,13 @@
 #include "platform/window.hpp"
 #include "ui/text.hpp"
 #include "ui/tokens.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app {
 
 namespace {
 
-using State = ::vandel::ui_host::UiSlot::State;
+using State = ui_bridge::UiSlot::State;
 using kemu::ui::tree::Ui;
 
 }  // namespace
@@ -117,10 +117,10 @@ bool Core::send_game_command(net::NetCommand command) {
     return true;
 }
 
-void Core::status_message(std::string_view text, ::vandel::chat::StatusTone tone) {
-    using ::vandel::chat::ScreenZone;
-    screen_messages.show(ScreenZone::StatusLine, {std::string(text), ::vandel::chat::status_colour(tone), clock.now(),
-                                                  ::vandel::chat::message_duration_ms(text)});
+void Core::status_message(std::string_view text, chat_model::StatusTone tone) {
+    using chat_model::ScreenZone;
+    screen_messages.show(ScreenZone::StatusLine, {std::string(text), chat_model::status_colour(tone), clock.now(),
+                                                  chat_model::message_duration_ms(text)});
 }
 
 // A refusal shows like any plain status line.

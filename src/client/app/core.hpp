@@ -30,14 +30,14 @@
 #include "client/app/session/session.hpp"
 #include "client/app/vip/vip_icons.hpp"
 #include "client/app/world_merge/combat.hpp"
-#include "client/chat/screen_messages.hpp"
+#include "client/chat_model/screen_messages.hpp"
 #include "client/chrome/icon_sets.hpp"
-#include "client/input/routing.hpp"
+#include "client/input_model/routing.hpp"
 #include "client/net/net.hpp"
 #include "client/persist/records.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
-#include "client/ui_host/host.hpp"
+#include "client/ui_bridge/host.hpp"
 #include "game/game_state.hpp"
 #include "graphics/color.hpp"
 #include "input/mapper.hpp"
@@ -99,7 +99,7 @@ public:
     bool send_game_command(net::NetCommand command);
     // Replaces the status line: the text for 50 ms a character, at least 3 s, in white, or in red for a
     // refusal.
-    void status_message(std::string_view text, ::vandel::chat::StatusTone tone = ::vandel::chat::StatusTone::Plain);
+    void status_message(std::string_view text, chat_model::StatusTone tone = chat_model::StatusTone::Plain);
     // A refused walk or an action that could not go out: the text in the status line in white, 50 ms a
     // character and at least 3 s.
     void show_walk_failure(std::string_view text);
@@ -185,7 +185,7 @@ public:
     settings::Settings settings;
 
     // The widget tree's slot.
-    vandel::ui_host::UiSlot ui;
+    ui_bridge::UiSlot ui;
     // The world and character in play (the session identity); none outside the game world.
     std::optional<persist::CharacterKey> character;
     // The character that last entered the world.
@@ -210,7 +210,7 @@ public:
     std::shared_ptr<const kemu::game::GameState> game;
     render::WorldScene scene{clock.now()};
     // One message per place on the game view (the status line among them).
-    ::vandel::chat::ScreenMessages screen_messages;
+    chat_model::ScreenMessages screen_messages;
     // The last look that went out was asked from inside a window (an item of a trade or a shop): the answer it
     // brings is read over that window (ScreenMessage::over_windows). Set by send_game_command, taken by the
     // first look answer shown.
@@ -264,7 +264,7 @@ public:
     // pointer's last position (window pixels) and what a drag carries
     kemu::input::InputMapper mapper;
     kemu::input::WalkPacing walk_pacing;
-    ::vandel::input::RoutingState routing;
+    input_model::RoutingState routing;
     std::pair<float, float> pointer{0.0f, 0.0f};
     std::optional<drag::ItemDragOrigin> item_drag;
     // A spell carried from the spell list: its row in the built-in table.

@@ -8,9 +8,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/chat/screen_messages.hpp"
+#include "client/chat_model/screen_messages.hpp"
 #include "client/chrome/dock_panel/keys.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app {
 
@@ -21,15 +21,15 @@ void Feature::lay_out(const FrameLayout&) {}
 void Feature::upkeep(kemu::base::SteadyTime) {}
 void Feature::band_step(kemu::base::SteadyTime) {}
 void Feature::sync_roots(const SyncPass&) {}
-::vandel::input::TakerResult Feature::take_keys(const kemu::platform::InputEvent&) { return ::vandel::input::TakerResult::NotTaken; }
+input_model::TakerResult Feature::take_keys(const kemu::platform::InputEvent&) { return input_model::TakerResult::NotTaken; }
 void Feature::key_released(kemu::platform::Key) {}
-std::optional<::vandel::input::FocusedField> Feature::focused_field() { return std::nullopt; }
+std::optional<input_model::FocusedField> Feature::focused_field() { return std::nullopt; }
 bool Feature::covers_world(float, float) { return false; }
 bool Feature::covers_docked_panels(float, float) const { return false; }
 bool Feature::hides_map_marks(float, float) const { return false; }
 bool Feature::slow_tooltip_at(float, float) const { return false; }
 std::optional<DragGhost> Feature::drag_ghost(const kemu::ui::dnd::Payload&) const { return std::nullopt; }
-std::vector<::vandel::chat::ScreenMessage> Feature::cascade_messages(kemu::base::SteadyTime) const { return {}; }
+std::vector<chat_model::ScreenMessage> Feature::cascade_messages(kemu::base::SteadyTime) const { return {}; }
 std::optional<std::uint8_t> Feature::player_facing(std::uint8_t) const { return std::nullopt; }
 std::optional<::vandel::frame::HoverMark> Feature::hover_mark_at(float, float) const { return std::nullopt; }
 void Feature::map_texts_cleared() {}
@@ -47,7 +47,7 @@ void Feature::closing() {}
 void Feature::window_roots(std::vector<RootOpening>&) {}
 
 void MessageRoutes::put(std::size_t type, const char* name, const std::type_info& owner,
-                        std::function<void(const vandel::ui_host::UiMsg&)> apply) {
+                        std::function<void(const ui_bridge::UiMsg&)> apply) {
     if (type >= m_routes.size()) m_routes.resize(type + 1);
     auto& route = m_routes[type];
     if (route.owner) {
@@ -59,7 +59,7 @@ void MessageRoutes::put(std::size_t type, const char* name, const std::type_info
     route = {std::move(apply), &owner};
 }
 
-bool MessageRoutes::apply(const vandel::ui_host::UiMsg& msg) const {
+bool MessageRoutes::apply(const ui_bridge::UiMsg& msg) const {
     const auto type = msg.type();
     if (!claims(type)) return false;
     m_routes[type].apply(msg);
@@ -138,18 +138,18 @@ void FeatureHost::sync_roots(const SyncPass& pass) {
     for (Feature* feature : m_sync_order) feature->sync_roots(pass);
 }
 
-::vandel::input::TakerResult FeatureHost::take_keys(const kemu::platform::InputEvent& event) {
+input_model::TakerResult FeatureHost::take_keys(const kemu::platform::InputEvent& event) {
     for (auto& feature : m_features) {
-        if (const auto r = feature->take_keys(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+        if (const auto r = feature->take_keys(event); r != input_model::TakerResult::NotTaken) return r;
     }
-    return ::vandel::input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
 void FeatureHost::key_released(kemu::platform::Key key) {
     for (auto& feature : m_features) feature->key_released(key);
 }
 
-std::optional<::vandel::input::FocusedField> FeatureHost::focused_field() {
+std::optional<input_model::FocusedField> FeatureHost::focused_field() {
     for (auto& feature : m_features) {
         if (auto field = feature->focused_field()) return field;
     }
@@ -179,8 +179,8 @@ std::optional<DragGhost> FeatureHost::drag_ghost(const kemu::ui::dnd::Payload& p
     return std::nullopt;
 }
 
-std::vector<::vandel::chat::ScreenMessage> FeatureHost::cascade_messages(kemu::base::SteadyTime now) const {
-    std::vector<::vandel::chat::ScreenMessage> out;
+std::vector<chat_model::ScreenMessage> FeatureHost::cascade_messages(kemu::base::SteadyTime now) const {
+    std::vector<chat_model::ScreenMessage> out;
     for (const auto& feature : m_features) {
         auto messages = feature->cascade_messages(now);
         out.insert(out.end(), std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end()));

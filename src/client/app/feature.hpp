@@ -22,9 +22,9 @@
 #include "base/clock.hpp"
 #include "client/app/toggle_id.hpp"
 #include "client/frame/map_marks.hpp"
-#include "client/input/focused_field.hpp"
-#include "client/input/routing.hpp"
-#include "client/ui_host/ui_msg.hpp"
+#include "client/input_model/focused_field.hpp"
+#include "client/input_model/routing.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 #include "platform/keys.hpp"
 #include "ui/app.hpp"
 
@@ -46,7 +46,7 @@ struct RootSpec;
 namespace kemu::ui::dnd {
 struct Payload;
 }
-namespace vandel::chat {
+namespace vandel::chat_model {
 struct ScreenMessage;
 }
 
@@ -139,23 +139,23 @@ struct LeftRelease;
 class MessageRoutes {
 public:
     // `apply` of `feature` takes every message of type M. A type that two features claim ends the program.
-    template <vandel::ui_host::Message M, class F>
+    template <ui_bridge::Message M, class F>
     void add(F& feature, void (F::*apply)(const M&)) {
-        put(vandel::ui_host::message_type<M>(), M::ui_message.name, typeid(F),
-            [&feature, apply](const vandel::ui_host::UiMsg& msg) { (feature.*apply)(*msg.get<M>()); });
+        put(ui_bridge::message_type<M>(), M::ui_message.name, typeid(F),
+            [&feature, apply](const ui_bridge::UiMsg& msg) { (feature.*apply)(*msg.get<M>()); });
     }
     // Applies the message when a feature took its type; false when none did.
-    bool apply(const vandel::ui_host::UiMsg& msg) const;
-    // Whether a feature took the type numbered `type` (vandel::ui_host::message_type).
+    bool apply(const ui_bridge::UiMsg& msg) const;
+    // Whether a feature took the type numbered `type` (ui_bridge::message_type).
     bool claims(std::size_t type) const;
 
 private:
     struct Route {
-        std::function<void(const vandel::ui_host::UiMsg&)> apply;
+        std::function<void(const ui_bridge::UiMsg&)> apply;
         const std::type_info* owner = nullptr;
     };
     void put(std::size_t type, const char* name, const std::type_info& owner,
-             std::function<void(const vandel::ui_host::UiMsg&)> apply);
+             std::function<void(const ui_bridge::UiMsg&)> apply);
     std::vector<Route> m_routes;  // by message type number
 };
 
@@ -183,12 +183,12 @@ public:
     // Opens, closes or rebuilds its window roots to match its state.
     virtual void sync_roots(const SyncPass& pass);
     // Keys that must reach it before any window root does (a capture).
-    virtual ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event);
+    virtual input_model::TakerResult take_keys(const kemu::platform::InputEvent& event);
     // Every key's release, before any taker is offered it, on every screen: what the held key started ends.
     virtual void key_released(kemu::platform::Key key);
     // Its text field that has the keyboard, for one whose text it keeps itself: typing and the field's
     // editing keys reach it next, before any window root does. None while no field of it has the keyboard.
-    virtual std::optional<::vandel::input::FocusedField> focused_field();
+    virtual std::optional<input_model::FocusedField> focused_field();
 
     // It stands over the map where the pointer is: no world tooltip shows through it.
     virtual bool covers_world(float x, float y);
@@ -202,7 +202,7 @@ public:
     // The ghost of a payload of its own the toolkit carries; none for a payload not its own.
     virtual std::optional<DragGhost> drag_ghost(const kemu::ui::dnd::Payload& payload) const;
     // Its messages in the overlay's cascade below the centre places, in the order they stand, at `now`.
-    virtual std::vector<::vandel::chat::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const;
+    virtual std::vector<chat_model::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const;
     // The direction the player's creature is drawn facing while its outfit shows `shown`, where it knows
     // better than the map (a turn or a refused step not yet answered); none where it does not.
     virtual std::optional<std::uint8_t> player_facing(std::uint8_t shown) const;
@@ -295,11 +295,11 @@ public:
     [[noreturn]] static void missing(const std::type_info& type);
 
     // Hands the message to the feature that applies its type; false when no feature does.
-    bool apply(const vandel::ui_host::UiMsg& msg) const { return m_routes.apply(msg); }
+    bool apply(const ui_bridge::UiMsg& msg) const { return m_routes.apply(msg); }
     // Whether a feature applies messages of type M: a window's message that none applies would change nothing.
-    template <vandel::ui_host::Message M>
+    template <ui_bridge::Message M>
     bool applies() const {
-        return m_routes.claims(vandel::ui_host::message_type<M>());
+        return m_routes.claims(ui_bridge::message_type<M>());
     }
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
@@ -311,10 +311,10 @@ public:
     void band(kemu::base::SteadyTime now, const std::function<void()>& after_each);
     void sync_roots(const SyncPass& pass);
     // The first feature that takes the event answers; NotTaken when none does.
-    ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult take_keys(const kemu::platform::InputEvent& event);
     void key_released(kemu::platform::Key key);
     // The first feature's field that has the keyboard; at most one has it.
-    std::optional<::vandel::input::FocusedField> focused_field();
+    std::optional<input_model::FocusedField> focused_field();
 
     bool covers_world(float x, float y);
     bool covers_docked_panels(float x, float y) const;
@@ -323,7 +323,7 @@ public:
     // The first feature's ghost of the payload.
     std::optional<DragGhost> drag_ghost(const kemu::ui::dnd::Payload& payload) const;
     // Every feature's cascade messages, feature after feature.
-    std::vector<::vandel::chat::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const;
+    std::vector<chat_model::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const;
     // The first feature's facing, or `shown` itself.
     std::uint8_t player_facing(std::uint8_t shown) const;
     // The first feature's hover mark at the point.
@@ -361,9 +361,9 @@ private:
 template <class R>
 struct StepAnswer;
 template <>
-struct StepAnswer<::vandel::input::TakerResult> {
-    static constexpr ::vandel::input::TakerResult none = ::vandel::input::TakerResult::NotTaken;
-    static constexpr bool ends(::vandel::input::TakerResult answer) { return answer != none; }
+struct StepAnswer<input_model::TakerResult> {
+    static constexpr input_model::TakerResult none = input_model::TakerResult::NotTaken;
+    static constexpr bool ends(input_model::TakerResult answer) { return answer != none; }
 };
 template <>
 struct StepAnswer<bool> {
@@ -442,10 +442,10 @@ private:
 // The keys of the open windows and dialogs (ClientApp::modal_keys): the first step that answers other than
 // NotTaken decides, so the order is the priority between windows open together and decides what Escape
 // closes first.
-using KeySteps = Steps<::vandel::input::TakerResult(const kemu::platform::InputEvent&)>;
+using KeySteps = Steps<input_model::TakerResult(const kemu::platform::InputEvent&)>;
 // The game world's takers after the window roots (ClientApp::route_in_game): the first that takes the event
 // ends the routing, before the key-to-action mapper sees it.
-using WorldTakers = Steps<::vandel::input::TakerResult(::vandel::input::GameEvent&)>;
+using WorldTakers = Steps<input_model::TakerResult(input_model::GameEvent&)>;
 // The ends of every mouse gesture at once (ClientApp::cancel_drags): every step runs, in order.
 using DragEnds = Steps<void()>;
 // The mapper's finished mouse gestures on what the client draws itself (ClientApp::route_click and the routes

@@ -66,7 +66,7 @@
 #include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
-#include "client/dock/dock.hpp"
+#include "client/dock_model/dock.hpp"
 #include "client/frame/frame_ctx.hpp"
 
 namespace vandel::app {
@@ -361,7 +361,7 @@ void declare_tooltip_sources(TooltipSources& sources) {
 
 // ---- The dock's side panels
 void declare_dock_panels(DockPanels& panels) {
-    namespace d = ::vandel::dock;
+    namespace d = dock_model;
     using panels::PanelsFeature;
     panels.panel(d::equipment_panel, &PanelsFeature::condition_bits, &PanelsFeature::equipment_body);
     panels.panel(d::vitals_panel, &PanelsFeature::vitals_content_key, &PanelsFeature::vitals_body);

@@ -12,10 +12,10 @@
 #include "client/chrome/chrome.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/persist/paths.hpp"
-#include "client/ui_host/host.hpp"
+#include "client/ui_bridge/host.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 
@@ -112,7 +112,7 @@ void ClientApp::redraw() {
     // 11. What this frame showed for the first time counts as seen from the moment it was handed over to the
     //     screen: a press stamped later may have been aimed at it, though this thread may learn only much later
     //     that the frame went out.
-    if (ui.state == ui_host::UiSlot::State::Ready) ui.tree->presented(handed_over.value_or(clock.now()));
+    if (ui.state == ui_bridge::UiSlot::State::Ready) ui.tree->presented(handed_over.value_or(clock.now()));
 }
 
 std::optional<std::chrono::nanoseconds> ClientApp::frame_budget() { return app::frame_budget_for(settings.fps_limit); }

@@ -12,7 +12,7 @@
 
 #include "client/app/core.hpp"
 #include "client/app/shown_log.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app {
 
@@ -48,7 +48,7 @@ bool sync_keyed_root(Core& app, std::string_view name, const std::optional<Key>&
 // typed text for most dialogs) leaves it inert, every other event and each frame makes it take input again.
 // Nothing before the tree exists.
 inline void set_root_inert(Core& app, std::string_view name, bool inert) {
-    if (app.ui.state != vandel::ui_host::UiSlot::State::Ready) return;
+    if (app.ui.state != ui_bridge::UiSlot::State::Ready) return;
     app.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(name, inert); });
 }
 

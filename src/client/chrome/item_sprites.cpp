@@ -5,7 +5,7 @@
 #include "client/chrome/pouch_art.hpp"
 #include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/outfit/stack_sprite.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
 #include "dat/things.hpp"
 
 namespace vandel::chrome {
@@ -42,7 +42,7 @@ void ClientSprites::draw_item(frame::SpriteTarget& target, std::uint64_t referen
     }
     const auto* type = things.get(kemu::dat::ThingCategory::Item, ref.id);
     if (!type) return;
-    const auto sprite = outfit::stack_sprite_id(*type, static_cast<std::uint8_t>(std::min<std::uint16_t>(ref.count, 255)));
+    const auto sprite = item_sprite::stack_sprite_id(*type, static_cast<std::uint8_t>(std::min<std::uint16_t>(ref.count, 255)));
     if (!sprite) return;
     const float alpha = ref.faded ? faded_alpha : ref.dimmed ? dimmed_alpha : 1.0f;
     frame::place_hud_cell_alpha(target, sprites, *sprite, *sprite, rect, alpha);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/frame/sprite_cells.hpp"
-#include "client/outfit/stack_sprite.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 
@@ -114,7 +114,7 @@ void draw_torch_sprite(frame::SpriteTarget& target, const kemu::dat::Things& thi
     const std::uint16_t id = mode == torch_off ? unlit_torch_type : static_cast<std::uint16_t>(reference & 0xFFFF);
     const auto* type = things.get(kemu::dat::ThingCategory::Item, id);
     if (!type) return;
-    const auto sprite = vandel::outfit::stack_sprite_id(*type, 1);
+    const auto sprite = item_sprite::stack_sprite_id(*type, 1);
     if (!sprite) return;
     const std::uint8_t b1 = (torch >> 8) & 0xFF, b2 = (torch >> 16) & 0xFF, b3 = (torch >> 24) & 0xFF;
     std::uint64_t key = *sprite;

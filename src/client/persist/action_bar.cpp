@@ -7,7 +7,7 @@
 
 namespace vandel::persist {
 
-ActionBarLoad load_action_bar_from(const fs::path& path, std::span<const spells::Spell> table) {
+ActionBarLoad load_action_bar_from(const fs::path& path, std::span<const spell_model::Spell> table) {
     auto text = read_text(path);
     if (!text) {
         spdlog::warn("action bar: unreadable, left untouched for this session e={} path={}", text.error().message(),

@@ -23,7 +23,7 @@ struct ActionBarLoad {
 // Logs "action bar: loaded", or WARN "action bar: unreadable, left untouched for this session". A file of
 // which no line decodes is moved aside as `.bad` first (WARN "action bar: unreadable, moved aside") and
 // read as missing, so the player's bar is never replaced by the defaults unseen.
-ActionBarLoad load_action_bar_from(const fs::path& path, std::span<const spells::Spell> table = {});
+ActionBarLoad load_action_bar_from(const fs::path& path, std::span<const spell_model::Spell> table = {});
 
 // Replaces the file atomically; logs "action bar: saved" or "action bar: save failed".
 std::expected<void, std::error_code> save_action_bar_to(const actionbar::ActionBarConfig& bar, const fs::path& path);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/dock/dock.hpp"
+#include "client/dock_model/dock.hpp"
 
 namespace vandel::persist {
 
@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 struct DockLoad {
     bool found = false;  // the file was there and read as text
     std::optional<std::pair<std::uint64_t, std::uint64_t>> cols;
-    std::vector<dock::SavedDock> docks;
-    std::vector<dock::SavedPanel> panels;
+    std::vector<dock_model::SavedDock> docks;
+    std::vector<dock_model::SavedPanel> panels;
 };
 
 // A missing file reads as nothing saved. A file that cannot be read, is not UTF-8 text, is empty or has no
@@ -28,8 +28,8 @@ struct DockLoad {
 DockLoad load_dock_from(const fs::path& path);
 
 // Replaces the file through its temporary sibling; a failure is logged as "dock: save failed".
-std::expected<void, std::error_code> save_dock_to(const fs::path& path, const std::vector<dock::SavedDock>& docks,
-                                                  const std::vector<dock::SavedPanel>& panels, std::uint64_t left,
+std::expected<void, std::error_code> save_dock_to(const fs::path& path, const std::vector<dock_model::SavedDock>& docks,
+                                                  const std::vector<dock_model::SavedPanel>& panels, std::uint64_t left,
                                                   std::uint64_t right);
 
 }  // namespace vandel::persist

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/hotkeys/hotkeys_file.hpp"
+#include "client/hotkey_model/hotkeys_file.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/records.hpp"
 
@@ -18,7 +18,7 @@ HotkeysLoad load_hotkeys_from(const fs::path& path) {
     HotkeysLoad loaded;
     if (*text) {
         kemu::base::Decoded lines;
-        loaded.config = hotkeys::decode_hotkeys(**text, &lines);
+        loaded.config = hotkey_model::decode_hotkeys(**text, &lines);
         if (set_aside_damaged(path, {.area = "hotkeys"}, **text, lines) == SetAside::LeftUntouched) {
             return {.config = {}, .unreadable = true};
         }
@@ -27,8 +27,8 @@ HotkeysLoad load_hotkeys_from(const fs::path& path) {
     return loaded;
 }
 
-std::expected<void, std::error_code> save_hotkeys_to(const fs::path& path, const hotkeys::HotkeyConfig& config) {
-    return save_list_file(ListFile::Hotkeys, path, hotkeys::encode_hotkeys(config), config.lines.size());
+std::expected<void, std::error_code> save_hotkeys_to(const fs::path& path, const hotkey_model::HotkeyConfig& config) {
+    return save_list_file(ListFile::Hotkeys, path, hotkey_model::encode_hotkeys(config), config.lines.size());
 }
 
 }  // namespace vandel::persist

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "client/hotkeys/hotkey.hpp"
+#include "client/hotkey_model/hotkey.hpp"
 
 namespace vandel::persist {
 
 namespace fs = std::filesystem;
 
 struct HotkeysLoad {
-    hotkeys::HotkeyConfig config;  // empty when the file is missing or unreadable
+    hotkey_model::HotkeyConfig config;  // empty when the file is missing or unreadable
     // The file exists but could not be read, or holds nothing usable and could not be moved aside: it is
     // left as it is, and the caller must not save over it until the character next enters the world.
     bool unreadable = false;
@@ -24,6 +24,6 @@ struct HotkeysLoad {
 HotkeysLoad load_hotkeys_from(const fs::path& path);
 
 // Replaces the file atomically; logs "hotkeys: saved" or "hotkeys: save failed".
-std::expected<void, std::error_code> save_hotkeys_to(const fs::path& path, const hotkeys::HotkeyConfig& config);
+std::expected<void, std::error_code> save_hotkeys_to(const fs::path& path, const hotkey_model::HotkeyConfig& config);
 
 }  // namespace vandel::persist

@@ -11,7 +11,7 @@
 namespace vandel::settings {
 namespace {
 
-using input::shortcuts::CtrlShortcut;
+using input_model::shortcuts::CtrlShortcut;
 
 enum class Kind { Flag, U8, U16, Opacity, FpsLimit, AmbientLight };
 
@@ -125,7 +125,7 @@ const std::array<PanelKey, 12> kPanelKeys = {{
     {"panel_action_bar", &PanelVisibility::action_bar},
 }};
 
-const std::array<std::string_view, input::shortcuts::kCtrlShortcutCount> kShortcutNames = {
+const std::array<std::string_view, input_model::shortcuts::kCtrlShortcutCount> kShortcutNames = {
     "logout",  "character_list", "fight_mode", "chase_mode", "bug_report",  "battle_list",
     "vip_list", "displays",      "minimap",    "full_map",   "top_menu",    "fullscreen",
     "clear_texts", "zoom_in",    "zoom_out",   "channel_list", "help_channel",
@@ -285,7 +285,7 @@ Settings decode_settings(std::string_view text, kemu::base::Decoded* lines) {
             count(lines, named.has_value());
         } else if (key.starts_with("shortcut.")) {
             const auto shortcut = shortcut_named(key.substr(std::string_view("shortcut.").size()));
-            const auto combo = hotkeys::combo_from_label(value);
+            const auto combo = hotkey_model::combo_from_label(value);
             if (shortcut && combo) s.shortcut_overrides[*shortcut] = *combo;
             count(lines, shortcut && combo);
         } else if (key == "default_account") {
@@ -322,7 +322,7 @@ std::string encode_settings(const Settings& s) {
         line("window." + window, format_f32(at.x) + "," + format_f32(at.y));
     }
     for (const auto& [shortcut, combo] : s.shortcut_overrides) {
-        line("shortcut." + std::string(shortcut_name(shortcut)), hotkeys::combo_label(combo));
+        line("shortcut." + std::string(shortcut_name(shortcut)), hotkey_model::combo_label(combo));
     }
     for (const auto& panel : kPanelKeys) line(panel.name, format_flag(s.panels.*panel.flag));
 

@@ -12,8 +12,8 @@
 
 #include "base/secret.hpp"
 #include "base/text.hpp"
-#include "client/hotkeys/key_combo.hpp"
-#include "client/input/shortcuts.hpp"
+#include "client/hotkey_model/key_combo.hpp"
+#include "client/input_model/shortcuts.hpp"
 
 namespace vandel::settings {
 
@@ -100,7 +100,7 @@ struct Settings {
     // By the toolkit's root key of each movable window.
     std::map<std::string, WindowPosition> window_positions;
     // A shortcut without an entry uses its built-in key.
-    std::map<input::shortcuts::CtrlShortcut, hotkeys::KeyCombo> shortcut_overrides;
+    std::map<input_model::shortcuts::CtrlShortcut, hotkey_model::KeyCombo> shortcut_overrides;
     PanelVisibility panels;
 
     // Deployment data rather than options: the login form's account and password when nothing is
@@ -122,8 +122,8 @@ struct Settings {
 };
 
 // The names after "shortcut." by shortcut id.
-std::string_view shortcut_name(input::shortcuts::CtrlShortcut shortcut);
-std::optional<input::shortcuts::CtrlShortcut> shortcut_named(std::string_view name);
+std::string_view shortcut_name(input_model::shortcuts::CtrlShortcut shortcut);
+std::optional<input_model::shortcuts::CtrlShortcut> shortcut_named(std::string_view name);
 
 // One "window.<key>=x,y" pair: the window key and a finite position, or none.
 struct NamedWindowPosition {

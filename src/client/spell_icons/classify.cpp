@@ -82,7 +82,7 @@ bool holds(std::string_view text, std::string_view keyword) { return text.find(k
 
 }  // namespace
 
-IconStyle classify(const spells::Spell& spell) {
+IconStyle classify(const spell_model::Spell& spell) {
     const std::string name = ascii_lower(spell.name);
     const std::string words = ascii_lower(spell.words);
     IconStyle style;

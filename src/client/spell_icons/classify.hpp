@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "client/spells/spell.hpp"
+#include "client/spell_model/spell.hpp"
 
 namespace vandel::spell_icons {
 
@@ -18,6 +18,6 @@ struct IconStyle {
     bool tablet = false;    // conjuring spells sit on a pale tablet
 };
 
-IconStyle classify(const spells::Spell& spell);
+IconStyle classify(const spell_model::Spell& spell);
 
 }  // namespace vandel::spell_icons

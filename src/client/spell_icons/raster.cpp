@@ -138,7 +138,7 @@ bool quantise_cell(const CellColour& cell, Srgb8& out) {
     return true;
 }
 
-SpellIcon make_icon(const spells::Spell& spell) {
+SpellIcon make_icon(const spell_model::Spell& spell) {
     const IconStyle style = classify(spell);
     SpellIcon icon;
     for (int j = 0; j < kIconGrid; ++j) {
@@ -167,12 +167,12 @@ SpellIcon make_icon(const spells::Spell& spell) {
     return icon;
 }
 
-const std::vector<SpellIcon>& icons(std::span<const spells::Spell> spell_list) {
+const std::vector<SpellIcon>& icons(std::span<const spell_model::Spell> spell_list) {
     static std::once_flag once;
     static std::vector<SpellIcon> list;
     std::call_once(once, [&] {
         list.reserve(spell_list.size());
-        for (const spells::Spell& spell : spell_list) list.push_back(make_icon(spell));
+        for (const spell_model::Spell& spell : spell_list) list.push_back(make_icon(spell));
     });
     return list;
 }

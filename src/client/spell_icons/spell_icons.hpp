@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "client/spells/spell.hpp"
+#include "client/spell_model/spell.hpp"
 #include "ui/tokens.hpp"
 
 namespace vandel::spell_icons {
@@ -37,7 +37,7 @@ inline constexpr int kIconGrid = 32;
 inline float length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // Rasterises one spell's icon.
-SpellIcon make_icon(const spells::Spell& spell);
+SpellIcon make_icon(const spell_model::Spell& spell);
 
 // Signed distance to glyph `glyph` (0-19) drawn in a square of side `size` centred on (cx, cy);
 // negative inside, in the units of x and y. An unknown glyph id is everywhere outside.
@@ -45,7 +45,7 @@ float glyph_sdf(std::uint8_t glyph, float x, float y, float cx, float cy, float 
 
 // The icons of the compiled-in spell list, in list order. Built on the first call, from the list passed
 // then, and kept for the life of the process; later calls return the same list.
-const std::vector<SpellIcon>& icons(std::span<const spells::Spell> spell_list);
+const std::vector<SpellIcon>& icons(std::span<const spell_model::Spell> spell_list);
 
 // Posterises one rasterised cell (colour channels 0-255, alpha 0-1): nothing when it is too faint to draw.
 struct CellColour {

@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "ui/bind.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::ui::widgets {
 

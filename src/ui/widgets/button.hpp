@@ -14,7 +14,7 @@
 #include "ui/art.hpp"
 #include "ui/bind.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::button {

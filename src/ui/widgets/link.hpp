@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::link {

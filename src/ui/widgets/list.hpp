@@ -18,7 +18,7 @@
 #include "ui/bind.hpp"
 #include "ui/dnd.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::list {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/window.hpp"
 
 namespace kemu::ui::widgets::modal {

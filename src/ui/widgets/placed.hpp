@@ -3,7 +3,7 @@
 // size fixed to the rectangle's, for panels laid out from a table of places rather than by rows and columns.
 
 #include "graphics/color.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets {

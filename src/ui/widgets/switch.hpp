@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ui/bind.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::ui::widgets::switch_ {
 

@@ -10,7 +10,7 @@
 #include "ui/paint.hpp"
 #include "ui/strings.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::tooltip {

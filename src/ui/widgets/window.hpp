@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::window {

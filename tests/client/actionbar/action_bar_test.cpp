@@ -6,19 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "client/actionbar/action_bar.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 #include "game/catalog.hpp"
 
 namespace vandel::actionbar {
 namespace {
 
-using hotkeys::ItemUseMode;
-using hotkeys::KeyCombo;
+using hotkey_model::ItemUseMode;
+using hotkey_model::KeyCombo;
 using kemu::platform::Key;
 
 constexpr KeyCombo key(Key k, bool ctrl = false) { return KeyCombo{std::uint8_t(ctrl), 0, 0, k}; }
 
-const std::array<spells::Spell, 1> kTable = {{{"Ash Mend", "asha ula", 2, false}}};
+const std::array<spell_model::Spell, 1> kTable = {{{"Ash Mend", "asha ula", 2, false}}};
 
 TEST(ActionBarCodec, WritesEachKindAndReadsItBack) {
     ActionBarConfig bar;
@@ -154,8 +154,8 @@ TEST(ActionBarEdits, BindingAKeyMovesItUnlessAHotkeyLineHasIt) {
     EXPECT_EQ(bar.key_of(0), key(Key::F6));
     EXPECT_EQ(bar.key_of(7), std::nullopt);
 
-    const hotkeys::HotkeyConfig lines{{hotkeys::Hotkey{key(Key::F9), hotkeys::Say{"a", true}},
-                                      hotkeys::Hotkey{key(Key::F6), hotkeys::Say{"b", true}}}};
+    const hotkey_model::HotkeyConfig lines{{hotkey_model::Hotkey{key(Key::F9), hotkey_model::Say{"a", true}},
+                                      hotkey_model::Hotkey{key(Key::F6), hotkey_model::Say{"b", true}}}};
     const ActionBarConfig before = bar;
     const BindResult clash = bind_combo(bar, 3, key(Key::F6), lines);
     ASSERT_TRUE(std::holds_alternative<TakenByHotkey>(clash));
@@ -166,7 +166,7 @@ TEST(ActionBarEdits, BindingAKeyMovesItUnlessAHotkeyLineHasIt) {
 
 TEST(ActionBarMigrations, FirstBarGetsTheFreeFKeysOnce) {
     ActionBarConfig bar;
-    const hotkeys::HotkeyConfig lines{{hotkeys::Hotkey{key(Key::F3), hotkeys::Say{"a", true}}}};
+    const hotkey_model::HotkeyConfig lines{{hotkey_model::Hotkey{key(Key::F3), hotkey_model::Say{"a", true}}}};
     const std::vector<KeyCombo> other = {key(Key::F5)};
     bar.keys[11] = key(Key::F12, true);
     ASSERT_TRUE(fill_default_cell_keys(bar, lines, other));
@@ -183,11 +183,11 @@ TEST(ActionBarMigrations, FirstBarGetsTheFreeFKeysOnce) {
 TEST(ActionBarMigrations, ManagerFKeyLinesMoveIntoTheFirstBarOnce) {
     ActionBarConfig bar;
     bar.keys[9] = key(Key::F1);  // F1 held by another cell keeps cell 0 from taking the F1 line...
-    hotkeys::HotkeyConfig lines{{hotkeys::Hotkey{key(Key::F2), hotkeys::Say{"hi", true}},
-                                 hotkeys::Hotkey{key(Key::F3), hotkeys::Item{100, 4, ItemUseMode::OnSelf}},
-                                 hotkeys::Hotkey{KeyCombo{0, 1, 0, Key::F2}, hotkeys::Say{"shifted", false}},
-                                 hotkeys::Hotkey{key(Key::F1), hotkeys::Say{"stays", false}},
-                                 hotkeys::Hotkey{key(Key::F4), hotkeys::Say{"elsewhere", false}}}};
+    hotkey_model::HotkeyConfig lines{{hotkey_model::Hotkey{key(Key::F2), hotkey_model::Say{"hi", true}},
+                                 hotkey_model::Hotkey{key(Key::F3), hotkey_model::Item{100, 4, ItemUseMode::OnSelf}},
+                                 hotkey_model::Hotkey{KeyCombo{0, 1, 0, Key::F2}, hotkey_model::Say{"shifted", false}},
+                                 hotkey_model::Hotkey{key(Key::F1), hotkey_model::Say{"stays", false}},
+                                 hotkey_model::Hotkey{key(Key::F4), hotkey_model::Say{"elsewhere", false}}}};
     const std::vector<KeyCombo> other = {key(Key::F4)};  // ...and F4 on another bar keeps cell 3 empty
     ASSERT_TRUE(move_manager_fkeys_to_cells(bar, lines, other));
     ASSERT_TRUE(bar.cells[1]);
@@ -225,7 +225,7 @@ namespace vandel::actionbar {
 namespace {
 
 TEST(SpellTable, HoldsEveryRowOnceSortedByNameWithLowerCaseWords) {
-    const auto table = spells::table();
+    const auto table = spell_model::table();
     ASSERT_EQ(table.size(), 135u);
     std::set<std::string_view> words;
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -242,24 +242,24 @@ TEST(SpellTable, HoldsEveryRowOnceSortedByNameWithLowerCaseWords) {
 
 TEST(ActionBarEdits, AssigningASpellFillsTheCellFromItsTableRow) {
     ActionBarConfig bar;
-    bar.keys[4] = hotkeys::KeyCombo{0, 0, 0, kemu::platform::Key::F5};
+    bar.keys[4] = hotkey_model::KeyCombo{0, 0, 0, kemu::platform::Key::F5};
     assign_spell(bar, 4, 0);
     ASSERT_TRUE(bar.cells[4]);
     const auto& slot = std::get<SpellSlot>(bar.cells[4]->slot);
-    EXPECT_EQ(slot.words, spells::table()[0].words);
-    EXPECT_EQ(slot.name, spells::table()[0].name);
-    EXPECT_EQ(bar.key_of(4), (hotkeys::KeyCombo{0, 0, 0, kemu::platform::Key::F5}));
+    EXPECT_EQ(slot.words, spell_model::table()[0].words);
+    EXPECT_EQ(slot.name, spell_model::table()[0].name);
+    EXPECT_EQ(bar.key_of(4), (hotkey_model::KeyCombo{0, 0, 0, kemu::platform::Key::F5}));
     // A row past the table changes nothing.
     const auto before = bar;
     assign_spell(bar, 5, 135);
     EXPECT_EQ(bar, before);
     // The words read back to the same name.
-    EXPECT_EQ(decode_action_bar(encode_action_bar(bar), spells::table()), bar);
+    EXPECT_EQ(decode_action_bar(encode_action_bar(bar), spell_model::table()), bar);
 }
 
 TEST(ActionBarEdits, OnlySixSpellsTakeAParameter) {
     std::size_t with_parameter = 0;
-    for (const auto& spell : spells::table()) with_parameter += spell_takes_parameter(spell.words);
+    for (const auto& spell : spell_model::table()) with_parameter += spell_takes_parameter(spell.words);
     EXPECT_EQ(with_parameter, 6u);
     EXPECT_TRUE(spell_takes_parameter("  ASHA Ula "));
     EXPECT_FALSE(spell_takes_parameter("asha ula x"));

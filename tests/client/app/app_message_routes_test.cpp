@@ -46,9 +46,9 @@
 #include "client/app/update_gate/update_gate_msg.hpp"
 #include "client/app/vip/vip_dialog_msg.hpp"
 #include "client/app/vip/vip_msg.hpp"
-#include "client/chat/console/console_msg.hpp"
+#include "client/chat_model/console/console_msg.hpp"
 #include "client/chrome/dock_panel/panel_msg.hpp"
-#include "client/dock/dock_msg.hpp"
+#include "client/dock_model/dock_msg.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
@@ -60,7 +60,7 @@ struct Route {
     bool applied = false;
 };
 
-template <ui_host::Message... M>
+template <ui_bridge::Message... M>
 std::vector<Route> routes_of(const app::FeatureHost& host) {
     return {Route{M::ui_message.name, host.template applies<M>()}...};
 }
@@ -73,7 +73,7 @@ std::vector<Route> client_routes(const app::FeatureHost& host) {
                      app::login::LoginMsg, app::login::CancelReconnect, app::options::OptionsMsg,
                      app::quests::QuestLogMsg, app::reports::ReportMsg, app::store::StoreMsg,
                      app::update_gate::UpdateGateMsg, app::vip::VipAddMsg, app::vip::VipEditMsg,
-                     chat::console::ConsoleMsg, dock::DockMsg, app::battle::BattleMsg, chrome::dock_panel::PanelMsg,
+                     chat_model::console::ConsoleMsg, dock_model::DockMsg, app::battle::BattleMsg, chrome::dock_panel::PanelMsg,
                      app::hotkeys::ActionBarMsg, app::minimap::FullMapMsg, app::minimap::MapViewMsg,
                      app::hud_frame::TopMenuToggle, app::options::ToggleOptions, app::vip::OpenVipAdd,
                      app::context_menu::ContextMenuMsg, app::cyclopedia::CyclopediaMsg, app::death::DeathMsg,

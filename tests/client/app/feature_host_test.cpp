@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "client/app/feature.hpp"
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 #include "game/game_state.hpp"
 #include "ui/text.hpp"
 
 namespace vandel::app {
 namespace {
 
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 
 const char* merge_note(MergeStage stage) {
     switch (stage) {
@@ -209,15 +209,15 @@ TEST(FeatureHost, EachFeatureIsFoundByItsOwnTypeAndNoOtherTypeFindsOne) {
 
 // Two windows' messages, and a feature of each that applies its own and writes down what it got.
 struct SellMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "sell"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Window, "sell"};
     int amount = 0;
 };
 struct LookMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Dialog, "look"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "look"};
     std::string what;
 };
 struct UnclaimedMsg {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Panel, "unclaimed"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Panel, "unclaimed"};
 };
 class Seller final : public Feature {
 public:
@@ -242,14 +242,14 @@ TEST(FeatureHost, AMessageGoesToTheFeatureThatDeclaredItsTypeAndNoOther) {
     auto& looker = host.add(std::make_unique<Looker>());
     auto& seller = host.add(std::make_unique<Seller>());
     host.route_messages();
-    EXPECT_TRUE(host.apply(ui_host::UiMsg{SellMsg{3}}));
-    EXPECT_TRUE(host.apply(ui_host::UiMsg{LookMsg{"chest"}}));
-    EXPECT_TRUE(host.apply(ui_host::UiMsg{SellMsg{5}}));
+    EXPECT_TRUE(host.apply(ui_bridge::UiMsg{SellMsg{3}}));
+    EXPECT_TRUE(host.apply(ui_bridge::UiMsg{LookMsg{"chest"}}));
+    EXPECT_TRUE(host.apply(ui_bridge::UiMsg{SellMsg{5}}));
     EXPECT_EQ(seller.sold, (std::vector<int>{3, 5}));
     EXPECT_EQ(looker.seen, (std::vector<std::string>{"chest"}));
     // A type no feature applies is not taken: the dispatcher goes on to the groups' handlers.
-    EXPECT_FALSE(host.apply(ui_host::UiMsg{UnclaimedMsg{}}));
-    EXPECT_FALSE(FeatureHost{}.apply(ui_host::UiMsg{SellMsg{1}}));
+    EXPECT_FALSE(host.apply(ui_bridge::UiMsg{UnclaimedMsg{}}));
+    EXPECT_FALSE(FeatureHost{}.apply(ui_bridge::UiMsg{SellMsg{1}}));
 }
 
 TEST(FeatureHostDeathTest, TwoFeaturesApplyingOneMessageEndTheProgramWithItsName) {

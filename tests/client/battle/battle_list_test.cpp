@@ -326,7 +326,7 @@ TEST_F(BattleApp, PrefsLoadOncePerCharacterSaveEveryChangeAndAgesEndWithTheSessi
     ASSERT_TRUE(app->char_blob_save("battle", "sort=health\norder=desc\n"));
     battle().refresh_list();
     EXPECT_EQ(battle().list.filters.sort, app::battle::BattleSort::Health);
-    app->apply_ui_message(ui_host::UiMsg{app::battle::BattleMsg{app::battle::BattleMsg::Kind::ToggleFilter, 2}});
+    app->apply_ui_message(ui_bridge::UiMsg{app::battle::BattleMsg{app::battle::BattleMsg::Kind::ToggleFilter, 2}});
     EXPECT_EQ(battle().list.filters.hide_npcs, 1);
     EXPECT_EQ(app->char_blob_load("battle"),
               "hide_players=0\nhide_monsters=0\nhide_npcs=1\nhide_skulls=0\nhide_party=0\nsort=health\norder=desc\n"

@@ -170,10 +170,10 @@ TEST_F(AppChat, SendTableByPrefixAndActiveTab) {
     panel.channel_tabs.push_back({"Trade", {}, 5, false});
     panel.private_tabs.push_back({"Bob", {}, 0, false, false, false});
     panel.rvr_chat_tabs.push_back({"Rep", {}, 0, false, false});
-    panel.rvr_report = chat::tabs::RvrReportTab{};
+    panel.rvr_report = chat_model::tabs::RvrReportTab{};
     panel.rvr_report->waiting = false;
     struct Case {
-        chat::tabs::ChatTab tab;
+        chat_model::tabs::ChatTab tab;
         std::uint8_t say_mode;
         const char* line;
         const char* sent;
@@ -217,8 +217,8 @@ TEST_F(AppChat, ALockedTabOrNoConnectionKeepsTheLineAndSaysWhy) {
     chat().panel.open_rvr_report_tab("Aldric", "a bot");
     say(U"still there?");
     EXPECT_EQ(chat().state.input.text, "still there?");
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "Wait for a gamemaster reply.");
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->colour, chat::routing::srgb(245, 94, 94));
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->text, "Wait for a gamemaster reply.");
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->colour, chat_model::routing::srgb(245, 94, 94));
     EXPECT_TRUE(fake_net.commands().empty());
 
     chat().panel.set_active({0, 0});
@@ -226,22 +226,22 @@ TEST_F(AppChat, ALockedTabOrNoConnectionKeepsTheLineAndSaysWhy) {
     press(Key::Enter);
     EXPECT_EQ(chat().state.input.text, "still there?");
     EXPECT_TRUE(chat().state.input.open);
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
     EXPECT_TRUE(chat().state.input.sent.empty());
 }
 
 TEST_F(AppChat, ConsoleKeysCycleTabsAndCtrlECloseAChannel) {
     chat().panel.channel_tabs.push_back({"Trade", {}, 5, false});
     press(Key::Tab, {.shift = true});
-    EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{6, 5}));
+    EXPECT_EQ(chat().panel.active, (chat_model::tabs::ChatTab{6, 5}));
     press(Key::E, {.ctrl = true});
     EXPECT_TRUE(chat().panel.channel_tabs.empty());
-    EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{0, 0}));
+    EXPECT_EQ(chat().panel.active, (chat_model::tabs::ChatTab{0, 0}));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(describe(sent[0]), "close 5");
     press(Key::Tab);
-    EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{1, 0}));
+    EXPECT_EQ(chat().panel.active, (chat_model::tabs::ChatTab{1, 0}));
     press(Key::E, {.ctrl = true});  // not a channel tab: nothing closes
     EXPECT_TRUE(fake_net.commands().empty());
 
@@ -256,7 +256,7 @@ TEST_F(AppChat, ConsoleKeysCycleTabsAndCtrlECloseAChannel) {
 }
 
 TEST_F(AppChat, DraggingTheThumbScrollsFromTheOldestToTheNewestLine) {
-    for (int i = 0; i < 100; ++i) chat().panel.local.push(chat::history::ChatEntry::plain("x", {}));
+    for (int i = 0; i < 100; ++i) chat().panel.local.push(chat_model::history::ChatEntry::plain("x", {}));
     // 100 lines of which 10 fit on a 120 px track: the thumb is 12 px (never shorter).
     auto& bar = chat().state.scrollbar;
     bar = {true, {0, 0}, 200, 120, 10, 100, 90, 100};
@@ -275,7 +275,7 @@ TEST_F(AppChat, DraggingTheThumbScrollsFromTheOldestToTheNewestLine) {
 }
 
 TEST_F(AppChat, AWorldUpdateRoutesTalkIntoTheConsoleAndAnnouncementsOntoTheMap) {
-    chat().panel.ignore = chat::ignore::IgnoreList::loaded("use_ignore=1\nignore=Troll\n", "Aldric");
+    chat().panel.ignore = chat_model::ignore::IgnoreList::loaded("use_ignore=1\nignore=Troll\n", "Aldric");
     auto snapshot = std::make_unique<kemu::game::GameState>();
     snapshot->talk_lines = {{"Marla", "Hello, Aldric!", {}, 0, 1}, {"Troll", "spam", {}, 0, 1}};
     snapshot->text_messages = {{18, "A rat is emerging!"}, {19, "Welcome."}};
@@ -286,7 +286,7 @@ TEST_F(AppChat, AWorldUpdateRoutesTalkIntoTheConsoleAndAnnouncementsOntoTheMap) 
     const auto overlays = chat().visible_overlays(clock.now());
     ASSERT_EQ(overlays.size(), 1u);
     EXPECT_EQ(overlays[0].text, "A rat is emerging!");
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::Zone1)->text, "Welcome.");
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::Zone1)->text, "Welcome.");
     clock.advance(3s);
     app->redraw();
     EXPECT_TRUE(chat().state.emerging.visible.empty());

@@ -13,9 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace cmd = net::cmd;
-using chat::picker::kLootRow;
-using chat::picker::kOwnChannelRow;
-using chat::console::ConsoleMsg;
+using chat_model::picker::kLootRow;
+using chat_model::picker::kOwnChannelRow;
+using chat_model::console::ConsoleMsg;
 
 std::string describe_channel_command(const net::NetCommand& command) {
     return std::visit(
@@ -49,7 +49,7 @@ protected:
         for (const auto& c : fake_net.commands()) out.push_back(describe_channel_command(c));
         return out;
     }
-    void chat_msg(auto m) { app->apply_ui_message(ui_host::UiMsg{ConsoleMsg{std::move(m)}}); }
+    void chat_msg(auto m) { app->apply_ui_message(ui_bridge::UiMsg{ConsoleMsg{std::move(m)}}); }
 };
 
 TEST_F(Channels, ThePlusTabOpensThePickerAndAsksForTheList) {
@@ -88,7 +88,7 @@ TEST_F(Channels, CommittingThePicker) {
         bool own_channel;
         std::vector<std::string> sent;
         std::optional<std::string> status;
-        chat::tabs::ChatTab active;
+        chat_model::tabs::ChatTab active;
     };
     const Case cases[] = {
         {"a typed name wins over the selection", "  Bea  ", 5, false, {"private Bea"}, {}, {0, 0}},
@@ -123,7 +123,7 @@ TEST_F(Channels, CommittingThePicker) {
             if (s == net::command_name(cmd::CreatePrivateChannel{})) s = "create_private_channel";
         }
         EXPECT_EQ(got, c.sent) << c.name;
-        const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         EXPECT_EQ(status ? std::optional{status->text} : std::nullopt, c.status) << c.name;
         EXPECT_EQ(chat().panel.active, c.active) << c.name;
         EXPECT_EQ(chat().panel.loot_shown, c.selected == kLootRow && c.typed.empty()) << c.name;
@@ -194,7 +194,7 @@ TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
     chat_msg(ConsoleMsg::ProcessReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"process Gone"});
     EXPECT_EQ(chat().panel.active.kind, 5);
-    const auto gone = std::ranges::find(chat().panel.rvr_chat_tabs, std::string("Gone"), &chat::tabs::RvrChatTab::name);
+    const auto gone = std::ranges::find(chat().panel.rvr_chat_tabs, std::string("Gone"), &chat_model::tabs::RvrChatTab::name);
     ASSERT_NE(gone, chat().panel.rvr_chat_tabs.end());
     EXPECT_EQ(chat().panel.active.id, gone->id);
     EXPECT_TRUE(gone->history.entries.empty());
@@ -229,7 +229,7 @@ TEST_F(Channels, TheIgnoreListWindowEditsACopyUntilSave) {
     chat_msg(ConsoleMsg::OpenIgnoreList{});
     ASSERT_TRUE(chat().ignore_window);
     auto& w = *chat().ignore_window;
-    using W = chat::comm_window::IgnoreWindowMsg;
+    using W = chat_model::comm_window::IgnoreWindowMsg;
 
     // A name that is already listed in another case changes nothing and keeps the text, blanks included.
     w.ignore_text = " Bob ";

@@ -17,11 +17,11 @@
 namespace vandel {
 namespace {
 
-using chat::console::ChatEntry;
-using chat::console::ChatHistory;
-using chat::console::layout_lines;
-using chat::console::TabScroll;
-using chat::tabs::ChatTab;
+using chat_model::console::ChatEntry;
+using chat_model::console::ChatHistory;
+using chat_model::console::layout_lines;
+using chat_model::console::TabScroll;
+using chat_model::tabs::ChatTab;
 
 ChatEntry line(const char* text) {
     ChatEntry e;
@@ -38,7 +38,7 @@ struct ChatLinesTest : ::testing::Test {
         for (const char* t : texts) h.push(line(t));
         return h;
     }
-    std::vector<std::string> shown(const chat::console::ChatLines& lines) {
+    std::vector<std::string> shown(const chat_model::console::ChatLines& lines) {
         std::vector<std::string> out;
         for (const auto& [text, rect] : lines.visible) out.push_back(text);
         return out;
@@ -57,7 +57,7 @@ TEST_F(ChatLinesTest, RowsFitUnderTheReservedStripNewestAtTheBottom) {
         EXPECT_EQ(lines.present, c.rows > 0);
         if (c.rows == 0) {
             EXPECT_TRUE(lines.visible.empty());
-            EXPECT_EQ(lines.tab.kind, chat::tabs::no_tab_kind);
+            EXPECT_EQ(lines.tab.kind, chat_model::tabs::no_tab_kind);
             continue;
         }
         const std::vector<std::string> newest_first{"three", "two", "one"};
@@ -252,7 +252,7 @@ TEST_F(ConsoleFrame, TheFramePassShowsTheActiveTabAndFallsBackToLocalChat) {
     app->set_screen(Screen::CharSelect);
     app->redraw();
     EXPECT_FALSE(chat().lines.present);
-    EXPECT_EQ(chat().lines.tab.kind, chat::tabs::no_tab_kind);
+    EXPECT_EQ(chat().lines.tab.kind, chat_model::tabs::no_tab_kind);
 }
 
 TEST_F(ConsoleFrame, RowsKeptFromFrameToFrameFollowTheTextZoom) {

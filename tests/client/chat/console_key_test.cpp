@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/chat/console/console_key.hpp"
+#include "client/chat_model/console/console_key.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
 
-using chat::console::chat_tab_strip;
-using chat::console::plus_tab_x;
-using chat::console::ShownTab;
+using chat_model::console::chat_tab_strip;
+using chat_model::console::plus_tab_x;
+using chat_model::console::ShownTab;
 
 TEST(ChatTabStrip, StartsAtTheEarliestTabThatLetsTheActiveOneFit) {
     struct Case {
@@ -47,9 +47,9 @@ TEST(ChatTabStrip, StartsAtTheEarliestTabThatLetsTheActiveOneFit) {
 
 TEST(OwnerStrip, MembersThatDoNotFitLeaveTheirCountWhereTheFirstHiddenOneWouldStart) {
     const auto measure = [](std::string_view t) { return 6.0f * static_cast<float>(t.size()); };
-    const std::vector<chat::console::StripMember> members{{"Ann", true}, {"bob", false}, {"Cyd", true}};
+    const std::vector<chat_model::console::StripMember> members{{"Ann", true}, {"bob", false}, {"Cyd", true}};
     // "Ann" 18 + ", " 12; "bob (invited)" 78 + 12; "Cyd" 18: all end at 196 in a console of 202.
-    const auto all = chat::console::owner_strip_view(members, 202, measure, chat::console::member_text);
+    const auto all = chat_model::console::owner_strip_view(members, 202, measure, chat_model::console::member_text);
     ASSERT_EQ(all.members.size(), 3u);
     EXPECT_FALSE(all.overflow);
     EXPECT_EQ(all.members[1].x, 88.0f);
@@ -59,12 +59,12 @@ TEST(OwnerStrip, MembersThatDoNotFitLeaveTheirCountWhereTheFirstHiddenOneWouldSt
     EXPECT_EQ(all.more_x, 196.0f);
     EXPECT_EQ(all.invite_width, 14.0f);
 
-    const auto cut = chat::console::owner_strip_view(members, 180, measure, chat::console::member_text);
+    const auto cut = chat_model::console::owner_strip_view(members, 180, measure, chat_model::console::member_text);
     EXPECT_TRUE(cut.overflow);
     EXPECT_EQ(cut.members.size(), 1u);
     EXPECT_EQ(cut.more_count, 2u);
     EXPECT_EQ(cut.more_x, 88.0f);
-    EXPECT_EQ(chat::console::owner_strip_view({}, 180, measure, chat::console::member_text).members.size(), 0u);
+    EXPECT_EQ(chat_model::console::owner_strip_view({}, 180, measure, chat_model::console::member_text).members.size(), 0u);
 }
 
 class ConsoleKey : public testing::AppFixture {
@@ -79,7 +79,7 @@ protected:
         app->frame_ui(clock.now());
         ASSERT_TRUE(app->ui.tree);
     }
-    std::optional<chat::console::ChatKey> key() { return app->chat_key(app->ui.tree->metrics, 1024, 768); }
+    std::optional<chat_model::console::ChatKey> key() { return app->chat_key(app->ui.tree->metrics, 1024, 768); }
 };
 
 TEST_F(ConsoleKey, ASteadyConsoleKeepsItsKeyAndLayoutChangesChangeIt) {
@@ -87,7 +87,7 @@ TEST_F(ConsoleKey, ASteadyConsoleKeepsItsKeyAndLayoutChangesChangeIt) {
     const auto first = key();
     ASSERT_TRUE(first);
     // Lines arriving, typing and scrolling are bound, not keyed.
-    chat().panel.local.push(chat::history::ChatEntry::plain("hello", {1, 1, 1, 1}));
+    chat().panel.local.push(chat_model::history::ChatEntry::plain("hello", {1, 1, 1, 1}));
     chat().state.input.text = "typing";
     EXPECT_EQ(key(), first);
 
@@ -151,14 +151,14 @@ TEST_F(ConsoleKey, CtrlCCopiesTheSelectedRowsWhileTheyMove) {
         app->input(in::Key{kemu::platform::Key::C, ctrl, false});
     };
     app->settings.show_timestamps = false;
-    for (const char* t : {"first", "second"}) chat().panel.local.push(chat::history::ChatEntry::plain(t, {1, 1, 1, 1}));
+    for (const char* t : {"first", "second"}) chat().panel.local.push(chat_model::history::ChatEntry::plain(t, {1, 1, 1, 1}));
     app->frame_ui(clock.now());
     ctrl_c();
     EXPECT_EQ(clipboard, "first\nsecond");
 
     const auto rect = chat().lines.visible.at(1).second;  // "first"
     chat().chat_rows_click(rect.x + 2, rect.y + 2, false);
-    chat().panel.local.push(chat::history::ChatEntry::plain("third", {1, 1, 1, 1}));
+    chat().panel.local.push(chat_model::history::ChatEntry::plain("third", {1, 1, 1, 1}));
     app->frame_ui(clock.now());
     ASSERT_EQ(chat().lines.visible.at(2).first, "first");
     ctrl_c();

@@ -14,7 +14,7 @@
 #include "graphics/renderer.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
-#include "client/chat/console/console_root.hpp"
-#include "client/chat/console/panel.hpp"
+#include "client/chat_model/console/console_root.hpp"
+#include "client/chat_model/console/panel.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 
 namespace vandel {
@@ -107,7 +107,7 @@ TEST_F(ConsoleRoot, ASteadyConsoleIsNeverRebuiltAndALayoutChangeRebuildsIt) {
     const auto before = root_node();
     ASSERT_TRUE(before);
     // Lines arriving, typing and another highlight are bound: the same nodes stay.
-    chat().panel.local.push(chat::history::ChatEntry::plain("hello", kWhite));
+    chat().panel.local.push(chat_model::history::ChatEntry::plain("hello", kWhite));
     key(Key::Enter);
     type(U"typing");
     frame();
@@ -139,7 +139,7 @@ TEST_F(ConsoleRoot, ClicksOnItsButtonsAndTabsReachTheConsole) {
     click("hud/chat/toggle");
     EXPECT_TRUE(chat().console.chat_on);
     click("hud/chat/tabs/channel_5");
-    EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{6, 5}));
+    EXPECT_EQ(chat().panel.active, (chat_model::tabs::ChatTab{6, 5}));
     // The active channel tab carries its close mark.
     click("hud/chat/tabs/channel_5/close");
     EXPECT_EQ(chat().panel.active.kind, 0);
@@ -225,7 +225,7 @@ TEST_F(ConsoleRoot, ThePickersButtonsStayBelowItsNameFieldAtEveryZoom) {
 }
 
 TEST_F(ConsoleRoot, TheIgnoreListWindowIsEditedWithThePointerAndKeysAndSaved) {
-    chat().panel.ignore = chat::ignore::IgnoreList::loaded("ignore=Troll\n", "Aldric");
+    chat().panel.ignore = chat_model::ignore::IgnoreList::loaded("ignore=Troll\n", "Aldric");
     click("hud/chat/ignore");
     ASSERT_TRUE(chat().ignore_window);
     ASSERT_TRUE(app->ui.tree->is_open("ignore_list"));
@@ -259,7 +259,7 @@ TEST_F(ConsoleRoot, TheIgnoreListWindowIsEditedWithThePointerAndKeysAndSaved) {
 
 TEST_F(ConsoleRoot, DraggingOverTheRowsSelectsTextThatCtrlCCopies) {
     for (const char* t : {"alpha one", "beta two", "gamma three"})
-        chat().panel.local.push(chat::history::ChatEntry::plain(t, kWhite));
+        chat().panel.local.push(chat_model::history::ChatEntry::plain(t, kWhite));
     frame();
     const auto& rows = chat().lines.visible;
     ASSERT_GE(rows.size(), 3u);
@@ -288,7 +288,7 @@ TEST_F(ConsoleRoot, DraggingOverTheRowsSelectsTextThatCtrlCCopies) {
 
 TEST_F(ConsoleRoot, TheWheelOverTheRowsScrollsOneRowANotch) {
     for (int i = 0; i < 40; ++i)
-        chat().panel.local.push(chat::history::ChatEntry::plain(fmt::format("line {}", i), kWhite));
+        chat().panel.local.push(chat_model::history::ChatEntry::plain(fmt::format("line {}", i), kWhite));
     frame();
     const Rect r = chat().lines.clip;
     const std::size_t max = chat().lines.max_scroll;
@@ -431,11 +431,11 @@ TEST_F(ConsoleRoot, OfflineTheReportButtonsSayNothingWasSent) {
     app->net.reset();
     for (const char* button : {"hud/chat/rvr_process", "hud/chat/rvr_remove"}) {
         SCOPED_TRACE(button);
-        app->screen_messages.clear(chat::ScreenZone::StatusLine);
+        app->screen_messages.clear(chat_model::ScreenZone::StatusLine);
         click(button);
         EXPECT_EQ(chat().panel.active.kind, 4);
         EXPECT_TRUE(chat().panel.rvr_chat_tabs.empty());
-        const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         ASSERT_TRUE(status);
         EXPECT_EQ(status->text, "You are not connected, so nothing was sent.");
     }
@@ -443,8 +443,8 @@ TEST_F(ConsoleRoot, OfflineTheReportButtonsSayNothingWasSent) {
 }
 
 TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
-    chat().panel.local.push(chat::history::ChatEntry::plain("first line", kWhite));
-    chat().panel.local.push(chat::history::ChatEntry::talk(kWhite, "Bob: hello there", "Bob", 1));
+    chat().panel.local.push(chat_model::history::ChatEntry::plain("first line", kWhite));
+    chat().panel.local.push(chat_model::history::ChatEntry::talk(kWhite, "Bob: hello there", "Bob", 1));
     frame();
     const auto right_click = [&](float x, float y) {
         const MouseButton right{MouseButton::Kind::Right, 0};
@@ -480,13 +480,13 @@ TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
 }
 
 TEST(ConsoleRows, LootHeadsAreHighlightedPerRowAndTalkLinesNever) {
-    using chat::history::ChatEntry;
+    using chat_model::history::ChatEntry;
     struct Case {
         const char* name;
         ChatEntry entry;
         bool stamps;
         std::vector<std::string> rows;
-        std::vector<chat::console::RowSpan> spans;
+        std::vector<chat_model::console::RowSpan> spans;
     };
     ChatEntry loot = ChatEntry::plain("Loot of a rat: 3 gold coins", kWhite);
     loot.hour = 9, loot.minute = 5;
@@ -498,14 +498,14 @@ TEST(ConsoleRows, LootHeadsAreHighlightedPerRowAndTalkLinesNever) {
         {"a talk line", talk, false, {"Loot of a rat: mine"}, {std::nullopt}},
         {"no colon", ChatEntry::plain("Loot of nothing", kWhite), false, {"Loot of nothing"}, {std::nullopt}},
     };
-    for (const auto& c : cases) EXPECT_EQ(chat::console::entry_name_spans(c.entry, c.stamps, c.rows), c.spans) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(chat_model::console::entry_name_spans(c.entry, c.stamps, c.rows), c.spans) << c.name;
 
     // The painted parts of a row: before, inside and after the span, empty parts left out.
-    using chat::console::RowPart;
-    EXPECT_EQ(chat::console::row_parts({std::pair{0u, 4u}, "rat: 3 gold", 0}),
+    using chat_model::console::RowPart;
+    EXPECT_EQ(chat_model::console::row_parts({std::pair{0u, 4u}, "rat: 3 gold", 0}),
               (std::vector<RowPart>{{0, 4, true}, {4, 11, false}}));
-    EXPECT_EQ(chat::console::row_parts({std::nullopt, "plain", 0}), (std::vector<RowPart>{{0, 5, false}}));
-    EXPECT_EQ(chat::console::row_parts({std::pair{2u, 99u}, "abcd", 0}), (std::vector<RowPart>{{0, 2, false}, {2, 4, true}}));
+    EXPECT_EQ(chat_model::console::row_parts({std::nullopt, "plain", 0}), (std::vector<RowPart>{{0, 5, false}}));
+    EXPECT_EQ(chat_model::console::row_parts({std::pair{2u, 99u}, "abcd", 0}), (std::vector<RowPart>{{0, 2, false}, {2, 4, true}}));
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/chat/console/save_file.hpp"
+#include "client/chat_model/console/save_file.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
 namespace {
 
-using chat::console::console_save_contents;
-using chat::console::console_save_file_name;
+using chat_model::console::console_save_contents;
+using chat_model::console::console_save_file_name;
 
 TEST(ConsoleSaveFileName, ForbiddenAndControlCharactersBecomeUnderscores) {
     struct Case {
@@ -66,7 +66,7 @@ protected:
         app->character = persist::CharacterKey{"Velka", "Aldric"};
         chat().save_dir = root / "saves" / "chat";
         app->settings.show_timestamps = true;
-        auto entry = chat::history::ChatEntry::plain("Aldric: hello", {1, 1, 1, 1});
+        auto entry = chat_model::history::ChatEntry::plain("Aldric: hello", {1, 1, 1, 1});
         entry.hour = 9;
         entry.minute = 5;
         chat().panel.local.push(entry);
@@ -85,7 +85,7 @@ TEST_F(SaveMessages, SavingTwiceAppendsToAnOwnerOnlyFile) {
     const std::string first = read(file);
     EXPECT_TRUE(first.starts_with("\nChannel saved at "));
     EXPECT_TRUE(first.ends_with("\n09:05 Aldric: hello"));
-    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Channel appended to Velka - Aldric - Local Chat.txt");
 
@@ -112,7 +112,7 @@ TEST_F(SaveMessages, NamesThatAreNotUtf8StayOneFileInTheSaveDirectory) {
     }
     EXPECT_EQ(written, std::vector<std::string>{name});
     EXPECT_TRUE(read(*chat().save_dir / name).ends_with("\n09:05 Aldric: hello"));
-    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Channel appended to " + name);
 }

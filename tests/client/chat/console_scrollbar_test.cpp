@@ -21,10 +21,10 @@ protected:
     // A drawn client whose Local Chat holds 100 one-row lines, many more than the console shows.
     void begin() {
         start();
-        for (int i = 0; i < 100; ++i) chat().panel.local.push(chat::history::ChatEntry::plain("line " + std::to_string(i), {}));
+        for (int i = 0; i < 100; ++i) chat().panel.local.push(chat_model::history::ChatEntry::plain("line " + std::to_string(i), {}));
         hud_frames(2);
     }
-    const chat::console::ConsoleScrollbar& bar() const { return chat().state.scrollbar; }
+    const chat_model::console::ConsoleScrollbar& bar() const { return chat().state.scrollbar; }
     // The grip's middle across, 2 px in from the strip's right edge.
     float grip_x() const { return bar().track_left + bar().track_width - 2; }
     float top() const { return bar().track_top; }
@@ -48,7 +48,7 @@ TEST_F(ConsoleScrollbar, TheHudPassRecordsTheBarItPaintedOverTheHistory) {
     begin();
     const auto& lines = chat().lines;
     ASSERT_TRUE(bar().shown);
-    EXPECT_EQ(bar().tab, (chat::tabs::ChatTab{0, 0}));
+    EXPECT_EQ(bar().tab, (chat_model::tabs::ChatTab{0, 0}));
     EXPECT_EQ(bar().visible, lines.rows);
     EXPECT_EQ(bar().total, 100u);
     EXPECT_EQ(bar().max_offset, 100u - lines.rows);
@@ -108,7 +108,7 @@ TEST_F(ConsoleScrollbar, APressBesideTheGripOnAnotherTabsBarOrBehindAModalIsNotT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        chat().state.scrollbar.tab = c.other_tab ? chat::tabs::ChatTab{1, 0} : chat::tabs::ChatTab{0, 0};
+        chat().state.scrollbar.tab = c.other_tab ? chat_model::tabs::ChatTab{1, 0} : chat_model::tabs::ChatTab{0, 0};
         app->feature<app::options::OptionsFeature>().window.open = c.modal;
         move(bar().track_left + bar().track_width + c.dx, top() + 20);
         button(true);

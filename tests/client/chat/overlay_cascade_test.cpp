@@ -6,14 +6,14 @@
 #include <chrono>
 
 #include "client/app/emerging/emerging.hpp"
-#include "client/chat/tabs/text_runs.hpp"
+#include "client/chat_model/tabs/text_runs.hpp"
 
 namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
 using app::emerging::EmergingCascade;
-using chat::routing::overlay_duration_ms;
+using chat_model::routing::overlay_duration_ms;
 
 TEST(OverlayDuration, FiftyMillisecondsACharacterAndAtLeastThreeSeconds) {
     EXPECT_EQ(overlay_duration_ms(""), 3000u);
@@ -24,7 +24,7 @@ TEST(OverlayDuration, FiftyMillisecondsACharacterAndAtLeastThreeSeconds) {
 
 TEST(EmergingCascade, ShowsThreeQueuesTheRestAndMovesThemUpAsTimeRunsOut) {
     const kemu::base::SteadyTime t0{};
-    const chat::routing::Placement red = chat::routing::classify_message(18);
+    const chat_model::routing::Placement red = chat_model::routing::classify_message(18);
     EmergingCascade cascade;
     for (const char* text : {"one", "two", "three", "four"}) cascade.push(text, red, t0);
     ASSERT_EQ(cascade.visible.size(), 3u);
@@ -60,34 +60,34 @@ TEST(TextRuns, NormalisedWordsSplitAtUnicodeWhiteSpaceOnly) {
              Case{"x\xE2 y\xC2", "x\xE2 y\xC2"},
              Case{"\u00A0\u1680\u2000\u200A\u2029\u202F", ""},
          }) {
-        EXPECT_EQ(chat::tabs::wrap_normalized(c.text), c.normalised) << c.text;
+        EXPECT_EQ(chat_model::tabs::wrap_normalized(c.text), c.normalised) << c.text;
     }
 }
 
 TEST(TextRuns, NormalisedWordsRowRangesAndRuns) {
-    using chat::tabs::ByteRange;
-    EXPECT_EQ(chat::tabs::wrap_normalized("  a \t b\n\nc\xC2\xA0" "d  "), "a b c d");
-    EXPECT_EQ(chat::tabs::wrap_normalized(" \n "), "");
+    using chat_model::tabs::ByteRange;
+    EXPECT_EQ(chat_model::tabs::wrap_normalized("  a \t b\n\nc\xC2\xA0" "d  "), "a b c d");
+    EXPECT_EQ(chat_model::tabs::wrap_normalized(" \n "), "");
 
     // Rows "abc" and "de" joined as "abc de": a range ending at the first row's end gives the next nothing.
     const std::vector<std::string> rows{"abc", "de"};
-    EXPECT_EQ(chat::tabs::span_per_row(rows, {1, 3}, 0),
+    EXPECT_EQ(chat_model::tabs::span_per_row(rows, {1, 3}, 0),
               (std::vector<std::optional<ByteRange>>{ByteRange{1, 3}, std::nullopt}));
-    EXPECT_EQ(chat::tabs::span_per_row(rows, {2, 6}, 0),
+    EXPECT_EQ(chat_model::tabs::span_per_row(rows, {2, 6}, 0),
               (std::vector<std::optional<ByteRange>>{ByteRange{2, 3}, ByteRange{0, 2}}));
 
     const auto width = [](std::string_view s) { return static_cast<float>(s.size()) * 10.0f; };
-    using Run = chat::tabs::TextRun;
+    using Run = chat_model::tabs::TextRun;
     const std::string text = "Loot: gold";
-    EXPECT_EQ(chat::tabs::text_runs(width, text, ByteRange{0, text.size()}), (std::vector<Run>{{text, 0, true}}));
-    EXPECT_EQ(chat::tabs::text_runs(width, text, ByteRange{6, 8}),
+    EXPECT_EQ(chat_model::tabs::text_runs(width, text, ByteRange{0, text.size()}), (std::vector<Run>{{text, 0, true}}));
+    EXPECT_EQ(chat_model::tabs::text_runs(width, text, ByteRange{6, 8}),
               (std::vector<Run>{{"Loot: ", 0, false}, {"go", 60, true}, {"ld", 80, false}}));
     for (const auto& bad : {ByteRange{4, 4}, ByteRange{5, 3}, ByteRange{2, 11}}) {
-        EXPECT_EQ(chat::tabs::text_runs(width, text, bad), (std::vector<Run>{{text, 0, false}}));
+        EXPECT_EQ(chat_model::tabs::text_runs(width, text, bad), (std::vector<Run>{{text, 0, false}}));
     }
     // Ends inside a character move back to its start.
     const std::string accented = "a\xC3\xA9z";
-    EXPECT_EQ(chat::tabs::text_runs(width, accented, ByteRange{2, 3}),
+    EXPECT_EQ(chat_model::tabs::text_runs(width, accented, ByteRange{2, 3}),
               (std::vector<Run>{{"a", 0, false}, {"\xC3\xA9", 10, true}, {"z", 30, false}}));
 }
 

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "client/chat/screen_expiry.hpp"
-#include "client/chat/screen_messages.hpp"
+#include "client/chat_model/screen_expiry.hpp"
+#include "client/chat_model/screen_messages.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using chat::ScreenZone;
+using chat_model::ScreenZone;
 
 class ScreenMessagesApp : public testing::AppFixture {};
 
@@ -47,34 +47,34 @@ TEST_F(ScreenMessagesApp, MessageShowsUntilItsDurationRunsOut) {
 TEST(ScreenMessages, ExpiryEmptiesOnlyTheSlotsWhoseTimeIsUp) {
     const auto start = kemu::base::SteadyTime{} + 10s;
     const auto message = [&](std::uint32_t ms, std::chrono::milliseconds shown_after) {
-        chat::ScreenMessage m;
+        chat_model::ScreenMessage m;
         m.text = std::to_string(ms);
         m.shown = start + shown_after;
         m.duration_ms = ms;
         return m;
     };
-    chat::ScreenMessages messages;
+    chat_model::ScreenMessages messages;
     messages.show(ScreenZone::Zone0, message(1000, 0ms));
     messages.show(ScreenZone::StatusLine, message(3000, 0ms));
     messages.show(ScreenZone::Zone6, message(500, 600ms));  // its time counts from its own start
-    chat::expire_screen_messages(messages, start + 999ms);
+    chat_model::expire_screen_messages(messages, start + 999ms);
     EXPECT_TRUE(messages.at(ScreenZone::Zone0));
-    chat::expire_screen_messages(messages, start + 1000ms);
+    chat_model::expire_screen_messages(messages, start + 1000ms);
     EXPECT_FALSE(messages.at(ScreenZone::Zone0));
     EXPECT_TRUE(messages.at(ScreenZone::StatusLine));
     EXPECT_TRUE(messages.at(ScreenZone::Zone6));
-    chat::expire_screen_messages(messages, start + 3000ms);
+    chat_model::expire_screen_messages(messages, start + 3000ms);
     EXPECT_FALSE(messages.at(ScreenZone::StatusLine));
     EXPECT_FALSE(messages.at(ScreenZone::Zone6));
 }
 
 TEST(ScreenMessages, ConsoleOnlyZoneHasNoPlaceOnScreen) {
     const auto text_only = [](std::string text) {
-        chat::ScreenMessage message;
+        chat_model::ScreenMessage message;
         message.text = std::move(text);
         return message;
     };
-    chat::ScreenMessages messages;
+    chat_model::ScreenMessages messages;
     messages.show(ScreenZone::ConsoleOnly, text_only("console"));
     messages.show(ScreenZone::Zone1, text_only("You are dead."));
     EXPECT_FALSE(messages.at(ScreenZone::ConsoleOnly));

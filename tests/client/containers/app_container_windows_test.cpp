@@ -12,7 +12,7 @@
 #include "game/game_state.hpp"
 #include "support/recording_canvas.hpp"
 #include "support/world_scene.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace {
 
@@ -168,7 +168,7 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     start();
     app->things = std::make_shared<kemu::dat::Things>(container_types());
     update({container(0, 20, 45, 20)});
-    const auto kind = vandel::dock::DockKind::container(0);
+    const auto kind = vandel::dock_model::DockKind::container(0);
     ASSERT_TRUE(app->dock_index_of(kind));
     app->draw_container_windows(clock.now());
     ASSERT_EQ(app->feature<vandel::app::containers::ContainersFeature>().windows.size(), 1u);
@@ -293,8 +293,8 @@ TEST_F(DrawnContainers, ATorchOfTheStoreInboxIsPaintedAsATorch) {
 TEST_F(DrawnContainers, TheWheelTurnsThePagesAndGoesOnAtEitherEnd) {
     start();
     app->things = std::make_shared<kemu::dat::Things>(container_types());
-    const auto battle = vandel::dock::DockKind::panel(2);
-    const auto backpack = vandel::dock::DockKind::container(0);
+    const auto battle = vandel::dock_model::DockKind::panel(2);
+    const auto backpack = vandel::dock_model::DockKind::container(0);
     enum class At { Top, Middle, Bottom };
     struct Case {
         const char* name;
@@ -385,7 +385,7 @@ TEST_F(DrawnContainers, TheHitGeometryIsWhatTheWindowsLaidOut) {
         SCOPED_TRACE(c.name);
         update({});
         update({c.open});
-        auto& window_item = item(vandel::dock::DockKind::container(0));
+        auto& window_item = item(vandel::dock_model::DockKind::container(0));
         window_item.collapsed = c.collapsed;
         if (c.height) window_item.height = *c.height;
         window_item.scroll = c.scroll;

@@ -303,7 +303,7 @@ protected:
     }
     const ab::BestiaryUi& bestiary() const { return app->feature<app::cyclopedia::CyclopediaFeature>().ui.bestiary; }
     std::string status() {
-        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return line ? line->text : std::string();
     }
 };

@@ -13,7 +13,7 @@
 #include "dock/dock_app_support.hpp"
 #include "game/cyclopedia/message.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -22,7 +22,7 @@ namespace in = kemu::platform::input;
 using kemu::graphics::Rect;
 using View = app::cyclopedia::bestiary::BestiaryView;
 
-constexpr auto tracker = dock::DockKind::panel(dock::bestiary_tracker_panel);
+constexpr auto tracker = dock_model::DockKind::panel(dock_model::bestiary_tracker_panel);
 
 class TrackerPanel : public testing::DockApp {
 protected:
@@ -163,7 +163,7 @@ TEST_F(TrackerPanel, AClickOnARowOpensItsCreatureAndOnlyThere) {
     auto& ui = cyclopedia().ui;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (panel(dock::bestiary_tracker_panel).collapsed != c.collapsed) {
+        if (panel(dock_model::bestiary_tracker_panel).collapsed != c.collapsed) {
             app->toggle_collapsed(tracker);
             hud_frames(1);
         }
@@ -235,7 +235,7 @@ TEST_F(TrackerPanel, ItStandsWhereItWasAfterLeavingTheWorldAndEnteringAgain) {
     hud_frames(2);
     const auto before = app->dock_item_frame(tracker);
     ASSERT_TRUE(before);
-    const auto right_column = app->dock_item_frame(dock::DockKind::panel(dock::battle_panel));
+    const auto right_column = app->dock_item_frame(dock_model::DockKind::panel(dock_model::battle_panel));
     ASSERT_TRUE(right_column);
     ASSERT_EQ(before->frame.x, right_column->frame.x) << "the tracker stands in the right column";
 

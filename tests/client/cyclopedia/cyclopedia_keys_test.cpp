@@ -10,7 +10,7 @@
 #include "client/app/cyclopedia/items/page.hpp"
 #include "client/support/tab_script.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 #include "ui/widgets/flex.hpp"
 

@@ -14,7 +14,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::testing {
 
@@ -61,7 +61,7 @@ protected:
     }
     // A message of the window's group, as a widget sends it.
     void send(app::cyclopedia::CyclopediaMsg::Tag tag, app::cyclopedia::CyclopediaMsg::Payload payload = {}) {
-        app->apply_ui_message(ui_host::UiMsg{app::cyclopedia::CyclopediaMsg{tag, std::move(payload)}});
+        app->apply_ui_message(ui_bridge::UiMsg{app::cyclopedia::CyclopediaMsg{tag, std::move(payload)}});
     }
     State state(Tab tab) const {
         return app::cyclopedia::page_state(tab, app->feature<app::cyclopedia::CyclopediaFeature>().cache);

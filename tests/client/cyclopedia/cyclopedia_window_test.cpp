@@ -12,7 +12,7 @@
 #include "client/app/options/options_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/flex.hpp"
 
 namespace vandel::testing {
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(CyclopediaWindow, OnlyAChangedKeyRebuildsTheWindow) {
     sync();
-    EXPECT_FALSE(app->ui.state == ui_host::UiSlot::State::Ready && root()) << "closed: no root";
+    EXPECT_FALSE(app->ui.state == ui_bridge::UiSlot::State::Ready && root()) << "closed: no root";
     app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
     sync();
     const auto first = root();
@@ -307,13 +307,13 @@ TEST(CyclopediaWell, TheWheelAndTheScrollbarBecomeTheirMessages) {
     using Event = ku::input::WidgetEvent;
     const auto scroll_of = [](const std::optional<ku::Msg>& m) -> std::optional<std::pair<Tag, float>> {
         if (!m) return std::nullopt;
-        const auto* ui = std::any_cast<ui_host::UiMsg>(&*m);
+        const auto* ui = std::any_cast<ui_bridge::UiMsg>(&*m);
         const auto& c = *ui->get<app::cyclopedia::CyclopediaMsg>();
         return std::pair{c.tag, std::get<float>(c.payload)};
     };
     app::cyclopedia::CycWell well;
-    well.scroll = [](float d) { return ku::Msg(ui_host::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScroll(d)}); };
-    well.scroll_to = [](float o) { return ku::Msg(ui_host::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScrollTo(o)}); };
+    well.scroll = [](float d) { return ku::Msg(ui_bridge::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScroll(d)}); };
+    well.scroll_to = [](float o) { return ku::Msg(ui_bridge::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScrollTo(o)}); };
     const Rect r{100, 50, 200, 172};
     const auto press = [&](float x, float y) { return well.event(Event{Event::Held{{x, y}, r}}); };
     EXPECT_FALSE(well.event(Event{Event::Wheel{0, 0}}));

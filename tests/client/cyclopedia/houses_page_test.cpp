@@ -22,7 +22,7 @@
 #include "client/support/layout_audit.hpp"
 #include "client/support/tab_script.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
 namespace vandel::testing::houses_page {

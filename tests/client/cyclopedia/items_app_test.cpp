@@ -162,7 +162,7 @@ TEST_F(CyclopediaItems, OwnValuesAreTypedSavedWholeAndReadBack) {
     key(kemu::platform::Key::Backspace);
     EXPECT_EQ(cyclopedia().ui.items.own_value(10), 999999999u);
     EXPECT_TRUE(log.contains("cyclopedia: saving the own loot values failed"));
-    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Your own loot values could not be saved.");
 }
@@ -184,7 +184,7 @@ TEST_F(CyclopediaItems, TrackedDropsFollowTheCharacterAndMarkTheLootLines) {
     EXPECT_NE(loot_text().find("Loot of a rat: 2 gold coins, A Short Sword.\nTracked drop: a short sword\n"), std::string::npos)
         << loot_text();
     EXPECT_EQ(loot_text().find("Tracked drop: an axe"), std::string::npos);
-    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Tracked drop: a short sword");
     // Toggling twice leaves the set and the record as they were.
@@ -206,7 +206,7 @@ TEST_F(CyclopediaItems, ALootLineArrivingWithTheItemListThatNamesItIsMarked) {
     fake_net.push(net::ev::World{std::move(snapshot)});
     app->woken();
     EXPECT_NE(loot_text().find("Loot of a rat: a short sword.\nTracked drop: a short sword\n"), std::string::npos) << loot_text();
-    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Tracked drop: a short sword");
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "client/app/cyclopedia/spells/rules.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 #include "client/support/small_world_asking.hpp"
 #include "game/cyclopedia/houses/cache.hpp"
 #include "game/cyclopedia/message.hpp"
@@ -51,7 +51,7 @@ TEST(SmallWorldCyclopedia, EveryArchiveSpellButOneIsABuiltInSpellOfTheSameName) 
             continue;
         }
         // The list names the spell that the drag picture and the action bar show.
-        EXPECT_EQ(spells::table()[*index].name, row.name) << row.words;
+        EXPECT_EQ(spell_model::table()[*index].name, row.name) << row.words;
     }
     EXPECT_EQ(unknown, std::vector<std::string>{"Find Person"}) << "one spell the client does not know, on purpose";
 }

@@ -14,7 +14,7 @@
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 
 namespace vandel::testing {
@@ -192,9 +192,9 @@ TEST_F(CyclopediaSpells, AssignOpensTheAssignWindowOnTheFirstFreeCellWithTheBuil
 // cannot act it says why on the status line and assigns nothing; once it can, the click opens the assign window.
 TEST_F(CyclopediaSpells, ADisabledAssignSaysWhyWhenClicked) {
     const auto clicked = [&] {
-        app->screen_messages.clear(chat::ScreenZone::StatusLine);
+        app->screen_messages.clear(chat_model::ScreenZone::StatusLine);
         EXPECT_TRUE(click_part("assign"));
-        const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return status ? status->text : std::string("(nothing)");
     };
     EXPECT_EQ(clicked(), "Select a spell first.");
@@ -216,7 +216,7 @@ TEST_F(CyclopediaSpells, AFullFirstBarSaysSo) {
     app->set_action_bar_cfg(0, std::move(cfg));
     send(Tag::AssignSpell);
     EXPECT_FALSE(hotkeys().windows.assign_open);
-    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Action Bar 1 is full. Clear a slot first.");
 }

@@ -7,7 +7,7 @@
 
 #include "client/app/cyclopedia/spells/archive_parts.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 
 namespace vandel::app::cyclopedia::spells {
 namespace {
@@ -65,8 +65,8 @@ TEST(SpellListRules, FiltersSearchAndOrder) {
 }
 
 TEST(SpellListRules, TheBuiltInSpellIsFoundByItsWordsInAnyAsciiCase) {
-    const auto table = vandel::spells::table();
-    ASSERT_EQ(table.size(), vandel::spells::kSpellCount);
+    const auto table = spell_model::table();
+    ASSERT_EQ(table.size(), spell_model::kSpellCount);
     const auto mend = local_spell_index("asha ula");
     ASSERT_TRUE(mend);
     EXPECT_EQ(table[*mend].words, "asha ula");

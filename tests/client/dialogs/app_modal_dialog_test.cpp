@@ -9,7 +9,7 @@
 #include "client/app/dialogs/modal_dialog/modal_dialog.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/list.hpp"
 
@@ -254,7 +254,7 @@ TEST_F(AppModalDialog, WithoutTheInterfaceTheKeysStillAnswer) {
     // No fonts here: the tree cannot be made, and the dialog is answered by its keys alone.
     modal().open(question(9, 2));
     app->frame_ui(clock.now());
-    EXPECT_EQ(app->ui.state, ui_host::UiSlot::State::Disabled);
+    EXPECT_EQ(app->ui.state, ui_bridge::UiSlot::State::Disabled);
     key(Key::Down);
     key(Key::Enter);
     const auto sent = answers();

@@ -11,7 +11,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/scale.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         return node;
     }
     void message(MarkMsg::Kind kind, std::uint8_t icon = 0) {
-        app->apply_ui_message(vandel::ui_host::UiMsg{MarkMsg{kind, icon}});
+        app->apply_ui_message(vandel::ui_bridge::UiMsg{MarkMsg{kind, icon}});
     }
     // The laid-out rectangle of the first element keyed `key` inside the open root `root`.
     std::optional<kemu::graphics::Rect> part(std::string_view root, std::string_view key) {
@@ -126,7 +126,7 @@ TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsThe
 }
 
 TEST_F(MarkDialogApp, TheHelpButtonOpensAndClosesTheLootHelp) {
-    const vandel::ui_host::UiMsg toggle{vandel::app::dialogs::loot_help::LootHelpMsg{vandel::app::dialogs::loot_help::LootHelpMsg::Kind::Toggle}};
+    const vandel::ui_bridge::UiMsg toggle{vandel::app::dialogs::loot_help::LootHelpMsg{vandel::app::dialogs::loot_help::LootHelpMsg::Kind::Toggle}};
     app->apply_ui_message(toggle);
     EXPECT_TRUE(root_node("loot_help"));
     std::optional<kemu::graphics::Rect> rect;

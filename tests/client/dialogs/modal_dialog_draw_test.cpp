@@ -13,7 +13,7 @@
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "ui/tokens.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -64,7 +64,7 @@ TEST_F(ModalDialogDraw, TheDialogIsDrawnOverADimmedScreenWithItsSelectionAndPrim
     (void)kg::write_png(VANDEL_BINARY_DIR "/modal_dialog.png",
                         kg::RgbaImage{static_cast<std::uint32_t>(W), static_cast<std::uint32_t>(H), frame});
 
-    ASSERT_EQ(app.ui.state, ui_host::UiSlot::State::Ready);
+    ASSERT_EQ(app.ui.state, ui_bridge::UiSlot::State::Ready);
     auto& tree = *app.ui.tree;
     const auto window = tree.rect("modal_dialog"), go = tree.rect("modal_dialog/b0"),
                row = tree.rect("modal_dialog/choices/1");

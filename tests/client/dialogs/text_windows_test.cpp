@@ -153,14 +153,14 @@ TEST_F(TextWindowApp, SaveSendsOnceAndAdvancesTheQueueOnceButOfflineKeepsTheText
     app->open_text_window(book(2, 11, "", true));
     app->open_text_window(book(3, 12, "another"));
     // Focus the letter, type into it, save: one EditText with the text, and the window displaced last returns.
-    app->apply_ui_message(vandel::ui_host::UiMsg{
+    app->apply_ui_message(vandel::ui_bridge::UiMsg{
         vandel::app::dialogs::text_windows::TextWindowMsg{vandel::app::dialogs::text_windows::TextWindowMsg::Kind::Focus, 1}});
     ASSERT_EQ(text_windows().queue.active->window_id, 2u);
     for (const char32_t c : std::u32string(U"Hi")) app->input(kemu::platform::input::Text{c});
     EXPECT_EQ(text_windows().queue.active->text, "Hi");
 
     app->net.reset();
-    const vandel::ui_host::UiMsg save{
+    const vandel::ui_bridge::UiMsg save{
         vandel::app::dialogs::text_windows::TextWindowMsg{vandel::app::dialogs::text_windows::TextWindowMsg::Kind::Send, 1}};
     app->apply_ui_message(save);
     ASSERT_TRUE(text_windows().queue.active);

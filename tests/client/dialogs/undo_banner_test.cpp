@@ -12,7 +12,7 @@
 #include "game/game_state.hpp"
 #include "platform/keys.hpp"
 #include "support/world_scene.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -71,7 +71,7 @@ protected:
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { open = tree.is_open("undo"); });
         return open;
     }
-    void undo() { app->apply_ui_message(ui_host::UiMsg{UndoMsg{UndoMsg::Kind::Undo}}); }
+    void undo() { app->apply_ui_message(ui_bridge::UiMsg{UndoMsg{UndoMsg::Kind::Undo}}); }
 };
 
 TEST_F(UndoApp, TheBannerLivesFiveSecondsAndANewerRemovalReplacesTheChance) {

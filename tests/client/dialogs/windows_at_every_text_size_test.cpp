@@ -28,7 +28,7 @@
 #include "graphics/support/gl_window.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {

@@ -64,8 +64,8 @@ protected:
         fake_net.push(ev::World{std::make_unique<GameState>(std::move(snapshot))});
         app->woken();
     }
-    const dock::DockItem* window_of(std::uint8_t id) const {
-        const auto index = dock::index_of(dock().dock, dock::DockKind::container(id));
+    const dock_model::DockItem* window_of(std::uint8_t id) const {
+        const auto index = dock_model::index_of(dock().dock, dock_model::DockKind::container(id));
         return index ? &dock().dock.items[*index] : nullptr;
     }
     std::vector<std::uint8_t> windows_in_list_order() const {
@@ -115,8 +115,8 @@ TEST_F(DockSession, ANewContainerWindowIsAsTallAsItsCapacityNeeds) {
 TEST_F(DockSession, AShrunkWindowKeepsItsHeightAndATallOneShrinksToAFullPage) {
     enter_and_settle();
     update({container(1, 6), container(2, 6)});
-    dock().dock.items[*dock::index_of(dock().dock, dock::DockKind::container(1))].height = 70.0f;
-    dock().dock.items[*dock::index_of(dock().dock, dock::DockKind::container(2))].height = 400.0f;
+    dock().dock.items[*dock_model::index_of(dock().dock, dock_model::DockKind::container(1))].height = 70.0f;
+    dock().dock.items[*dock_model::index_of(dock().dock, dock_model::DockKind::container(2))].height = 400.0f;
     update({container(1, 14), container(2, 14)});
     EXPECT_EQ(window_of(1)->height, 70.0f);
     EXPECT_EQ(window_of(2)->height, 160.0f);  // 20 slots a page
@@ -208,7 +208,7 @@ TEST_F(DockSession, SavedPlacesHoldForContainersOpeningWithinTwoSecondsOfTheFirs
 TEST_F(DockSession, ChangingAContainersPageReturnsItsWindowToTheTop) {
     enter_and_settle();
     update({container(1, 20, 20, 60, 0)});
-    dock().dock.items[*dock::index_of(dock().dock, dock::DockKind::container(1))].scroll = 50.0f;
+    dock().dock.items[*dock_model::index_of(dock().dock, dock_model::DockKind::container(1))].scroll = 50.0f;
     update({container(1, 20, 20, 60, 0)});
     EXPECT_EQ(window_of(1)->scroll, 50.0f);
     update({container(1, 20, 20, 60, 20)});

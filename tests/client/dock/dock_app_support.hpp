@@ -75,8 +75,8 @@ protected:
         button(true);
         button(false);
     }
-    dock::DockItem& item(dock::DockKind kind) { return dock().dock.items[*app->dock_index_of(kind)]; }
-    dock::DockItem& panel(std::uint64_t n) { return item(dock::DockKind::panel(n)); }
+    dock_model::DockItem& item(dock_model::DockKind kind) { return dock().dock.items[*app->dock_index_of(kind)]; }
+    dock_model::DockItem& panel(std::uint64_t n) { return item(dock_model::DockKind::panel(n)); }
 
     std::unique_ptr<kemu::graphics::testing::GlWindow> gl;
     std::shared_ptr<FixedSizeWindow> window;

@@ -17,7 +17,7 @@
 
 #include <fmt/format.h>
 
-#include "client/dock/saved_dock.hpp"
+#include "client/dock_model/saved_dock.hpp"
 #include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
 #include "support/logged_parts.hpp"
@@ -203,9 +203,9 @@ void DockFitLive::run(int ui_scale, const std::string& size) {
 
     // The dock file keeps the player's arrangement: the battle list and the loot panel in the right column, where
     // they stand when there is room for them, whatever the left one holds now.
-    const auto panels = dock::decode_saved_panels(read_file(config / "dock" / "Velmora" / "Aldric.txt"));
-    for (const std::uint64_t number : {dock::battle_panel, dock::loot_panel, dock::map_view_panel}) {
-        const auto saved = std::ranges::find(panels, number, &dock::SavedPanel::panel);
+    const auto panels = dock_model::decode_saved_panels(read_file(config / "dock" / "Velmora" / "Aldric.txt"));
+    for (const std::uint64_t number : {dock_model::battle_panel, dock_model::loot_panel, dock_model::map_view_panel}) {
+        const auto saved = std::ranges::find(panels, number, &dock_model::SavedPanel::panel);
         ASSERT_NE(saved, panels.end()) << number;
         EXPECT_EQ(saved->column, 1u) << number;
     }

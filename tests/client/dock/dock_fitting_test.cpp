@@ -11,7 +11,7 @@
 
 #include "client/app/hud_frame/topmenu_msg.hpp"
 #include "client/dock/dock_app_support.hpp"
-#include "client/dock/saved_dock.hpp"
+#include "client/dock_model/saved_dock.hpp"
 
 namespace vandel {
 namespace {
@@ -39,21 +39,21 @@ protected:
         EXPECT_TRUE(layout.cut_off.empty()) << step << items;
         for (const auto& placed : layout.placed) {
             if (placed.rect.h <= 0) continue;  // an item not shown takes no room
-            const auto visible = std::ranges::find(layout.visible, placed.item, &dock::Placed::item);
+            const auto visible = std::ranges::find(layout.visible, placed.item, &dock_model::Placed::item);
             ASSERT_NE(visible, layout.visible.end()) << step << items;
             EXPECT_EQ(visible->rect, placed.rect) << step << ": item " << placed.item << " cut short;" << items;
         }
     }
     // A shown item with a frame as tall as it is (or its title strip, collapsed).
-    void expect_shown(dock::DockKind kind, std::string_view step) {
+    void expect_shown(dock_model::DockKind kind, std::string_view step) {
         const auto frame = app->dock_item_frame(kind);
         ASSERT_TRUE(frame) << step;
         EXPECT_EQ(frame->clip, frame->frame) << step;
         EXPECT_GE(frame->frame.h, dock().dock_min_height(item(kind))) << step;
     }
     std::uint64_t saved_column(std::uint64_t panel) {
-        const auto panels = dock::decode_saved_panels(read_file(dock_file()));
-        const auto found = std::ranges::find(panels, panel, &dock::SavedPanel::panel);
+        const auto panels = dock_model::decode_saved_panels(read_file(dock_file()));
+        const auto found = std::ranges::find(panels, panel, &dock_model::SavedPanel::panel);
         return found == panels.end() ? 999 : found->column;
     }
     // A left drag with the real pointer events from one point to another.
@@ -89,21 +89,21 @@ TEST_P(DockFittingSizes, NothingIsLeftCutShortAsWindowsAndATrackerComeIntoFullCo
     update({backpack});
     app->redraw();
     expect_whole("backpack");
-    expect_shown(dock::DockKind::container(0), "backpack");
+    expect_shown(dock_model::DockKind::container(0), "backpack");
     update({backpack, bag});
     app->redraw();
     expect_whole("bag");
-    expect_shown(dock::DockKind::container(1), "bag");
+    expect_shown(dock_model::DockKind::container(1), "bag");
     update({backpack, bag, chest});
     app->redraw();
     expect_whole("chest");
-    expect_shown(dock::DockKind::container(2), "chest");
+    expect_shown(dock_model::DockKind::container(2), "chest");
 
     // The bestiary tracker, switched on from the top menu.
-    app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{app::ToggleId::BestiaryTracker}});
+    app->apply_ui_message(ui_bridge::UiMsg{app::hud_frame::TopMenuToggle{app::ToggleId::BestiaryTracker}});
     app->redraw();
     expect_whole("bestiary tracker");
-    expect_shown(dock::DockKind::panel(dock::bestiary_tracker_panel), "bestiary tracker");
+    expect_shown(dock_model::DockKind::panel(dock_model::bestiary_tracker_panel), "bestiary tracker");
 
     // The window made as low as it goes, then as it was: still nothing cut short.
     for (const std::uint32_t height : {640u, c.height}) {
@@ -134,16 +134,16 @@ TEST_F(DockFitting, TheMapViewInTheBigSlotGivesItsRoomToTheColumnItLeft) {
     app->settings.extra_big = 2;
     app->settings.extra_big_h = 120;
     app->redraw();
-    const auto map = dock::minimap_kind, battle = dock::DockKind::panel(dock::battle_panel),
-               loot = dock::DockKind::panel(dock::loot_panel);
+    const auto map = dock_model::minimap_kind, battle = dock_model::DockKind::panel(dock_model::battle_panel),
+               loot = dock_model::DockKind::panel(dock_model::loot_panel);
     const auto [rects, tops] = app->canonical_cols();
     ASSERT_EQ(rects.size(), 2u);
     const float left_x = rects[0].x, right_x = rects[1].x;
     ASSERT_EQ(app->dock_item_frame(battle)->frame.x, left_x);
     ASSERT_EQ(app->dock_item_frame(loot)->frame.x, left_x);
     expect_whole("entered");
-    EXPECT_EQ(saved_column(dock::battle_panel), 1u);
-    EXPECT_EQ(saved_column(dock::loot_panel), 1u);
+    EXPECT_EQ(saved_column(dock_model::battle_panel), 1u);
+    EXPECT_EQ(saved_column(dock_model::loot_panel), 1u);
 
     // 1. Into the Big Slot, by its title strip: the slot takes it at no less than its own buttons need, and the
     //    battle list and the loot panel are back in the right column, whole.
@@ -151,7 +151,7 @@ TEST_F(DockFitting, TheMapViewInTheBigSlotGivesItsRoomToTheColumnItLeft) {
     auto slot = *app->extra_big_side_rect(false);
     drag(frame.x + 20, frame.y + 8, slot.x + 92, slot.y + 60);
     app->redraw();
-    ASSERT_TRUE(dock::in_big_slot(item(map).column));
+    ASSERT_TRUE(dock_model::in_big_slot(item(map).column));
     slot = *app->extra_big_side_rect(false);
     EXPECT_EQ(app->dock_item_frame(map)->frame, slot);
     EXPECT_GE(slot.h, dock().dock_min_height(item(map)));
@@ -171,17 +171,17 @@ TEST_F(DockFitting, TheMapViewInTheBigSlotGivesItsRoomToTheColumnItLeft) {
 
     // 2. Back into the column under the vitals: it stands there, and the others give way again.
     frame = app->dock_item_frame(map)->frame;
-    const auto vitals = app->dock_item_frame(dock::DockKind::panel(dock::vitals_panel))->frame;
+    const auto vitals = app->dock_item_frame(dock_model::DockKind::panel(dock_model::vitals_panel))->frame;
     drag(frame.x + 20, frame.y + 8, vitals.x + 92, vitals.y + vitals.h + 6);
     app->redraw();
     EXPECT_EQ(item(map).column, 1u);
     // Out of the slot, the slot is as low as its setting again: the column starts higher.
-    const auto vitals_now = app->dock_item_frame(dock::DockKind::panel(dock::vitals_panel))->frame;
+    const auto vitals_now = app->dock_item_frame(dock_model::DockKind::panel(dock_model::vitals_panel))->frame;
     EXPECT_EQ(app->dock_item_frame(map)->frame.y, vitals_now.y + vitals_now.h + 8);
     expect_whole("back in the column");
     EXPECT_EQ(app->dock_item_frame(battle)->frame.x, left_x);
-    EXPECT_EQ(saved_column(dock::battle_panel), 1u);
-    EXPECT_EQ(saved_column(dock::loot_panel), 1u);
+    EXPECT_EQ(saved_column(dock_model::battle_panel), 1u);
+    EXPECT_EQ(saved_column(dock_model::loot_panel), 1u);
 }
 
 // A panel dropped into a column under a Big Slot, too full to take it even with every item at its least height,
@@ -191,7 +191,7 @@ TEST_F(DockFitting, APanelDroppedIntoAFullColumnStaysThereWhole) {
     app->settings.extra_big = 2;
     app->settings.extra_big_h = 120;
     app->redraw();
-    const auto skills = dock::skills_kind;
+    const auto skills = dock_model::skills_kind;
     const auto frame = app->dock_item_frame(skills)->frame;
     const auto right = app->canonical_cols().first.at(1);
     drag(frame.x + 20, frame.y + 8, right.x + 92, right.y + right.h - 20);

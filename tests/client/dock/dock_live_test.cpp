@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "client/dock/saved_dock.hpp"
+#include "client/dock_model/saved_dock.hpp"
 #include "client/support/live_client.hpp"
 #include "graphics/image.hpp"
 
@@ -62,11 +62,11 @@ protected:
         }
         return std::nullopt;
     }
-    std::optional<dock::SavedPanel> saved_panel(std::uint64_t number) const {
+    std::optional<dock_model::SavedPanel> saved_panel(std::uint64_t number) const {
         const auto file = dock_file();
         if (!file) return std::nullopt;
-        const auto panels = dock::decode_saved_panels(read_all(*file));
-        const auto found = std::ranges::find(panels, number, &dock::SavedPanel::panel);
+        const auto panels = dock_model::decode_saved_panels(read_all(*file));
+        const auto found = std::ranges::find(panels, number, &dock_model::SavedPanel::panel);
         if (found == panels.end()) return std::nullopt;
         return *found;
     }
@@ -106,14 +106,14 @@ TEST_F(DockLive, APanelDraggedToTheOtherSideIsSavedAndRestoredOnTheNextStart) {
     const Rgb gap_after = testing::rgb_at(after, right.x + 92, right.y + 62 + 4);
     EXPECT_NE(gap_after, gap_before);  // skills (307 px) now covers what was the gap under vitals
     ASSERT_TRUE(testing::wait_for([&] {
-        const auto p = saved_panel(dock::skills_panel);
+        const auto p = saved_panel(dock_model::skills_panel);
         return p && p->column == 1 && p->order == 0 && !p->floating;
     }, 5s)) << (dock_file() ? read_all(*dock_file()) : std::string("no dock file"));
 
     // Closed (the quit question answered with Log Out, then the window closed) and started again: the
     // dock comes back as it was left.
     log_out_and_close();
-    const auto saved = saved_panel(dock::skills_panel);
+    const auto saved = saved_panel(dock_model::skills_panel);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->column, 1u);
 
@@ -164,7 +164,7 @@ TEST_F(DockLive, APanelMovedWhileTheWindowWasLowIsBackInItsColumnWhenItIsHighAga
     ASSERT_TRUE(resize_to(high.width, 640)) << failure_log();
     EXPECT_TRUE(testing::wait_for([&] { return shown_x(client_log(), "hud/battle") == left_x; }, 10s)) << failure_log();
     save_settled_screenshot(*window, "dock_window_low.png");
-    const auto low = saved_panel(dock::battle_panel);
+    const auto low = saved_panel(dock_model::battle_panel);
     ASSERT_TRUE(low);
     EXPECT_EQ(low->column, 1u);
 
@@ -172,7 +172,7 @@ TEST_F(DockLive, APanelMovedWhileTheWindowWasLowIsBackInItsColumnWhenItIsHighAga
     ASSERT_TRUE(resize_to(high.width, high.height)) << failure_log();
     EXPECT_TRUE(testing::wait_for([&] { return shown_x(client_log(), "hud/battle") == right_x; }, 10s)) << failure_log();
     save_settled_screenshot(*window, "dock_window_high_again.png");
-    const auto again = saved_panel(dock::battle_panel);
+    const auto again = saved_panel(dock_model::battle_panel);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->column, 1u);
     EXPECT_EQ(again->order, low->order);

@@ -6,7 +6,7 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/dock/dock_app_support.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(DockPanels, ARootFollowsItsKeyInEachOfTheFourCases) {
 TEST_F(DockPanels, TheFramePassOpensTheShownPanelsAndACollapsedOneHasNoGrip) {
     start();
     app->feature<app::dock::DockFeature>().dock_frame_step();
-    panel(dock::vip_panel).collapsed = true;
+    panel(dock_model::vip_panel).collapsed = true;
     app->frame_ui(clock.now());
     auto& tree = *app->ui.tree;
     for (const auto* id : {"hud/skills", "hud/vip", "hud/vitals", "hud/mapview", "hud/equipment", "hud/loot",

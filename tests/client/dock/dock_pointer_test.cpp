@@ -30,35 +30,35 @@ protected:
         move(x1, y1);
         button(false);
     }
-    Rect frame(dock::DockKind kind) {
+    Rect frame(dock_model::DockKind kind) {
         const auto f = app->dock_item_frame(kind);
         EXPECT_TRUE(f);
         return f ? f->frame : Rect{};
     }
-    Rect frame(std::uint64_t n) { return frame(dock::DockKind::panel(n)); }
+    Rect frame(std::uint64_t n) { return frame(dock_model::DockKind::panel(n)); }
     std::string status() {
-        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return line ? line->text : std::string();
     }
 };
 
 TEST_F(DockPointer, APanelDraggedBetweenTwoOthersLandsThereWithDenseOrders) {
     begin();
-    const Rect battle = frame(dock::battle_panel), skills = frame(dock::skills_panel);
+    const Rect battle = frame(dock_model::battle_panel), skills = frame(dock_model::skills_panel);
     // Pressed on its title, it floats at once and follows the pointer.
     move(battle.x + 20, battle.y + 8);
     button(true);
-    EXPECT_EQ(dock().dock.drag, dock::DockKind::panel(dock::battle_panel));
+    EXPECT_EQ(dock().dock.drag, dock_model::DockKind::panel(dock_model::battle_panel));
     move(skills.x + 40, skills.y + 200);
-    EXPECT_EQ(panel(dock::battle_panel).floating, (std::pair{skills.x + 20, skills.y + 192}));
+    EXPECT_EQ(panel(dock_model::battle_panel).floating, (std::pair{skills.x + 20, skills.y + 192}));
     // Let go just below the middle of skills: between skills and the VIP list.
     move(skills.x + 40, skills.y + skills.h / 2 + 10);
     button(false);
     EXPECT_FALSE(dock().dock.drag);
-    EXPECT_FALSE(panel(dock::battle_panel).floating);
-    EXPECT_EQ(panel(dock::battle_panel).column, 0u);
-    EXPECT_EQ(panel(dock::skills_panel).order, 0u);
-    EXPECT_EQ(panel(dock::battle_panel).order, 1u);
+    EXPECT_FALSE(panel(dock_model::battle_panel).floating);
+    EXPECT_EQ(panel(dock_model::battle_panel).column, 0u);
+    EXPECT_EQ(panel(dock_model::skills_panel).order, 0u);
+    EXPECT_EQ(panel(dock_model::battle_panel).order, 1u);
     // It stays in the column it was dropped in, and the column still fits.
     const auto layout = dock().dock_layout();
     EXPECT_LE(layout.columns[0].used, layout.columns[0].available);
@@ -74,17 +74,17 @@ TEST_F(DockPointer, ABigSlotTakesTheMapViewOrThreeBackpacksAndSaysWhyItRefuses) 
     const Rect right = *app->extra_big_side_rect(false);
 
     // The battle list is refused and stays floating where it was let go.
-    Rect battle = frame(dock::battle_panel);
+    Rect battle = frame(dock_model::battle_panel);
     drag(battle.x + 20, battle.y + 8, left.x + 30, left.y + 30);
     EXPECT_EQ(status(), "Only the Map View or backpacks go in the Big Slot.");
-    ASSERT_TRUE(panel(dock::battle_panel).floating);
-    EXPECT_EQ(*panel(dock::battle_panel).floating, (std::pair{left.x + 10, left.y + 22}));
+    ASSERT_TRUE(panel(dock_model::battle_panel).floating);
+    EXPECT_EQ(*panel(dock_model::battle_panel).floating, (std::pair{left.x + 10, left.y + 22}));
 
     // The map view goes into the empty right Big Slot and fills it.
-    Rect map = frame(dock::map_view_panel);
+    Rect map = frame(dock_model::map_view_panel);
     drag(map.x + 20, map.y + 8, right.x + 30, right.y + 30);
-    EXPECT_EQ(panel(dock::map_view_panel).column, dock::right_big_slot);
-    EXPECT_EQ(frame(dock::map_view_panel), right);
+    EXPECT_EQ(panel(dock_model::map_view_panel).column, dock_model::right_big_slot);
+    EXPECT_EQ(frame(dock_model::map_view_panel), right);
 
     // Three backpacks in the left Big Slot; a fourth is refused; the map view may not join them.
     update({[] {
@@ -100,19 +100,19 @@ TEST_F(DockPointer, ABigSlotTakesTheMapViewOrThreeBackpacksAndSaysWhyItRefuses) 
         return open;
     }()});
     for (std::uint8_t id = 1; id <= 3; ++id) {
-        const Rect box = frame(dock::DockKind::container(id));
+        const Rect box = frame(dock_model::DockKind::container(id));
         drag(box.x + 20, box.y + 8, left.x + 30, left.y + left.h - 4);
-        EXPECT_EQ(item(dock::DockKind::container(id)).column, dock::left_big_slot) << int{id};
+        EXPECT_EQ(item(dock_model::DockKind::container(id)).column, dock_model::left_big_slot) << int{id};
     }
-    const Rect fourth = frame(dock::DockKind::container(4));
+    const Rect fourth = frame(dock_model::DockKind::container(4));
     drag(fourth.x + 20, fourth.y + 8, left.x + 30, left.y + 30);
     EXPECT_EQ(status(), "The Big Slot holds the Map View or up to 3 backpacks.");
-    EXPECT_TRUE(item(dock::DockKind::container(4)).floating);
-    map = frame(dock::map_view_panel);
+    EXPECT_TRUE(item(dock_model::DockKind::container(4)).floating);
+    map = frame(dock_model::map_view_panel);
     drag(map.x + 20, map.y + 8, left.x + 30, left.y + 30);
     EXPECT_EQ(status(), "The Big Slot must be empty for the Map View.");
     // The first backpack dropped stands on top: the others went below it in turn.
-    EXPECT_LT(item(dock::DockKind::container(1)).order, item(dock::DockKind::container(3)).order);
+    EXPECT_LT(item(dock_model::DockKind::container(1)).order, item(dock_model::DockKind::container(3)).order);
 }
 
 TEST_F(DockPointer, TheBigSlotStripSetsItsHeightAndItsBackpacksLeaveRoomForTheOnesBelow) {
@@ -154,18 +154,18 @@ TEST_F(DockPointer, TheBigSlotStripSetsItsHeightAndItsBackpacksLeaveRoomForTheOn
     };
     for (std::uint8_t id = 1; id <= 3; ++id) {
         update(backpacks(id));
-        const Rect box = frame(dock::DockKind::container(id));
+        const Rect box = frame(dock_model::DockKind::container(id));
         drag(box.x + 20, box.y + 8, left.x + 30, left.y + left.h - 4);
-        ASSERT_EQ(item(dock::DockKind::container(id)).column, dock::left_big_slot) << int{id};
+        ASSERT_EQ(item(dock_model::DockKind::container(id)).column, dock_model::left_big_slot) << int{id};
     }
-    const Rect top = frame(dock::DockKind::container(1));
+    const Rect top = frame(dock_model::DockKind::container(1));
     drag(top.x + 50, top.y + top.h - 2, top.x + 50, left.y + left.h + 400);
-    EXPECT_EQ(top.y + item(dock::DockKind::container(1)).height, left.y + left.h - 2 * 68);
+    EXPECT_EQ(top.y + item(dock_model::DockKind::container(1)).height, left.y + left.h - 2 * 68);
 }
 
 TEST_F(DockPointer, ResizingStopsAtTheColumnsRoomAndAtSixtyPixels) {
     begin();
-    const Rect skills = frame(dock::skills_panel);
+    const Rect skills = frame(dock_model::skills_panel);
     const auto [rects, tops] = app->canonical_cols();
     const auto layout = dock().dock_layout();
     const float free = layout.columns[0].available - layout.columns[0].used;
@@ -179,28 +179,28 @@ TEST_F(DockPointer, ResizingStopsAtTheColumnsRoomAndAtSixtyPixels) {
         {rects[0].y + rects[0].h + 500, 307 + free},         // never past the column's free height
     };
     for (const auto& c : cases) {
-        panel(dock::skills_panel).height = 307;
+        panel(dock_model::skills_panel).height = 307;
         const float grip_y = skills.y + 307 - 2;
         drag(skills.x + 50, grip_y, skills.x + 50, c.to_y);
-        EXPECT_EQ(panel(dock::skills_panel).height, c.height) << c.to_y;
-        EXPECT_TRUE(panel(dock::skills_panel).sized_by_user);
+        EXPECT_EQ(panel(dock_model::skills_panel).height, c.height) << c.to_y;
+        EXPECT_TRUE(panel(dock_model::skills_panel).sized_by_user);
     }
     EXPECT_FALSE(dock().dock.resize);
 }
 
 TEST_F(DockPointer, TheTitleButtonsCollapseAndClose) {
     begin();
-    const Rect skills = frame(dock::skills_panel);
+    const Rect skills = frame(dock_model::skills_panel);
     move(skills.x + skills.w - 34 + 6, skills.y + 8);
     button(true);
     button(false);
-    EXPECT_TRUE(panel(dock::skills_panel).collapsed);
-    EXPECT_EQ(frame(dock::skills_panel).h, 18);
+    EXPECT_TRUE(panel(dock_model::skills_panel).collapsed);
+    EXPECT_EQ(frame(dock_model::skills_panel).h, 18);
     move(skills.x + skills.w - 16 + 6, skills.y + 8);
     button(true);
     button(false);
     EXPECT_FALSE(app->live_panels.skills);
-    EXPECT_FALSE(app->dock_item_frame(dock::skills_kind) && app->dock_kind_visible(dock::skills_kind));
+    EXPECT_FALSE(app->dock_item_frame(dock_model::skills_kind) && app->dock_kind_visible(dock_model::skills_kind));
 }
 
 TEST_F(DockPointer, TheWheelOverAPanelsBodyScrollsIt) {
@@ -223,7 +223,7 @@ TEST_F(DockPointer, TheWheelOverAPanelsBodyScrollsIt) {
         std::uint64_t panel;
         float per_notch;
     };
-    for (const auto& c : {Case{dock::skills_panel, 30}, Case{dock::battle_panel, 22}}) {
+    for (const auto& c : {Case{dock_model::skills_panel, 30}, Case{dock_model::battle_panel, 22}}) {
         const Rect f = frame(c.panel);
         panel(c.panel).scroll = 100;
         // The title strip is no part of the body; one notch down over the body's rows (under the battle list's
@@ -242,22 +242,22 @@ TEST_F(DockPointer, TheWheelOverAPanelsBodyScrollsIt) {
 TEST_F(DockPointer, LosingFocusPutsADraggedItemBackWhereItWas) {
     begin();
     // A docked panel returns to its column.
-    const Rect vip = frame(dock::vip_panel);
+    const Rect vip = frame(dock_model::vip_panel);
     move(vip.x + 20, vip.y + 8);
     button(true);
     move(vip.x + 400, vip.y + 100);
     app->input(in::FocusLost{});
     EXPECT_FALSE(dock().dock.drag);
-    EXPECT_FALSE(panel(dock::vip_panel).floating);
-    EXPECT_EQ(frame(dock::vip_panel), vip);
+    EXPECT_FALSE(panel(dock_model::vip_panel).floating);
+    EXPECT_EQ(frame(dock_model::vip_panel), vip);
 
     // A floating panel returns to where it floated.
-    panel(dock::vip_panel).floating = std::pair{400.0f, 200.0f};
+    panel(dock_model::vip_panel).floating = std::pair{400.0f, 200.0f};
     move(410, 208);
     button(true);
     move(700, 300);
     app->input(in::FocusLost{});
-    EXPECT_EQ(panel(dock::vip_panel).floating, (std::pair{400.0f, 200.0f}));
+    EXPECT_EQ(panel(dock_model::vip_panel).floating, (std::pair{400.0f, 200.0f}));
 }
 
 }  // namespace
@@ -270,18 +270,18 @@ TEST_F(DockPointer, APanelDraggedByItsGripInTheDockRootMovesToTheOtherSide) {
     begin();
     app->frame_ui(clock.now());
     ASSERT_TRUE(dock().dock_root_key);
-    const Rect skills = frame(dock::skills_panel), vitals = frame(dock::vitals_panel);
+    const Rect skills = frame(dock_model::skills_panel), vitals = frame(dock_model::vitals_panel);
     move(skills.x + 40, skills.y + 8);
     button(true);
-    EXPECT_EQ(dock().dock.drag, dock::skills_kind);
+    EXPECT_EQ(dock().dock.drag, dock_model::skills_kind);
     move(skills.x + 100, skills.y + 60);
     app->frame_ui(clock.now());
     move(vitals.x + 40, vitals.y + 10);
     app->frame_ui(clock.now());
     button(false);
-    EXPECT_EQ(panel(dock::skills_panel).column, 1u);
-    EXPECT_EQ(panel(dock::skills_panel).order, 0u);
-    EXPECT_FALSE(panel(dock::skills_panel).floating);
+    EXPECT_EQ(panel(dock_model::skills_panel).column, 1u);
+    EXPECT_EQ(panel(dock_model::skills_panel).order, 0u);
+    EXPECT_FALSE(panel(dock_model::skills_panel).floating);
 }
 
 }  // namespace
@@ -319,7 +319,7 @@ TEST_F(DockPointer, TheDockRootPaintsItsArrowsAndADraggedPanelsLandingOutline) {
     EXPECT_TRUE(std::ranges::none_of(fills, [&](const auto& f) { return f.colour == outline; })) << "an outline, no drag";
 
     // Skills taken by its title and held over the top of the right column.
-    const Rect skills = frame(dock::skills_panel), vitals = frame(dock::vitals_panel);
+    const Rect skills = frame(dock_model::skills_panel), vitals = frame(dock_model::vitals_panel);
     const Rect right = dock().canonical_cols().first.back();
     move(skills.x + 40, skills.y + 8);
     button(true);

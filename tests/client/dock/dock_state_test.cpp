@@ -8,7 +8,7 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
-#include "client/dock/saved_dock.hpp"
+#include "client/dock_model/saved_dock.hpp"
 #include "graphics/hud_layout.hpp"
 
 namespace vandel {
@@ -35,26 +35,26 @@ TEST(DockColumns, ColumnsToTryGoOutwardOnTheSideThenToTheOtherSide) {
     };
     for (const auto& c : {Case{2, 2, 1, {0, 2, 3}}, Case{2, 2, 2, {3, 0, 1}}, Case{1, 2, 0, {1, 2}},
                           Case{1, 1, 1, {0}}}) {
-        EXPECT_EQ(dock::fit_move_order(c.left, c.right, c.column), c.expected) << c.left << c.right << c.column;
+        EXPECT_EQ(dock_model::fit_move_order(c.left, c.right, c.column), c.expected) << c.left << c.right << c.column;
     }
 }
 
 TEST(DockColumns, ColumnsGoInnermostRightFirstAndTheirPanelsStayShownInTheInnermostLiveColumn) {
-    dock::Dock d;
+    dock_model::Dock d;
     d.left = 2;
     d.right = 2;
     // Columns 0-1 left, 2-3 right.
     const auto item = [](std::uint8_t kind, std::uint64_t column, std::optional<std::pair<float, float>> free = {}) {
-        dock::DockItem i;
-        i.kind = dock::DockKind::panel(kind);
+        dock_model::DockItem i;
+        i.kind = dock_model::DockKind::panel(kind);
         i.column = column;
         i.floating = free;
         return i;
     };
     d.items = {item(1, 0), item(2, 1), item(3, 2), item(4, 3), item(5, 3, std::pair{10.0f, 10.0f})};
-    dock::displace_last_column(d, true);
-    dock::displace_last_column(d, false);
-    dock::displace_last_column(d, false);  // never the side's only column
+    dock_model::displace_last_column(d, true);
+    dock_model::displace_last_column(d, false);
+    dock_model::displace_last_column(d, false);  // never the side's only column
     EXPECT_EQ(d.left, 1u);
     EXPECT_EQ(d.right, 1u);
     std::vector<std::uint64_t> columns;
@@ -62,8 +62,8 @@ TEST(DockColumns, ColumnsGoInnermostRightFirstAndTheirPanelsStayShownInTheInnerm
     EXPECT_EQ(columns, (std::vector<std::uint64_t>{0, 0, 1, 1, 1}));
     // Only the docked panels remember the column they wait for; nothing is hidden.
     EXPECT_TRUE(d.hidden.empty());
-    EXPECT_EQ(d.displaced, (std::vector<dock::HiddenDock>{{dock::DockKind::panel(4), 1, false, false},
-                                                         {dock::DockKind::panel(2), 1, true, false}}));
+    EXPECT_EQ(d.displaced, (std::vector<dock_model::HiddenDock>{{dock_model::DockKind::panel(4), 1, false, false},
+                                                         {dock_model::DockKind::panel(2), 1, true, false}}));
 }
 
 using DockState = vandel::testing::DockApp;
@@ -76,16 +76,16 @@ TEST_F(DockState, TheStartingDockFramesTheMapWithTheInitialPanels) {
     EXPECT_EQ(tops[0], rects[0].y);
     // Skills above the VIP list on the left; vitals, map view, equipment, loot, battle on the right.
     dock().dock_frame_step();
-    const auto frame = [&](std::uint64_t n) { return app->dock_item_frame(dock::DockKind::panel(n)); };
-    ASSERT_TRUE(frame(dock::skills_panel) && frame(dock::vip_panel));
-    EXPECT_EQ(frame(dock::skills_panel)->frame.x, rects[0].x);
-    EXPECT_EQ(frame(dock::vip_panel)->frame.y, frame(dock::skills_panel)->frame.y + 307 + 8);
-    ASSERT_TRUE(frame(dock::vitals_panel) && frame(dock::map_view_panel));
-    EXPECT_EQ(frame(dock::vitals_panel)->frame, (Rect{rects[1].x, rects[1].y, 184, 62}));
-    EXPECT_EQ(frame(dock::map_view_panel)->frame.y, rects[1].y + 70);
+    const auto frame = [&](std::uint64_t n) { return app->dock_item_frame(dock_model::DockKind::panel(n)); };
+    ASSERT_TRUE(frame(dock_model::skills_panel) && frame(dock_model::vip_panel));
+    EXPECT_EQ(frame(dock_model::skills_panel)->frame.x, rects[0].x);
+    EXPECT_EQ(frame(dock_model::vip_panel)->frame.y, frame(dock_model::skills_panel)->frame.y + 307 + 8);
+    ASSERT_TRUE(frame(dock_model::vitals_panel) && frame(dock_model::map_view_panel));
+    EXPECT_EQ(frame(dock_model::vitals_panel)->frame, (Rect{rects[1].x, rects[1].y, 184, 62}));
+    EXPECT_EQ(frame(dock_model::map_view_panel)->frame.y, rects[1].y + 70);
     // Panels that have nothing to show take no place.
-    EXPECT_FALSE(app->dock_kind_visible(dock::DockKind::panel(dock::party_panel)));
-    EXPECT_FALSE(app->dock_kind_visible(dock::DockKind::panel(dock::bestiary_tracker_panel)));
+    EXPECT_FALSE(app->dock_kind_visible(dock_model::DockKind::panel(dock_model::party_panel)));
+    EXPECT_FALSE(app->dock_kind_visible(dock_model::DockKind::panel(dock_model::bestiary_tracker_panel)));
 }
 
 TEST_F(DockState, ABigSlotSpansItsSideAndKeepsItsHeightWithinItsLimits) {
@@ -110,7 +110,7 @@ TEST_F(DockState, AColumnTheWindowLosesKeepsItsPanelsInTheInnermostLiveColumnUnt
     app->adjust_cols(false, true);  // a second right column, wanted
     ASSERT_EQ(dock().dock.right, 2u);
     // The battle list goes to the new innermost right column (number 2).
-    dock::renumber_for_insert(dock().dock.items, *app->dock_index_of(dock::DockKind::panel(dock::battle_panel)), 2, 0);
+    dock_model::renumber_for_insert(dock().dock.items, *app->dock_index_of(dock_model::DockKind::panel(dock_model::battle_panel)), 2, 0);
     app->persist_dock();
 
     // Too narrow for 1 + 2: the column goes, the battle list stays shown in the right side's live column.
@@ -119,14 +119,14 @@ TEST_F(DockState, AColumnTheWindowLosesKeepsItsPanelsInTheInnermostLiveColumnUnt
     resize(static_cast<std::uint32_t>(narrow), 800);
     dock().dock_frame_step();
     EXPECT_EQ(dock().dock.right, 1u);
-    EXPECT_EQ(panel(dock::battle_panel).column, 1u);
-    EXPECT_TRUE(app->dock_kind_visible(dock::DockKind::panel(dock::battle_panel)));
-    EXPECT_TRUE(app->dock_item_frame(dock::DockKind::panel(dock::battle_panel)));
+    EXPECT_EQ(panel(dock_model::battle_panel).column, 1u);
+    EXPECT_TRUE(app->dock_kind_visible(dock_model::DockKind::panel(dock_model::battle_panel)));
+    EXPECT_TRUE(app->dock_item_frame(dock_model::DockKind::panel(dock_model::battle_panel)));
     // The file keeps the player's arrangement.
     const auto text = read_file(dock_file());
-    EXPECT_EQ(dock::decode_saved_cols(text), (std::pair<std::uint64_t, std::uint64_t>{1, 2}));
-    const auto panels = dock::decode_saved_panels(text);
-    const auto battle = std::ranges::find(panels, dock::battle_panel, &dock::SavedPanel::panel);
+    EXPECT_EQ(dock_model::decode_saved_cols(text), (std::pair<std::uint64_t, std::uint64_t>{1, 2}));
+    const auto panels = dock_model::decode_saved_panels(text);
+    const auto battle = std::ranges::find(panels, dock_model::battle_panel, &dock_model::SavedPanel::panel);
     ASSERT_NE(battle, panels.end());
     EXPECT_EQ(battle->column, 2u);
 
@@ -134,7 +134,7 @@ TEST_F(DockState, AColumnTheWindowLosesKeepsItsPanelsInTheInnermostLiveColumnUnt
     resize(1900, 800);
     dock().dock_frame_step();
     EXPECT_EQ(dock().dock.right, 2u);
-    EXPECT_EQ(panel(dock::battle_panel).column, 2u);
+    EXPECT_EQ(panel(dock_model::battle_panel).column, 2u);
 }
 
 TEST_F(DockState, TheColumnButtonsAddOnlyWhatFitsAndRemovingMergesTheItems) {
@@ -144,10 +144,10 @@ TEST_F(DockState, TheColumnButtonsAddOnlyWhatFitsAndRemovingMergesTheItems) {
     EXPECT_EQ(dock().dock.left, 2u);
     app->adjust_cols(true, true);  // never a third
     EXPECT_EQ(dock().dock.left, 2u);
-    dock::renumber_for_insert(dock().dock.items, *app->dock_index_of(dock::DockKind::panel(dock::vip_panel)), 1, 0);
+    dock_model::renumber_for_insert(dock().dock.items, *app->dock_index_of(dock_model::DockKind::panel(dock_model::vip_panel)), 1, 0);
     app->adjust_cols(true, false);
     EXPECT_EQ(dock().dock.left, 1u);
-    EXPECT_EQ(panel(dock::vip_panel).column, 0u);
+    EXPECT_EQ(panel(dock_model::vip_panel).column, 0u);
     EXPECT_EQ(dock().dock.wanted_left, 1u);
     app->adjust_cols(true, false);  // never below one
     EXPECT_EQ(dock().dock.left, 1u);
@@ -173,7 +173,7 @@ TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
     EXPECT_LE(layout.columns[0].used, layout.columns[0].available);
     std::size_t hidden = 0;
     for (const std::uint8_t id : {1, 2, 3}) {
-        if (item(dock::DockKind::container(id)).column >= dock::unplaced_column) ++hidden;
+        if (item(dock_model::DockKind::container(id)).column >= dock_model::unplaced_column) ++hidden;
     }
     ASSERT_GE(hidden, 1u);
     // Switching skills off frees its room: the hidden windows come back at the next frame.
@@ -181,7 +181,7 @@ TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
     dock().dock_frame_step();
     std::size_t back = 0;
     for (const std::uint8_t id : {1, 2, 3}) {
-        if (item(dock::DockKind::container(id)).column < dock::unplaced_column) ++back;
+        if (item(dock_model::DockKind::container(id)).column < dock_model::unplaced_column) ++back;
     }
     EXPECT_GT(back, 3 - hidden);
     EXPECT_LE(dock().dock_layout().columns[0].used, dock().dock_layout().columns[0].available);
@@ -209,12 +209,12 @@ TEST_F(DockState, PanelsAContainerShrankGrowBackWhenItClosesAndTheFileKeepsTheir
     // A bag of eight slots opens at the bottom of the right column: the column makes room by shrinking its panels.
     update({state_container(1, 255, 255), state_container(2, 8, 8)});
     dock().dock_frame_step();
-    ASSERT_EQ(item(dock::DockKind::container(2)).column, 1u);
+    ASSERT_EQ(item(dock_model::DockKind::container(2)).column, 1u);
     ASSERT_NE(right_panels(false), before) << "the column had room without shrinking anything";
     // The file keeps the heights the panels have when there is room for them.
-    const auto saved = dock::decode_saved_panels(read_file(dock_file()));
+    const auto saved = dock_model::decode_saved_panels(read_file(dock_file()));
     for (const auto& [number, height] : full) {
-        const auto record = std::ranges::find(saved, number, &dock::SavedPanel::panel);
+        const auto record = std::ranges::find(saved, number, &dock_model::SavedPanel::panel);
         ASSERT_NE(record, saved.end()) << number;
         EXPECT_EQ(record->height, height) << number;
     }
@@ -246,37 +246,37 @@ TEST_F(DockState, APanelMovedForLackOfHeightGoesBackWhenTheRoomReturns) {
         app->redraw();
     };
     const auto saved_battle = [&] {
-        const auto panels = dock::decode_saved_panels(read_file(dock_file()));
-        const auto found = std::ranges::find(panels, dock::battle_panel, &dock::SavedPanel::panel);
-        return found == panels.end() ? std::optional<dock::SavedPanel>() : std::optional{*found};
+        const auto panels = dock_model::decode_saved_panels(read_file(dock_file()));
+        const auto found = std::ranges::find(panels, dock_model::battle_panel, &dock_model::SavedPanel::panel);
+        return found == panels.end() ? std::optional<dock_model::SavedPanel>() : std::optional{*found};
     };
     const auto shown_in = [&](std::size_t column) {
-        const auto frame = app->dock_item_frame(dock::DockKind::panel(dock::battle_panel));
+        const auto frame = app->dock_item_frame(dock_model::DockKind::panel(dock_model::battle_panel));
         return frame && frame->frame.x == app->canonical_cols().first.at(column).x;
     };
     window(900);
-    const auto own = panel(dock::battle_panel);
+    const auto own = panel(dock_model::battle_panel);
     ASSERT_EQ(own.column, 1u);
     ASSERT_TRUE(saved_battle());
 
     // 1. Low: it stands in the left column, and the file keeps it in its own.
     window(600);
-    ASSERT_EQ(panel(dock::battle_panel).column, 0u) << "the battle list did not move";
+    ASSERT_EQ(panel(dock_model::battle_panel).column, 0u) << "the battle list did not move";
     EXPECT_TRUE(shown_in(0));
     ASSERT_TRUE(saved_battle());
     EXPECT_EQ(saved_battle()->column, 1u);
     EXPECT_EQ(saved_battle()->order, own.order);
     //    High again: back in its own column, at its own place there.
     window(900);
-    EXPECT_EQ(panel(dock::battle_panel).column, 1u);
-    EXPECT_EQ(panel(dock::battle_panel).order, own.order);
+    EXPECT_EQ(panel(dock_model::battle_panel).column, 1u);
+    EXPECT_EQ(panel(dock_model::battle_panel).order, own.order);
     EXPECT_TRUE(shown_in(1));
     EXPECT_EQ(saved_battle()->column, 1u);
 
     // 2. Low again, and the player drags it by its title to the bottom of the left column, where it stands.
     window(600);
-    ASSERT_EQ(panel(dock::battle_panel).column, 0u);
-    const auto frame = app->dock_item_frame(dock::DockKind::panel(dock::battle_panel))->frame;
+    ASSERT_EQ(panel(dock_model::battle_panel).column, 0u);
+    const auto frame = app->dock_item_frame(dock_model::DockKind::panel(dock_model::battle_panel))->frame;
     const auto left = app->canonical_cols().first.at(0);
     namespace in = kemu::platform::input;
     in::MouseButton press;
@@ -293,7 +293,7 @@ TEST_F(DockState, APanelMovedForLackOfHeightGoesBackWhenTheRoomReturns) {
     EXPECT_EQ(saved_battle()->column, 0u);
     //    High again: it stays where the player put it.
     window(900);
-    EXPECT_EQ(panel(dock::battle_panel).column, 0u);
+    EXPECT_EQ(panel(dock_model::battle_panel).column, 0u);
     EXPECT_TRUE(shown_in(0));
     EXPECT_EQ(saved_battle()->column, 0u);
 }
@@ -308,12 +308,12 @@ TEST_F(DockState, ARestoredColumnThatHeightsAloneCannotFitIsFittedWithMoves) {
     update({});
     clock.advance(3s);
     app->redraw();
-    EXPECT_EQ(panel(dock::battle_panel).column, 0u);
+    EXPECT_EQ(panel(dock_model::battle_panel).column, 0u);
     const auto layout = dock().dock_layout();
     ASSERT_EQ(layout.columns.size(), 2u);
     EXPECT_LE(layout.columns[1].used, layout.columns[1].available);
-    const auto panels = dock::decode_saved_panels(read_file(dock_file()));
-    const auto battle = std::ranges::find(panels, dock::battle_panel, &dock::SavedPanel::panel);
+    const auto panels = dock_model::decode_saved_panels(read_file(dock_file()));
+    const auto battle = std::ranges::find(panels, dock_model::battle_panel, &dock_model::SavedPanel::panel);
     ASSERT_NE(battle, panels.end());
     EXPECT_EQ(battle->column, 1u);
 }
@@ -324,7 +324,7 @@ TEST_F(DockState, AFailedWriteIsWrittenAgainAndAnUnchangedDockOnce) {
     // The folder cannot be made: a file stands where it should be.
     fs::remove_all(config / "dock" / "Aurel");
     vandel::testing::write_file(config / "dock" / "Aurel", "in the way");
-    panel(dock::skills_panel).collapsed = true;
+    panel(dock_model::skills_panel).collapsed = true;
     app->persist_dock();
     fs::remove(config / "dock" / "Aurel");
     app->persist_dock();
@@ -337,10 +337,10 @@ TEST_F(DockState, AFailedWriteIsWrittenAgainAndAnUnchangedDockOnce) {
 
 TEST_F(DockState, AFloatingFrameStaysInWindowsNarrowerThanAColumn) {
     start(1280, 720);
-    panel(dock::skills_panel).floating = std::pair{5000.0f, -40.0f};
-    EXPECT_EQ(app->dock_item_frame(dock::skills_kind)->frame, (Rect{1280 - 184, 0, 184, 307}));
+    panel(dock_model::skills_panel).floating = std::pair{5000.0f, -40.0f};
+    EXPECT_EQ(app->dock_item_frame(dock_model::skills_kind)->frame, (Rect{1280 - 184, 0, 184, 307}));
     resize(100, 720);
-    EXPECT_EQ(app->dock_item_frame(dock::skills_kind)->frame.x, 0);
+    EXPECT_EQ(app->dock_item_frame(dock_model::skills_kind)->frame.x, 0);
 }
 
 TEST_F(DockState, RestoringIntoANarrowerWindowKeepsTheFilesPanelsShown) {
@@ -350,13 +350,13 @@ TEST_F(DockState, RestoringIntoANarrowerWindowKeepsTheFilesPanelsShown) {
     // 2 + 2 does not fit 900 px (2 + 1 does): the right side keeps one column.
     EXPECT_EQ(dock().dock.right, 1u);
     const auto inner_right = dock().dock.left + dock().dock.right - 1;
-    EXPECT_EQ(panel(dock::battle_panel).column, inner_right);
-    EXPECT_TRUE(app->dock_kind_visible(dock::DockKind::panel(dock::battle_panel)));
-    EXPECT_EQ(panel(dock::vip_panel).column, inner_right);  // floating, in the last right column
-    EXPECT_EQ(panel(dock::vip_panel).floating, (std::pair{200.0f, 300.0f}));
+    EXPECT_EQ(panel(dock_model::battle_panel).column, inner_right);
+    EXPECT_TRUE(app->dock_kind_visible(dock_model::DockKind::panel(dock_model::battle_panel)));
+    EXPECT_EQ(panel(dock_model::vip_panel).column, inner_right);  // floating, in the last right column
+    EXPECT_EQ(panel(dock_model::vip_panel).floating, (std::pair{200.0f, 300.0f}));
     // Vitals, map view, equipment and loot were not in the file: they take the top of their column.
-    EXPECT_EQ(panel(dock::vitals_panel).order, 0u);
-    EXPECT_EQ(panel(dock::battle_panel).order, 4u);
+    EXPECT_EQ(panel(dock_model::vitals_panel).order, 0u);
+    EXPECT_EQ(panel(dock_model::battle_panel).order, 4u);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "support/button_overlap.hpp"
 #include "support/recording_canvas.hpp"
 #include "ui/scale.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -77,10 +77,10 @@ TEST_F(PanelBodies, TheMapViewAtItsLeastHeightKeepsEveryButtonInItsPlace) {
         frame();
     };
     window(900);
-    panel(dock::map_view_panel).height = 300;
-    panel(dock::map_view_panel).sized_by_user = true;
+    panel(dock_model::map_view_panel).height = 300;
+    panel(dock_model::map_view_panel).sized_by_user = true;
     window(560);
-    const float least = panel(dock::map_view_panel).height;
+    const float least = panel(dock_model::map_view_panel).height;
     ASSERT_LT(least, 300) << "the column did not give way";
     EXPECT_GT(least, 100);
 
@@ -113,7 +113,7 @@ TEST_F(PanelBodies, TheMapViewAtItsLeastHeightKeepsEveryButtonInItsPlace) {
     }
 
     // One pixel lower (as the player's grip may leave it) the well no longer holds every button on it.
-    panel(dock::map_view_panel).height = least - 1;
+    panel(dock_model::map_view_panel).height = least - 1;
     frame();
     const auto& tree = *app->ui.tree;
     const auto well = tree.logical_rect("hud/mapview/body/well");

@@ -10,7 +10,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "dock/dock_app_support.hpp"
 #include "support/world_scene.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -79,7 +79,7 @@ protected:
         frame();
     }
     std::string status() const {
-        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return line ? line->text : "<nothing>";
     }
     // What a cell of the first bar holds: its item's id, its text, or nothing.

@@ -10,14 +10,14 @@
 #include "client/app/hotkeys/hotkey_bar.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using hotkeys::KeyCombo;
+using hotkey_model::KeyCombo;
 using kemu::graphics::Rect;
 using kemu::platform::Key;
 using vandel::testing::write_file;
@@ -55,7 +55,7 @@ TEST(ActionBarCells, AFaceShowsTheBindingAndTheKey) {
     bar.cells[2] = actionbar::ActionBinding{"", actionbar::TextSlot{"heal friend now", false}, KeyCombo{1, 1, 0, Key::F5}};
     bar.cells[3] = actionbar::ActionBinding{"", actionbar::BattleSlot{actionbar::BattleAction::Prev}, std::nullopt};
     actionbar::assign_spell(bar, 4, 1);
-    const auto& spell = spells::table()[1];
+    const auto& spell = spell_model::table()[1];
 
     const auto empty = app::hotkeys::cell_face(bar, 0, false);
     EXPECT_EQ(empty.tooltip, "Empty slot (F3)");
@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(app->in_world);
         (void)fake_net.commands();
     }
-    void apply(auto kind) { app->apply_ui_message(ui_host::UiMsg{Msg{std::move(kind)}}); }
+    void apply(auto kind) { app->apply_ui_message(ui_bridge::UiMsg{Msg{std::move(kind)}}); }
     std::optional<std::string> text_at(std::size_t bar, std::size_t cell) const {
         const auto& binding = hotkeys().state.bar(bar).cells[cell];
         if (!binding) return std::nullopt;
@@ -154,12 +154,12 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
     apply(Msg::DropOffBars{Payload{Payload::BarCell{0, 5}}});
     EXPECT_EQ(hotkeys().state.bar0, before);
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text,
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->text,
               "Action bars are locked. Unlock them in Options to change them.");
     apply(Msg::ToggleBarLock{});
     apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
     ASSERT_TRUE(hotkeys().state.bar0.cells[0]);
-    EXPECT_EQ(std::get<actionbar::SpellSlot>(hotkeys().state.bar0.cells[0]->slot).words, spells::table()[3].words);
+    EXPECT_EQ(std::get<actionbar::SpellSlot>(hotkeys().state.bar0.cells[0]->slot).words, spell_model::table()[3].words);
 }
 
 // The drop as the bars' cell sends it; the drag that carries a spell out of the archive ends in the same place.
@@ -187,7 +187,7 @@ TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsO
         EXPECT_EQ(hotkeys().state.bar0.cells[0].has_value(), c.binds) << c.name;
         EXPECT_EQ(on_disk(0).cells[0].has_value(), c.binds) << c.name;
         // A refused drop says why; one taken says nothing.
-        const auto& said = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& said = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         EXPECT_EQ(said ? said->text : "<nothing>",
                   c.binds ? "<nothing>" : "Close the other window before putting a spell on an action bar.")
             << c.name;

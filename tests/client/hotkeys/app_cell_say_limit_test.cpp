@@ -135,7 +135,7 @@ TEST_F(CellSayLimit, TheAssignWindowTakesNoMoreTypedOrPastedThanACellSays) {
         EXPECT_EQ(cell_text(0, 4), w.assign_text);
         // The cell has no key of its own: it is clicked.
         clock.advance(std::chrono::seconds(2));
-        app->apply_ui_message(ui_host::UiMsg{app::hotkeys::ActionBarMsg{app::hotkeys::ActionBarMsg::FireSlot{0, 4}}});
+        app->apply_ui_message(ui_bridge::UiMsg{app::hotkeys::ActionBarMsg{app::hotkeys::ActionBarMsg::FireSlot{0, 4}}});
         std::vector<std::string> said;
         for (const auto& command : fake_net.commands()) {
             if (const auto* say = std::get_if<net::cmd::Say>(&command)) said.push_back(say->text);
@@ -144,10 +144,10 @@ TEST_F(CellSayLimit, TheAssignWindowTakesNoMoreTypedOrPastedThanACellSays) {
     }
     // Opened on a hotkey line whose file held more, the field starts with what it can hold.
     const auto line = std::ranges::find_if(hotkeys().state.hotkeys.lines, [](const auto& l) {
-        return l.combo == hotkeys::KeyCombo{1, 0, 0, Key::F5};
+        return l.combo == hotkey_model::KeyCombo{1, 0, 0, Key::F5};
     });
     ASSERT_EQ(line, hotkeys().state.hotkeys.lines.end()) << "the line moved into a cell at entry";
-    hotkeys().state.hotkeys.lines.push_back({hotkeys::KeyCombo{0, 0, 0, Key::F9}, hotkeys::Say{std::string(10'000, 'z'), true}});
+    hotkeys().state.hotkeys.lines.push_back({hotkey_model::KeyCombo{0, 0, 0, Key::F9}, hotkey_model::Say{std::string(10'000, 'z'), true}});
     app->open_hotkey_assign(hotkeys().state.hotkeys.lines.size() - 1);
     EXPECT_EQ(hotkeys().windows.assign_text, std::string(255, 'z'));
 }

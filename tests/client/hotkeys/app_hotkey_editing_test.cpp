@@ -11,10 +11,10 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/hotkeys/hotkeys_file.hpp"
-#include "client/spells/table.hpp"
+#include "client/hotkey_model/hotkeys_file.hpp"
+#include "client/spell_model/table.hpp"
 #include "client/support/app_fixture.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -25,7 +25,7 @@ using app::hotkeys::ComboCheck;
 using app::hotkeys::Free;
 using app::hotkeys::Refused;
 using app::hotkeys::TakeFromCell;
-using hotkeys::KeyCombo;
+using hotkey_model::KeyCombo;
 using kemu::platform::Key;
 using vandel::testing::read_file;
 using vandel::testing::write_file;
@@ -66,12 +66,12 @@ protected:
     }
 
     std::optional<std::string> status() const {
-        const auto& slot = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& slot = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return slot ? std::optional(slot->text) : std::nullopt;
     }
     actionbar::ActionBarConfig bar_on_disk(std::size_t bar) const {
         const auto file = bar == 0 ? bar0_file() : blobs() / fmt::format("action_bar_{}.txt", bar + 1);
-        return actionbar::decode_action_bar(read_file(file), spells::table());
+        return actionbar::decode_action_bar(read_file(file), spell_model::table());
     }
 };
 
@@ -87,7 +87,7 @@ std::string describe(const ComboCheck& check) {
 TEST_F(HotkeyEditing, CheckComboRefusesReservedAndLineKeysAndAsksTwiceForACellsKey) {
     write_tree();
     enter();
-    app->settings.shortcut_overrides[input::shortcuts::CtrlShortcut::VipList] = combo(Key::F11);
+    app->settings.shortcut_overrides[input_model::shortcuts::CtrlShortcut::VipList] = combo(Key::F11);
     struct Case {
         const char* name;
         KeyCombo combo;
@@ -147,7 +147,7 @@ TEST_F(HotkeyEditing, ReleasingAKeyFromACellSavesItsBarUnlessTheBarsAreLocked) {
 TEST_F(HotkeyEditing, EditingACellSetsItsKeyOrAssignsASpellAndSavesTheBar) {
     write_tree();
     enter();
-    const auto& spell = spells::table()[3];
+    const auto& spell = spell_model::table()[3];
 
     // A key goes into a filled cell's binding and into an empty cell's key; bar 0 goes to its own file.
     app->edit_bar(0, 0, app::hotkeys::SetCellKey{combo(Key::F4, true)});
@@ -182,7 +182,7 @@ TEST_F(HotkeyEditing, EditingACellSetsItsKeyOrAssignsASpellAndSavesTheBar) {
     EXPECT_EQ(read_file(bar0_file()), before);
     EXPECT_FALSE(app->feature<app::hotkeys::HotkeysFeature>().state.bar0.cells[4]);
     EXPECT_EQ(status(), kLocked);
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, 3100u);
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->duration_ms, 3100u);
 }
 
 TEST_F(HotkeyEditing, EditsOfABarWhoseRecordWasUnreadableStayInMemoryAndAreNoticedOnce) {
@@ -194,7 +194,7 @@ TEST_F(HotkeyEditing, EditsOfABarWhoseRecordWasUnreadableStayInMemoryAndAreNotic
     app->edit_bar(3, 0, app::hotkeys::SetCellKey{combo(Key::Y)});
     EXPECT_EQ(status(), notice);
     EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().state.bars[2].keys[0], combo(Key::Y));
-    app->screen_messages.clear(chat::ScreenZone::StatusLine);
+    app->screen_messages.clear(chat_model::ScreenZone::StatusLine);
     app->edit_bar(3, 1, app::hotkeys::AssignSpell{0});
     EXPECT_EQ(status(), std::nullopt);
     EXPECT_TRUE(app->feature<app::hotkeys::HotkeysFeature>().state.bars[2].cells[1]);
@@ -214,7 +214,7 @@ TEST_F(HotkeyEditing, RebindingAHotkeyLineChecksItsKeyAndSavesTheList) {
     auto& page = app->feature<app::options::OptionsFeature>().hotkey_page;
     const auto line_keys = [&] {
         std::vector<std::string> keys;
-        for (const auto& line : hotkeys::decode_hotkeys(read_file(hotkeys_file())).lines) keys.push_back(hotkeys::combo_label(line.combo));
+        for (const auto& line : hotkey_model::decode_hotkeys(read_file(hotkeys_file())).lines) keys.push_back(hotkey_model::combo_label(line.combo));
         return keys;
     };
     page.rebinding = 1;
@@ -274,7 +274,7 @@ TEST_F(HotkeyEditing, AnUnreadableHotkeysFileIsNotWrittenByARebind) {
     write_file(hotkeys_file() / "keep", "x");
     enter();
     app->feature<app::hotkeys::HotkeysFeature>().state.hotkeys.lines.push_back(
-        {combo(Key::F8), hotkeys::Say{"added", true}});
+        {combo(Key::F8), hotkey_model::Say{"added", true}});
     app->rebind_hotkey(0, Key::K, {});
     EXPECT_EQ(app->feature<app::hotkeys::HotkeysFeature>().state.hotkeys.lines[0].combo, combo(Key::K));
     EXPECT_EQ(read_file(hotkeys_file() / "keep"), "x");
@@ -316,12 +316,12 @@ TEST(HotkeyPageLabels, LinesCellsAndCutTexts) {
     EXPECT_EQ(hotkey_slot_label("", 0), "");
     EXPECT_EQ(hotkey_slot_label("\xc3\xa9t\xc3\xa9s", 3), "\xc3\xa9t.");  // characters, not bytes
 
-    const auto item = [](hotkeys::ItemUseMode mode) { return hotkeys::Hotkey{combo(Key::F1), hotkeys::Item{7, 2, mode}}; };
-    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkeys::ItemUseMode::Use)), "use item #7 x2");
-    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkeys::ItemUseMode::OnSelf)), "use item #7 x2 self");
-    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkeys::ItemUseMode::WithCrosshair)), "use item #7 x2 crosshair");
-    EXPECT_EQ(app::options::hotkey_manager_label({combo(Key::F1), hotkeys::Say{"exactly 14 chr", true}}), "exactly 14 chr");
-    EXPECT_EQ(app::options::hotkey_manager_label({combo(Key::F1), hotkeys::Say{"fifteen letters", true}}), "fifteen lette.");
+    const auto item = [](hotkey_model::ItemUseMode mode) { return hotkey_model::Hotkey{combo(Key::F1), hotkey_model::Item{7, 2, mode}}; };
+    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkey_model::ItemUseMode::Use)), "use item #7 x2");
+    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkey_model::ItemUseMode::OnSelf)), "use item #7 x2 self");
+    EXPECT_EQ(app::options::hotkey_manager_label(item(hotkey_model::ItemUseMode::WithCrosshair)), "use item #7 x2 crosshair");
+    EXPECT_EQ(app::options::hotkey_manager_label({combo(Key::F1), hotkey_model::Say{"exactly 14 chr", true}}), "exactly 14 chr");
+    EXPECT_EQ(app::options::hotkey_manager_label({combo(Key::F1), hotkey_model::Say{"fifteen letters", true}}), "fifteen lette.");
 
     using app::hotkeys::parse_action_cell;
     using Cell = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
@@ -347,7 +347,7 @@ protected:
         link_system_fonts();
         make_app();
         app->redraw();
-        ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+        ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
         app->with_ui([](ClientApp&, ku::tree::Ui& tree) {
             ku::layout::Layout fixed;
             fixed.width = ku::layout::Size::fixed(40);

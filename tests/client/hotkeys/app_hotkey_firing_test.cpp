@@ -9,8 +9,8 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
-#include "client/hotkeys/firing.hpp"
-#include "client/spells/table.hpp"
+#include "client/hotkey_model/firing.hpp"
+#include "client/spell_model/table.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "support/world_scene.hpp"
@@ -19,7 +19,7 @@ namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using hotkeys::KeyCombo;
+using hotkey_model::KeyCombo;
 using kemu::platform::Key;
 using kemu::platform::Modifiers;
 using vandel::testing::write_file;
@@ -201,15 +201,15 @@ TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"use 65535 0 0 2874 7 1", "use 65535 0 0 2874 2 1"}));
     // On target without a target does nothing; an item the rules refuse is never used.
     app->attack_target.reset();
-    hotkeys().use_item_in_mode(kPlain, 1, hotkeys::ItemUseMode::OnTarget);
-    hotkeys().use_item_in_mode(65000, 1, hotkeys::ItemUseMode::OnSelf);
+    hotkeys().use_item_in_mode(kPlain, 1, hotkey_model::ItemUseMode::OnTarget);
+    hotkeys().use_item_in_mode(65000, 1, hotkey_model::ItemUseMode::OnSelf);
     app->use_item_by_id(65000, 1);
     EXPECT_EQ(sent(), std::vector<std::string>{});
     // With none carried the fluid keeps its subtype.
     auto bare = *app->game;
     bare.windows.edit().containers.clear();
     app->game = std::make_shared<kemu::game::GameState>(std::move(bare));
-    hotkeys().use_item_in_mode(kFlask, 5, hotkeys::ItemUseMode::OnSelf);
+    hotkeys().use_item_in_mode(kFlask, 5, hotkey_model::ItemUseMode::OnSelf);
     EXPECT_EQ(sent(), std::vector<std::string>{"use-on 2874 5 0x10000001"});
 }
 
@@ -285,7 +285,7 @@ TEST_F(HotkeyFiring, ASayLineWaitsForTheDelayAndEachPressSendsOnce) {
 }
 
 TEST_F(HotkeyFiring, TheDelayedSayQueueIsOrderedAndBounded) {
-    hotkeys::DelayedSays says;
+    hotkey_model::DelayedSays says;
     const kemu::base::SteadyTime t0{};
     ASSERT_TRUE(says.push(t0 + 300ms, "late"));
     ASSERT_TRUE(says.push(t0 + 100ms, "early"));
@@ -293,10 +293,10 @@ TEST_F(HotkeyFiring, TheDelayedSayQueueIsOrderedAndBounded) {
     std::vector<std::string> out;
     EXPECT_EQ(says.take_due(t0 + 100ms, out), 2u);
     EXPECT_EQ(out, (std::vector<std::string>{"early", "early too"}));
-    for (std::size_t i = says.waiting(); i < hotkeys::DelayedSays::kCapacity; ++i) ASSERT_TRUE(says.push(t0, "x"));
+    for (std::size_t i = says.waiting(); i < hotkey_model::DelayedSays::kCapacity; ++i) ASSERT_TRUE(says.push(t0, "x"));
     EXPECT_FALSE(says.push(t0, "one too many"));
     out.clear();
-    EXPECT_EQ(says.take_due(t0 + 1s, out), hotkeys::DelayedSays::kCapacity);
+    EXPECT_EQ(says.take_due(t0 + 1s, out), hotkey_model::DelayedSays::kCapacity);
     EXPECT_EQ(out.back(), "late");
 }
 
@@ -328,16 +328,16 @@ TEST_F(HotkeyFiring, AHeldKeyRepeatsUnderTheSpellLockAndStopsOnRelease) {
     // The held lock of a say line naming a healing spell with a parameter is 500 ms; an unsent text none.
     EXPECT_EQ(app->held_spell_lock(KeyCombo{0, 0, 0, Key::F9}), 500ms);
     EXPECT_EQ(app->held_spell_lock(KeyCombo{0, 0, 0, Key::F3}), std::nullopt);
-    EXPECT_EQ(hotkeys::spell_lock_for("asha tor \"Rat\""), 1000ms);
+    EXPECT_EQ(hotkey_model::spell_lock_for("asha tor \"Rat\""), 1000ms);
 }
 
 TEST(SpellOfPhrase, SplitsTheWordsFromTheParameter) {
-    const auto phrase = hotkeys::spell_of_phrase("  ASHA TOR \"Name\" ");
+    const auto phrase = hotkey_model::spell_of_phrase("  ASHA TOR \"Name\" ");
     ASSERT_TRUE(phrase);
-    EXPECT_EQ(spells::table()[phrase->row].words, "asha tor");
+    EXPECT_EQ(spell_model::table()[phrase->row].words, "asha tor");
     EXPECT_EQ(phrase->param, "\"Name\"");
-    EXPECT_EQ(hotkeys::spell_of_phrase("asha tor")->param, std::nullopt);
-    EXPECT_EQ(hotkeys::spell_of_phrase("not a spell"), std::nullopt);
+    EXPECT_EQ(hotkey_model::spell_of_phrase("asha tor")->param, std::nullopt);
+    EXPECT_EQ(hotkey_model::spell_of_phrase("not a spell"), std::nullopt);
 }
 
 }  // namespace

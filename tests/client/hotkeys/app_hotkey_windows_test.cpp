@@ -13,14 +13,14 @@
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
-#include "client/hotkeys/hotkeys_file.hpp"
-#include "client/spells/table.hpp"
+#include "client/hotkey_model/hotkeys_file.hpp"
+#include "client/spell_model/table.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
 namespace {
 
-using hotkeys::KeyCombo;
+using hotkey_model::KeyCombo;
 using kemu::platform::Key;
 using kemu::platform::Modifiers;
 using vandel::testing::read_file;
@@ -72,12 +72,12 @@ protected:
         app->input(in::MouseButton{{kind}, false, {}});
     }
     std::optional<std::string> status() const {
-        const auto& slot = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& slot = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return slot ? std::optional(slot->text) : std::nullopt;
     }
     actionbar::ActionBarConfig bar_on_disk(std::size_t bar) const {
         const auto file = bar == 0 ? bar0_file() : blobs() / fmt::format("action_bar_{}.txt", bar + 1);
-        return fs::exists(file) ? actionbar::decode_action_bar(read_file(file), spells::table()) : actionbar::ActionBarConfig{};
+        return fs::exists(file) ? actionbar::decode_action_bar(read_file(file), spell_model::table()) : actionbar::ActionBarConfig{};
     }
     // Every cell of the nine bars that holds `c`, as (bar, cell).
     std::vector<std::pair<std::size_t, std::size_t>> holders(const KeyCombo& c) const {
@@ -195,7 +195,7 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     press(Key::Digit1, Modifiers{true, false, false});
     ASSERT_EQ(hotkeys().state.hotkeys.lines.size(), 2u);
     EXPECT_EQ(hotkeys().state.hotkeys.lines[1],
-              (hotkeys::Hotkey{window_combo(Key::Digit1, true), hotkeys::Say{"", false}}));
+              (hotkey_model::Hotkey{window_combo(Key::Digit1, true), hotkey_model::Say{"", false}}));
     EXPECT_NE(read_file(hotkeys_file()).find("Ctrl+1"), std::string::npos);
     EXPECT_EQ(w.assign_line, 1u);
     EXPECT_TRUE(w.assign_open);
@@ -225,23 +225,23 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheLineFromTheItemOrTheText) {
         std::string item_text;
         std::uint8_t count;
         std::string text;
-        hotkeys::HotkeyAction want;
+        hotkey_model::HotkeyAction want;
     };
     const std::vector<Case> cases = {
-        {"a stackable item keeps its count", "+2133", 5, "ignored", hotkeys::Item{kArrow, 5, hotkeys::ItemUseMode::OnTarget}},
-        {"any other item counts one", " 2900 ", 5, "", hotkeys::Item{kSword, 1, hotkeys::ItemUseMode::OnTarget}},
-        {"a fluid container counts its kind, at most 17", "2874", 30, "", hotkeys::Item{kVial, 17, hotkeys::ItemUseMode::OnTarget}},
-        {"0 is no item", "0", 1, " hi ", hotkeys::Say{" hi ", true}},
-        {"a negative number is no item", "-3", 1, "x", hotkeys::Say{"x", true}},
-        {"past 16 bits is no item", "70000", 1, "y", hotkeys::Say{"y", true}},
-        {"letters are no item", "abc", 1, "z", hotkeys::Say{"z", true}},
+        {"a stackable item keeps its count", "+2133", 5, "ignored", hotkey_model::Item{kArrow, 5, hotkey_model::ItemUseMode::OnTarget}},
+        {"any other item counts one", " 2900 ", 5, "", hotkey_model::Item{kSword, 1, hotkey_model::ItemUseMode::OnTarget}},
+        {"a fluid container counts its kind, at most 17", "2874", 30, "", hotkey_model::Item{kVial, 17, hotkey_model::ItemUseMode::OnTarget}},
+        {"0 is no item", "0", 1, " hi ", hotkey_model::Say{" hi ", true}},
+        {"a negative number is no item", "-3", 1, "x", hotkey_model::Say{"x", true}},
+        {"past 16 bits is no item", "70000", 1, "y", hotkey_model::Say{"y", true}},
+        {"letters are no item", "abc", 1, "z", hotkey_model::Say{"z", true}},
     };
     for (const auto& c : cases) {
         app->open_hotkey_assign(0);
         w.assign_item_text = c.item_text;
         w.assign_count = c.count;
         w.assign_text = c.text;
-        w.assign_mode = hotkeys::ItemUseMode::OnTarget;
+        w.assign_mode = hotkey_model::ItemUseMode::OnTarget;
         press(Key::Enter);
         EXPECT_FALSE(w.assign_open) << c.name;
         EXPECT_EQ(lines[0].action, c.want) << c.name;
@@ -251,7 +251,7 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheLineFromTheItemOrTheText) {
     w.assign_item_text = "2150";  // an apple
     press(Key::Enter);
     EXPECT_TRUE(w.assign_open);
-    EXPECT_EQ(lines[0].action, (hotkeys::HotkeyAction{hotkeys::Say{"z", true}}));
+    EXPECT_EQ(lines[0].action, (hotkey_model::HotkeyAction{hotkey_model::Say{"z", true}}));
     // Both fields empty removes the line, and the list is saved.
     w.assign_item_text.clear();
     w.assign_text = "   ";
@@ -262,7 +262,7 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheLineFromTheItemOrTheText) {
 
 TEST_F(HotkeyWindows, ConfirmingWritesTheCellAsItemSpellTextOrNothing) {
     auto& w = hotkeys().windows;
-    const auto& words = spells::table()[0].words;
+    const auto& words = spell_model::table()[0].words;
     struct Case {
         const char* name;
         std::string item_text;
@@ -273,7 +273,7 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheCellAsItemSpellTextOrNothing) {
     };
     const std::vector<Case> cases = {
         {"a spell's words sent at once", "", fmt::format("{} \"Name\"", words), true,
-         actionbar::SpellSlot{std::string(words), std::string(spells::table()[0].name)}, "Name"},
+         actionbar::SpellSlot{std::string(words), std::string(spell_model::table()[0].name)}, "Name"},
         {"the same text not sent", "", fmt::format("{} \"Name\"", words), false,
          actionbar::TextSlot{fmt::format("{} \"Name\"", words), false}, ""},
         {"any other text", "", "hello there", true, actionbar::TextSlot{"hello there", true}, ""},
@@ -308,7 +308,7 @@ TEST_F(HotkeyWindows, AnObjectPickShowsTheCrosshairWithItsSelectObjectHint) {
     app::hotkeys::AssignMsg m;
     m.kind = app::hotkeys::AssignMsg::Kind::ChooseAssignItem;
     app->open_hotkey_assign(0);
-    app->apply_ui_message(ui_host::UiMsg{m});
+    app->apply_ui_message(ui_bridge::UiMsg{m});
     ASSERT_TRUE(hotkeys().windows.select_pick);
     app->sync_crosshair_root();
     ASSERT_TRUE(app->feature<app::map_pick::MapPickFeature>().crosshair_memo);
@@ -327,7 +327,7 @@ TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
         app::hotkeys::AssignMsg m;
         m.kind = kind;
         m.arg = arg;
-        app->apply_ui_message(ui_host::UiMsg{m});
+        app->apply_ui_message(ui_bridge::UiMsg{m});
     };
     using Kind = app::hotkeys::AssignMsg::Kind;
     // "Choose" on a line starts a pick, which hides the window; Escape cancels the pick alone.

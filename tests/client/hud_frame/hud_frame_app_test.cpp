@@ -12,7 +12,7 @@
 #include "client/app/hud_frame/topmenu_msg.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(HudFrameApp, SteadyFramesRebuildNoRootAndTheTrackerFollowsItsKey) {
     start();
-    constexpr auto tracker = dock::DockKind::panel(dock::bestiary_tracker_panel);
+    constexpr auto tracker = dock_model::DockKind::panel(dock_model::bestiary_tracker_panel);
     app->live_panels.bestiary_tracker = true;
     app->fit_docked_in(tracker);
     frames(2);
@@ -54,10 +54,10 @@ TEST_F(HudFrameApp, SteadyFramesRebuildNoRootAndTheTrackerFollowsItsKey) {
     for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(root(ids[i]), before[i]) << ids[i];
 
     // 2. A scroll past the (empty) content is clamped back to 0: the key is unchanged, so is the root.
-    panel(dock::bestiary_tracker_panel).scroll = 50;
+    panel(dock_model::bestiary_tracker_panel).scroll = 50;
     frames(1);
-    EXPECT_EQ(panel(dock::bestiary_tracker_panel).scroll, 0.0f);
-    EXPECT_EQ(panel(dock::bestiary_tracker_panel).content_height, 0.0f);
+    EXPECT_EQ(panel(dock_model::bestiary_tracker_panel).scroll, 0.0f);
+    EXPECT_EQ(panel(dock_model::bestiary_tracker_panel).content_height, 0.0f);
     EXPECT_EQ(root("hud/bestiary_tracker"), before.front());
 
     // 3. Collapsing changes the key: rebuilt once, then steady again.
@@ -109,7 +109,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     start();
     using Tab = app::cyclopedia::CyclopediaTab;
     const auto toggle = [&](app::ToggleId id) {
-        app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{id}});
+        app->apply_ui_message(ui_bridge::UiMsg{app::hud_frame::TopMenuToggle{id}});
         return std::pair{cyclopedia().ui.open, cyclopedia().ui.tab};
     };
     using Seen = std::pair<bool, Tab>;
@@ -179,7 +179,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     auto with_market = std::make_shared<kemu::game::GameState>(*app->game);
     with_market->trade.edit().market.emplace();
     app->game = with_market;
-    app->apply_ui_message(ui_host::UiMsg{app::hud_frame::TopMenuToggle{app::ToggleId::Cyclopedia}});
+    app->apply_ui_message(ui_bridge::UiMsg{app::hud_frame::TopMenuToggle{app::ToggleId::Cyclopedia}});
     click("market");
     EXPECT_FALSE(app->game->trade->market);
     click("market");

@@ -15,7 +15,7 @@
 #include "client/app/hud_frame/ring_arrows.hpp"
 #include "client/app/hud_frame/topbar.hpp"
 #include "client/app/hud_frame/topmenu.hpp"
-#include "client/input/shortcuts.hpp"
+#include "client/input_model/shortcuts.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::hud_frame {
@@ -142,7 +142,7 @@ TEST(TopmenuEntryCount, FitsTheWindowLessTheLabels) {
 }
 
 TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
-    using vandel::input::shortcuts::CtrlShortcut;
+    using input_model::shortcuts::CtrlShortcut;
     // The shortcuts that work a top-menu toggle, by toggle id.
     using app::ToggleId;
     const std::pair<ToggleId, CtrlShortcut> toggled_by[] = {{ToggleId::Battle, CtrlShortcut::BattleList},
@@ -155,7 +155,7 @@ TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
         ASSERT_EQ(entry.hint->size(), 6u);
         ASSERT_TRUE(entry.hint->starts_with("Ctrl+"));
         const auto key = static_cast<kemu::platform::Key>((*entry.hint)[5] - 'A');
-        const auto shortcut = vandel::input::shortcuts::shortcut_for({}, key, {true, false, false});
+        const auto shortcut = input_model::shortcuts::shortcut_for({}, key, {true, false, false});
         ASSERT_TRUE(shortcut);
         const auto toggle = std::ranges::find(toggled_by, *shortcut, &std::pair<ToggleId, CtrlShortcut>::second);
         ASSERT_NE(toggle, std::end(toggled_by));

@@ -19,7 +19,7 @@ namespace {
 
 using kemu::platform::Key;
 using kemu::platform::Modifiers;
-using input::shortcuts::CtrlShortcut;
+using input_model::shortcuts::CtrlShortcut;
 namespace in = kemu::platform::input;
 
 constexpr Modifiers kCtrl{true, false, false};
@@ -74,7 +74,7 @@ TEST_F(CtrlShortcutsApp, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFir
     // Ctrl+Alt+Equal is no shortcut; an override moves zoom in to F9 and takes Ctrl+Equal away.
     press(Key::Equal, {true, false, true});
     EXPECT_EQ(app->scene.map_zoom_level, 0u);
-    app->settings.shortcut_overrides[CtrlShortcut::ZoomIn] = hotkeys::KeyCombo{0, 0, 0, Key::F9};
+    app->settings.shortcut_overrides[CtrlShortcut::ZoomIn] = hotkey_model::KeyCombo{0, 0, 0, Key::F9};
     press(Key::Equal, kCtrl);
     EXPECT_EQ(app->scene.map_zoom_level, 0u);
     press(Key::F9, {});
@@ -152,7 +152,7 @@ TEST_F(CtrlShortcutsApp, LogoutMapTextsAndTheChannelListFireFromTheirKeys) {
         {"Ctrl+Shift+L logs out as well", Key::L, kCtrlShift, logging_out},
         {"Ctrl+Q logs out", Key::Q, kCtrl, logging_out},
         {"Ctrl+W clears the map texts", Key::W, kCtrl,
-         [](const ClientApp& a) { return !a.screen_messages.at(chat::ScreenZone::StatusLine); }},
+         [](const ClientApp& a) { return !a.screen_messages.at(chat_model::ScreenZone::StatusLine); }},
         {"Ctrl+O opens the channel list", Key::O, kCtrl,
          [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().channel_picker.open; }},
     };

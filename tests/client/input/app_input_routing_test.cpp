@@ -18,7 +18,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
 namespace vandel {
@@ -297,7 +297,7 @@ TEST_F(AppInputRouting, AFieldHoldingTheKeyboardKeepsKeysFromTheWorldButNotRelea
     enter_world();
     // Without a map the redraw draws no world, so the frame's UI pass runs here.
     app->frame_ui(clock.now());
-    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     // A window holding one text field at (100, 100), 100 x 20.
     app->with_ui([](ClientApp&, ku::tree::Ui& tree) {
         ku::layout::Layout at;
@@ -354,7 +354,7 @@ TEST_F(AppInputRouting, AFieldOfTheDockedPanelsHoldsNoKeysBackFromTheWorld) {
     link_system_fonts();
     enter_world();
     app->frame_ui(clock.now());
-    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     open_field_root(*app, kemu::ui::tree::RootKind::base());
     // Clicked, the field has the toolkit's focus; the arrows still walk.
     app->input(in::MouseMoved{150, 110});
@@ -387,7 +387,7 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
     link_system_fonts();
     enter_world();
     app->frame_ui(clock.now());
-    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     // Each change comes between two frames, as a world update or a message does; the next pointer move already
     // meets the roots it asks for.
     struct Case {
@@ -429,7 +429,7 @@ TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave)
     app->feature<app::options::OptionsFeature>().pending_slider_save = 2;  // an Options slider held
     app->feature<app::chat::ChatFeature>().grip_drag = true;      // the console's top edge
     app->spell_drag = 4;                // a spell carried from the cyclopedia
-    app->feature<app::chat::ChatFeature>().selection.press = chat::console::Point{1, 2};
+    app->feature<app::chat::ChatFeature>().selection.press = chat_model::console::Point{1, 2};
     app->feature<app::minimap::MinimapFeature>().view.fullmap_drag = std::pair{10.0f, 10.0f};
     app->routing.crosshair_press = true;
     const auto settings_file = config / "settings.cfg";

@@ -22,7 +22,7 @@
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
-#include "client/input/shortcuts.hpp"
+#include "client/input_model/shortcuts.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/declared_windows.hpp"
 
@@ -32,8 +32,8 @@ namespace {
 using kemu::platform::Key;
 using kemu::platform::Modifiers;
 namespace in = kemu::platform::input;
-using hotkeys::KeyCombo;
-using input::shortcuts::CtrlShortcut;
+using hotkey_model::KeyCombo;
+using input_model::shortcuts::CtrlShortcut;
 
 // One window of the game world: how a test opens it and how it sees it open.
 struct ModalWindow {
@@ -207,7 +207,7 @@ TEST_F(ModalKeys, TheOptionsWindowHoldsTheDefaultsQuestionAndTheLineCapture) {
     EXPECT_EQ(app->settings.shortcut_overrides.size(), 1u);
 
     // A hotkey line's capture: Backspace ends it; then Escape closes the window with its captures.
-    hotkeys().state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"hi", true}});
+    hotkeys().state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkey_model::Say{"hi", true}});
     page.rebinding = 0;
     press(Key::Backspace);
     EXPECT_FALSE(page.rebinding);
@@ -303,7 +303,7 @@ TEST_F(ModalKeys, TheFullMapZoomsStepsFloorsAndSwallowsTyping) {
 }
 
 TEST_F(ModalKeys, AnItemPickerOverTheAssignWindowClosesFirstAndTheAssignWindowTypesIntoItsFocusedField) {
-    hotkeys().state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"", true}});
+    hotkeys().state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkey_model::Say{"", true}});
     app->open_hotkey_assign(0);
     for (char32_t c : std::u32string(U"hi ")) app->input(in::Text{c});
     EXPECT_EQ(hotkeys().windows.assign_text, "hi ");

@@ -15,7 +15,7 @@
 #include "client/support/app_fixture.hpp"
 #include "client/support/tab_script.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -35,7 +35,7 @@ protected:
         app->on_entered_world(1, false, false);
         fake_net.commands();
         settle();
-        ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+        ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     }
     // An event and a frame: every window root follows the state and shows it.
     void settle() {
@@ -63,10 +63,10 @@ std::vector<TabWindow> tab_windows() {
     const auto hotkeys = [](const ClientApp& a) -> const app::hotkeys::HotkeyWindows& {
         return a.feature<app::hotkeys::HotkeysFeature>().windows;
     };
-    const auto ignore = [](const ClientApp& a) -> const chat::comm_window::CommunicationWindow& {
+    const auto ignore = [](const ClientApp& a) -> const chat_model::comm_window::CommunicationWindow& {
         return *a.feature<app::chat::ChatFeature>().ignore_window;
     };
-    const auto selector = [](const ClientApp& a) -> const item_selector::ItemSelectorState& {
+    const auto selector = [](const ClientApp& a) -> const item_selector_model::ItemSelectorState& {
         return *a.feature<app::item_selector::ItemSelectorFeature>().state;
     };
     const auto login = [](const ClientApp& a) -> const app::login::LoginScreen& { return a.feature<app::login::LoginFeature>().form; };

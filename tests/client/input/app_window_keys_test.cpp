@@ -32,7 +32,7 @@
 #include "client/support/app_fixture.hpp"
 #include "client/support/declared_windows.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -53,7 +53,7 @@ const std::vector<KeyedWindow>& keyed_windows() {
     static const std::vector<KeyedWindow> all = {
         {"options", "options", [](ClientApp& a) { a.feature<app::options::OptionsFeature>().window.open = true; },
          [](const ClientApp& a) { return a.feature<app::options::OptionsFeature>().window.open; }},
-        {"vip add", "vip_add", [](ClientApp& a) { a.apply_ui_message(ui_host::UiMsg{app::vip::OpenVipAdd{}}); },
+        {"vip add", "vip_add", [](ClientApp& a) { a.apply_ui_message(ui_bridge::UiMsg{app::vip::OpenVipAdd{}}); },
          [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().add_dialog.has_value(); }},
         {"vip edit", "vip_edit",
          [](ClientApp& a) { a.feature<app::vip::VipFeature>().edit_dialog = app::vip::VipEditDialog{"Friend", "", 7, 0}; },
@@ -105,7 +105,7 @@ protected:
         app->woken();
         fake_net.commands();
         settle();
-        ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+        ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     }
     // An event and a frame, so every window root follows the state.
     void settle() {

@@ -9,7 +9,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
         app->in_world = true;
         app->character = vandel::persist::CharacterKey{"Velka", "Hero"};
     }
-    void msg(SelectMsg m) { app->apply_ui_message(vandel::ui_host::UiMsg{m}); }
+    void msg(SelectMsg m) { app->apply_ui_message(vandel::ui_bridge::UiMsg{m}); }
     void key(Key k) { app->input(kemu::platform::input::Key{k, {}, true}); }
     void type(std::string_view text) {
         for (const char c : text) app->input(kemu::platform::input::Text{static_cast<char32_t>(c)});
@@ -120,10 +120,10 @@ TEST_F(ItemSelectorWindow, TheWindowListsTheRowsInViewAndFollowsTheChoice) {
     const auto row = tree.logical_rect("item_select/list/2900");
     ASSERT_TRUE(row) << "no row for the short sword";
     EXPECT_EQ(row->h, 34.0f);
-    app->apply_ui_message(vandel::ui_host::UiMsg{SelectMsg{Kind::Select, 0, 2900, 1}});
+    app->apply_ui_message(vandel::ui_bridge::UiMsg{SelectMsg{Kind::Select, 0, 2900, 1}});
     app->redraw();
     EXPECT_TRUE(tree.logical_rect("item_select/picture")) << "the preview shows the chosen item";
-    app->apply_ui_message(vandel::ui_host::UiMsg{SelectMsg{Kind::Close}});
+    app->apply_ui_message(vandel::ui_bridge::UiMsg{SelectMsg{Kind::Close}});
     app->redraw();
     EXPECT_FALSE(tree.is_open("item_select"));
 }

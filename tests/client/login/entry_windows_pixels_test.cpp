@@ -17,7 +17,7 @@
 #include "ui/paint.hpp"
 #include "ui/widgets/bar.hpp"
 #include "ui/tokens.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {

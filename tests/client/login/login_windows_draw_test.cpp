@@ -22,7 +22,7 @@
 #include "testserver/small_world.hpp"
 #include "testserver/test_server.hpp"
 #include "ui/tokens.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {

@@ -15,7 +15,7 @@
 #include "client/app/reports/rule_violations.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 
@@ -148,7 +148,7 @@ TEST(DeathText, ParagraphsFollowTheBlessingAndThePenalty) {
 
 TEST_F(LoginWindows, TheLoginScreenShowsTheLoginWindowWithItsFormBoundToTheState) {
     frame();
-    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     EXPECT_EQ(roots(), std::vector<std::string>{"login"});
     EXPECT_EQ(text_at("login/server_address"), "127.0.0.1:7171");
     EXPECT_EQ(text_at("login/version"), login().form.version_label);
@@ -477,13 +477,13 @@ TEST_F(LoginWindows, InTheWorldWithoutATreeAQuitQuestionMakesTheTreeAndItsExitEn
     app->in_world = true;
     app->set_screen(Screen::InGame);
     app->sync_login_roots();
-    EXPECT_EQ(app->ui.state, ui_host::UiSlot::State::Absent);
+    EXPECT_EQ(app->ui.state, ui_bridge::UiSlot::State::Absent);
 
     EXPECT_FALSE(app->close_requested());
     app->sync_login_roots();
-    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     frame();
-    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     EXPECT_EQ(roots(), (std::vector<std::string>{"quit", "hud", "hud/topmenu", "hud/chat"}));
     EXPECT_EQ(tree().logical_rect("quit")->w, 360);
     click("quit/force_exit");

@@ -89,7 +89,7 @@ protected:
         app->resolve_use_with(x, y);
     }
     std::string status() const {
-        const auto& m = app->screen_messages.at(vandel::chat::ScreenZone::StatusLine);
+        const auto& m = app->screen_messages.at(vandel::chat_model::ScreenZone::StatusLine);
         return m ? m->text : "";
     }
 

@@ -15,7 +15,7 @@
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "platform/window.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/flex.hpp"
 
 namespace vandel {
@@ -76,7 +76,7 @@ TEST_F(PointerFeedback, TheCursorFollowsTheDragsUnderWayAndOnlyAChangeReachesThe
         {"a panel resized: still the resize cursor, nothing set",
          [](ClientApp& a) {
              a.feature<app::chat::ChatFeature>().grip_drag = false;
-             a.feature<app::dock::DockFeature>().dock.resize = dock::DockKind::panel(6);
+             a.feature<app::dock::DockFeature>().dock.resize = dock_model::DockKind::panel(6);
          },
          {530, 300}, {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize}},
         {"the drags end", [](ClientApp& a) { a.feature<app::dock::DockFeature>().dock.resize.reset(); }, {530, 310},
@@ -145,7 +145,7 @@ protected:
     void mount_chat() {
         app->set_screen(Screen::InGame);
         app->redraw();
-        ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+        ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     }
 };
 

@@ -15,7 +15,7 @@
 #include "game/game_state.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/label.hpp"
@@ -80,7 +80,7 @@ protected:
         app->sync_hud_roots();
         app->render_modal_band(clock.now());
     }
-    void msg(app::market::MarketMsg m) { app->apply_ui_message(ui_host::UiMsg{m}); }
+    void msg(app::market::MarketMsg m) { app->apply_ui_message(ui_bridge::UiMsg{m}); }
     void msg(Kind kind) { msg(app::market::MarketMsg::of(kind)); }
     kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
     std::optional<kemu::ui::tree::NodeId> root() { return tree().find("market"); }
@@ -118,7 +118,7 @@ protected:
         return n.widget->tooltip(n.rect, {&tree().metrics, &tree().theme}).value_or("<none>");
     }
     std::string status_line() {
-        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return line ? line->text : "<none>";
     }
     std::vector<std::string> sent() {
@@ -132,7 +132,7 @@ protected:
 
 TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     frame();
-    EXPECT_FALSE(app->ui.state == ui_host::UiSlot::State::Ready && tree().is_open("market"));
+    EXPECT_FALSE(app->ui.state == ui_bridge::UiSlot::State::Ready && tree().is_open("market"));
 
     // Left over from an earlier visit.
     market().state.ui.view = 2;
@@ -182,7 +182,7 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     app->on_reconnecting(1);
     frame();
     EXPECT_FALSE(tree().is_open("market"));
-    EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input::TakerResult::NotTaken);
+    EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input_model::TakerResult::NotTaken);
 }
 
 TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
@@ -237,7 +237,7 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
     ASSERT_TRUE(cell);
     const auto sorted = tree().node_mut(*cell).widget->event(left_click());
     ASSERT_TRUE(sorted);
-    app->apply_ui_message(std::any_cast<ui_host::UiMsg>(*sorted));
+    app->apply_ui_message(std::any_cast<ui_bridge::UiMsg>(*sorted));
     EXPECT_EQ(market().state.ui.sell_sort, (app::market::SortOrder{0, false}));
     const auto end = tree().find("market/sell_offers/header/end");
     ASSERT_TRUE(end);
@@ -342,7 +342,7 @@ TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
     market().state.ui.amount_text = "70000";
     market().state.ui.price_text = "5";
     msg(Kind::Create);
-    const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text, "Enter an amount.");
     EXPECT_EQ(line->colour, kemu::graphics::Color::from_srgb8(255, 96, 96, 1.0f));
@@ -357,7 +357,7 @@ TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
     clock.advance(app::market::answer_timeout);
     app->net.reset();
     msg(Kind::Create);
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
 }
 
 TEST_F(MarketApp, AnAcceptAmountThatCannotBeTakenIsRefusedInRedAndNeverSent) {
@@ -384,7 +384,7 @@ TEST_F(MarketApp, AnAcceptAmountThatCannotBeTakenIsRefusedInRedAndNeverSent) {
         market().state.ui.selected = c.offer;
         market().state.ui.amount_text = c.amount;
         msg(c.kind);
-        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         if (c.refusal.empty()) {
             EXPECT_FALSE(line) << c.amount;
             EXPECT_EQ(sent(), std::vector<std::string>{fmt::format("accept {}-{} x{}", c.offer.first, c.offer.second, c.amount)});
@@ -485,7 +485,7 @@ TEST_F(MarketApp, AButtonThatCannotActSaysWhyWhenClicked) {
         EXPECT_EQ(hint(c.part), c.why);
         click(c.part);
         EXPECT_EQ(status_line(), c.why);
-        EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->colour,
+        EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->colour,
                   kemu::graphics::Color::from_srgb8(255, 96, 96, 1.0f));
         EXPECT_TRUE(sent().empty());
     }
@@ -617,8 +617,8 @@ TEST_F(MarketApp, WithoutItsWindowTheMarketTakesNothing) {
     set_game([&](auto& s) { open_market(s); });
     frame();
     EXPECT_FALSE(market().state.window_key);
-    EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input::TakerResult::NotTaken);
-    EXPECT_EQ(app->market_keys(in::MouseWheel{0, 1, {}}), input::TakerResult::NotTaken);
+    EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input_model::TakerResult::NotTaken);
+    EXPECT_EQ(app->market_keys(in::MouseWheel{0, 1, {}}), input_model::TakerResult::NotTaken);
     EXPECT_FALSE(app->modal_open_except(std::nullopt));
     app->input(in::Key{Key::Escape, {}, true});
     EXPECT_TRUE(app->game->trade->market) << "Escape did not leave a market it could not show";

@@ -17,7 +17,7 @@
 #include "client/app/walk/walk_feature.hpp"
 #include "dock/dock_app_support.hpp"
 #include "support/world_scene.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -39,7 +39,7 @@ protected:
         app->frame_ui(clock.now());
     }
     void toggle() {
-        app->apply_ui_message(ui_host::UiMsg{app::minimap::MapViewMsg{app::minimap::MapViewMsg::Kind::ToggleFullMap}});
+        app->apply_ui_message(ui_bridge::UiMsg{app::minimap::MapViewMsg{app::minimap::MapViewMsg::Kind::ToggleFullMap}});
         app->frame_ui(clock.now());
     }
     // A real press and release in the middle of the toolbar button `name`.
@@ -103,8 +103,8 @@ TEST_F(FullMapToolbar, ButtonsStepFloorAndZoomWithinTheirLimitsAndClose) {
 
 TEST_F(FullMapToolbar, MessagesAreIgnoredWhileTheMapIsClosed) {
     using Msg = app::minimap::FullMapMsg;
-    app->apply_ui_message(ui_host::UiMsg{Msg{Msg::Kind::Zoom, 0, true}});
-    app->apply_ui_message(ui_host::UiMsg{Msg{Msg::Kind::Floor, 1, false}});
+    app->apply_ui_message(ui_bridge::UiMsg{Msg{Msg::Kind::Zoom, 0, true}});
+    app->apply_ui_message(ui_bridge::UiMsg{Msg{Msg::Kind::Floor, 1, false}});
     EXPECT_FALSE(minimap().view.fullmap_zoom);
     EXPECT_FALSE(minimap().view.fullmap_centre);
 }

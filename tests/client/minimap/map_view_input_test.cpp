@@ -9,7 +9,7 @@
 #include "client/app/walk/walk_feature.hpp"
 #include "dock/dock_app_support.hpp"
 #include "support/world_scene.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -32,7 +32,7 @@ protected:
         // The panel's root is laid out as in a drawn frame: the events must pass it to reach the well.
         hud_frames(1);
         ASSERT_TRUE(app->ui.tree->is_open("hud/mapview"));
-        const auto panel = app->header_panel_rect(dock::map_view_panel);
+        const auto panel = app->header_panel_rect(dock_model::map_view_panel);
         ASSERT_TRUE(panel);
         well_x = panel->x + panel->w / 2;
         well_y = panel->y + 22 + (panel->h - 46) / 2;
@@ -72,7 +72,7 @@ TEST_F(MapViewInput, TheWheelZoomsOrStepsTheFloorOnlyOverTheWell) {
 
 TEST_F(MapViewInput, AltAndAnArrowPanByWholeSquaresOfTheZoom) {
     auto& view = app->feature<app::minimap::MinimapFeature>().view;
-    app->apply_ui_message(ui_host::UiMsg{app::minimap::MapViewMsg{app::minimap::MapViewMsg::Kind::Zoom, 0, false}});
+    app->apply_ui_message(ui_bridge::UiMsg{app::minimap::MapViewMsg{app::minimap::MapViewMsg::Kind::Zoom, 0, false}});
     ASSERT_EQ(view.panel_zoom, 0.5f);
     alt(Key::Right);
     alt(Key::Up);
@@ -134,9 +134,9 @@ TEST_F(MapViewInput, AClickOnASquareOffTheMapIsAClickOnTheWorldBeneath) {
     // With the Map View over the game view, a square of the well that lies off the map (ten squares west) is
     // no minimap walk: the click is a click on the world square under the pointer.
     const auto area = app->hud(1280, 720).map;
-    panel(dock::map_view_panel).floating = std::pair{area.x + area.w / 2 - 60, area.y + area.h / 2 - 60};
+    panel(dock_model::map_view_panel).floating = std::pair{area.x + area.w / 2 - 60, area.y + area.h / 2 - 60};
     hud_frames(1);
-    const auto rect = app->header_panel_rect(dock::map_view_panel);
+    const auto rect = app->header_panel_rect(dock_model::map_view_panel);
     ASSERT_TRUE(rect);
     const float cx = rect->x + rect->w / 2, cy = rect->y + 22 + (rect->h - 46) / 2;
     app->feature<app::walk::WalkFeature>().state.goal.reset();

@@ -22,8 +22,8 @@ namespace {
 
 using Kind = app::minimap::MapViewMsg::Kind;
 
-ui_host::UiMsg msg(Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
-    return ui_host::UiMsg{app::minimap::MapViewMsg{kind, floors, zoom_in}};
+ui_bridge::UiMsg msg(Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
+    return ui_bridge::UiMsg{app::minimap::MapViewMsg{kind, floors, zoom_in}};
 }
 
 TEST(MapView, ZoomLabelAndWell) {

@@ -20,7 +20,7 @@
 #include "platform/window.hpp"
 #include "support/world_scene.hpp"
 #include "ui/layout.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace {
 
@@ -148,7 +148,7 @@ protected:
         return open;
     }
     std::string status() const {
-        const auto& m = app->screen_messages.at(vandel::chat::ScreenZone::StatusLine);
+        const auto& m = app->screen_messages.at(vandel::chat_model::ScreenZone::StatusLine);
         return m ? m->text : "";
     }
     template <class C>

@@ -53,7 +53,7 @@ protected:
         fake_net.commands();
     }
     std::string status() const {
-        const auto& m = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& m = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return m ? m->text : "";
     }
     std::vector<std::string> labels() const {
@@ -117,15 +117,15 @@ TEST_F(ListActions, OfflineInvitationsAreNotNotedAndThePlayerIsTold) {
 TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
     struct Case {
         const char* name;
-        std::optional<chat::tabs::RvrReportTab> own;
+        std::optional<chat_model::tabs::RvrReportTab> own;
         bool composer;
         std::string status;
     };
-    chat::tabs::RvrReportTab finished;
+    chat_model::tabs::RvrReportTab finished;
     finished.closed = true;
     const Case cases[] = {
         {"no own report", std::nullopt, true, ""},
-        {"pending", chat::tabs::RvrReportTab{}, false,
+        {"pending", chat_model::tabs::RvrReportTab{}, false,
          "You already have a pending rule violation report. Close it before starting a new one."},
         {"finished", finished, false, "Close the finished report tab before filing a new one."},
     };
@@ -139,7 +139,7 @@ TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
             << c.name;
         EXPECT_EQ(status(), c.status) << c.name;
         if (c.own) {
-            EXPECT_EQ(chat().panel.active, (chat::tabs::ChatTab{3, 0})) << c.name;
+            EXPECT_EQ(chat().panel.active, (chat_model::tabs::ChatTab{3, 0})) << c.name;
         }
     }
 }

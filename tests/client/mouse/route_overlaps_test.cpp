@@ -58,7 +58,7 @@ protected:
         b.state.windows.edit().containers = {bag};
         fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(b.build())});
         app->woken();
-        for (int i = 0; i < 20; ++i) chat().panel.local.push(chat::history::ChatEntry::plain("line " + std::to_string(i), {}));
+        for (int i = 0; i < 20; ++i) chat().panel.local.push(chat_model::history::ChatEntry::plain("line " + std::to_string(i), {}));
         hud_frames(2);
         (void)fake_net.commands();
     }
@@ -68,7 +68,7 @@ protected:
     }
     // The backpack's window floats with its first cell's middle at (x, y).
     std::pair<float, float> float_backpack_cell_at(float x, float y) {
-        auto& placed = item(dock::DockKind::container(backpack));
+        auto& placed = item(dock_model::DockKind::container(backpack));
         placed.floating = std::pair{x, y};
         hud_frames(2);
         EXPECT_EQ(windows().size(), 1u);
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(RouteOverlaps, APressOnAContainerWindowsCellOverTheMapViewsWellPansTheMinimap) {
     begin();
-    const auto panel = dock().header_panel_rect(dock::map_view_panel);
+    const auto panel = dock().header_panel_rect(dock_model::map_view_panel);
     ASSERT_TRUE(panel);
     const Rect well{panel->x + 8, panel->y + 22, panel->w - 16, panel->h - 46};
     const auto [x, y] = float_backpack_cell_at(well.x + well.w / 2, well.y + well.h / 2);
@@ -183,9 +183,9 @@ TEST_F(RouteOverlaps, OverAFloatingTrackerRightClicksBothButtonsAndDropsActOnNot
     quests.tracker.tracked.insert({1, 1});
     quests.sync_quest_tracker_dock();
     const auto [x, y] = square({101, 100, 7});
-    panel(dock::quest_tracker_panel).floating = std::pair{x - 30, y - 30};
+    panel(dock_model::quest_tracker_panel).floating = std::pair{x - 30, y - 30};
     hud_frames(2);
-    const auto frame = app->dock_item_frame(dock::DockKind::panel(dock::quest_tracker_panel));
+    const auto frame = app->dock_item_frame(dock_model::DockKind::panel(dock_model::quest_tracker_panel));
     ASSERT_TRUE(frame);
     ASSERT_TRUE(frame->frame.contains(x, y));
 

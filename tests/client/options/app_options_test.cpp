@@ -17,7 +17,7 @@
 #include "client/app/options/setting_rows.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/window.hpp"
 
 namespace vandel {
@@ -25,19 +25,19 @@ namespace {
 
 namespace ku = kemu::ui;
 using Kind = app::options::OptionsMsg::Kind;
-using hotkeys::KeyCombo;
+using hotkey_model::KeyCombo;
 using kemu::platform::Key;
 using vandel::testing::read_file;
 
-dock::DockItem item(dock::DockKind kind, std::uint64_t column, std::uint32_t order) {
-    dock::DockItem i;
+dock_model::DockItem item(dock_model::DockKind kind, std::uint64_t column, std::uint32_t order) {
+    dock_model::DockItem i;
     i.kind = kind;
     i.column = column;
     i.order = order;
     return i;
 }
 
-ui_host::UiMsg options_msg(Kind kind, std::uint8_t arg = 0, std::int32_t number = 0, std::uint64_t index = 0,
+ui_bridge::UiMsg options_msg(Kind kind, std::uint8_t arg = 0, std::int32_t number = 0, std::uint64_t index = 0,
                            std::optional<std::pair<std::uint64_t, std::uint64_t>> cell = std::nullopt) {
     app::options::OptionsMsg m;
     m.kind = kind;
@@ -45,7 +45,7 @@ ui_host::UiMsg options_msg(Kind kind, std::uint8_t arg = 0, std::int32_t number 
     m.number = number;
     m.index = index;
     m.cell = cell;
-    return ui_host::UiMsg{m};
+    return ui_bridge::UiMsg{m};
 }
 
 class Options : public testing::AppFixture {
@@ -120,13 +120,13 @@ TEST_F(Options, VisitWebsiteHandsTheSiteToTheOpenerAsOneArgument) {
 }
 
 TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
-    app->apply_ui_message(ui_host::UiMsg{app::options::ToggleOptions{}});
+    app->apply_ui_message(ui_bridge::UiMsg{app::options::ToggleOptions{}});
     EXPECT_TRUE(options().window.open);
     app->redraw();
     ASSERT_TRUE(app->ui.tree->is_open("options"));
     hotkeys().windows.assign_open = true;
     options().hotkey_page.rebinding = 0;
-    app->apply_ui_message(ui_host::UiMsg{app::options::ToggleOptions{}});
+    app->apply_ui_message(ui_bridge::UiMsg{app::options::ToggleOptions{}});
     EXPECT_FALSE(options().window.open);
     EXPECT_FALSE(hotkeys().windows.assign_open);
     EXPECT_FALSE(options().hotkey_page.rebinding);
@@ -152,7 +152,7 @@ TEST_F(Options, KeysPassTheWindowToTheKeysOfOpenWindowsWhichServeItsCapturesAndE
         app->input(kemu::platform::input::Key{code, m, false});
     };
     // "Battle list" waits for its new combination: F9 becomes it.
-    const auto battle_list = input::shortcuts::CtrlShortcut::BattleList;
+    const auto battle_list = input_model::shortcuts::CtrlShortcut::BattleList;
     options().hotkey_page.usage_capture = static_cast<std::uint8_t>(battle_list);
     press(Key::F9);
     EXPECT_EQ(options().hotkey_page.usage_capture, 255);
@@ -258,13 +258,13 @@ TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {
         std::uint64_t map_column;
         std::uint32_t map_order;
     };
-    for (const Case& c : {Case{2, dock::right_big_slot, 0}, Case{0, 1, 0}}) {
+    for (const Case& c : {Case{2, dock_model::right_big_slot, 0}, Case{0, 1, 0}}) {
         dock().dock.left = 1;
         dock().dock.right = 1;
         dock().dock.items.clear();
-        dock().dock.items.push_back(item(dock::minimap_kind, dock::left_big_slot, 0));
-        dock().dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 0));
-        dock().dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), 1, 4));
+        dock().dock.items.push_back(item(dock_model::minimap_kind, dock_model::left_big_slot, 0));
+        dock().dock.items.push_back(item(dock_model::DockKind::panel(dock_model::skills_panel), 1, 0));
+        dock().dock.items.push_back(item(dock_model::DockKind::panel(dock_model::vip_panel), 1, 4));
         app->settings.extra_big = static_cast<std::uint8_t>(c.slots_after | 1);
         send(Kind::ChooseOption, app::options::kChoiceBigSlot, 0, 0);  // the left Big Slot goes off
         ASSERT_EQ(app->settings.extra_big, c.slots_after);
@@ -287,9 +287,9 @@ TEST_F(Options, AnItemNoBigSlotTakesGoesToTheEndOfTheLastColumn) {
     dock().dock.left = 1;
     dock().dock.right = 1;
     dock().dock.items.clear();
-    dock().dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), dock::right_big_slot, 0));
-    dock().dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 3));
-    dock::DockItem floating = item(dock::DockKind::panel(dock::battle_panel), 1, 9);
+    dock().dock.items.push_back(item(dock_model::DockKind::panel(dock_model::vip_panel), dock_model::right_big_slot, 0));
+    dock().dock.items.push_back(item(dock_model::DockKind::panel(dock_model::skills_panel), 1, 3));
+    dock_model::DockItem floating = item(dock_model::DockKind::panel(dock_model::battle_panel), 1, 9);
     floating.floating = std::pair{10.0f, 10.0f};
     dock().dock.items.push_back(floating);
     app->settings.extra_big = 2;
@@ -319,9 +319,9 @@ TEST_F(Options, SelectingATabEndsLineCapturesAndEnteringHotkeysShowsKeysInUse) {
 
 TEST_F(Options, KeysInUseAreGroupedByCategoryWithTheirIds) {
     app->settings.wasd_walking = false;
-    app->settings.shortcut_overrides[input::shortcuts::CtrlShortcut::BattleList] = KeyCombo{1, 1, 0, Key::B};
+    app->settings.shortcut_overrides[input_model::shortcuts::CtrlShortcut::BattleList] = KeyCombo{1, 1, 0, Key::B};
     options().hotkey_page.sub_page = 1;
-    options().hotkey_page.usage_capture = static_cast<std::uint8_t>(input::shortcuts::CtrlShortcut::BattleList);
+    options().hotkey_page.usage_capture = static_cast<std::uint8_t>(input_model::shortcuts::CtrlShortcut::BattleList);
     options().refresh_hotkey_lines();
     std::vector<std::string> headers;
     std::size_t rows = 0;
@@ -352,7 +352,7 @@ protected:
     void SetUp() override {
         Options::SetUp();
         auto& state = hotkeys().state;
-        state.hotkeys.lines.push_back({KeyCombo{1, 0, 0, Key::A}, hotkeys::Say{"a long greeting for everyone", true}});
+        state.hotkeys.lines.push_back({KeyCombo{1, 0, 0, Key::A}, hotkey_model::Say{"a long greeting for everyone", true}});
         state.bar0.cells[0] = actionbar::ActionBinding{{}, actionbar::TextSlot{"hi", true}, std::nullopt, {}};
         state.bar0.keys[1] = KeyCombo{0, 0, 0, Key::F2};
         app->settings.action_bars_bottom = 1;
@@ -428,7 +428,7 @@ TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
     send(Kind::ClearKeyLine);
     EXPECT_TRUE(hotkeys().state.bar0.cells[0].has_value());
     EXPECT_FALSE(options().hotkey_page.selection);
-    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& status = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_NE(status->text.find("Action bars are locked"), std::string::npos);
 
@@ -446,7 +446,7 @@ TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
 }
 
 TEST_F(OptionsHotkeys, DefaultKeysClearOnlyTheShortcutOverrides) {
-    app->settings.shortcut_overrides[input::shortcuts::CtrlShortcut::VipList] = KeyCombo{1, 0, 0, Key::F8};
+    app->settings.shortcut_overrides[input_model::shortcuts::CtrlShortcut::VipList] = KeyCombo{1, 0, 0, Key::F8};
     options().hotkey_page.usage_capture = 6;
     send(Kind::AskDefaultKeys);
     EXPECT_TRUE(options().hotkey_page.defaults_confirm);

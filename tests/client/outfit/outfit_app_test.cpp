@@ -31,7 +31,7 @@ protected:
         app->feature<vandel::app::outfit::OutfitFeature>().show(window);
     }
     void msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
-        app->apply_ui_message(vandel::ui_host::UiMsg{OutfitMsg{kind, arg, index}});
+        app->apply_ui_message(vandel::ui_bridge::UiMsg{OutfitMsg{kind, arg, index}});
     }
     void key(Key k) { app->input(kemu::platform::input::Key{k, {}, true}); }
     void type(std::string_view text) {

@@ -38,11 +38,11 @@ protected:
         if (!online) app->net.reset();
     }
     void send(Kind kind, std::uint64_t value = 0) {
-        app->apply_ui_message(ui_host::UiMsg{chrome::dock_panel::PanelMsg{kind, value}});
+        app->apply_ui_message(ui_bridge::UiMsg{chrome::dock_panel::PanelMsg{kind, value}});
     }
     std::string record() const { return read_file(config / "blobs" / "char" / "Aurel" / "Bea" / "combat_modes.txt"); }
     std::string status() const {
-        const auto& m = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& m = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return m ? m->text : "";
     }
 };

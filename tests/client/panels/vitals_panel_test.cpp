@@ -15,7 +15,7 @@
 #include "game/game_state.hpp"
 #include "ui/paint.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/bar.hpp"
 
 namespace vandel {

@@ -178,7 +178,7 @@ protected:
              [this] {
                  enter();
                  actionbar::ActionBarConfig bar;
-                 bar.keys[0] = hotkeys::KeyCombo{0, 0, 0, Key::Q};
+                 bar.keys[0] = hotkey_model::KeyCombo{0, 0, 0, Key::Q};
                  (void)app->feature<app::hotkeys::HotkeysFeature>().set_action_bar_cfg(1, bar);
              },
              "0|battle|-|next\n", true},
@@ -429,10 +429,10 @@ TEST_F(DamagedFiles, WhatDecodedOfACutFileIsUsedAndItsBytesGoAsideBeforeTheSaveO
          [this] {
              enter();
              auto& hotkeys = app->feature<app::hotkeys::HotkeysFeature>();
-             EXPECT_EQ(hotkeys.state.bar0.keys[0], (hotkeys::KeyCombo{1, 0, 0, Key::F1}));
-             EXPECT_EQ(hotkeys.state.bar0.keys[1], (hotkeys::KeyCombo{1, 0, 0, Key::F2}));
+             EXPECT_EQ(hotkeys.state.bar0.keys[0], (hotkey_model::KeyCombo{1, 0, 0, Key::F1}));
+             EXPECT_EQ(hotkeys.state.bar0.keys[1], (hotkey_model::KeyCombo{1, 0, 0, Key::F2}));
              auto bar = hotkeys.state.bar0;
-             bar.keys[5] = hotkeys::KeyCombo{0, 0, 0, Key::Q};
+             bar.keys[5] = hotkey_model::KeyCombo{0, 0, 0, Key::Q};
              EXPECT_TRUE(hotkeys.set_action_bar_cfg(0, bar));
          },
          [this] {

@@ -14,7 +14,7 @@
 #include "client/app/quests/quests_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -83,7 +83,7 @@ protected:
         return fake_net.commands();
     }
     bool tracker_shown() const {
-        return app->feature<app::dock::DockFeature>().dock_kind_visible(dock::DockKind::panel(dock::quest_tracker_panel));
+        return app->feature<app::dock::DockFeature>().dock_kind_visible(dock_model::DockKind::panel(dock_model::quest_tracker_panel));
     }
 };
 
@@ -156,7 +156,7 @@ TEST_F(QuestTrackerSessions, ATrackerClosedByThePlayerShowsAgainWhenTheCharacter
         ASSERT_TRUE(tracker_shown());
 
         // The panel's close button hides it; the mission stays tracked.
-        const auto frame = app->dock_item_frame(dock::DockKind::panel(dock::quest_tracker_panel));
+        const auto frame = app->dock_item_frame(dock_model::DockKind::panel(dock_model::quest_tracker_panel));
         ASSERT_TRUE(frame);
         click(frame->frame.x + frame->frame.w - 10, frame->frame.y + 8);
         frames(1);

@@ -26,7 +26,7 @@ protected:
             {{1, "The Rat Cellar", false}, {2, "Marla's Errand", true}});
     }
     void msg(Kind kind, std::uint16_t quest = 0, std::uint64_t mission = 0) {
-        app->apply_ui_message(vandel::ui_host::UiMsg{QuestMsg{kind, quest, mission}});
+        app->apply_ui_message(vandel::ui_bridge::UiMsg{QuestMsg{kind, quest, mission}});
     }
     std::vector<std::uint16_t> line_requests() {
         std::vector<std::uint16_t> out;
@@ -85,13 +85,13 @@ TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnl
     // Two columns a side: the tracker's panel goes to the bottom of the first right one (column 2).
     app->feature<vandel::app::dock::DockFeature>().dock.left = 2;
     app->feature<vandel::app::dock::DockFeature>().dock.right = 2;
-    const auto bottom_order = vandel::dock::next_free_order(app->feature<vandel::app::dock::DockFeature>().dock, 2);
+    const auto bottom_order = vandel::dock_model::next_free_order(app->feature<vandel::app::dock::DockFeature>().dock, 2);
     app->feature<vandel::app::quests::QuestsFeature>().apply_line(line(7, 3));
     msg(Kind::SelectMission, 0, 2);
     msg(Kind::ToggleTrack);
     EXPECT_TRUE(app->feature<vandel::app::quests::QuestsFeature>().tracker.tracked.contains({7, 3}));
     EXPECT_EQ(app->char_blob_load("questtracker"), "7.3\n");
-    const auto tracker = app->dock_index_of(vandel::dock::DockKind::panel(vandel::dock::quest_tracker_panel));
+    const auto tracker = app->dock_index_of(vandel::dock_model::DockKind::panel(vandel::dock_model::quest_tracker_panel));
     ASSERT_TRUE(tracker);
     EXPECT_EQ(app->feature<vandel::app::dock::DockFeature>().dock.items[*tracker].column, 2u);
     EXPECT_EQ(app->feature<vandel::app::dock::DockFeature>().dock.items[*tracker].order, bottom_order);
@@ -114,7 +114,7 @@ TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnl
     msg(Kind::ToggleTrack);
     EXPECT_TRUE(app->feature<vandel::app::quests::QuestsFeature>().tracker.tracked.empty());
     EXPECT_EQ(app->char_blob_load("questtracker"), "");
-    EXPECT_FALSE(app->dock_index_of(vandel::dock::DockKind::panel(vandel::dock::quest_tracker_panel)));
+    EXPECT_FALSE(app->dock_index_of(vandel::dock_model::DockKind::panel(vandel::dock_model::quest_tracker_panel)));
 }
 
 TEST_F(QuestWindows, TheTrackerAsksForItsQuestsOnlyWhileTheQuestWindowsAreClosed) {

@@ -16,7 +16,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/render/world.hpp"
-#include "client/chat/console/panel.hpp"
+#include "client/chat_model/console/panel.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"
@@ -427,7 +427,7 @@ TEST_F(FrameBuild, TheRedrawDrawsTheWorldInGameAndOnTheCharacterListOverALiveSes
         app->redraw();
         EXPECT_EQ(!recorder.calls.empty(), c.drawn) << int(c.screen) << c.in_world;
         // The frame build runs the UI pass, so the interface's tree exists from the first frame in the world.
-        EXPECT_NE(app->ui.state, ui_host::UiSlot::State::Absent);
+        EXPECT_NE(app->ui.state, ui_bridge::UiSlot::State::Absent);
     }
 }
 
@@ -678,7 +678,7 @@ TEST_F(FrameBuild, TheConsoleZoomFollowsTheInterfaceScale) {
     for (const auto& c : cases) {
         app->settings.ui_scale = c.scale;
         app->build_frame(clock.now());
-        EXPECT_FLOAT_EQ(chat::console::chat_zoom(), c.zoom) << int(c.scale);
+        EXPECT_FLOAT_EQ(chat_model::console::chat_zoom(), c.zoom) << int(c.scale);
     }
 }
 

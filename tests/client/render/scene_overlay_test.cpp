@@ -461,9 +461,9 @@ TEST_F(OverlayApp, ClearMapTextsKeepsTheEffects) {
     app->scene.ambient.talk.push_back({"Ann", "hello", clock.now(), 3000, centre, 1});
     app->scene.ambient.effects.push_back({clock.now(), 500, centre, 3});
     app->show_walk_failure("There is no way.");
-    app->screen_messages.show(vandel::chat::ScreenZone::Zone1, {"Welcome", {}, clock.now(), 3000});
-    app->screen_messages.show(vandel::chat::ScreenZone::Zone6, {"Look out", {}, clock.now(), 3000});
-    const auto red = vandel::chat::routing::classify_message(18);
+    app->screen_messages.show(vandel::chat_model::ScreenZone::Zone1, {"Welcome", {}, clock.now(), 3000});
+    app->screen_messages.show(vandel::chat_model::ScreenZone::Zone6, {"Look out", {}, clock.now(), 3000});
+    const auto red = vandel::chat_model::routing::classify_message(18);
     for (const char* text : {"A", "B", "C", "D"})
         app->feature<vandel::app::chat::ChatFeature>().state.emerging.push(text, red, clock.now());
     app->clear_map_texts();
@@ -473,7 +473,7 @@ TEST_F(OverlayApp, ClearMapTextsKeepsTheEffects) {
     EXPECT_TRUE(app->scene.ambient.talk.empty());
     EXPECT_EQ(app->scene.ambient.effects.size(), 1u);
     for (int zone : {0, 1, 2, 3, 5, 6}) {
-        EXPECT_FALSE(app->screen_messages.at(static_cast<vandel::chat::ScreenZone>(zone))) << zone;
+        EXPECT_FALSE(app->screen_messages.at(static_cast<vandel::chat_model::ScreenZone>(zone))) << zone;
     }
 }
 

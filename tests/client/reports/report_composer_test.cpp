@@ -8,7 +8,7 @@
 #include "client/app/reports/reports.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/support/app_fixture.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -72,10 +72,10 @@ protected:
     }
     void press(Key key, kemu::platform::Modifiers m = {}) { app->input(in::Key{key, m, true}); }
     void send(ReportMsg::Target target) {
-        app->apply_ui_message(ui_host::UiMsg{ReportMsg{ReportMsg::Verb::Send, target}});
+        app->apply_ui_message(ui_bridge::UiMsg{ReportMsg{ReportMsg::Verb::Send, target}});
     }
     std::string status() {
-        const auto& m = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& m = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return m ? m->text : std::string();
     }
     std::optional<float> root_height(std::string_view name) {
@@ -198,8 +198,8 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
         reports().open_rule_violation();
         EXPECT_FALSE(reports().state.rule_violation.open);
         EXPECT_EQ(status(), r.text);
-        EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, r.duration_ms);
-        EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.active, (chat::tabs::ChatTab{3, 0}));
+        EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->duration_ms, r.duration_ms);
+        EXPECT_EQ(app->feature<app::chat::ChatFeature>().panel.active, (chat_model::tabs::ChatTab{3, 0}));
     }
 }
 

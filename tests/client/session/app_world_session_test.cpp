@@ -10,7 +10,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/quit/quit_confirm_msg.hpp"
 #include "client/app/quit/quit_feature.hpp"
-#include "client/hotkeys/hotkeys_file.hpp"
+#include "client/hotkey_model/hotkeys_file.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/world_scene.hpp"
@@ -76,7 +76,7 @@ TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) 
     const auto& state = hotkeys().state;
     for (std::size_t i = 0; i < 12; ++i) {
         const auto f = static_cast<kemu::platform::Key>(static_cast<int>(kemu::platform::Key::F1) + static_cast<int>(i));
-        EXPECT_EQ(state.bar0.key_of(i), (hotkeys::KeyCombo{0, 0, 0, f}));
+        EXPECT_EQ(state.bar0.key_of(i), (hotkey_model::KeyCombo{0, 0, 0, f}));
     }
     EXPECT_EQ(state.bars[0].bound(), 12u);
     EXPECT_EQ(actionbar::decode_action_bar(read_file(blobs() / "action_bar_2.txt")), state.bars[0]);
@@ -119,7 +119,7 @@ TEST_F(WorldSession, AHotkeyLineMovesOnlyIntoABarThatWasSaved) {
         app->base_interface.action_bars_bottom = 2;
         enter();
         EXPECT_EQ(hotkeys().state.hotkeys.lines.size(), c.lines_left);
-        EXPECT_EQ(hotkeys::decode_hotkeys(read_file(hotkeys_file())).lines.size(), c.lines_left);
+        EXPECT_EQ(hotkey_model::decode_hotkeys(read_file(hotkeys_file())).lines.size(), c.lines_left);
         if (c.lines_left == 13) {
             EXPECT_EQ(hotkeys().state.bars[0].bound(), 0u);
         }
@@ -132,21 +132,21 @@ TEST_F(WorldSession, EditsOfABarThatCouldNotBeReadAreNoticedOnce) {
     enter();
     app->ensure_action_bars();
     actionbar::ActionBarConfig bar;
-    bar.keys[0] = hotkeys::KeyCombo{0, 0, 0, kemu::platform::Key::Q};
+    bar.keys[0] = hotkey_model::KeyCombo{0, 0, 0, kemu::platform::Key::Q};
 
     EXPECT_FALSE(app->set_action_bar_cfg(2, bar));
-    const auto& slot = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    const auto& slot = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->text, "Action bar 3 could not be read, so changes to it are not saved.");
     EXPECT_EQ(hotkeys().state.bars[1], bar);  // kept in memory for the session
-    app->screen_messages.clear(chat::ScreenZone::StatusLine);
+    app->screen_messages.clear(chat_model::ScreenZone::StatusLine);
     EXPECT_FALSE(app->set_action_bar_cfg(2, bar));
-    EXPECT_FALSE(app->screen_messages.at(chat::ScreenZone::StatusLine));
+    EXPECT_FALSE(app->screen_messages.at(chat_model::ScreenZone::StatusLine));
     EXPECT_EQ(read_file(blobs() / "action_bar_3.txt" / "keep"), "x");
 
     // A readable bar saves without a word.
     EXPECT_TRUE(app->set_action_bar_cfg(1, bar));
-    EXPECT_FALSE(app->screen_messages.at(chat::ScreenZone::StatusLine));
+    EXPECT_FALSE(app->screen_messages.at(chat_model::ScreenZone::StatusLine));
 }
 
 TEST_F(WorldSession, AnUnreadableActionBarFileIsNeverSavedOverAndMovesNothing) {
@@ -356,16 +356,16 @@ TEST_F(WorldSession, TheCharacterListOverALiveSessionReturnsToTheGameWithNothing
 TEST_F(WorldSession, AKeyIsNeverTakenFromACellWhileTheBarsAreLocked) {
     make_app();
     enter();
-    const hotkeys::KeyCombo combo{0, 0, 0, kemu::platform::Key::F3};
+    const hotkey_model::KeyCombo combo{0, 0, 0, kemu::platform::Key::F3};
     ASSERT_EQ(hotkeys().state.bar0.key_of(2), combo);  // the default keys of bar 0
     const app::hotkeys::ComboCheck take = app::hotkeys::TakeFromCell{{0, 2}};
 
     app->settings.action_bars_locked = true;
     EXPECT_FALSE(app->release_owner(take));
     EXPECT_EQ(hotkeys().state.bar0.key_of(2), combo);
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text,
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->text,
               "Action bars are locked. Unlock them in Options to change them.");
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, 3100u);
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->duration_ms, 3100u);
 
     app->settings.action_bars_locked = false;
     EXPECT_TRUE(app->release_owner(take));

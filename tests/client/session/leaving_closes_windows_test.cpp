@@ -22,7 +22,7 @@
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {

@@ -76,20 +76,20 @@ TEST_F(LeavingEndsDrags, AnItemCarriedWhenTheSessionEndedIsDroppedNowhereInTheNe
 TEST_F(LeavingEndsDrags, APanelDraggedWhenTheSessionEndedIsSavedWhereItCameFrom) {
     start();
     dock().dock_frame_step();
-    const auto vip_kind = dock::DockKind::panel(dock::vip_panel);
+    const auto vip_kind = dock_model::DockKind::panel(dock_model::vip_panel);
     const Rect vip = app->dock_item_frame(vip_kind)->frame;
     move(vip.x + 20, vip.y + 8);
     button(true);
     move(vip.x + 400, vip.y + 100);
     ASSERT_TRUE(dock().dock.drag);
-    ASSERT_TRUE(panel(dock::vip_panel).floating);
+    ASSERT_TRUE(panel(dock_model::vip_panel).floating);
 
     session_ends();
     EXPECT_FALSE(dock().dock.drag);
 
     // The next entry reads the dock back: the panel stands in its column as before the press.
     enter_again();
-    EXPECT_FALSE(panel(dock::vip_panel).floating);
+    EXPECT_FALSE(panel(dock_model::vip_panel).floating);
     ASSERT_TRUE(app->dock_item_frame(vip_kind));
     EXPECT_EQ(app->dock_item_frame(vip_kind)->frame, vip);
     // The button that comes up afterwards moves nothing.

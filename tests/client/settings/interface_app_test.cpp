@@ -8,7 +8,7 @@
 #include "client/settings/settings_file.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/persist_env.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {

@@ -11,8 +11,8 @@
 namespace vandel::settings {
 namespace {
 
-using hotkeys::KeyCombo;
-using input::shortcuts::CtrlShortcut;
+using hotkey_model::KeyCombo;
+using input_model::shortcuts::CtrlShortcut;
 using kemu::platform::Key;
 
 // One line read over the defaults, and the value of the field it should set (as a number).
@@ -180,12 +180,12 @@ TEST(KeyComboLabel, ReadsAndWritesTheSharedTextForm) {
         {"", std::nullopt, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hotkeys::combo_from_label(c.label), c.combo) << c.label;
+        EXPECT_EQ(hotkey_model::combo_from_label(c.label), c.combo) << c.label;
         if (c.combo) {
-            EXPECT_EQ(hotkeys::combo_label(*c.combo), c.written);
+            EXPECT_EQ(hotkey_model::combo_label(*c.combo), c.written);
         }
     }
-    EXPECT_EQ(hotkeys::combo_label(KeyCombo{0, 0, 0, Key::Unknown}), "?");
+    EXPECT_EQ(hotkey_model::combo_label(KeyCombo{0, 0, 0, Key::Unknown}), "?");
 }
 
 TEST(DecodeSettings, DeploymentValuesDefaultToTheBuiltInOnes) {

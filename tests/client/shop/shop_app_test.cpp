@@ -11,7 +11,7 @@
 #include "client/support/window_app_fixture.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -216,13 +216,13 @@ TEST_F(ShopApp, SellAllWithDelaySendsAPortionEveryOnePointOneSecondsUntilATradeS
 TEST_F(ShopApp, TheDisabledActionExplainsTheRefusalInTheStatusLine) {
     shop(wares);
     const auto status = [&] {
-        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return line ? line->text : std::string();
     };
     msg(Kind::ExplainShopRefusal);
     EXPECT_EQ(status(), "Select an item first.");
-    ASSERT_TRUE(app->screen_messages.at(chat::ScreenZone::StatusLine));
-    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->colour, kemu::graphics::Color::from_srgb8(255, 255, 255, 1.0f));
+    ASSERT_TRUE(app->screen_messages.at(chat_model::ScreenZone::StatusLine));
+    EXPECT_EQ(app->screen_messages.at(chat_model::ScreenZone::StatusLine)->colour, kemu::graphics::Color::from_srgb8(255, 255, 255, 1.0f));
 
     // Buying without goods received, and a stats record whose capacity holds not one sword.
     shop(wares, std::nullopt, 10);
@@ -340,7 +340,7 @@ TEST_F(ShopApp, OfflineTheShopsActionsChangeNothingAndSayNotConnected) {
     (void)fake_net.commands();
     fake_net.close_commands();
     const auto status = [&] {
-        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return line ? line->text : std::string();
     };
     namespace in = kemu::platform::input;

@@ -12,7 +12,7 @@
 namespace vandel::spell_icons {
 namespace {
 
-using spells::Spell;
+using spell_model::Spell;
 
 TEST(SpellIconStyle, FollowsTheFamilyRulesInOrder) {
     struct Case {

@@ -51,7 +51,7 @@ protected:
         write_file(assets() / "update.cfg", "https://play.example.org//\n");
     }
     void msg(Kind kind, std::uint64_t value = 0) {
-        app->apply_ui_message(ui_host::UiMsg{store::StoreMsg{kind, value}});
+        app->apply_ui_message(ui_bridge::UiMsg{store::StoreMsg{kind, value}});
     }
     void log_in(std::string account = "4711", std::string password = "pw") {
         store_window().credentials = std::pair{std::move(account), Secret(std::move(password))};
@@ -513,7 +513,7 @@ TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAcc
     make_app();
     auto& s = store_window();
     app->screen = Screen::InGame;
-    const ui_host::UiMsg store_button{chrome::dock_panel::PanelMsg{chrome::dock_panel::PanelMsg::Kind::ToggleStore}};
+    const ui_bridge::UiMsg store_button{chrome::dock_panel::PanelMsg{chrome::dock_panel::PanelMsg::Kind::ToggleStore}};
     app->apply_ui_message(store_button);
     EXPECT_TRUE(s.open);
     ASSERT_TRUE(poll_until([&] { return idle(); }));

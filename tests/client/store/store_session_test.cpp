@@ -242,7 +242,7 @@ TEST_F(StoreSessionAtLogin, APurchaseInDoubtStaysWithItsAccountAcrossLogouts) {
         return answer;
     };
     const auto msg = [&](store::StoreMsg::Kind kind, std::uint64_t value = 0) {
-        app->apply_ui_message(ui_host::UiMsg{store::StoreMsg{kind, value}});
+        app->apply_ui_message(ui_bridge::UiMsg{store::StoreMsg{kind, value}});
     };
     using Kind = store::StoreMsg::Kind;
     const auto log_in = [&](std::string account, std::string password) {

@@ -12,7 +12,7 @@
 #include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/frame/walk_animator.hpp"
-#include "client/outfit/stack_sprite.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/button_overlap.hpp"
 #include "client/support/generated_items.hpp"
@@ -21,7 +21,7 @@
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/tokens.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/label.hpp"
 
 namespace vandel {
@@ -112,11 +112,11 @@ protected:
         make_app();
         app->set_screen(Screen::InGame);
         app->redraw();
-        ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+        ASSERT_EQ(app->ui.state, ui_bridge::UiSlot::State::Ready);
     }
     ku::tree::Ui& tree() { return *app->ui.tree; }
     void msg(Kind kind, std::uint64_t value = 0) {
-        app->apply_ui_message(ui_host::UiMsg{store::StoreMsg{kind, value}});
+        app->apply_ui_message(ui_bridge::UiMsg{store::StoreMsg{kind, value}});
     }
     std::optional<ku::tree::NodeId> node(std::string_view root) const {
         const auto* r = app->ui.tree->root(root);
@@ -410,7 +410,7 @@ protected:
         return keys;
     }
     static std::uint64_t item_sprite(std::uint16_t id) {
-        return *outfit::stack_sprite_id(item(id), 1);
+        return *item_sprite::stack_sprite_id(item(id), 1);
     }
     const Rect rect{10, 20, 32, 32};
 };

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::testing {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/label.hpp"
 
 namespace vandel::testing {

@@ -32,7 +32,7 @@
 
 #include "client/support/layout_audit.hpp"
 #include "ui/paint.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/window.hpp"

@@ -21,14 +21,14 @@
 #include "client/app/quests/quest_tracker.hpp"
 #include "client/app/vip/vip_list.hpp"
 #include "client/app/world_merge/combat.hpp"
-#include "client/chat/ignore.hpp"
-#include "client/chat/input.hpp"
-#include "client/dock/saved_dock.hpp"
-#include "client/hotkeys/hotkeys_file.hpp"
+#include "client/chat_model/ignore.hpp"
+#include "client/chat_model/input.hpp"
+#include "client/dock_model/saved_dock.hpp"
+#include "client/hotkey_model/hotkeys_file.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 
 namespace vandel::testing {
 
@@ -60,8 +60,8 @@ inline std::vector<Record> records() {
     std::vector<Record> out;
 
     out.push_back({"ignore",
-                   round_trip([](std::string_view b) { return chat::ignore::IgnoreList::loaded(as_text(b), "Own"); },
-                              [](const chat::ignore::IgnoreList& list) { return list.encode(); }),
+                   round_trip([](std::string_view b) { return chat_model::ignore::IgnoreList::loaded(as_text(b), "Own"); },
+                              [](const chat_model::ignore::IgnoreList& list) { return list.encode(); }),
                    "use_ignore=1\nuse_white=1\nignore_private=0\nignore_yelling=1\nallow_vips=0\n"
                    "ignore=Troll Face\nwhite=Anna\n",
                    {"ignore=a\x01" "b\n", "white=x\ty\n", "ignore=\x01\n", "ignore=a\rb\r\r\n", "ignore=\x7f" "c\n"}});
@@ -127,13 +127,13 @@ inline std::vector<Record> records() {
                    {"zoom=3\n", "zoom=0.75\n", "zoom=-5\nscale=log2\n", "zoom=100\n", "zoom=6\n"}});
 
     out.push_back({"hotkeys",
-                   round_trip([](std::string_view b) { return hotkeys::decode_hotkeys(as_text(b)); },
-                              hotkeys::encode_hotkeys),
+                   round_trip([](std::string_view b) { return hotkey_model::decode_hotkeys(as_text(b)); },
+                              hotkey_model::encode_hotkeys),
                    "F1|say|1|exura\nCtrl+F2|item-target|1|250\nShift+Numpad3|item|20|100\n",
                    {"F1|say|1|a\x01" "b\n", "F1|say| 1| spaced \n"}});
 
     out.push_back({"actionbar",
-                   round_trip([](std::string_view b) { return actionbar::decode_action_bar(as_text(b), spells::table()); },
+                   round_trip([](std::string_view b) { return actionbar::decode_action_bar(as_text(b), spell_model::table()); },
                               actionbar::encode_action_bar),
                    "0|spell|F1|exura\n1|item-target|F2|250:1\n2|text|-|1:hello: there\n3|battle|Ctrl+Tab|next\n",
                    {"2|text|-|1:a\x01" "b\n", "6|spell|-|exura \"Ann Lee\"\n"}});
@@ -142,12 +142,12 @@ inline std::vector<Record> records() {
                    round_trip(
                        [](std::string_view b) {
                            const auto text = as_strict_text(b).value_or("");
-                           return std::tuple{dock::decode_saved_cols(text).value_or(std::pair<std::uint64_t, std::uint64_t>{1, 1}),
-                                             dock::decode_saved_dock(text), dock::decode_saved_panels(text)};
+                           return std::tuple{dock_model::decode_saved_cols(text).value_or(std::pair<std::uint64_t, std::uint64_t>{1, 1}),
+                                             dock_model::decode_saved_dock(text), dock_model::decode_saved_panels(text)};
                        },
                        [](const auto& loaded) {
                            const auto& [cols, docks, panels] = loaded;
-                           return dock::encode_saved_dock(docks, panels, cols.first, cols.second);
+                           return dock_model::encode_saved_dock(docks, panels, cols.first, cols.second);
                        }),
                    "cols 2 1\npanel 4 1 0 60 0 0 - -\npanel 5 1 1 60 0 0 12.5 40\n",
                    {}});
@@ -169,12 +169,12 @@ inline std::vector<Record> records() {
     out.push_back({"chat_history",
                    round_trip(
                        [](std::string_view b) {
-                           chat::input::ChatInput line;
+                           chat_model::input::ChatInput line;
                            line.load_sent_history(as_text(b));
                            return line.sent;
                        },
                        [](const std::vector<std::string>& sent) {
-                           chat::input::ChatInput line;
+                           chat_model::input::ChatInput line;
                            line.sent = sent;
                            return line.encode_sent_history();
                        }),

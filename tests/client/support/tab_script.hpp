@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/app/client_app.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
 namespace vandel::testing {

@@ -8,7 +8,7 @@
 #include "client/support/app_fixture.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::testing {
 
@@ -29,7 +29,7 @@ protected:
         app->frame_ui(clock.now());
     }
     // A message of the window, then one frame.
-    void send_window_msg(ui_host::UiMsg msg) {
+    void send_window_msg(ui_bridge::UiMsg msg) {
         app->apply_ui_message(std::move(msg));
         app->frame_ui(clock.now());
     }

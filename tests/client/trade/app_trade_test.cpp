@@ -9,11 +9,11 @@
 
 #include "client/app/trade/trade_feature.hpp"
 #include "client/app/trade/trade_window.hpp"
-#include "client/dock/dock.hpp"
+#include "client/dock_model/dock.hpp"
 #include "client/support/window_app_fixture.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/slot.hpp"
 
@@ -143,8 +143,8 @@ TEST_F(TradeApp, AnEmptyOwnOfferWaitsForTheCounterOfferWhichEnablesAccept) {
     sides(kemu::game::TradeSide{"", {}}, std::nullopt);
     ASSERT_TRUE(tree().is_open("trade"));
     // The trade shows once, in this window: the dock holds no trade panel beside it.
-    EXPECT_FALSE(app->dock_index_of(dock::DockKind::panel(dock::trade_panel)));
-    EXPECT_FALSE(app->dock_item_frame(dock::DockKind::panel(dock::trade_panel)));
+    EXPECT_FALSE(app->dock_index_of(dock_model::DockKind::panel(dock_model::trade_panel)));
+    EXPECT_FALSE(app->dock_item_frame(dock_model::DockKind::panel(dock_model::trade_panel)));
     const auto window = tree().logical_rect("trade");
     EXPECT_EQ(window->w, 324);
     EXPECT_EQ(window->h, 150);
@@ -232,7 +232,7 @@ TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
     // Offline nothing is sent, the window stays and each action says that nothing went out.
     app->net.reset();
     const auto status = [&] {
-        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        const auto& line = app->screen_messages.at(chat_model::ScreenZone::StatusLine);
         return line ? line->text : std::string();
     };
     const std::pair<std::string, std::function<void()>> actions[] = {

@@ -24,7 +24,7 @@
 #include "platform/window.hpp"
 #include "testserver/small_world.hpp"
 #include "testserver/test_server.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/slot.hpp"
 
 namespace vandel {

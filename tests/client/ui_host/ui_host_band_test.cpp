@@ -30,14 +30,14 @@
 #include "game/game_state.hpp"
 #include "support/overlay_recorder.hpp"
 #include "support/world_scene.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using chat::ScreenMessage;
-using chat::ScreenZone;
+using chat_model::ScreenMessage;
+using chat_model::ScreenZone;
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
 using testing::Drawn;
@@ -154,11 +154,11 @@ TEST_F(ModalBand, OverlayMessagesTakeTheirPlacesAndTheCascadeFollowsTheTallerCen
 
 TEST_F(ModalBand, TheStatusLineDrawsAPlainNoticeInWhiteAndARefusalInRed) {
     struct Case {
-        chat::StatusTone tone;
+        chat_model::StatusTone tone;
         Color colour;
     };
-    const std::vector<Case> cases{{chat::StatusTone::Plain, white},
-                                  {chat::StatusTone::Refusal, Color::from_srgb8(255, 96, 96, 1.0f)}};
+    const std::vector<Case> cases{{chat_model::StatusTone::Plain, white},
+                                  {chat_model::StatusTone::Refusal, Color::from_srgb8(255, 96, 96, 1.0f)}};
     for (const auto& c : cases) {
         app->status_message("Not now.", c.tone);
         recorder.drawn.clear();
@@ -223,7 +223,7 @@ TEST_F(ModalBand, TheFrameBuildSetsTheTooltipOfTheThingUnderTheRestingPointer) {
     const auto at = screen_point({101, 100, 7});
     app->pointer = at;
     const auto rest_since = [&](std::chrono::milliseconds ago) {
-        app->routing.last_move = std::pair{clock.now() - ago, input::PointerPos{at.first, at.second}};
+        app->routing.last_move = std::pair{clock.now() - ago, input_model::PointerPos{at.first, at.second}};
     };
 
     rest_since(399ms);
@@ -260,7 +260,7 @@ TEST_F(ModalBand, TheTooltipGoesWithTheGameScreen) {
     app->feature<app::charlist::CharListFeature>().characters = {{"Hero", "Velka", std::nullopt, 1, 7172}};
     const auto at = screen_point({101, 100, 7});
     app->pointer = at;
-    app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{at.first, at.second}};
+    app->routing.last_move = std::pair{clock.now() - 1s, input_model::PointerPos{at.first, at.second}};
     app->redraw();
     ASSERT_EQ(tooltip(), "apple (3)\nID 101");
 
@@ -285,7 +285,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     const auto at = screen_point({101, 100, 7});
     const auto rest_on = [&](std::pair<float, float> p) {
         app->pointer = p;
-        app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{p.first, p.second}};
+        app->routing.last_move = std::pair{clock.now() - 1s, input_model::PointerPos{p.first, p.second}};
         app->build_frame(clock.now());
     };
     // A window that names its root is also checked to stand over the point, so that nothing else hides the tooltip.
@@ -374,7 +374,7 @@ TEST_F(ModalBandOnline, TheMapsTooltipGoesThroughAReconnectAndComesBackWithTheWo
     app->world_target = &world;
     const auto at = screen_point({101, 100, 7});
     app->pointer = at;
-    app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{at.first, at.second}};
+    app->routing.last_move = std::pair{clock.now() - 1s, input_model::PointerPos{at.first, at.second}};
     app->redraw();
     ASSERT_EQ(tooltip(), "apple (3)\nID 101");
 
@@ -433,7 +433,7 @@ TEST_F(ModalBandOnline, TheMapsMessagesStayUnderTheWindowsAndWhatAWindowCausedSt
          "You see 2 apples.", Layer::window(0)},
         {"a look at an item of the trade window",
          [&] {
-             app->apply_ui_message(ui_host::UiMsg{app::trade::TradeMsg{app::trade::TradeMsg::Kind::InspectTradeItem, 0, true}});
+             app->apply_ui_message(ui_bridge::UiMsg{app::trade::TradeMsg{app::trade::TradeMsg::Kind::InspectTradeItem, 0, true}});
              update({{19, "You see an apple."}});
          },
          "You see an apple.", Layer::overlay()},
@@ -443,7 +443,7 @@ TEST_F(ModalBandOnline, TheMapsMessagesStayUnderTheWindowsAndWhatAWindowCausedSt
              update({{19, "You see 3 apples."}});
          },
          "You see 3 apples.", Layer::window(0)},
-        {"a refusal on the status line", [&] { app->status_message("Not now.", chat::StatusTone::Refusal); }, "Not now.",
+        {"a refusal on the status line", [&] { app->status_message("Not now.", chat_model::StatusTone::Refusal); }, "Not now.",
          Layer::overlay()},
         {"a status text of the server", [&] { update({{20, "You are exhausted."}}); }, "You are exhausted.", Layer::overlay()},
     };

@@ -9,7 +9,7 @@
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
 namespace vandel {
@@ -37,7 +37,7 @@ TEST_F(UiHostDraw, AFieldFocusedThroughInputShowsItsFocusRingInTheNextFrame) {
     ASSERT_TRUE(app.renderer);
     app.renderer->keep_frame_pixels(true);
     app.redraw();
-    ASSERT_EQ(app.ui.state, ui_host::UiSlot::State::Ready);
+    ASSERT_EQ(app.ui.state, ui_bridge::UiSlot::State::Ready);
 
     // A window root holding one field at (10, 10), 60 x 20.
     app.with_ui([](ClientApp&, ku::tree::Ui& tree) {
@@ -59,7 +59,7 @@ TEST_F(UiHostDraw, AFieldFocusedThroughInputShowsItsFocusRingInTheNextFrame) {
 
     const auto all = ku::input::BandRange::all();
     app.ui_input(ev::MouseMoved{30, 20}, all);
-    EXPECT_EQ(app.ui_input(ev::MouseButton{{}, true, {}}, all), ui_host::UiAnswer::Consumed);
+    EXPECT_EQ(app.ui_input(ev::MouseButton{{}, true, {}}, all), ui_bridge::UiAnswer::Consumed);
     app.ui_input(ev::MouseButton{{}, false, {}}, all);
     EXPECT_EQ(ring_at(), rgb(theme[81]));
     app.renderer.reset();

@@ -13,7 +13,7 @@
 #include "client/chrome/item_sprites.hpp"
 #include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/outfit/stack_sprite.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
 #include "client/support/generated_items.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
@@ -71,22 +71,22 @@ TEST(StackSprite, CountsFluidsAndPhasesPickTheirCell) {
     };
     for (const auto& c : {Case{0, 1000}, {1, 1000}, {2, 1001}, {4, 1003}, {5, 1004}, {9, 1004}, {10, 1005},
                           {25, 1006}, {49, 1006}, {50, 1007}, {100, 1007}, {255, 1007}}) {
-        EXPECT_EQ(outfit::stack_sprite_id_at(stack, c.n, 0), c.sprite) << int(c.n);
+        EXPECT_EQ(item_sprite::stack_sprite_id_at(stack, c.n, 0), c.sprite) << int(c.n);
     }
     // One pattern: always the first cell.
-    EXPECT_EQ(outfit::stack_sprite_id_at(typed(1, 1, 1, flag::stackable), 100, 0), 1000);
+    EXPECT_EQ(item_sprite::stack_sprite_id_at(typed(1, 1, 1, flag::stackable), 100, 0), 1000);
     // Sub-type 2 is fluid pattern 7: x 3, y 1 on a 4 x 2 grid; with one row the row wraps to 0.
-    EXPECT_EQ(outfit::stack_sprite_id_at(typed(4, 2, 1, flag::fluid_container), 2, 0), 1007);
-    EXPECT_EQ(outfit::stack_sprite_id_at(typed(4, 1, 1, flag::splash), 2, 0), 1003);
+    EXPECT_EQ(item_sprite::stack_sprite_id_at(typed(4, 2, 1, flag::fluid_container), 2, 0), 1007);
+    EXPECT_EQ(item_sprite::stack_sprite_id_at(typed(4, 1, 1, flag::splash), 2, 0), 1003);
     // Three phases: one every 500 ms of the item-cell clock.
     const ThingType animated = typed(1, 1, 3, 64);
-    EXPECT_EQ(outfit::stack_sprite_id_at(animated, 1, 499), 1000);
-    EXPECT_EQ(outfit::stack_sprite_id_at(animated, 1, 1000), 1002);
-    EXPECT_EQ(outfit::stack_sprite_id_at(animated, 1, 1500), 1000);
+    EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 499), 1000);
+    EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 1000), 1002);
+    EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 1500), 1000);
     // No sprite ids, no sprite.
     ThingType empty = typed(1, 1, 1, 64);
     empty.sprites.clear();
-    EXPECT_FALSE(outfit::stack_sprite_id_at(empty, 1, 0));
+    EXPECT_FALSE(item_sprite::stack_sprite_id_at(empty, 1, 0));
 }
 
 class GeneratedItems : public vandel::testing::GeneratedItems {
@@ -142,7 +142,7 @@ TEST_F(GeneratedItems, IdsOutsideTheTableEmptyTypesAndPouchesWithoutPicturesDraw
 
 TEST_F(GeneratedItems, AStyledTorchIsDrawnWithItsFlameRecolouredOncePerStyle) {
     const auto reference = ref(kemu::assetgen::ids::lit_torch, 1, 1);
-    const std::uint16_t sprite = *outfit::stack_sprite_id(item(kemu::assetgen::ids::lit_torch), 1);
+    const std::uint16_t sprite = *item_sprite::stack_sprite_id(item(kemu::assetgen::ids::lit_torch), 1);
     const auto plain = sprites->sprite(sprite);
     ASSERT_TRUE(plain && *plain);
 
@@ -174,7 +174,7 @@ TEST_F(GeneratedItems, AStyledTorchIsDrawnWithItsFlameRecolouredOncePerStyle) {
     ClientSprites off(*things, *sprites, chrome::torch_off);
     off.draw_item(target, reference, rect);
     ASSERT_EQ(target.calls.size(), 1u);
-    EXPECT_EQ(target.calls[0].key, *outfit::stack_sprite_id(item(chrome::unlit_torch_type), 1));
+    EXPECT_EQ(target.calls[0].key, *item_sprite::stack_sprite_id(item(chrome::unlit_torch_type), 1));
 }
 
 TEST(TorchFlame, RecolouringTouchesOnlyFlamePixelsAndScalesByTheirGreen) {

@@ -13,7 +13,7 @@
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
 namespace vandel {
@@ -23,15 +23,15 @@ namespace ev = kemu::platform::input;
 namespace ku = kemu::ui;
 using kemu::platform::Key;
 using kemu::platform::MouseButton;
-using State = ui_host::UiSlot::State;
-using ui_host::UiAnswer;
+using State = ui_bridge::UiSlot::State;
+using ui_bridge::UiAnswer;
 
 const MouseButton LEFT{MouseButton::Kind::Left, 0};
 const MouseButton RIGHT{MouseButton::Kind::Right, 0};
 
 // What the probe window's field sends while it is edited: a message no feature applies.
 struct ProbeEdit {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Window, "probe_edit"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Window, "probe_edit"};
 };
 
 class UiHost : public testing::AppFixture {
@@ -48,7 +48,7 @@ protected:
 
     // Opens a 200 x 60 window at (100, 100) holding a field at its top left (the left 100 px of its first
     // 20 rows); the window itself can be dragged. Enter in the field sends `submit`.
-    void open_window(ui_host::UiMsg submit) {
+    void open_window(ui_bridge::UiMsg submit) {
         app->redraw();
         ASSERT_EQ(app->ui.state, State::Ready);
         app->with_ui([&](ClientApp&, ku::tree::Ui& tree) {
@@ -64,7 +64,7 @@ protected:
                                                  .text(std::string("abc"))
                                                  .submit(ku::Msg(std::move(submit)))
                                                  .on_edit([](const std::string&) -> std::optional<ku::Msg> {
-                                                     return ku::Msg(ui_host::UiMsg{ProbeEdit{}});
+                                                     return ku::Msg(ui_bridge::UiMsg{ProbeEdit{}});
                                                  })
                                                  .with_layout(field_at)
                                                  .named("name"));
@@ -121,7 +121,7 @@ struct Ticker final : ku::tree::Widget {
     std::string_view kind() const override { return "ticker"; }
     std::optional<ku::Msg> tick(ku::input::Instant) override {
         if (std::exchange(sent, true)) return std::nullopt;
-        return ku::Msg(ui_host::UiMsg{app::login::LoginMsg{app::login::LoginMsg::FocusField{2}}});
+        return ku::Msg(ui_bridge::UiMsg{app::login::LoginMsg{app::login::LoginMsg::FocusField{2}}});
     }
 };
 

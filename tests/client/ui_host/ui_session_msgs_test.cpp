@@ -33,7 +33,7 @@ using app::session::QuitAction;
 using app::session::QuitKind;
 
 struct Unclaimed {
-    static constexpr ui_host::MsgKind ui_message{ui_host::Group::Session, "unclaimed"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Session, "unclaimed"};
 };
 
 kemu::protocol::login::Character character(std::string name) {
@@ -56,7 +56,7 @@ protected:
             return {};
         };
     }
-    void apply(ui_host::UiMsg msg) { app->apply_ui_message(std::move(msg)); }
+    void apply(ui_bridge::UiMsg msg) { app->apply_ui_message(std::move(msg)); }
     template <class C>
     std::size_t sent() {
         std::size_t n = 0;

@@ -8,7 +8,7 @@
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "support/world_scene.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -40,7 +40,7 @@ protected:
         for (const char32_t c : text) app->input(in::Text{c});
     }
     void press(Key key, kemu::platform::Modifiers m = {}) { app->input(in::Key{key, m, true}); }
-    void message(ui_host::UiMsg msg) { app->apply_ui_message(std::move(msg)); }
+    void message(ui_bridge::UiMsg msg) { app->apply_ui_message(std::move(msg)); }
     // The refusal texts arrive as a world update.
     void refuse(std::string text) {
         testing::SnapshotBuilder b;

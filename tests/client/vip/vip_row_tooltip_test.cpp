@@ -11,7 +11,7 @@
 #include "client/app/vip/vip_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 namespace {

@@ -70,7 +70,7 @@ protected:
         app->game = std::make_shared<kemu::game::GameState>(b.build());
     }
     std::string status() const {
-        const auto& m = app->screen_messages.at(vandel::chat::ScreenZone::StatusLine);
+        const auto& m = app->screen_messages.at(vandel::chat_model::ScreenZone::StatusLine);
         return m ? m->text : "";
     }
     // A world update as the network thread delivers it, taken through the event drain.

@@ -20,7 +20,7 @@ using vandel::testing::LogCapture;
 using vandel::testing::read_file;
 using vandel::testing::write_file;
 namespace ev = net::ev;
-using chat::ScreenZone;
+using chat_model::ScreenZone;
 
 class WorldMerge : public vandel::testing::AppFixture {
 protected:
@@ -164,7 +164,7 @@ TEST_F(WorldMerge, AnEmergingAnnouncementEmptiesTheCentreBeforeTheSnapshotsOwnMe
     merge(with_texts({{18, "A giant is emerging!  "}, {18, "The gate opens."}}));
     ASSERT_EQ(app->feature<app::chat::ChatFeature>().state.emerging.visible.size(), 1u);
     EXPECT_EQ(app->feature<app::chat::ChatFeature>().state.emerging.visible[0].text, "A giant is emerging!  ");
-    EXPECT_EQ(app->feature<app::chat::ChatFeature>().state.emerging.visible[0].color, chat::routing::srgb(208, 48, 48));
+    EXPECT_EQ(app->feature<app::chat::ChatFeature>().state.emerging.visible[0].color, chat_model::routing::srgb(208, 48, 48));
     EXPECT_FALSE(app->screen_messages.at(ScreenZone::Zone5));
     EXPECT_EQ(shown(ScreenZone::Zone2), "The gate opens.");  // after the emptying, so it shows
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/support/assets_fixture.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::ui::testing {
 

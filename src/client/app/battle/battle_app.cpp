@@ -24,7 +24,7 @@
 #include "client/chrome/dock_panel/list_rows.hpp"
 #include "game/game_state.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::battle {
 
@@ -140,7 +140,7 @@ void BattleFeature::refresh_list() {
         list.entries_source = std::move(source);
     }
     // The stored scroll offset stays inside the rows.
-    const auto kind = dock::DockKind::panel(dock::battle_panel);
+    const auto kind = dock_model::DockKind::panel(dock_model::battle_panel);
     auto& dock_feature = core.feature<dock::DockFeature>();
     const auto index = dock_feature.dock_index_of(kind);
     const auto frame = dock_feature.dock_item_frame(kind);
@@ -239,7 +239,7 @@ void BattleFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
     frame.title_button = ku::widgets::title_button::TitleButton::make(
                              "sort", ku::widgets::title_button::TitleGlyph::Extra,
                              ku::strings::Text::fmt(ku::strings::str::sort_by_key, {{"key", names.tooltip}}))
-                             .on_click(::vandel::ui_host::UiMsg{battle::BattleMsg{battle::BattleMsg::Kind::OpenSortMenu}});
+                             .on_click(ui_bridge::UiMsg{battle::BattleMsg{battle::BattleMsg::Kind::OpenSortMenu}});
 }
 
 void BattleFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {

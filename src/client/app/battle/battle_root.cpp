@@ -33,7 +33,7 @@ constexpr std::size_t hover_token = 55, distance_token = 90, name_token = 88, ba
 constexpr float toggle_left[] = {6, 24, 42, 60, 78};
 constexpr std::uint8_t strip_toggle = 5;  // the ToggleFilter value that shows or hides the strip
 
-ku::Msg filter_msg(std::uint64_t filter) { return vandel::ui_host::UiMsg{BattleMsg{BattleMsg::Kind::ToggleFilter, filter}}; }
+ku::Msg filter_msg(std::uint64_t filter) { return ui_bridge::UiMsg{BattleMsg{BattleMsg::Kind::ToggleFilter, filter}}; }
 
 float body_width(float frame_width) { return std::max(0.0f, frame_width - 4); }
 
@@ -94,7 +94,7 @@ Element battle_root(const BattleBody& body) {
 
     // 2. The rows below the strip, only those inside the viewport.
     chrome::dock_panel::PanelList list;
-    list.panel = vandel::dock::battle_panel;
+    list.panel = dock_model::battle_panel;
     list.scroll = body.scroll;
     list.content = static_cast<float>(body.count) * row_height;
     Element rows = Element::make(std::move(list)).named("rows");

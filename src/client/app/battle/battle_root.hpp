@@ -10,7 +10,7 @@
 
 #include "client/app/battle/battle_list.hpp"
 #include "client/chrome/dock_panel/list_rows.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::battle {
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <variant>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::charlist {
 
 struct CharListMsg {
-    static constexpr ::vandel::ui_host::MsgKind ui_message{::vandel::ui_host::Group::Session, "char_list"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Session, "char_list"};
 
     struct ClickCharacter { std::uint64_t index = 0; };  // a row past the list changes nothing
     struct PlaySelected {};

@@ -12,7 +12,7 @@
 #include "client/app/reports/rule_violations.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
@@ -50,7 +50,7 @@ Element row_of(const CharRowCells& row, const std::string& key) {
     return kw::list::ListRow::make()
         .keyed(key)
         .selected([index](const CharListFeature& list) { return list.selected == index; })
-        .on_click(vandel::ui_host::UiMsg{M{M::ClickCharacter{index}}})
+        .on_click(ui_bridge::UiMsg{M{M::ClickCharacter{index}}})
         .child(Label::of(Text::literal(row.name)).tone(Tone::White).text_size(10).width(Size::fill()).keyed("name"))
         .child(Label::of(Text::literal(row.world))
                    .tone(Tone::Normal)
@@ -127,20 +127,20 @@ Element status_row(std::optional<std::uint16_t> premium_days, float top) {
 void fill_panel(Element& panel, std::vector<CharRowCells> rows, std::optional<std::uint16_t> premium_days, float k) {
     auto& children = panel.common.children;
     children.push_back(list_area(std::move(rows), k));
-    children.push_back(kw::button::Button::label(log_out_text, vandel::ui_host::UiMsg{M{M::LogOut{}}})
+    children.push_back(kw::button::Button::label(log_out_text, ui_bridge::UiMsg{M{M::LogOut{}}})
                            .named("log_out")
                            .button_height(30)
                            .min_w(96)
                            .left(to_parent(Edge::Left, 16))
                            .top(to_parent(Edge::Top, k + 150)));
-    children.push_back(kw::button::Button::label(play_text, vandel::ui_host::UiMsg{M{M::PlaySelected{}}})
+    children.push_back(kw::button::Button::label(play_text, ui_bridge::UiMsg{M{M::PlaySelected{}}})
                            .named("play")
                            .style(kw::button::ButtonStyle::Primary)
                            .button_height(30)
                            .min_w(120)
                            .right(to_parent(Edge::Right, 16))
                            .top(to_parent(Edge::Top, k + 150)));
-    children.push_back(kw::button::Button::label(visit_website_text, vandel::ui_host::UiMsg{M{M::OpenSite{}}})
+    children.push_back(kw::button::Button::label(visit_website_text, ui_bridge::UiMsg{M{M::OpenSite{}}})
                            .named("visit_website")
                            .button_height(30)
                            .min_w(112)
@@ -205,7 +205,7 @@ std::uint8_t CharWell::hit() const { return ku::input::Solid; }
 std::optional<ku::Msg> CharWell::event(const ku::input::WidgetEvent& e) {
     const auto* wheel = std::get_if<ku::input::WidgetEvent::Wheel>(&e.value);
     if (!wheel) return std::nullopt;
-    return vandel::ui_host::UiMsg{M{M::Scroll{wheel->dy > 0 ? -1 : 1}}};
+    return ui_bridge::UiMsg{M{M::Scroll{wheel->dy > 0 ? -1 : 1}}};
 }
 
 Element char_rows_shown(const std::vector<CharRowCells>& rows, std::size_t first) {
@@ -252,7 +252,7 @@ ku::tree::RootSpec charlist_root(std::vector<CharRowCells> rows, std::optional<s
         // The window form over the game: its title bar, its close button and Escape leave the list.
         kw::window::Window window = kw::window::Window::make("charlist")
                                         .titled(list_title)
-                                        .on_close(vandel::ui_host::UiMsg{M{M::Escape{}}})
+                                        .on_close(ui_bridge::UiMsg{M{M::Escape{}}})
                                         .with_close()
                                         .size(Size::fixed(panel_width), Size::fixed(k + 196));
         Element panel(std::move(window));
@@ -260,7 +260,7 @@ ku::tree::RootSpec charlist_root(std::vector<CharRowCells> rows, std::optional<s
         return ku::tree::RootSpec{.element = std::move(panel),
                                   .backdrop = std::nullopt,
                                   .kind = ku::tree::RootKind::window(),
-                                  .on_close = vandel::ui_host::UiMsg{M{M::Escape{}}},
+                                  .on_close = ui_bridge::UiMsg{M{M::Escape{}}},
                                   .enter_target = std::nullopt,
                                   .owner = std::nullopt,
                                   .placement = {}};

@@ -13,7 +13,7 @@
 
 #include "protocol/login.hpp"
 #include "ui/bind.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/label.hpp"
 
 namespace vandel::app::charlist {

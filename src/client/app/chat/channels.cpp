@@ -8,7 +8,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/quests/quests_feature.hpp"
-#include "client/chat/names.hpp"
+#include "client/chat_model/names.hpp"
 
 namespace vandel::app::chat {
 
@@ -38,7 +38,7 @@ void ChatFeature::click_picker_row(std::uint16_t id) {
 }
 
 void ChatFeature::join_picker_row(std::uint16_t id) {
-    using namespace ::vandel::chat::picker;
+    using namespace chat_model::picker;
     if (id == kLootRow) {
         panel.loot_shown = true;
         panel.loot_unread = false;
@@ -64,7 +64,7 @@ void ChatFeature::commit_channel_picker() {
     // Only printable characters reach the server, whatever was pasted into the field.
     const std::string name(kemu::base::trim(kemu::base::strip_control(channel_picker.name)));
     if (!name.empty()) {
-        if (::vandel::chat::names_equal(name, core.character_name)) {
+        if (chat_model::names_equal(name, core.character_name)) {
             core.status_message("You cannot create a private chat channel with yourself.");
         } else {
             core.send_game_command(net::cmd::OpenPrivateChannel{name});

@@ -16,11 +16,11 @@
 
 namespace vandel::app::chat {
 
-using ::vandel::input::TakerResult;
-using ::vandel::input::GameEvent;
+using input_model::TakerResult;
+using input_model::GameEvent;
 using kemu::platform::Key;
 namespace in = kemu::platform::input;
-namespace ci = ::vandel::chat::input;
+namespace ci = chat_model::input;
 
 namespace {
 
@@ -32,7 +32,7 @@ bool walks(Key key) {
     return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down || in_numpad_1_9(key);
 }
 
-ci::SendTarget target_of(const ::vandel::chat::tabs::ChatPanel& panel) {
+ci::SendTarget target_of(const chat_model::tabs::ChatPanel& panel) {
     const auto tab = panel.active;
     switch (tab.kind) {
         case 3: return ci::target::Report{};
@@ -59,8 +59,8 @@ bool is_emerging(const kemu::game::TextMessage& message) {
 }  // namespace
 
 void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
-    using ::vandel::chat::ScreenZone;
-    namespace routing = ::vandel::chat::routing;
+    using chat_model::ScreenZone;
+    namespace routing = chat_model::routing;
     auto& screen = core.screen_messages;
     switch (stage) {
         case MergeStage::Console:
@@ -96,7 +96,7 @@ void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stag
                 if (message.zone == ScreenZone::ConsoleOnly) continue;
                 if (message.zone == ScreenZone::Zone2) screen.clear(ScreenZone::Zone5);
                 if (message.zone == ScreenZone::Zone5) screen.clear(ScreenZone::Zone2);
-                const auto duration = ::vandel::chat::message_duration_ms(message.text);
+                const auto duration = chat_model::message_duration_ms(message.text);
                 // The look's answer (its place is zone 1) stands where the look was asked.
                 const bool over_windows =
                     message.zone == ScreenZone::Zone1 && std::exchange(core.look_from_window, false);
@@ -106,7 +106,7 @@ void ChatFeature::merge_world(const kemu::game::GameState& next, MergeStage stag
             const auto tracked = std::exchange(merge_notes.tracked_drops, {});
             if (!tracked.empty()) {
                 auto text = fmt::format("Tracked drop: {}", tracked.back());
-                const auto duration = ::vandel::chat::message_duration_ms(text);
+                const auto duration = chat_model::message_duration_ms(text);
                 screen.show(ScreenZone::StatusLine,
                             {std::move(text), kemu::graphics::Color::from_srgb8(204, 198, 182, 1.0f), t, duration});
             }
@@ -141,10 +141,10 @@ bool ChatFeature::hides_talk(std::string_view speaker, std::uint8_t mode,
     return panel.drops_talk(speaker, mode, names);
 }
 
-std::vector<::vandel::chat::ScreenMessage> ChatFeature::visible_overlays(kemu::base::SteadyTime now) const {
-    std::vector<::vandel::chat::ScreenMessage> out;
+std::vector<chat_model::ScreenMessage> ChatFeature::visible_overlays(kemu::base::SteadyTime now) const {
+    std::vector<chat_model::ScreenMessage> out;
     for (const auto& m : state.emerging.visible) {
-        ::vandel::chat::ScreenMessage message{
+        chat_model::ScreenMessage message{
             m.text, m.color, m.start, static_cast<std::uint32_t>(std::min<std::uint64_t>(m.duration_ms, UINT32_MAX))};
         if (message.showing(now)) out.push_back(std::move(message));
     }
@@ -152,9 +152,9 @@ std::vector<::vandel::chat::ScreenMessage> ChatFeature::visible_overlays(kemu::b
 }
 
 void ChatFeature::chat_refusal(std::string_view text) {
-    core.screen_messages.show(::vandel::chat::ScreenZone::StatusLine,
-                                {std::string(text), ::vandel::chat::routing::srgb(245, 94, 94), core.clock.now(),
-                                 static_cast<std::uint32_t>(::vandel::chat::routing::overlay_duration_ms(text))});
+    core.screen_messages.show(chat_model::ScreenZone::StatusLine,
+                                {std::string(text), chat_model::routing::srgb(245, 94, 94), core.clock.now(),
+                                 static_cast<std::uint32_t>(chat_model::routing::overlay_duration_ms(text))});
 }
 
 void ChatFeature::save_sent_history() {
@@ -224,7 +224,7 @@ void ChatFeature::send_chat_line(const std::string& line) {
     if (parsed.refill) state.input.set_buffer(*parsed.refill);
 }
 
-void ChatFeature::close_chat_tab(::vandel::chat::tabs::ChatTab tab) {
+void ChatFeature::close_chat_tab(chat_model::tabs::ChatTab tab) {
     const auto send = [&](net::NetCommand command) {
         if (core.net) core.send_game_command(std::move(command));
     };
@@ -259,7 +259,7 @@ void ChatFeature::close_chat_tab(::vandel::chat::tabs::ChatTab tab) {
 
 void ChatFeature::scroll_chat_to_thumb(float, float y) {
     const auto& bar = state.scrollbar;
-    if (const auto offset = ::vandel::chat::console::thumb_scroll_offset(bar, y)) panel.scroll_history(bar.tab, *offset, bar.newest);
+    if (const auto offset = chat_model::console::thumb_scroll_offset(bar, y)) panel.scroll_history(bar.tab, *offset, bar.newest);
 }
 
 bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {

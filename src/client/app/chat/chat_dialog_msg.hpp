@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::chat {
 
 struct ChannelPickerMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "channel_picker"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "channel_picker"};
 
     enum class Kind : std::uint8_t { ClickRow, Commit, Close, Noop, EditName };
     Kind kind = Kind::Noop;
@@ -19,7 +19,7 @@ struct ChannelPickerMsg {
 };
 
 struct IgnoreListMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "ignore_list"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "ignore_list"};
 
     enum class Kind : std::uint8_t { ToggleOption, SelectRow, FocusName, Add, Remove, SaveClose, Close };
     Kind kind = Kind::Close;

@@ -15,7 +15,7 @@ void ChatEntries::scroll_chat_to_thumb(float x, float y) {
     entries_core().feature<ChatFeature>().scroll_chat_to_thumb(x, y);
 }
 
-std::optional<::vandel::chat::console::ChatKey> ChatEntries::chat_key(const kemu::ui::text::TextMetrics& metrics,
+std::optional<chat_model::console::ChatKey> ChatEntries::chat_key(const kemu::ui::text::TextMetrics& metrics,
                                                                       float vw, float vh) const {
     return entries_core().feature<ChatFeature>().chat_key(metrics, vw, vh);
 }
@@ -46,7 +46,7 @@ void ChatEntries::set_player_ignored(std::string_view name, bool on) {
 
 void ChatEntries::reopen_saved_channels() { entries_core().feature<ChatFeature>().reopen_saved_channels(); }
 
-void ChatEntries::save_chat_tab(::vandel::chat::tabs::ChatTab tab) {
+void ChatEntries::save_chat_tab(chat_model::tabs::ChatTab tab) {
     entries_core().feature<ChatFeature>().save_chat_tab(tab);
 }
 

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "client/app/entries.hpp"
-#include "client/chat/tabs/tab.hpp"
+#include "client/chat_model/tabs/tab.hpp"
 
 namespace kemu::ui::text {
 class TextMetrics;
 }
-namespace vandel::chat::console {
+namespace vandel::chat_model::console {
 struct ChatKey;
 }
 
@@ -23,7 +23,7 @@ public:
     void send_chat_line(const std::string& line);
     void scroll_chat_to_thumb(float x, float y);
 
-    std::optional<::vandel::chat::console::ChatKey> chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
+    std::optional<chat_model::console::ChatKey> chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
                                                              float vh) const;
     std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
@@ -35,7 +35,7 @@ public:
     void set_player_ignored(std::string_view name, bool on);
     void reopen_saved_channels();
 
-    void save_chat_tab(::vandel::chat::tabs::ChatTab tab);
+    void save_chat_tab(chat_model::tabs::ChatTab tab);
 };
 
 }  // namespace vandel::app::chat

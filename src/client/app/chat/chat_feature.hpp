@@ -16,14 +16,14 @@
 #include "client/app/chat/chat.hpp"
 #include "client/app/chat/chat_dialog_msg.hpp"
 #include "client/app/feature.hpp"
-#include "client/chat/comm_window.hpp"
-#include "client/chat/console/console_key.hpp"
-#include "client/chat/console/console_msg.hpp"
-#include "client/chat/console/panel.hpp"
-#include "client/chat/console/selection.hpp"
-#include "client/chat/picker.hpp"
-#include "client/chat/screen_messages.hpp"
-#include "client/chat/tabs/tabs.hpp"
+#include "client/chat_model/comm_window.hpp"
+#include "client/chat_model/console/console_key.hpp"
+#include "client/chat_model/console/console_msg.hpp"
+#include "client/chat_model/console/panel.hpp"
+#include "client/chat_model/console/selection.hpp"
+#include "client/chat_model/picker.hpp"
+#include "client/chat_model/screen_messages.hpp"
+#include "client/chat_model/tabs/tabs.hpp"
 
 namespace kemu::game {
 struct GameState;
@@ -90,8 +90,8 @@ public:
     bool hides_talk(std::string_view speaker, std::uint8_t mode,
                     const std::vector<kemu::game::VipEntry>& vip) const override;
     // The overlay cascade's messages on screen at `now`, oldest first, at most three.
-    std::vector<::vandel::chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
-    std::vector<::vandel::chat::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const override {
+    std::vector<chat_model::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
+    std::vector<chat_model::ScreenMessage> cascade_messages(kemu::base::SteadyTime now) const override {
         return visible_overlays(now);
     }
     // The emerging overlays are map texts too: none may stay on screen after the player cleared them.
@@ -102,11 +102,11 @@ public:
     // invites, Escape lets go of it); the line's editing keys while it has the keyboard; the first key press
     // in the game world reading the sent-line history, once per run; and the line: opening, typing,
     // stepping through the history, sending, closing.
-    ::vandel::input::TakerResult console_keys(::vandel::input::GameEvent& game);
-    ::vandel::input::TakerResult invite_field_keys(::vandel::input::GameEvent& game);
-    ::vandel::input::TakerResult line_editing_keys(::vandel::input::GameEvent& game);
-    ::vandel::input::TakerResult sent_history_keys(::vandel::input::GameEvent& game);
-    ::vandel::input::TakerResult chat_line_keys(::vandel::input::GameEvent& game);
+    input_model::TakerResult console_keys(input_model::GameEvent& game);
+    input_model::TakerResult invite_field_keys(input_model::GameEvent& game);
+    input_model::TakerResult line_editing_keys(input_model::GameEvent& game);
+    input_model::TakerResult sent_history_keys(input_model::GameEvent& game);
+    input_model::TakerResult chat_line_keys(input_model::GameEvent& game);
     // The input line has the keyboard: letters type into it, Enter sends it, Escape closes it.
     bool chat_line_open() const { return state.input.open; }
     // The line's editing keys and clipboard while it has the keyboard; true when taken.
@@ -116,7 +116,7 @@ public:
     // Writes the client-wide record "chat_history"; a failure is logged at ERROR.
     void save_sent_history();
     // Closes a console tab and tells the server where it has to know.
-    void close_chat_tab(::vandel::chat::tabs::ChatTab tab);
+    void close_chat_tab(chat_model::tabs::ChatTab tab);
     // The console's scrollbar thumb dragged to the pointer.
     void scroll_chat_to_thumb(float x, float y);
     // A refusal of the console (a locked tab, no connection) in the status line.
@@ -125,15 +125,15 @@ public:
     // ---- The console panel: its memo key and root (console_panel.cpp, console_root.cpp), its widget messages
     //      and the Ignore List's (console_messages.cpp), the tooltips of its buttons (console_tooltips.cpp).
     // The console's memo key; none while the console is not shown.
-    std::optional<::vandel::chat::console::ChatKey> chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
+    std::optional<chat_model::console::ChatKey> chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
                                                              float vh) const;
     // The console root "hud/chat" follows its key; the HUD pass paints the selection highlight over its rows.
     void sync_chat_root(kemu::ui::tree::Ui& tree);
     // The frame's housekeeping: the pending channel members and the overlay texts whose time is up go.
     void sweep_expired(kemu::base::SteadyTime now);
     void draw_chat_selection();
-    void apply_chat_message(const ::vandel::chat::console::ConsoleMsg& msg);
-    void apply_ignore_window_message(const ::vandel::chat::comm_window::IgnoreWindowMsg& msg);
+    void apply_chat_message(const chat_model::console::ConsoleMsg& msg);
+    void apply_ignore_window_message(const chat_model::comm_window::IgnoreWindowMsg& msg);
     // The tooltips of the say-mode button and the stay-on toggle, when the point lies on them.
     std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
@@ -177,11 +177,11 @@ public:
     // The wheel over the console's rows scrolls the active tab's view; true when it was taken.
     bool chat_wheel(float x, float y, float amount);
     // The same among the game world's takers, at the pointer.
-    ::vandel::input::TakerResult console_wheel(::vandel::input::GameEvent& game);
+    input_model::TakerResult console_wheel(input_model::GameEvent& game);
     // Ctrl+C in the console: the exact selection, else the selected rows, else every shown row.
     void copy_chat_selection();
     // Appends the tab's lines to "{world} - {character} - {tab}.txt" in the save directory.
-    void save_chat_tab(::vandel::chat::tabs::ChatTab tab);
+    void save_chat_tab(chat_model::tabs::ChatTab tab);
 
     // ---- The console's context menus: a tab's (a right click on it) and a row's (a right click on a row), and
     //      what their console rows do; true when the action was one of them (console_menus.cpp).
@@ -228,28 +228,28 @@ public:
     void apply_channel_picker_msg(const ChannelPickerMsg& msg);
     void apply_ignore_list_msg(const IgnoreListMsg& msg);
     // The picker's Enter and Escape, and the Ignore List's name fields, while they are open.
-    ::vandel::input::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
     // The Ignore List among the keys of open windows: its focused name field types, Enter adds, Escape
     // closes; every other key, typed character and the wheel stay with it.
-    ::vandel::input::TakerResult ignore_list_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult ignore_list_keys(const kemu::platform::InputEvent& event);
     // The channel picker among the keys of open windows: Enter joins, Escape closes; typing reaches its name
     // field when the field itself does not hold the keyboard; every key and typed character stays with it.
-    ::vandel::input::TakerResult channel_picker_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult channel_picker_keys(const kemu::platform::InputEvent& event);
 
     // The console's tabs and histories, and the lines the frame pass laid out from the active one.
-    ::vandel::chat::tabs::ChatPanel panel;
-    ::vandel::chat::console::ChatLines lines;
+    chat_model::tabs::ChatPanel panel;
+    chat_model::console::ChatLines lines;
     // The console's options (its chat mode), the input line, the say mode and the overlay cascade.
     Console console;
     State state;
-    ::vandel::chat::console::ConsoleSelection selection;
+    chat_model::console::ConsoleSelection selection;
     // What the open console root was built from.
-    std::optional<::vandel::chat::console::ChatKey> root_key;
+    std::optional<chat_model::console::ChatKey> root_key;
     // The Ignore List window's working copy, while it is open.
-    std::optional<::vandel::chat::comm_window::CommunicationWindow> ignore_window;
+    std::optional<chat_model::comm_window::CommunicationWindow> ignore_window;
     // Where "Save messages" writes; the configuration directory when none is set.
     std::optional<std::filesystem::path> save_dir;
-    ::vandel::chat::picker::ChannelPicker channel_picker;
+    chat_model::picker::ChannelPicker channel_picker;
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool grip_drag = false;
     // The scrollbar's thumb is held: the rows follow the pointer up and down the track.

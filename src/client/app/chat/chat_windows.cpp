@@ -9,9 +9,9 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/shown_log.hpp"
-#include "client/input/tab_focus.hpp"
+#include "client/input_model/tab_focus.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
@@ -32,7 +32,7 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace in = kemu::platform::input;
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 using kemu::platform::Key;
 using ku::layout::Size;
 using ku::strings::Str;
@@ -45,10 +45,10 @@ using Row = std::pair<std::uint16_t, std::string>;
 constexpr std::string_view channels_id = "channels", ignore_list_id = "ignore_list";
 
 ku::Msg picker_msg(PickerMsg::Kind kind, std::uint16_t row = 0, std::string name = {}) {
-    return ::vandel::ui_host::UiMsg{PickerMsg{kind, row, std::move(name)}};
+    return ui_bridge::UiMsg{PickerMsg{kind, row, std::move(name)}};
 }
 ku::Msg ignore_msg(IgnoreMsg::Kind kind, std::uint8_t arg = 0, std::uint64_t row = 0) {
-    return ::vandel::ui_host::UiMsg{IgnoreMsg{kind, arg, row}};
+    return ui_bridge::UiMsg{IgnoreMsg{kind, arg, row}};
 }
 
 ku::tree::Element at(ku::tree::Element e, float x, float y) {
@@ -119,7 +119,7 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
 
 // ---- The Ignore List window
 
-const ::vandel::chat::comm_window::CommunicationWindow* comm(const ChatFeature& chat) {
+const chat_model::comm_window::CommunicationWindow* comm(const ChatFeature& chat) {
     const auto& window = chat.ignore_window;
     return window ? &*window : nullptr;
 }
@@ -134,7 +134,7 @@ ku::tree::Element flag_box(std::string_view name, Str label, std::uint8_t flag) 
 
 // Add or Remove under a list, enabled while the working copy says it can do it for that list.
 ku::tree::Element list_button(std::string_view name, Str label, IgnoreMsg::Kind kind, std::uint8_t list,
-                              bool (::vandel::chat::comm_window::CommunicationWindow::*can)(std::uint8_t) const) {
+                              bool (chat_model::comm_window::CommunicationWindow::*can)(std::uint8_t) const) {
     return kw::button::Button::label(label, ignore_msg(kind, list))
         .named(name)
         .min_w(48)
@@ -152,7 +152,7 @@ struct Column {
 };
 
 ku::tree::Element comm_column(std::uint8_t list, float x) {
-    const Column c = list == ::vandel::chat::comm_window::kIgnoredList
+    const Column c = list == chat_model::comm_window::kIgnoredList
                          ? Column{"use_ignore", "ignored_label", "ignored", "ignore_name", "ignore_add", "ignore_remove",
                                   "ignore_global", str::activate_ignore_list, str::ignored_players, str::global_ignore_settings, 0,
                                   {{"ignore_private", str::ignore_private_messages, 2}, {"ignore_yelling", str::ignore_yelling, 3}}}
@@ -163,7 +163,7 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
     auto column = kw::placed_at_least(ku::tree::Element(kw::flex::Column{}.named(list == 0 ? "ignore_column" : "white_column")), x,
                                       0, 208, 200);
     column.common.layout.hug = true;
-    if (list != ::vandel::chat::comm_window::kIgnoredList) {
+    if (list != chat_model::comm_window::kIgnoredList) {
         column.common.layout.not_before_x = ku::layout::Anchor{"ignore_column", 12, kw::Edge::Right};
     }
     auto& children = column.common.children;
@@ -209,11 +209,11 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                                     ignore_msg(IgnoreMsg::Kind::FocusName, list))
                      .named(c.field);
     children.push_back(kw::placed_at_least(std::move(field), 0, 120, 104, 20));
-    auto add = at(list_button(c.add, str::ignore_list_add, IgnoreMsg::Kind::Add, list, &::vandel::chat::comm_window::CommunicationWindow::can_add), 108, 122);
+    auto add = at(list_button(c.add, str::ignore_list_add, IgnoreMsg::Kind::Add, list, &chat_model::comm_window::CommunicationWindow::can_add), 108, 122);
     add.common.layout.not_before_x = ku::layout::Anchor{c.field, 4, kw::Edge::Right};
     children.push_back(std::move(add));
     auto remove =
-        at(list_button(c.remove, str::ignore_list_remove, IgnoreMsg::Kind::Remove, list, &::vandel::chat::comm_window::CommunicationWindow::can_remove), 160, 122);
+        at(list_button(c.remove, str::ignore_list_remove, IgnoreMsg::Kind::Remove, list, &chat_model::comm_window::CommunicationWindow::can_remove), 160, 122);
     remove.common.layout.not_before_x = ku::layout::Anchor{c.add, 4, kw::Edge::Right};
     children.push_back(std::move(remove));
     children.push_back(at(kw::label::Label::of(c.global_label).text_size(10).tone(kw::label::Tone::Muted).named(c.global), 0, 152));
@@ -228,8 +228,8 @@ ku::tree::RootSpec ignore_list_root() {
     // At least the design's 440 x 250 body, with the buttons over its lower part; wider where its columns grow.
     constexpr float body_w = 440, body_h = 250;
     auto body = kw::flex::Column{};
-    body.common.children.push_back(comm_column(::vandel::chat::comm_window::kIgnoredList, 0));
-    body.common.children.push_back(comm_column(::vandel::chat::comm_window::kAllowedList, 220));
+    body.common.children.push_back(comm_column(chat_model::comm_window::kIgnoredList, 0));
+    body.common.children.push_back(comm_column(chat_model::comm_window::kAllowedList, 220));
     auto window = kw::window::Window::make(ignore_list_id)
                       .titled(str::ignore_list_title)
                       .with_close()
@@ -247,7 +247,7 @@ ku::tree::RootSpec ignore_list_root() {
 
 void ChatFeature::sync_channels_root(bool inert) {
     auto& picker = channel_picker;
-    if (!picker.open && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+    if (!picker.open && core.ui.state != ui_bridge::UiSlot::State::Ready) {
         picker.key.reset();
         return;
     }
@@ -272,7 +272,7 @@ void ChatFeature::sync_channels_root(bool inert) {
 }
 
 void ChatFeature::sync_ignore_list_root() {
-    if (!ignore_window && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) return;
+    if (!ignore_window && core.ui.state != ui_bridge::UiSlot::State::Ready) return;
     core.with_ui([&](ku::tree::Ui& tree) {
         const bool open = tree.is_open(ignore_list_id);
         if (ignore_window && !open) {
@@ -310,7 +310,7 @@ void ChatFeature::apply_channel_picker_msg(const ChannelPickerMsg& msg) {
 }
 
 void ChatFeature::apply_ignore_list_msg(const IgnoreListMsg& msg) {
-    using W = ::vandel::chat::comm_window::IgnoreWindowMsg;
+    using W = chat_model::comm_window::IgnoreWindowMsg;
     switch (msg.kind) {
         case IgnoreMsg::Kind::ToggleOption: apply_ignore_window_message({W::ToggleFlag{msg.arg}}); break;
         case IgnoreMsg::Kind::SelectRow: apply_ignore_window_message({W::SelectRow{msg.arg, msg.row}}); break;
@@ -335,14 +335,14 @@ TakerResult ChatFeature::chat_window_keys(const kemu::platform::InputEvent& even
         if (!key) return TakerResult::NotTaken;
         if (!key->pressed) return TakerResult::Taken;
         if (key->code == Key::Escape) {
-            apply_ignore_window_message({::vandel::chat::comm_window::IgnoreWindowMsg::Cancel{}});
+            apply_ignore_window_message({chat_model::comm_window::IgnoreWindowMsg::Cancel{}});
             return TakerResult::Taken;
         }
-        if (const auto back = ::vandel::input::tab_press(event)) {
+        if (const auto back = input_model::tab_press(event)) {
             // The name field under the ignored players, then the one under the allowed players.
-            static constexpr std::uint8_t fields[] = {::vandel::chat::comm_window::kIgnoredList,
-                                                      ::vandel::chat::comm_window::kAllowedList};
-            w.focus_field(*::vandel::input::tab_focus(fields, w.focused, *back));
+            static constexpr std::uint8_t fields[] = {chat_model::comm_window::kIgnoredList,
+                                                      chat_model::comm_window::kAllowedList};
+            w.focus_field(*input_model::tab_focus(fields, w.focused, *back));
             return TakerResult::Taken;
         }
         if (!w.focused) return TakerResult::NotTaken;
@@ -378,7 +378,7 @@ TakerResult ChatFeature::ignore_list_keys(const kemu::platform::InputEvent& even
     if (ignore_window) {
         if (wheel) return TakerResult::Taken;
         if (const auto r = chat_window_keys(event); r != TakerResult::NotTaken) return r;
-        if (::vandel::input::is_key_or_text(event)) return TakerResult::Taken;
+        if (input_model::is_key_or_text(event)) return TakerResult::Taken;
     }
     return TakerResult::NotTaken;
 }
@@ -386,7 +386,7 @@ TakerResult ChatFeature::ignore_list_keys(const kemu::platform::InputEvent& even
 TakerResult ChatFeature::channel_picker_keys(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<in::Key>(&event);
     const auto* typed = std::get_if<in::Text>(&event);
-    if (channel_picker.open && ::vandel::input::is_key_or_text(event)) {
+    if (channel_picker.open && input_model::is_key_or_text(event)) {
         if (const auto r = chat_window_keys(event); r != TakerResult::NotTaken) return r;
         kemu::ui::widgets::field::cursor::TextField field;
         field.max_chars = 32;

@@ -8,7 +8,7 @@
 #include "client/app/context_menu/rows.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/undo/undo_feature.hpp"
-#include "client/chat/names.hpp"
+#include "client/chat_model/names.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::chat {
@@ -34,9 +34,9 @@ bool ChatFeature::chat_rows_menu(float x, float y) {
     line.has_selection = selected.has_value();
     if (meta.speaker) {
         const auto& name = *meta.speaker;
-        line.speaker_ignored = std::ranges::any_of(panel.ignore.ignored, [&](const std::string& n) { return ::vandel::chat::names_equal(n, name); });
+        line.speaker_ignored = std::ranges::any_of(panel.ignore.ignored, [&](const std::string& n) { return chat_model::names_equal(n, name); });
         if (core.game) {
-            line.speaker_is_vip = std::ranges::any_of(core.game->social->vip, [&](const auto& v) { return ::vandel::chat::names_equal(v.name, name); });
+            line.speaker_is_vip = std::ranges::any_of(core.game->social->vip, [&](const auto& v) { return chat_model::names_equal(v.name, name); });
         }
     }
     state.menu_target = ConsoleMenuTarget{meta.speaker, meta.text, std::move(selected), lines.tab};

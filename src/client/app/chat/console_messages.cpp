@@ -9,11 +9,11 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/context_menu/rows.hpp"
 #include "client/app/core.hpp"
-#include "client/chat/console/selection.hpp"
+#include "client/chat_model/console/selection.hpp"
 
 namespace vandel::app::chat {
 
-using H = ::vandel::chat::console::ConsoleMsg;
+using H = chat_model::console::ConsoleMsg;
 
 void ChatFeature::apply_chat_message(const H& msg) {
     // Every message but the tab menu drops the mouse selections; all but those two take the keyboard from
@@ -36,7 +36,7 @@ void ChatFeature::apply_chat_message(const H& msg) {
                     spdlog::error("chat mode: saving failed e={}", saved.error().message());
                 }
             } else if constexpr (std::is_same_v<M, H::OpenIgnoreList>) {
-                if (!ignore_window) ignore_window = ::vandel::chat::comm_window::CommunicationWindow::open(panel.ignore);
+                if (!ignore_window) ignore_window = chat_model::comm_window::CommunicationWindow::open(panel.ignore);
             } else if constexpr (std::is_same_v<M, H::ClearActiveTab>) {
                 panel.clear_history(panel.active);
             } else if constexpr (std::is_same_v<M, H::CycleSayMode>) {
@@ -97,8 +97,8 @@ void ChatFeature::apply_chat_message(const H& msg) {
         msg.value);
 }
 
-void ChatFeature::apply_ignore_window_message(const ::vandel::chat::comm_window::IgnoreWindowMsg& msg) {
-    using W = ::vandel::chat::comm_window::IgnoreWindowMsg;
+void ChatFeature::apply_ignore_window_message(const chat_model::comm_window::IgnoreWindowMsg& msg) {
+    using W = chat_model::comm_window::IgnoreWindowMsg;
     if (!ignore_window) return;
     auto& w = *ignore_window;
     std::visit(

@@ -4,7 +4,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/chat/console/console_key.hpp"
+#include "client/chat_model/console/console_key.hpp"
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"
 #include "ui/text.hpp"
@@ -12,14 +12,14 @@
 
 namespace vandel::app::chat {
 
-namespace cc = ::vandel::chat::console;
-using ::vandel::chat::tabs::ChatTab;
+namespace cc = chat_model::console;
+using chat_model::tabs::ChatTab;
 
 namespace {
 
 constexpr std::uint16_t kRuleViolationsKind = 4;
 
-bool tab_unread(const ::vandel::chat::tabs::ChatPanel& p, ChatTab tab) {
+bool tab_unread(const chat_model::tabs::ChatPanel& p, ChatTab tab) {
     switch (tab.kind) {
         case 0: return p.local_unread;
         case 1: return p.server_log_unread;

@@ -7,16 +7,16 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/shown_log.hpp"
-#include "client/chat/console/console_root.hpp"
+#include "client/chat_model/console/console_root.hpp"
 #include "graphics/renderer.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/panel.hpp"
 
 namespace vandel::app::chat {
 
 namespace {
 
-namespace cc = ::vandel::chat::console;
+namespace cc = chat_model::console;
 constexpr std::string_view chat_root_id = "hud/chat";
 
 const ChatFeature& of(kemu::ui::AppRef app) { return app.get<ChatFeature>(); }
@@ -52,7 +52,7 @@ cc::ConsoleBindings console_bindings() {
             if (i >= lines.visible.size()) return std::nullopt;
             return cc::ChatRow{lines.spans.at(i), lines.visible[i].first, lines.colours.at(i)};
         },
-        .scroll = [](kemu::ui::AppRef app) { return ::vandel::chat::console::scroll_triple(of(app).lines); },
+        .scroll = [](kemu::ui::AppRef app) { return chat_model::console::scroll_triple(of(app).lines); },
         .selected_report = [](kemu::ui::AppRef app) { return of(app).panel.selected_report; },
         .resizing = [](kemu::ui::AppRef app) { return of(app).grip_drag; },
         .display_name = [](std::string_view name) { return kemu::ui::widgets::panel::capitalize_first(name); },

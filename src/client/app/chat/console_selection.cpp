@@ -16,16 +16,16 @@
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
-#include "client/chat/console/save_file.hpp"
+#include "client/chat_model/console/save_file.hpp"
 #include "client/persist/paths.hpp"
 #include "ui/layout.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::chat {
 
-namespace sel = ::vandel::chat::console;
+namespace sel = chat_model::console;
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string local_time_text() {
 }
 
 // The console's text at size 10; without a widget tree yet, nothing has been drawn to measure against.
-sel::Measure console_measure(const ::vandel::ui_host::UiSlot& ui) {
+sel::Measure console_measure(const ui_bridge::UiSlot& ui) {
     const kemu::ui::text::TextMetrics* metrics = ui.tree ? &ui.tree->metrics : nullptr;
     return [metrics](std::string_view text) {
         return metrics ? metrics->measure(text, kemu::ui::scale::TextSize{10}.px()) : 0.0f;
@@ -131,17 +131,17 @@ bool ChatFeature::chat_wheel(float x, float y, float amount) {
     const auto& r = lines.clip;
     if (!lines.present || lines.tab != panel.active || core.modal_open()) return false;
     if (!(x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) return false;
-    const std::size_t offset = ::vandel::chat::console::chat_wheel_offset(lines, amount);
+    const std::size_t offset = chat_model::console::chat_wheel_offset(lines, amount);
     panel.scroll_history(lines.tab, offset, lines.pushed_at_layout);
     lines.scroll = offset;
     follow_chat_selection();
     return true;
 }
 
-::vandel::input::TakerResult ChatFeature::console_wheel(::vandel::input::GameEvent& game) {
+input_model::TakerResult ChatFeature::console_wheel(input_model::GameEvent& game) {
     const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
-    if (!wheel || !chat_wheel(core.pointer.first, core.pointer.second, wheel->dy)) return ::vandel::input::TakerResult::NotTaken;
-    return ::vandel::input::TakerResult::Taken;
+    if (!wheel || !chat_wheel(core.pointer.first, core.pointer.second, wheel->dy)) return input_model::TakerResult::NotTaken;
+    return input_model::TakerResult::Taken;
 }
 
 void ChatFeature::copy_chat_selection() {
@@ -151,22 +151,22 @@ void ChatFeature::copy_chat_selection() {
     if (text) core.copy_to_clipboard(*text);
 }
 
-void ChatFeature::save_chat_tab(::vandel::chat::tabs::ChatTab tab) {
+void ChatFeature::save_chat_tab(chat_model::tabs::ChatTab tab) {
     if (!core.character) return;
     const auto label = panel.tab_name(tab);
     if (!label) return;
     std::vector<std::string> lines;
     if (const auto* history = panel.history_of(tab)) {
         for (const auto& entry : history->entries) {
-            lines.push_back(::vandel::chat::history::entry_line(entry, core.settings.show_timestamps));
+            lines.push_back(chat_model::history::entry_line(entry, core.settings.show_timestamps));
         }
     }
     const std::string name =
-        ::vandel::chat::console::console_save_file_name(core.character->world, core.character->character, *label);
+        chat_model::console::console_save_file_name(core.character->world, core.character->character, *label);
     const auto path = (save_dir ? *save_dir : persist::config_dir()) / name;
     const auto saved = [&]() -> std::expected<void, std::error_code> {
         if (const auto e = persist::create_parent_dirs(path)) return std::unexpected(e);
-        return ::vandel::chat::console::append_console_save(path, local_time_text(), lines);
+        return chat_model::console::append_console_save(path, local_time_text(), lines);
     }();
     if (!saved) {
         spdlog::error("save messages: write failed e={}", saved.error().message());

@@ -11,15 +11,15 @@
 #include "client/app/map_pick/map_pick.hpp"
 #include "ui/layout.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::chat {
 
 namespace {
 
 // The rectangle of a mounted widget in physical pixels, when the point lies on it (edges included).
-bool on_widget(const ::vandel::ui_host::UiSlot& slot, std::string_view path, float x, float y) {
-    if (slot.state != ::vandel::ui_host::UiSlot::State::Ready || !slot.tree) return false;
+bool on_widget(const ui_bridge::UiSlot& slot, std::string_view path, float x, float y) {
+    if (slot.state != ui_bridge::UiSlot::State::Ready || !slot.tree) return false;
     const auto logical = slot.tree->logical_rect(path);
     if (!logical) return false;
     return kemu::ui::layout::physical(*logical, slot.tree->scale).contains(x, y);

@@ -4,13 +4,13 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/chat/console/console_msg.hpp"
+#include "client/chat_model/console/console_msg.hpp"
 
 namespace vandel::app::chat {
 
 void ChatFeature::window_roots(std::vector<RootOpening>& roots) {
-    using ::vandel::chat::console::ConsoleMsg;
-    const auto send = [this](ConsoleMsg msg) { core.features.apply(::vandel::ui_host::UiMsg{std::move(msg)}); };
+    using chat_model::console::ConsoleMsg;
+    const auto send = [this](ConsoleMsg msg) { core.features.apply(ui_bridge::UiMsg{std::move(msg)}); };
     // Say, then yell, then whisper.
     const auto say_mode = [send](int presses) {
         return [send, presses] {

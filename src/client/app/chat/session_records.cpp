@@ -11,7 +11,7 @@
 #include "base/text.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
-#include "client/chat/ignore.hpp"
+#include "client/chat_model/ignore.hpp"
 
 namespace vandel::app::chat {
 
@@ -20,7 +20,7 @@ using kemu::base::trim;
 void ChatFeature::load_ignore_list() {
     const auto ignore = core.char_blob_load("ignore");
     kemu::base::Decoded lines;
-    panel.ignore = ::vandel::chat::ignore::IgnoreList::loaded(ignore, core.character->character, &lines);
+    panel.ignore = chat_model::ignore::IgnoreList::loaded(ignore, core.character->character, &lines);
     // Its writer always writes the five flags.
     if (ignore) core.char_blob_decoded("ignore", *ignore, lines, {.empty_valid = false});
 }

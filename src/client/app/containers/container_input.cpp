@@ -15,7 +15,7 @@
 #include "client/app/core.hpp"
 #include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/input/left_release.hpp"
-#include "client/item_selector/item_rules.hpp"
+#include "client/item_selector_model/item_rules.hpp"
 #include "client/net/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/catalog.hpp"
@@ -24,8 +24,8 @@
 
 namespace vandel::app::containers {
 
-using ::vandel::input::GameEvent;
-using ::vandel::input::TakerResult;
+using input_model::GameEvent;
+using input_model::TakerResult;
 
 bool ContainersFeature::covers_docked_panels(float x, float y) const {
     // The top-most window under the pointer, where its root is not laid out.
@@ -79,7 +79,7 @@ bool ContainersFeature::right_click_quick_loot(kemu::platform::Modifiers m, floa
     if (index >= open->items.size()) return false;
     const std::uint16_t item = open->items[index].first;
     // Food is eaten with a right click, never looted by it.
-    if (vandel::item_selector::is_food(item)) return false;
+    if (item_selector_model::is_food(item)) return false;
     const auto at = net::slot_location(window->container_id, index);
     if (!at || !core.net) return false;
     core.send_game_command(net::cmd::QuickLoot{*at, item, static_cast<std::uint8_t>(index)});

@@ -59,7 +59,7 @@ void ContainersFeature::sync_container_panels() {
     const auto is_open = [&](std::uint64_t id) {
         return std::ranges::any_of(open, [&](const OpenContainer& c) { return c.id == id; });
     };
-    std::erase_if(dock.items, [&](const dock::DockItem& item) {
+    std::erase_if(dock.items, [&](const dock_model::DockItem& item) {
         return item.kind.is_container() && !is_open(item.kind.number);
     });
     std::erase_if(dock.container_opened_at, [&](const auto& entry) { return !is_open(entry.first); });
@@ -69,26 +69,26 @@ void ContainersFeature::sync_container_panels() {
 
     // 4. Every open container has a window: an existing one is never taller than a full page; a new one
     //    takes its saved place during the grace time, else the place below its source or the configured one.
-    std::vector<dock::DockKind> placed;
+    std::vector<dock_model::DockKind> placed;
     for (const auto& c : open) {
-        const auto kind = dock::DockKind::container(c.id);
+        const auto kind = dock_model::DockKind::container(c.id);
         if (state.closing.contains(c.id)) continue;
-        if (const auto index = dock::index_of(dock, kind)) {
+        if (const auto index = dock_model::index_of(dock, kind)) {
             auto& item = dock.items[*index];
-            const float natural = dock::natural_container_height(c.page_size, c.paged);
+            const float natural = dock_model::natural_container_height(c.page_size, c.paged);
             item.height = std::min(item.height, natural);
             if (item.full_height) item.full_height = std::min(*item.full_height, natural);
             continue;
         }
         auto& pending = dock.saved.pending_docks;
-        const auto record = in_grace ? std::ranges::find(pending, c.id, &dock::SavedDock::container) : pending.end();
+        const auto record = in_grace ? std::ranges::find(pending, c.id, &dock_model::SavedDock::container) : pending.end();
         if (record != pending.end()) {
             const auto saved = *record;
             pending.erase(record);
-            docked.place_saved_container(kind, saved, dock::natural_container_height(c.page_size, c.paged));
+            docked.place_saved_container(kind, saved, dock_model::natural_container_height(c.page_size, c.paged));
         } else {
             if (!in_grace) pending.clear();
-            docked.place_new_container(kind, c.has_parent, dock::natural_container_height(c.page_size, c.paged));
+            docked.place_new_container(kind, c.has_parent, dock_model::natural_container_height(c.page_size, c.paged));
         }
         placed.push_back(kind);
     }
@@ -108,7 +108,7 @@ void ContainersFeature::sync_container_panels() {
         if (!added && entry->second == c.first_index) continue;
         entry->second = c.first_index;
         state.pending_seeks.erase(c.id);
-        if (const auto index = dock::index_of(dock, dock::DockKind::container(c.id))) dock.items[*index].scroll = 0;
+        if (const auto index = dock_model::index_of(dock, dock_model::DockKind::container(c.id))) dock.items[*index].scroll = 0;
     }
 }
 

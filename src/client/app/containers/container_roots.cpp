@@ -22,7 +22,7 @@
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
@@ -63,7 +63,7 @@ std::string_view cid_name(std::uint8_t id) {
 std::string root_id(std::uint8_t id) { return "hud/containers/" + std::string(cid_name(id)); }
 
 ku::Msg container_msg(ContainerMsg::Kind kind, std::uint8_t id, bool backwards = false) {
-    return ::vandel::ui_host::UiMsg{ContainerMsg{kind, id, backwards}};
+    return ui_bridge::UiMsg{ContainerMsg{kind, id, backwards}};
 }
 
 const kemu::game::ContainerState* shown_container(const app::Core& core, std::uint8_t id) {
@@ -167,7 +167,7 @@ std::pair<ku::tree::Element, Rect> container_root(const ContainerKey& key) {
     panel.keep_case = true;
     panel.on_collapse = container_msg(ContainerMsg::Kind::ToggleCollapsed, id);
     panel.on_close = container_msg(ContainerMsg::Kind::Close, id);
-    panel.kind = ::vandel::dock::DockKind::container(id);
+    panel.kind = dock_model::DockKind::container(id);
     panel.key = "window";
     panel.frame = {key.x, key.y, key.width, key.height};
     panel.collapsed = key.collapsed;
@@ -359,7 +359,7 @@ void ContainersFeature::draw_container_windows(kemu::base::SteadyTime now) {
         if (window == windows.end() || window->slots.empty()) continue;
         const auto centre = [](const Rect& r) { return fmt::format("{},{}", r.x + r.w / 2, r.y + r.h / 2); };
         const auto& cells = window->slots;
-        const auto icon = core.ui.state == ui_host::UiSlot::State::Ready ? core.ui.tree->rect(root_id(id) + "/window/icon")
+        const auto icon = core.ui.state == ui_bridge::UiSlot::State::Ready ? core.ui.tree->rect(root_id(id) + "/window/icon")
                                                                         : std::nullopt;
         spdlog::info("containers: window shown id={} x={} y={} w={} h={} cell0={} cell4={} next={} icon={}", id,
                      window->rect.x, window->rect.y, window->rect.w, window->rect.h, centre(cells.front()),
@@ -380,7 +380,7 @@ void ContainersFeature::draw_container_windows(kemu::base::SteadyTime now) {
 void ContainersFeature::tree_container_windows() {
     // The rectangles come from the tree as it was laid out for painting, so a click lands on what is drawn.
     windows.clear();
-    if (core.ui.state != ui_host::UiSlot::State::Ready) return;
+    if (core.ui.state != ui_bridge::UiSlot::State::Ready) return;
     const ku::tree::Ui& tree = *core.ui.tree;
     const auto& docked = core.feature<app::dock::DockFeature>();
     const float s = docked.dock_ui_scale();

@@ -88,7 +88,7 @@ void ContainersFeature::close_container(std::uint8_t container) {
     if (open_container(core.game.get(), container) != nullptr) state.closing.insert(container);
     auto& docked = core.feature<app::dock::DockFeature>();
     std::erase_if(docked.dock.items,
-                  [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(container); });
+                  [&](const dock_model::DockItem& item) { return item.kind == dock_model::DockKind::container(container); });
     docked.prune_hidden();
 }
 
@@ -97,7 +97,7 @@ void ContainersFeature::open_parent_container(std::uint8_t container) {
 }
 
 void ContainersFeature::toggle_container_collapsed(std::uint8_t container) {
-    const auto kind = dock::DockKind::container(container);
+    const auto kind = dock_model::DockKind::container(container);
     auto& docked = core.feature<app::dock::DockFeature>();
     const auto index = docked.dock_index_of(kind);
     if (!index) return;
@@ -108,7 +108,7 @@ void ContainersFeature::toggle_container_collapsed(std::uint8_t container) {
 }
 
 std::pair<float, float> ContainersFeature::container_scroll_extent(std::uint8_t container) const {
-    const auto kind = dock::DockKind::container(container);
+    const auto kind = dock_model::DockKind::container(container);
     const auto& docked = core.feature<app::dock::DockFeature>();
     const auto index = docked.dock_index_of(kind);
     const auto frame = docked.dock_item_frame(kind);
@@ -171,7 +171,7 @@ bool ContainersFeature::wheel_container_window(float x, float y, float step) {
     }
     // 3. Otherwise the contents scroll; the next HUD pass clamps the offset into its range.
     auto& docked = core.feature<app::dock::DockFeature>();
-    if (const auto index = docked.dock_index_of(dock::DockKind::container(id))) {
+    if (const auto index = docked.dock_index_of(dock_model::DockKind::container(id))) {
         docked.dock.items[*index].scroll -= step * cell_pitch;
     }
     return true;

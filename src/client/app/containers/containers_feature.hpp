@@ -57,7 +57,7 @@ public:
     // lies there, and at the top of its first page (wheel up) or the bottom of its last (wheel down).
     bool wheel_container_window(float x, float y, float step);
     // The same among the game world's takers, at the pointer and with no modal window open (container_input.cpp).
-    ::vandel::input::TakerResult container_wheel(::vandel::input::GameEvent& game);
+    input_model::TakerResult container_wheel(input_model::GameEvent& game);
     // The mouse's back and forward buttons over a window, with no modal window open (container_input.cpp):
     // back opens the parent container in it, forward the first container it holds.
     void mouse_back_container_window(float x, float y);

@@ -6,7 +6,7 @@
 #include "client/chrome/chrome.hpp"
 #include "client/frame/outlined_text.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/outfit/stack_sprite.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
 #include "dat/things.hpp"
 #include "graphics/renderer.hpp"
 
@@ -33,7 +33,7 @@ void draw_item_cell(kemu::graphics::Renderer& renderer, const kemu::dat::Things&
     const auto* type = things.get(kemu::dat::ThingCategory::Item, item->first);
     if (!type) return;
     const auto [id, count] = *item;
-    if (const auto sprite = vandel::outfit::stack_sprite_id(*type, static_cast<std::uint8_t>(std::min<std::uint16_t>(count, 255)))) {
+    if (const auto sprite = item_sprite::stack_sprite_id(*type, static_cast<std::uint8_t>(std::min<std::uint16_t>(count, 255)))) {
         frame::RendererTarget target(renderer);
         frame::place_hud_cell_alpha(target, sprites, *sprite, *sprite, rect, 1.0f);
     }

@@ -67,14 +67,14 @@ public:
 
     // ---- Its steps among the game world's takers (app/features.cpp; menu_input.cpp)
     // A right press inside the open menu closes it and goes no further.
-    ::vandel::input::TakerResult right_press_on_menu(::vandel::input::GameEvent& game);
+    input_model::TakerResult right_press_on_menu(input_model::GameEvent& game);
     // The menu as it stands before the UI sees the event.
-    ::vandel::input::TakerResult note_menu_before_ui(::vandel::input::GameEvent& game);
+    input_model::TakerResult note_menu_before_ui(input_model::GameEvent& game);
     // Once the UI's windows took the event: a left release closes the menu they left as it was, and a press
     // over the top menu closes it.
-    ::vandel::input::TakerResult close_after_windows(::vandel::input::GameEvent& game);
+    input_model::TakerResult close_after_windows(input_model::GameEvent& game);
     // Escape closes the open menu.
-    ::vandel::input::TakerResult escape_closes_menu(::vandel::input::GameEvent& game);
+    input_model::TakerResult escape_closes_menu(input_model::GameEvent& game);
 
     // ---- Its steps in the mouse routes (app/features.cpp; menu_clicks.cpp)
     // A left click on the open menu performs the row under it and closes the menu.

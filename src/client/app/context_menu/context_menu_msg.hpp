@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::context_menu {
 
 struct ContextMenuMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "context_menu"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "context_menu"};
 
     std::uint64_t action = 0;
     std::string text;

@@ -9,13 +9,13 @@
 #include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "ui/layout.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::context_menu {
 
 namespace in = kemu::platform::input;
-using ::vandel::input::GameEvent;
-using ::vandel::input::TakerResult;
+using input_model::GameEvent;
+using input_model::TakerResult;
 
 bool ContextMenuFeature::covers_docked_panels(float, float) const { return menu.has_value(); }
 

@@ -10,7 +10,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/keyed_root.hpp"
 #include "ui/layout.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::context_menu {
 
@@ -30,7 +30,7 @@ std::vector<context_menu::ContextRow> ContextMenuFeature::context_menu_rows() co
 void ContextMenuFeature::sync_context_menu_root() {
     std::optional<context_menu::ContextMenuKey> next;
     if (menu) next = context_menu::ContextMenuKey{context_menu_rows(), menu->x, menu->y};
-    if (!next && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+    if (!next && core.ui.state != ui_bridge::UiSlot::State::Ready) {
         menu_key.reset();
         return;
     }

@@ -48,7 +48,7 @@ kemu::ui::tree::RootSpec context_menu_root(const ContextMenuKey& key) {
         if (row.hint) item.shortcut = Text::literal(*row.hint);
         item.tick = row.mark;
         item.checked = row.selected;
-        item.msg = kemu::ui::Msg(vandel::ui_host::UiMsg{ContextMenuMsg{i, row.label}});
+        item.msg = kemu::ui::Msg(ui_bridge::UiMsg{ContextMenuMsg{i, row.label}});
         m = std::move(m).item(std::move(item));
     }
     kemu::ui::tree::RootSpec root{std::move(m).build().named(root_name), std::nullopt,

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "client/app/context_menu/context_menu.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::context_menu {
 

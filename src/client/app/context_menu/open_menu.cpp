@@ -14,10 +14,10 @@
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
-#include "client/hotkeys/key_combo.hpp"
+#include "client/hotkey_model/key_combo.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::context_menu {
 
@@ -162,7 +162,7 @@ void ContextMenuFeature::open_action_slot_menu(std::size_t bar, std::size_t slot
         hotkeys.ensure_action_bars();
         const auto& cfg = hotkeys.state.bar(bar);
         if (cfg.cells[slot]) binding = &*cfg.cells[slot];
-        if (const auto key = cfg.key_of(slot)) combination = ::vandel::hotkeys::combo_label(*key);
+        if (const auto key = cfg.key_of(slot)) combination = hotkey_model::combo_label(*key);
     }
     auto kind = context_menu::SlotBinding::None;
     if (binding != nullptr) {

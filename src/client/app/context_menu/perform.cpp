@@ -175,7 +175,7 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
                 if (cfg.cells[s]) cfg.cells[s]->key.reset();
                 else cfg.keys[s].reset();
             } else if (s < actionbar::kCells && cfg.cells[s] && std::holds_alternative<actionbar::ItemSlot>(cfg.cells[s]->slot)) {
-                cfg.cells[s]->mode = static_cast<::vandel::hotkeys::ItemUseMode>(std::min<std::uint8_t>(a.index, 3));
+                cfg.cells[s]->mode = static_cast<hotkey_model::ItemUseMode>(std::min<std::uint8_t>(a.index, 3));
             }
             hotkeys.set_action_bar_cfg(menu_bar, std::move(cfg));
             break;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/window.hpp"
 
 namespace vandel::app {

@@ -90,25 +90,25 @@ public:
     // ---- Its steps among the game world's takers (app/features.cpp; messages.cpp)
     // A left press while the window is open, before the UI sees it: the search fields give up the keyboard
     // and the pop-up menus open now decide which messages pass until the next press.
-    ::vandel::input::TakerResult left_press_fields(::vandel::input::GameEvent& game);
+    input_model::TakerResult left_press_fields(input_model::GameEvent& game);
     // A left press on a listed row of the spells archive carries its spell (spells/spell_drag.cpp).
-    ::vandel::input::TakerResult start_spell_drag(::vandel::input::GameEvent& game);
+    input_model::TakerResult start_spell_drag(input_model::GameEvent& game);
     // The next left release, after the UI's windows had it, puts the carried spell on the action-bar cell
     // under the pointer, or ends it anywhere else.
-    ::vandel::input::TakerResult drop_spell(::vandel::input::GameEvent& game);
+    input_model::TakerResult drop_spell(input_model::GameEvent& game);
     // Once the UI's windows took the event: the filter menu's flag follows the open roots.
-    ::vandel::input::TakerResult menus_after_windows(::vandel::input::GameEvent& game);
+    input_model::TakerResult menus_after_windows(input_model::GameEvent& game);
     // The archive's filter-menu flag from the open roots.
     void refresh_cyclopedia_menus();
     // Among the keys of open windows: while the window is open, every key, typed character and wheel turn
     // goes to cyclopedia_keys (cyclopedia_keys.cpp).
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
     // Takes every key, typed character and wheel turn, so nothing reaches the chat line, the hotkeys or the
     // walking keys. Types into the field of the page that holds the keyboard: the items', bestiary's, archive's
     // and charms' searches (at most 30 characters; Backspace removes the last), the items' own value and the
     // houses' form field; Tab and Shift+Tab move the keyboard among the page's fields. Escape drops the bestiary
     // search's focus, else closes the window's pop-up menus when one is open, else closes the window.
-    ::vandel::input::TakerResult cyclopedia_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult cyclopedia_keys(const kemu::platform::InputEvent& event);
     // The modal band's cyclopedia step: the lists' deadlines; while the window is open its retries, the window
     // kept in step, its roots bound, laid out and painted, the hit map refreshed (frame.cpp).
     void cyclopedia_band(kemu::base::SteadyTime now);

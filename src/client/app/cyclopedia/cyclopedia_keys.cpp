@@ -6,8 +6,8 @@
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
-#include "client/input/tab_focus.hpp"
-#include "ui/tree.hpp"
+#include "client/input_model/tab_focus.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::cyclopedia {
@@ -41,17 +41,17 @@ bool remove_last(std::string& text) {
 // A search field over a list, when it holds the keyboard: a typed character is appended (a refused one is
 // swallowed), Backspace removes the last, and either brings the list back to its top. Other events (the wheel
 // among them) are left to the common rule, which swallows them too.
-std::optional<vandel::input::TakerResult> plain_search(bool focused, std::string& text, float& scroll,
+std::optional<input_model::TakerResult> plain_search(bool focused, std::string& text, float& scroll,
                                                        const in::Text* typed, bool backspace) {
     if (!focused || !(typed || backspace)) return std::nullopt;
     if (typed ? type_into(text, typed->c) : (remove_last(text), true)) scroll = 0;
-    return vandel::input::TakerResult::Taken;
+    return input_model::TakerResult::Taken;
 }
 
 // What the search field holding the keyboard did with the event, when one holds it; none leaves the event to
 // the common rule.
-std::optional<vandel::input::TakerResult> search_keys(CyclopediaFeature& cyclopedia, const kemu::platform::InputEvent& event) {
-    using vandel::input::TakerResult;
+std::optional<input_model::TakerResult> search_keys(CyclopediaFeature& cyclopedia, const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     auto& ui = cyclopedia.ui;
     const auto* typed = std::get_if<in::Text>(&event);
     const auto* key = std::get_if<in::Key>(&event);
@@ -115,7 +115,7 @@ void tab_page_fields(CyclopediaFeature& cyclopedia, app::Core& core, bool back) 
             if (ui.items.selected) fields.push_back(ItemTextFocus::OwnValue);
             auto& focus = ui.items.text_focus;
             const auto from = focus == ItemTextFocus::None ? std::nullopt : std::optional(focus);
-            focus = vandel::input::tab_focus(fields, from, back).value_or(ItemTextFocus::None);
+            focus = input_model::tab_focus(fields, from, back).value_or(ItemTextFocus::None);
             return;
         }
         case CyclopediaTab::Bestiary: ui.bestiary.search_focus = true; return;
@@ -131,16 +131,16 @@ void tab_page_fields(CyclopediaFeature& cyclopedia, app::Core& core, bool back) 
 
 }  // namespace
 
-vandel::input::TakerResult CyclopediaFeature::keys(const kemu::platform::InputEvent& event) {
+input_model::TakerResult CyclopediaFeature::keys(const kemu::platform::InputEvent& event) {
     const bool wheel = std::holds_alternative<in::MouseWheel>(event);
-    if (ui.open && (vandel::input::is_key_or_text(event) || wheel)) return cyclopedia_keys(event);
-    return vandel::input::TakerResult::NotTaken;
+    if (ui.open && (input_model::is_key_or_text(event) || wheel)) return cyclopedia_keys(event);
+    return input_model::TakerResult::NotTaken;
 }
 
-vandel::input::TakerResult CyclopediaFeature::cyclopedia_keys(const kemu::platform::InputEvent& event) {
-    using vandel::input::TakerResult;
+input_model::TakerResult CyclopediaFeature::cyclopedia_keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     if (const auto taken = search_keys(*this, event)) return *taken;
-    if (const auto back = vandel::input::tab_press(event)) {
+    if (const auto back = input_model::tab_press(event)) {
         tab_page_fields(*this, core, *back);
         return TakerResult::Taken;
     }

@@ -7,12 +7,12 @@
 #include <string>
 #include <variant>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::cyclopedia {
 
 struct CyclopediaMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Cyclopedia, "cyclopedia"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Cyclopedia, "cyclopedia"};
 
     enum class Tag : std::uint8_t {
         CloseWindow, SelectTab, Back, Retry, ItemsCategory, CategoryScroll, CategoryScrollTo, ToggleLevelFilter,

@@ -20,7 +20,7 @@
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::cyclopedia {
 
@@ -110,7 +110,7 @@ void CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime now) {
 
 void CyclopediaFeature::refresh_cyclopedia_hits() {
     CyclopediaHits fresh;
-    if (ui.open && ui.tab == CyclopediaTab::Archive && core.ui.state == ui_host::UiSlot::State::Ready) {
+    if (ui.open && ui.tab == CyclopediaTab::Archive && core.ui.state == ui_bridge::UiSlot::State::Ready) {
         const auto& tree = *core.ui.tree;
         const std::string list_path = fmt::format("cyclopedia/tabs/{}/list", page_name(CyclopediaTab::Archive));
         const auto physical = [&](const std::string& path) -> std::optional<kemu::graphics::Rect> {

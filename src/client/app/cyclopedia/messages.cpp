@@ -14,7 +14,7 @@
 #include "client/app/cyclopedia/houses/messages.hpp"
 #include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::cyclopedia {
 
@@ -114,42 +114,42 @@ const in::MouseButton* cyclopedia_left_button(const kemu::platform::InputEvent& 
 
 }  // namespace
 
-::vandel::input::TakerResult CyclopediaFeature::left_press_fields(input::GameEvent& game) {
-    if (!cyclopedia_left_button(game.event, true) || !ui.open) return input::TakerResult::NotTaken;
+input_model::TakerResult CyclopediaFeature::left_press_fields(input::GameEvent& game) {
+    if (!cyclopedia_left_button(game.event, true) || !ui.open) return input_model::TakerResult::NotTaken;
     ui.drop_search_focus();
     bool filter = false, vocation = false;
-    if (core.ui.state == ui_host::UiSlot::State::Ready) {
+    if (core.ui.state == ui_bridge::UiSlot::State::Ready) {
         filter = core.ui.tree->is_open(filter_menu);
         vocation = core.ui.tree->is_open(vocation_menu);
     }
     ui.archive.filter_menu_open = filter;
     ui.menu_open = filter || vocation;
-    return input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
-::vandel::input::TakerResult CyclopediaFeature::start_spell_drag(input::GameEvent& game) {
+input_model::TakerResult CyclopediaFeature::start_spell_drag(input::GameEvent& game) {
     // A press on a listed spell row carries its spell towards the action bars.
     if (cyclopedia_left_button(game.event, true)) {
         spells::arm_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
     }
-    return input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
-::vandel::input::TakerResult CyclopediaFeature::drop_spell(input::GameEvent& game) {
+input_model::TakerResult CyclopediaFeature::drop_spell(input::GameEvent& game) {
     if (cyclopedia_left_button(game.event, false)) {
         spells::drop_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
     }
-    return input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
-::vandel::input::TakerResult CyclopediaFeature::menus_after_windows(input::GameEvent& game) {
-    if (game.windows != input::TakerResult::NotTaken && ui.open) refresh_cyclopedia_menus();
-    return input::TakerResult::NotTaken;
+input_model::TakerResult CyclopediaFeature::menus_after_windows(input::GameEvent& game) {
+    if (game.windows != input_model::TakerResult::NotTaken && ui.open) refresh_cyclopedia_menus();
+    return input_model::TakerResult::NotTaken;
 }
 
 void CyclopediaFeature::refresh_cyclopedia_menus() {
     ui.archive.filter_menu_open =
-        core.ui.state == ui_host::UiSlot::State::Ready && core.ui.tree->is_open(filter_menu);
+        core.ui.state == ui_bridge::UiSlot::State::Ready && core.ui.tree->is_open(filter_menu);
 }
 
 bool CyclopediaFeature::click_on_tracker(kemu::platform::Modifiers, float x, float y) {

@@ -14,7 +14,7 @@ PageEnv CyclopediaFeature::page_env(kemu::base::SteadyTime now) {
         env.say = [this](std::string words) { return core.send_game_command(net::cmd::Say{std::move(words)}); };
     }
     env.ask_list = [this](kemu::game::cyclopedia::Catalog list) { request_cyclopedia_list(list); };
-    env.status = [this](std::string_view text, ::vandel::chat::StatusTone tone) { core.status_message(text, tone); };
+    env.status = [this](std::string_view text, chat_model::StatusTone tone) { core.status_message(text, tone); };
     return env;
 }
 

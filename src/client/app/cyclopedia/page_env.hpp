@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "base/clock.hpp"
-#include "client/chat/screen_messages.hpp"
+#include "client/chat_model/screen_messages.hpp"
 #include "client/net/cyclopedia_request.hpp"
 #include "client/persist/records.hpp"
 #include "game/cyclopedia/cache.hpp"
@@ -28,7 +28,7 @@ struct PageEnv {
     // Asks for a list with its deadline armed; offline it marks it unavailable.
     std::function<void(kemu::game::cyclopedia::Catalog)> ask_list;
     // Replaces the status line.
-    std::function<void(std::string_view, vandel::chat::StatusTone)> status;
+    std::function<void(std::string_view, chat_model::StatusTone)> status;
 };
 
 }  // namespace vandel::app::cyclopedia

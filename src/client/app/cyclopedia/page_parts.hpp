@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/placed.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "client/app/cyclopedia/cyclopedia_art.hpp"
 #include "client/app/cyclopedia/key.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::cyclopedia {
 

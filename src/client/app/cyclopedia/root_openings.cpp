@@ -67,7 +67,7 @@ void CyclopediaFeature::window_roots(std::vector<RootOpening>& roots) {
         merge_cyclopedia_results(update);
     };
     const auto send = [this](CyclopediaMsg::Tag tag, CyclopediaMsg::Payload payload) {
-        core.features.apply(::vandel::ui_host::UiMsg{CyclopediaMsg{tag, std::move(payload)}});
+        core.features.apply(ui_bridge::UiMsg{CyclopediaMsg{tag, std::move(payload)}});
     };
     for (std::uint8_t tab = 0; tab < tab_count; ++tab) {
         roots.push_back({"cyclopedia", "tab " + std::to_string(tab), false, [this, tab] {

@@ -56,7 +56,7 @@ PageState page_state(CyclopediaTab tab, const kemu::game::cyclopedia::Cyclopedia
 }
 
 ku::Msg cyc_msg(CyclopediaMsg::Tag tag, CyclopediaMsg::Payload payload) {
-    return ku::Msg(vandel::ui_host::UiMsg{CyclopediaMsg{tag, std::move(payload)}});
+    return ku::Msg(ui_bridge::UiMsg{CyclopediaMsg{tag, std::move(payload)}});
 }
 
 ku::tree::Element state_page(CyclopediaTab tab, PageState state) {

@@ -12,7 +12,7 @@
 #include "client/app/cyclopedia/cyclopedia_art.hpp"
 #include "client/app/cyclopedia/cyclopedia_msg.hpp"
 #include "client/app/cyclopedia/key.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/tabs.hpp"
 #include "ui/widgets/window.hpp"
 

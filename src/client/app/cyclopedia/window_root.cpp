@@ -21,7 +21,7 @@
 #include "client/app/cyclopedia/window_parts.hpp"
 #include "client/app/keyed_root.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/placed.hpp"
@@ -172,7 +172,7 @@ void CyclopediaFeature::sync_cyclopedia_root(bool inert) {
     //    (the charm's or the house's) for the player to accept.
     const bool other_window = core.modal_open_except(ToggleId::Cyclopedia);
     const bool busy = other_window || confirming(state);
-    if (!key && !state.window_key && (core.ui.state != ui_host::UiSlot::State::Ready || !core.ui.tree->is_open(window_root_name))) {
+    if (!key && !state.window_key && (core.ui.state != ui_bridge::UiSlot::State::Ready || !core.ui.tree->is_open(window_root_name))) {
         refresh_cyclopedia_hits();
         return;
     }

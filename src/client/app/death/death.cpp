@@ -33,7 +33,7 @@ ku::tree::RootSpec death_root(bool blessed, std::uint8_t percent, const ku::text
     for (const auto& text : death_paragraphs(blessed, percent)) {
         paragraphs.push_back(app::quit::wrapped_lines(text, wrap_width, metrics));
     }
-    const auto answer = [](DeathMsg::Kind kind) -> ku::Msg { return vandel::ui_host::UiMsg{DeathMsg{kind}}; };
+    const auto answer = [](DeathMsg::Kind kind) -> ku::Msg { return ui_bridge::UiMsg{DeathMsg{kind}}; };
     ku::tree::Element strip = ku::widgets::flex::Column{}.keyed("title").height(ku::layout::Size::fixed(title_strip));
     return app::quit::game_modal("death", title, answer(DeathMsg::Kind::LogOut),
                                     app::quit::prose("message", paragraphs), width,

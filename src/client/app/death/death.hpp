@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::ui::text {
 class TextMetrics;

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::death {
 
 struct DeathMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Session, "death"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Session, "death"};
 
     enum class Kind : std::uint8_t { Ok, LogOut };
     Kind kind = Kind::Ok;

@@ -20,7 +20,7 @@ bool DockFeature::cols_fit(std::uint64_t left, std::uint64_t right) const {
 void DockFeature::change_col(bool left_side, bool grow) {
     if (!grow) {
         // The side's innermost column merges into the one before it.
-        if ((left_side ? dock.left : dock.right) > 0) dock::merge_last_column(dock, !left_side);
+        if ((left_side ? dock.left : dock.right) > 0) dock_model::merge_last_column(dock, !left_side);
         return;
     }
     // Records are pruned first, while the displaced items still stand in their side's innermost column.
@@ -29,16 +29,16 @@ void DockFeature::change_col(bool left_side, bool grow) {
     // the Big Slot numbers within their ranges.
     const std::uint64_t added = left_side ? dock.left : dock.left + dock.right;
     for (auto& item : dock.items) {
-        if (item.column >= added && item.column < dock::unplaced_column) item.column += 1;
+        if (item.column >= added && item.column < dock_model::unplaced_column) item.column += 1;
     }
     // The items waiting for this column come back to it: hidden ones, and those displaced while the window
     // was too narrow.
     auto& count = left_side ? dock.left : dock.right;
     count += 1;
     const std::uint64_t within = count - 1;
-    std::vector<dock::DockKind> back;
+    std::vector<dock_model::DockKind> back;
     for (auto* records : {&dock.hidden, &dock.displaced}) {
-        std::erase_if(*records, [&](const dock::HiddenDock& h) {
+        std::erase_if(*records, [&](const dock_model::HiddenDock& h) {
             const bool match = h.left == left_side && h.column == within;
             if (match) back.push_back(h.kind);
             return match;
@@ -46,7 +46,7 @@ void DockFeature::change_col(bool left_side, bool grow) {
     }
     for (const auto kind : back) {
         if (const auto index = dock_index_of(kind)) {
-            const auto order = dock::next_free_order(dock, added);
+            const auto order = dock_model::next_free_order(dock, added);
             dock.items[*index].column = added;
             dock.items[*index].order = order;
         }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/app/entries.hpp"
-#include "client/dock/layout.hpp"
+#include "client/dock_model/layout.hpp"
 
 namespace kemu::graphics {
 struct Layer;
@@ -22,9 +22,9 @@ class Ui;
 
 namespace vandel::app::dock {
 
-// Code anywhere under vandel::app names the dock's model `dock::` (client/dock), as the rest of the client does;
+// Code anywhere under vandel::app names the dock's model `dock::` (client/dock_model), as the rest of the client does;
 // this namespace is found first from there, so it lets those names through.
-using namespace ::vandel::dock;
+using namespace dock_model;
 
 class DockEntries : public EntriesBase {
 public:

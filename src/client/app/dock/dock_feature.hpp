@@ -1,6 +1,6 @@
 #pragma once
 // The dock as a feature of the application: the side panels and container windows in their columns (`Dock`,
-// client/dock), restored from the character's dock file on entering the world and saved whenever its saved form
+// client/dock_model), restored from the character's dock file on entering the world and saved whenever its saved form
 // changes; the geometry the layout engine is fed and the fitting that keeps the columns in the window; what the
 // mouse does on the dock; and the side-panel roots with their bodies, which each panel's own feature brings.
 // The core calls it through ClientApp's dock entries (dock_entries.hpp) at fixed points of the frame, the input
@@ -17,10 +17,10 @@
 
 #include "client/app/feature.hpp"
 #include "client/chrome/dock_panel/keys.hpp"
-#include "client/dock/dock.hpp"
-#include "client/dock/dock_key.hpp"
-#include "client/dock/layout.hpp"
-#include "client/input/routing.hpp"
+#include "client/dock_model/dock.hpp"
+#include "client/dock_model/dock_key.hpp"
+#include "client/dock_model/layout.hpp"
+#include "client/input_model/routing.hpp"
 #include "client/persist/records.hpp"
 #include "graphics/color.hpp"
 #include "platform/keys.hpp"
@@ -38,15 +38,15 @@ class Canvas;
 namespace vandel::chrome::dock_panel {
 struct DockPanel;
 }
-namespace vandel::dock {
+namespace vandel::dock_model {
 struct DockMsg;
 }
 
 namespace vandel::app::dock {
 
-// Code anywhere under vandel::app names the dock's model `dock::` (client/dock), as the rest of the client does;
+// Code anywhere under vandel::app names the dock's model `dock::` (client/dock_model), as the rest of the client does;
 // this namespace is found first from there, so it lets those names through.
-using namespace ::vandel::dock;
+using namespace dock_model;
 
 // The layer floating panels are painted in, above the docked ones.
 kemu::graphics::Layer floating_panel_layer();
@@ -162,12 +162,12 @@ public:
     // The input path's one call for pointer events, before the panels' roots see them: a grip of the dock
     // root keeps its press, the dock takes the rest of what lands on it; drags carried by the dock root's
     // grips follow the pointer too but leave the event to the root.
-    ::vandel::input::TakerResult route_dock_pointer(const kemu::platform::InputEvent& event);
+    input_model::TakerResult route_dock_pointer(const kemu::platform::InputEvent& event);
     // Its steps among the game world's takers (app/features.cpp): the pointer events the docked panels may
     // have reach route_dock_pointer first; with no modal window open, the wheel over a docked panel's body
     // scrolls it.
-    ::vandel::input::TakerResult dock_frames_pointer(::vandel::input::GameEvent& game);
-    ::vandel::input::TakerResult docked_panel_wheel(::vandel::input::GameEvent& game);
+    input_model::TakerResult dock_frames_pointer(input_model::GameEvent& game);
+    input_model::TakerResult docked_panel_wheel(input_model::GameEvent& game);
     // Its steps in the mouse routes (app/features.cpp; pointer.cpp): a right click, both buttons or a carried
     // item's release over a floating panel the HUD draws (the trade, the trackers: their own steps had it
     // first) acts on nothing beneath it. A left press there is the dock's own, among the game world's takers;

@@ -13,11 +13,11 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/chrome/dock_panel/dock_panel.hpp"
-#include "client/dock/dock_root.hpp"
+#include "client/dock_model/dock_root.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::dock {
 
@@ -31,8 +31,8 @@ Rect scaled(const Rect& r, float s) { return {r.x / s, r.y / s, r.w / s, r.h / s
 
 // Floating panels keep a grip only when they are one of the dock's own side panels.
 bool floating_grip(std::uint64_t panel) {
-    return panel <= dock::vitals_panel && panel != dock::trade_panel && panel != dock::quest_tracker_panel &&
-           panel != dock::bestiary_tracker_panel;
+    return panel <= dock_model::vitals_panel && panel != dock_model::trade_panel && panel != dock_model::quest_tracker_panel &&
+           panel != dock_model::bestiary_tracker_panel;
 }
 
 }  // namespace
@@ -42,11 +42,11 @@ float DockFeature::dock_ui_scale() const {
     return s > 0 ? s : 1.0f;
 }
 
-std::optional<dock::DockKey> DockFeature::dock_key() const {
+std::optional<dock_model::DockKey> DockFeature::dock_key() const {
     if (core.screen != Screen::InGame || !core.in_world || !core.renderer) return std::nullopt;
     const float s = dock_ui_scale();
     const auto [w, h] = core.window_size();
-    dock::DockKey key;
+    dock_model::DockKey key;
     key.width = w / s;
     key.height = h / s;
     const auto [rects, tops] = canonical_cols();
@@ -57,7 +57,7 @@ std::optional<dock::DockKey> DockFeature::dock_key() const {
     for (const auto& item : dock.items) {
         if (item.kind.is_container() || !dock_kind_visible(item.kind)) continue;
         const auto n = item.kind.number;
-        if (item.floating ? !floating_grip(n) : n == dock::bestiary_tracker_panel) continue;
+        if (item.floating ? !floating_grip(n) : n == dock_model::bestiary_tracker_panel) continue;
         if (const auto grip = dock_grip_rect(n)) (item.floating ? floating : docked).emplace_back(n, scaled(*grip, s));
     }
     key.grips = std::move(docked);
@@ -84,7 +84,7 @@ void DockFeature::sync_dock_root(kemu::ui::tree::Ui& tree) {
             tree.close("hud/dock");
             dock_root_key.reset();
         } else if (!dock_root_key || *dock_root_key != *key || !tree.is_open("hud/dock")) {
-            auto element = dock::dock_root(
+            auto element = dock_model::dock_root(
                 *key, [](kemu::ui::AppRef app) { return app.get<DockFeature>().dock_drop_slot_logical(); },
                 [](kemu::ui::AppRef app) { return app.get<DockFeature>().dock.drag.has_value(); });
             chrome::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(core)), "hud/dock",

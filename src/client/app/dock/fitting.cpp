@@ -19,21 +19,21 @@ namespace vandel::app::dock {
 void DockFeature::hide_for_height(std::size_t index) {
     if (index >= dock.items.size()) return;
     auto& item = dock.items[index];
-    if (item.floating || item.column >= dock::right_big_slot_first) return;
-    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return h.kind == item.kind; });
+    if (item.floating || item.column >= dock_model::right_big_slot_first) return;
+    std::erase_if(dock.hidden, [&](const dock_model::HiddenDock& h) { return h.kind == item.kind; });
     // An item that fitting had moved away waits for the column the player put it in, at its place there.
-    const dock::DockHome own = own_place(index);
+    const dock_model::DockHome own = own_place(index);
     item.order = own.order;
     item.home.reset();
     dock.hidden.push_back({item.kind, own.column, own.left, true});
-    item.column = dock::hidden_column;
+    item.column = dock_model::hidden_column;
 }
 
-dock::DockHome DockFeature::own_place(std::size_t index) const {
+dock_model::DockHome DockFeature::own_place(std::size_t index) const {
     const auto& item = dock.items[index];
     if (item.home) return *item.home;
     // An item standing in for a column the window lost belongs to that column.
-    if (const auto d = std::ranges::find(dock.displaced, item.kind, &dock::HiddenDock::kind); d != dock.displaced.end()) {
+    if (const auto d = std::ranges::find(dock.displaced, item.kind, &dock_model::HiddenDock::kind); d != dock.displaced.end()) {
         return {d->left, d->column, item.order};
     }
     const bool left_side = item.column < dock.left;
@@ -43,17 +43,17 @@ dock::DockHome DockFeature::own_place(std::size_t index) const {
 void DockFeature::move_for_height(std::size_t index, std::uint64_t column) {
     auto& item = dock.items[index];
     if (!item.home) item.home = own_place(index);
-    const auto next = dock::next_free_order(dock, column);
+    const auto next = dock_model::next_free_order(dock, column);
     item.column = column;
     item.order = next;
 }
 
-void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned, bool pinned_moves) {
+void DockFeature::fit_dock_column(std::size_t column, std::optional<dock_model::DockKind> pinned, bool pinned_moves) {
     // 1-3. Fixed items, minimum heights and the pinned item.
     std::vector<std::size_t> fixed;
     for (std::size_t i = 0; i < dock.items.size(); ++i) {
         const auto kind = dock.items[i].kind;
-        if (!kind.is_container() && dock::panel_fixed(kind.number) && dock_index_of(kind) == i) fixed.push_back(i);
+        if (!kind.is_container() && dock_model::panel_fixed(kind.number) && dock_index_of(kind) == i) fixed.push_back(i);
     }
     std::vector<float> minimums;
     for (const auto& item : dock.items) minimums.push_back(dock_min_height(item));
@@ -64,24 +64,24 @@ void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKi
     //    holds the player's places, not the moves fitting made for a window that was as low).
     const auto items = laid_out_dock_items();
     const auto [rects, tops] = canonical_cols();
-    const auto order = dock::fit_move_order(dock.left, dock.right, column);
-    auto fit = dock::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed,
+    const auto order = dock_model::fit_move_order(dock.left, dock.right, column);
+    auto fit = dock_model::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed,
                                        dock.fit_in_place ? std::vector<std::size_t>{} : order);
     if (dock.fit_in_place && column < rects.size()) {
         auto fitted = items;
         for (const auto& [index, height] : fit.resized) fitted[index].height = height;
         for (const auto index : fit.hidden) fitted[index].height = 0, fitted[index].collapsed = false;
-        const dock::BigSlots big{extra_big_side_rect(true), extra_big_side_rect(false)};
-        const auto space = dock::resolve_layout_slot(fitted, {rects, tops}, big).columns[column];
+        const dock_model::BigSlots big{extra_big_side_rect(true), extra_big_side_rect(false)};
+        const auto space = dock_model::resolve_layout_slot(fitted, {rects, tops}, big).columns[column];
         if (space.used > space.available) {
-            fit = dock::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed, order);
+            fit = dock_model::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed, order);
         }
     }
 
     // 5. Apply: sizes (not of items about to hide), moves to the bottom of their column, then hiding.
-    const auto apply = [&](const dock::ColumnFit& f) {
+    const auto apply = [&](const dock_model::ColumnFit& f) {
         for (const auto& [index, height] : f.resized) {
-            if (std::ranges::find(f.hidden, index) == f.hidden.end()) dock::fit_height(dock.items[index], height);
+            if (std::ranges::find(f.hidden, index) == f.hidden.end()) dock_model::fit_height(dock.items[index], height);
         }
         for (const auto& [index, target] : f.moved) move_for_height(index, target);
         for (const auto index : f.hidden) hide_for_height(index);
@@ -90,11 +90,11 @@ void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKi
 
     // What still overflows the column is never left cut short at its bottom: it goes where the items may shrink
     // to take it, else it waits hidden until its column has room again.
-    apply(dock::fit_overflow(laid_out_dock_items(), {rects, tops}, column, minimums, pinned_index, pinned_moves, fixed,
+    apply(dock_model::fit_overflow(laid_out_dock_items(), {rects, tops}, column, minimums, pinned_index, pinned_moves, fixed,
                              order));
 }
 
-void DockFeature::fit_docked_in(dock::DockKind kind, bool may_move) {
+void DockFeature::fit_docked_in(dock_model::DockKind kind, bool may_move) {
     if (dock_waiting()) return;
     const auto index = dock_index_of(kind);
     if (!index) return;
@@ -102,19 +102,19 @@ void DockFeature::fit_docked_in(dock::DockKind kind, bool may_move) {
     // 3-4. Fit the item as laid out.
     const auto items = laid_out_dock_items();
     const auto [rects, tops] = canonical_cols();
-    const auto order = dock::fit_move_order(dock.left, dock.right, dock.items[*index].column);
-    const auto fit = dock::fit_item_in(dock_min_height(dock.items[*index]), items, {rects, tops}, *index, may_move,
+    const auto order = dock_model::fit_move_order(dock.left, dock.right, dock.items[*index].column);
+    const auto fit = dock_model::fit_item_in(dock_min_height(dock.items[*index]), items, {rects, tops}, *index, may_move,
                                        order);
 
     // 5. Apply: the move to the bottom of its new column, the height, the containers that make way.
     if (fit.moved_to) move_for_height(*index, *fit.moved_to);
-    if (fit.height) dock::fit_height(dock.items[*index], *fit.height);
+    if (fit.height) dock_model::fit_height(dock.items[*index], *fit.height);
     for (const auto hidden : fit.hidden) hide_for_height(hidden);
 
     // 6-7. Its column gives way around it, then the dock is saved.
     if (const auto now_at = dock_index_of(kind)) {
         const auto column = dock.items[*now_at].column;
-        if (column < dock::right_big_slot_first) fit_dock_column(column, kind, may_move);
+        if (column < dock_model::right_big_slot_first) fit_dock_column(column, kind, may_move);
     }
     persist_dock();
     log_dock_fitted();
@@ -128,8 +128,8 @@ void DockFeature::fit_dock_columns() {
     //    while they fit: hidden ones once it has room for their minimum (they take what there is), and ones
     //    moved to another column once it has room for them as they are.
     struct Away {
-        dock::DockKind kind;
-        dock::DockHome place;
+        dock_model::DockKind kind;
+        dock_model::DockHome place;
         bool hidden = false;
     };
     std::vector<Away> waiting;
@@ -149,20 +149,20 @@ void DockFeature::fit_dock_columns() {
         if (!index || std::ranges::find(blocked, std::pair{a.place.left, a.place.column}) != blocked.end()) continue;
         const std::uint64_t g = a.place.left ? a.place.column : a.place.column + dock.left;
         const auto items = laid_out_dock_items();
-        const float free = std::max(dock::column_room(items, {rects, tops}, g), 0.0f);
+        const float free = std::max(dock_model::column_room(items, {rects, tops}, g), 0.0f);
         auto& item = dock.items[*index];
-        const float need = !a.hidden        ? dock::item_size(items[*index])
-                           : item.collapsed ? dock::collapsed_height
+        const float need = !a.hidden        ? dock_model::item_size(items[*index])
+                           : item.collapsed ? dock_model::collapsed_height
                                             : std::min(dock_min_height(item), item.height);
         if (need > free) {
             blocked.emplace_back(a.place.left, a.place.column);
             continue;
         }
-        std::erase_if(dock.hidden, [&](const dock::HiddenDock& r) { return r.kind == a.kind; });
+        std::erase_if(dock.hidden, [&](const dock_model::HiddenDock& r) { return r.kind == a.kind; });
         item.column = g;
         item.order = a.place.order;
         item.home.reset();
-        if (a.hidden && item.height > free) dock::fit_height(item, std::floor(free));
+        if (a.hidden && item.height > free) dock_model::fit_height(item, std::floor(free));
     }
 
     // Room that fitting took from items is given back, top of each column first, while the column has it.
@@ -170,7 +170,7 @@ void DockFeature::fit_dock_columns() {
 
     // 4. Every column gives way, around the newest default-placed container that stands in it.
     for (std::size_t l = 0; l < dock.left + dock.right; ++l) {
-        std::optional<dock::DockKind> pinned;
+        std::optional<dock_model::DockKind> pinned;
         for (auto it = dock.kinds.rbegin(); it != dock.kinds.rend(); ++it) {
             const auto index = dock_index_of(*it);
             if (index && !dock.items[*index].floating && dock.items[*index].column == l) {
@@ -198,10 +198,10 @@ void DockFeature::give_room_back() {
         std::ranges::stable_sort(shrunk, {}, [&](std::size_t i) { return dock.items[i].order; });
         for (const std::size_t i : shrunk) {
             // The column's free height as fitting measures it (no gap after its last item).
-            const float free = std::floor(dock::column_free_space(laid_out_dock_items(), {rects, tops}, column));
+            const float free = std::floor(dock_model::column_free_space(laid_out_dock_items(), {rects, tops}, column));
             if (free <= 0) break;
             auto& item = dock.items[i];
-            dock::fit_height(item, std::min(*item.full_height, item.height + free));
+            dock_model::fit_height(item, std::min(*item.full_height, item.height + free));
         }
     }
 }
@@ -217,9 +217,9 @@ void DockFeature::dock_frame_step() {
     if (!cols_fit(dock.left, dock.right)) {
         while (!cols_fit(dock.left, dock.right)) {
             if (dock.right >= 2) {
-                dock::displace_last_column(dock, true);
+                dock_model::displace_last_column(dock, true);
             } else if (dock.left >= 2) {
-                dock::displace_last_column(dock, false);
+                dock_model::displace_last_column(dock, false);
             } else {
                 break;
             }
@@ -271,18 +271,18 @@ void DockFeature::log_dock_fitted() {
         const auto& item = dock.items[i];
         if (item.floating) continue;
         const auto name = item.kind.is_container() ? fmt::format("container{}", item.kind.number)
-                                                   : std::string(dock::panel_name(item.kind.number));
-        if (item.column >= dock::unplaced_column) {
-            const auto record = std::ranges::find(dock.hidden, item.kind, &dock::HiddenDock::kind);
+                                                   : std::string(dock_model::panel_name(item.kind.number));
+        if (item.column >= dock_model::unplaced_column) {
+            const auto record = std::ranges::find(dock.hidden, item.kind, &dock_model::HiddenDock::kind);
             if (record != dock.hidden.end() && record->for_height) items += fmt::format(" {}:hidden", name);
             continue;
         }
         if (!dock_kind_visible(item.kind)) continue;
-        const auto placed = std::ranges::find(layout.placed, i, &dock::Placed::item);
+        const auto placed = std::ranges::find(layout.placed, i, &dock_model::Placed::item);
         if (placed == layout.placed.end()) continue;
         const auto& r = placed->rect;
         items += fmt::format(" {}:{},{},{},{}", name, r.x, r.y, r.w, r.h);
-        const auto visible = std::ranges::find(layout.visible, i, &dock::Placed::item);
+        const auto visible = std::ranges::find(layout.visible, i, &dock_model::Placed::item);
         const float shown = visible == layout.visible.end() ? 0.0f : visible->rect.h;
         if (shown < r.h) items += fmt::format(":shown={}", shown);
     }

@@ -22,30 +22,30 @@ constexpr float big_slot_min = 120, column_left_below_big_slot = 160, big_slot_g
 bool paged(const kemu::game::ContainerState& c) { return c.capacity < c.total; }
 
 // Whether the player wants the kind shown (its panel switched on, its content there), placed or not.
-bool kind_wanted(const Core& core, dock::DockKind kind) {
+bool kind_wanted(const Core& core, dock_model::DockKind kind) {
     const auto& game = core.game;
     if (kind.is_container()) return core.live_panels.containers;
     const auto& p = core.live_panels;
     switch (kind.number) {
-        case dock::skills_panel: return p.skills;
-        case dock::vip_panel: return p.vip;
-        case dock::battle_panel: return p.battle;
-        case dock::party_panel: {
+        case dock_model::skills_panel: return p.skills;
+        case dock_model::vip_panel: return p.vip;
+        case dock_model::battle_panel: return p.battle;
+        case dock_model::party_panel: {
             if (!p.party || !game) return false;
             const auto* party = game->party();
             return (party && (!party->members.empty() || !party->invitations.empty())) ||
                    !game->invitations_to(game->player_id).empty();
         }
-        case dock::trade_panel: return game && (game->trade->own_trade || game->trade->counter_trade);
-        case dock::quest_tracker_panel: {
+        case dock_model::trade_panel: return game && (game->trade->own_trade || game->trade->counter_trade);
+        case dock_model::quest_tracker_panel: {
             const auto& tracker = core.feature<quests::QuestsFeature>().tracker;
             return !tracker.tracked.empty() && !tracker.hidden;
         }
-        case dock::map_view_panel: return p.minimap;
-        case dock::equipment_panel: return p.equipment;
-        case dock::loot_panel: return p.loot;
-        case dock::bestiary_tracker_panel: return p.bestiary_tracker;
-        case dock::vitals_panel: return p.vitals;
+        case dock_model::map_view_panel: return p.minimap;
+        case dock_model::equipment_panel: return p.equipment;
+        case dock_model::loot_panel: return p.loot;
+        case dock_model::bestiary_tracker_panel: return p.bestiary_tracker;
+        case dock_model::vitals_panel: return p.vitals;
         default: return true;
     }
 }
@@ -80,10 +80,10 @@ std::optional<kemu::graphics::Rect> DockFeature::extra_big_side_rect(bool left_s
     const float setting = left_side ? core.settings.extra_big_left_h : core.settings.extra_big_h;
     // A slot that holds the Map View is never lower than the Map View's own buttons need.
     float least = big_slot_min;
-    if (const auto map = dock_index_of(dock::minimap_kind)) {
+    if (const auto map = dock_index_of(dock_model::minimap_kind)) {
         const auto& item = dock.items[*map];
-        const bool here = left_side ? item.column >= dock::left_big_slot_first : item.column < dock::left_big_slot_first;
-        if (!item.floating && dock::in_big_slot(item.column) && here && kind_wanted(core, item.kind)) {
+        const bool here = left_side ? item.column >= dock_model::left_big_slot_first : item.column < dock_model::left_big_slot_first;
+        if (!item.floating && dock_model::in_big_slot(item.column) && here && kind_wanted(core, item.kind)) {
             least = std::max(least, dock_min_height(item));
         }
     }
@@ -91,18 +91,18 @@ std::optional<kemu::graphics::Rect> DockFeature::extra_big_side_rect(bool left_s
     return kemu::graphics::Rect{x, c0.y, std::max(c0.x + c0.w, cn.x + cn.w) - x, std::max(least, std::min(setting, most))};
 }
 
-std::optional<std::size_t> DockFeature::dock_index_of(dock::DockKind kind) const { return dock::index_of(dock, kind); }
+std::optional<std::size_t> DockFeature::dock_index_of(dock_model::DockKind kind) const { return dock_model::index_of(dock, kind); }
 
-bool DockFeature::dock_kind_visible(dock::DockKind kind) const {
+bool DockFeature::dock_kind_visible(dock_model::DockKind kind) const {
     const auto index = dock_index_of(kind);
-    if (index && dock.items[*index].column >= dock::unplaced_column) return false;
+    if (index && dock.items[*index].column >= dock_model::unplaced_column) return false;
     return kind_wanted(core, kind);
 }
 
 
-float DockFeature::dock_min_height(const dock::DockItem& item) const {
-    if (item.kind == dock::minimap_kind) return app::minimap::mapview_min_frame_height();
-    if (!item.kind.is_container()) return dock::panel_minimum_height(item.kind.number);
+float DockFeature::dock_min_height(const dock_model::DockItem& item) const {
+    if (item.kind == dock_model::minimap_kind) return app::minimap::mapview_min_frame_height();
+    if (!item.kind.is_container()) return dock_model::panel_minimum_height(item.kind.number);
     if (core.game) {
         for (const auto& c : core.game->windows->containers) {
             if (c.id == item.kind.number && paged(c)) return 80;
@@ -111,14 +111,14 @@ float DockFeature::dock_min_height(const dock::DockItem& item) const {
     return 58;
 }
 
-std::vector<dock::DockItem> DockFeature::laid_out_dock_items() const {
-    std::vector<dock::DockItem> items = dock.items;
+std::vector<dock_model::DockItem> DockFeature::laid_out_dock_items() const {
+    std::vector<dock_model::DockItem> items = dock.items;
     for (auto& item : items) {
         // The item is at hand: its column says whether it is placed, without looking its kind up again.
-        if (item.column >= dock::unplaced_column || !kind_wanted(core, item.kind)) {
+        if (item.column >= dock_model::unplaced_column || !kind_wanted(core, item.kind)) {
             item.height = 0;
             item.collapsed = false;
-        } else if (item.kind == dock::minimap_kind && dock::in_big_slot(item.column)) {
+        } else if (item.kind == dock_model::minimap_kind && dock_model::in_big_slot(item.column)) {
             item.collapsed = false;
             item.sized_by_user = false;
         }
@@ -126,7 +126,7 @@ std::vector<dock::DockItem> DockFeature::laid_out_dock_items() const {
     return items;
 }
 
-const dock::DockLayout& DockFeature::dock_layout() const {
+const dock_model::DockLayout& DockFeature::dock_layout() const {
     auto [rects, tops] = canonical_cols();
     return dock_memo.resolve(laid_out_dock_items(), std::move(rects), std::move(tops),
                              {extra_big_side_rect(true), extra_big_side_rect(false)});

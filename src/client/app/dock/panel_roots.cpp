@@ -12,7 +12,7 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/panel_msg.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::dock {
 
@@ -31,23 +31,23 @@ struct PanelRoot {
 
 // The frame settings of the eight roots, in the order they are synchronised and raised.
 constexpr PanelRoot panel_roots[] = {
-    {dock::map_view_panel, "mapview", "hud/mapview", 105}, {dock::skills_panel, "skills", "hud/skills", 101},
-    {dock::vitals_panel, "vitals", "hud/vitals", 102},     {dock::equipment_panel, "equipment", "hud/equipment", 103},
-    {dock::loot_panel, "loot", "hud/loot", 104},           {dock::vip_panel, "vip", "hud/vip", 108},
-    {dock::battle_panel, "battle", "hud/battle", 107},     {dock::party_panel, "party", "hud/party", 109},
+    {dock_model::map_view_panel, "mapview", "hud/mapview", 105}, {dock_model::skills_panel, "skills", "hud/skills", 101},
+    {dock_model::vitals_panel, "vitals", "hud/vitals", 102},     {dock_model::equipment_panel, "equipment", "hud/equipment", 103},
+    {dock_model::loot_panel, "loot", "hud/loot", 104},           {dock_model::vip_panel, "vip", "hud/vip", 108},
+    {dock_model::battle_panel, "battle", "hud/battle", 107},     {dock_model::party_panel, "party", "hud/party", 109},
 };
 static_assert(std::size(panel_roots) == panel_root_order.size());
 
 ku::Msg panel_msg(chrome::dock_panel::PanelMsg::Kind kind, std::uint64_t panel) {
-    return ::vandel::ui_host::UiMsg{chrome::dock_panel::PanelMsg{kind, panel}};
+    return ui_bridge::UiMsg{chrome::dock_panel::PanelMsg{kind, panel}};
 }
 
 bool has_grip(std::uint64_t panel, bool in_big_slot) {
     switch (panel) {
-        case dock::vitals_panel:
-        case dock::equipment_panel:
-        case dock::loot_panel: return false;
-        case dock::map_view_panel: return !in_big_slot;
+        case dock_model::vitals_panel:
+        case dock_model::equipment_panel:
+        case dock_model::loot_panel: return false;
+        case dock_model::map_view_panel: return !in_big_slot;
         default: return true;
     }
 }
@@ -64,17 +64,17 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     // 1. Each root follows its key: present while the panel is shown with a frame of some height.
     for (std::size_t i = 0; i < std::size(panel_roots); ++i) {
         const auto& root = panel_roots[i];
-        const auto kind = dock::DockKind::panel(root.panel);
+        const auto kind = dock_model::DockKind::panel(root.panel);
         std::optional<PanelKey> key;
         const auto index = dock_index_of(kind);
         if (core.screen == Screen::InGame && core.in_world && index && dock_kind_visible(kind)) {
             const auto frame = dock_item_frame(kind);
             if (frame && frame->frame.h > 0) {
                 const auto& item = dock.items[*index];
-                const bool big = dock::in_big_slot(item.column) && !item.floating;
+                const bool big = dock_model::in_big_slot(item.column) && !item.floating;
                 const auto& f = frame->frame;
                 key = PanelKey{root.panel, {f.x / s, f.y / s, f.w / s, f.h / s}, item.collapsed && !big,
-                               has_grip(root.panel, big), root.panel == dock::map_view_panel && big, item.scroll,
+                               has_grip(root.panel, big), root.panel == dock_model::map_view_panel && big, item.scroll,
                                core.dock_panels.content_key(root.panel)};
             }
         }
@@ -85,7 +85,7 @@ void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 panel.title = ku::strings::Text(root.title);
                 panel.on_collapse = panel_msg(chrome::dock_panel::PanelMsg::Kind::TogglePanelCollapsed, k.panel);
                 panel.on_close = panel_msg(chrome::dock_panel::PanelMsg::Kind::ClosePanel, k.panel);
-                panel.kind = dock::DockKind::panel(k.panel);
+                panel.kind = dock_model::DockKind::panel(k.panel);
                 panel.key = root.key;
                 panel.frame = k.frame;
                 panel.collapsed = k.collapsed;
@@ -127,7 +127,7 @@ kemu::graphics::Layer floating_panel_layer() { return kemu::graphics::Layer::bas
 std::optional<std::pair<kemu::graphics::Layer, float>> DockFeature::panel_root_band(std::string_view root) const {
     const auto found = std::ranges::find(panel_roots, root, &PanelRoot::id);
     if (found == std::end(panel_roots)) return std::nullopt;
-    const auto kind = dock::DockKind::panel(found->panel);
+    const auto kind = dock_model::DockKind::panel(found->panel);
     const auto index = dock_index_of(kind);
     if (!index || !dock.items[*index].floating) return std::nullopt;
     return std::pair{floating_panel_layer(), dock.drag == kind ? 0.8f : 1.0f};
@@ -154,7 +154,7 @@ void DockFeature::refresh_panel_hits() {
 }
 
 void DockFeature::scroll_dock_panel(std::uint64_t panel, float delta) {
-    if (const auto index = dock_index_of(dock::DockKind::panel(panel))) {
+    if (const auto index = dock_index_of(dock_model::DockKind::panel(panel))) {
         dock.items[*index].scroll -= delta * chrome::dock_panel::scroll_step(panel);
     }
 }

@@ -14,11 +14,11 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/input/left_release.hpp"
 #include "client/app/quests/quests_feature.hpp"
-#include "client/dock/dock_msg.hpp"
+#include "client/dock_model/dock_msg.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/dnd.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::dock {
 
@@ -42,15 +42,15 @@ bool drawn_by_hud(std::uint64_t panel) {
     return panel == trade_panel || panel == quest_tracker_panel || panel == bestiary_tracker_panel;
 }
 
-std::string_view refusal_for(dock::DockKind kind) {
+std::string_view refusal_for(dock_model::DockKind kind) {
     if (kind.is_container()) return "The Big Slot holds the Map View or up to 3 backpacks.";
-    if (kind == dock::minimap_kind) return "The Big Slot must be empty for the Map View.";
+    if (kind == dock_model::minimap_kind) return "The Big Slot must be empty for the Map View.";
     return "Only the Map View or backpacks go in the Big Slot.";
 }
 
 }  // namespace
 
-void DockFeature::toggle_collapsed(dock::DockKind kind) {
+void DockFeature::toggle_collapsed(dock_model::DockKind kind) {
     const auto index = dock_index_of(kind);
     if (!index) return;
     auto& item = dock.items[*index];
@@ -63,21 +63,21 @@ void DockFeature::close_dock_panel(std::uint64_t panel) {
     auto& p = core.live_panels;
     bool* flag = nullptr;
     switch (panel) {
-        case dock::skills_panel: flag = &p.skills; break;
-        case dock::vip_panel: flag = &p.vip; break;
-        case dock::battle_panel: flag = &p.battle; break;
-        case dock::party_panel: flag = &p.party; break;
-        case dock::map_view_panel: flag = &p.minimap; break;
-        case dock::equipment_panel: flag = &p.equipment; break;
-        case dock::loot_panel: flag = &p.loot; break;
-        case dock::bestiary_tracker_panel: flag = &p.bestiary_tracker; break;
-        case dock::vitals_panel: flag = &p.vitals; break;
-        case dock::trade_panel:
+        case dock_model::skills_panel: flag = &p.skills; break;
+        case dock_model::vip_panel: flag = &p.vip; break;
+        case dock_model::battle_panel: flag = &p.battle; break;
+        case dock_model::party_panel: flag = &p.party; break;
+        case dock_model::map_view_panel: flag = &p.minimap; break;
+        case dock_model::equipment_panel: flag = &p.equipment; break;
+        case dock_model::loot_panel: flag = &p.loot; break;
+        case dock_model::bestiary_tracker_panel: flag = &p.bestiary_tracker; break;
+        case dock_model::vitals_panel: flag = &p.vitals; break;
+        case dock_model::trade_panel:
             if (core.game && (core.game->trade->own_trade || core.game->trade->counter_trade)) {
                 core.send_game_command(net::cmd::RejectTrade{});
             }
             return;
-        case dock::quest_tracker_panel: core.feature<quests::QuestsFeature>().tracker.hidden = true; return;
+        case dock_model::quest_tracker_panel: core.feature<quests::QuestsFeature>().tracker.hidden = true; return;
         default: return;
     }
     // A close only ever switches a panel off.
@@ -174,8 +174,8 @@ bool DockFeature::dock_left_move(float x, float y) {
     if (!rects.empty()) {
         const std::size_t c = std::min<std::uint64_t>(item.column, rects.size() - 1);
         limit = std::max(rects[c].y + rects[c].h - fy, min_drag_height);
-        const bool left_slot = item.column >= dock::left_big_slot_first;
-        const auto slot = dock::in_big_slot(item.column) ? extra_big_side_rect(left_slot) : std::nullopt;
+        const bool left_slot = item.column >= dock_model::left_big_slot_first;
+        const auto slot = dock_model::in_big_slot(item.column) ? extra_big_side_rect(left_slot) : std::nullopt;
         if (item.floating) {
             // The column's bottom alone limits a floating item.
         } else if (slot) {
@@ -183,15 +183,15 @@ bool DockFeature::dock_left_move(float x, float y) {
             std::size_t lower = 0;
             for (const auto& other : dock.items) {
                 if (other.kind != kind && !other.floating && other.order > item.order &&
-                    dock::in_big_slot(other.column) && (other.column >= dock::left_big_slot_first) == left_slot) {
+                    dock_model::in_big_slot(other.column) && (other.column >= dock_model::left_big_slot_first) == left_slot) {
                     ++lower;
                 }
             }
             limit = std::max(slot->y + slot->h - big_slot_reserve * static_cast<float>(lower) - fy, min_drag_height);
-        } else if (!dock::in_big_slot(item.column)) {
+        } else if (!dock_model::in_big_slot(item.column)) {
             const auto items = laid_out_dock_items();
-            const float own = items[*index].collapsed ? dock::collapsed_height : items[*index].height;
-            const float free = dock::column_free_space(items, {rects, tops}, c);
+            const float own = items[*index].collapsed ? dock_model::collapsed_height : items[*index].height;
+            const float free = dock_model::column_free_space(items, {rects, tops}, c);
             limit = std::max(std::min(*limit, free + own), min_drag_height);
         }
     }
@@ -200,7 +200,7 @@ bool DockFeature::dock_left_move(float x, float y) {
     if (kind.is_container() && core.game) {
         for (const auto& c : core.game->windows->containers) {
             if (c.id == kind.number) {
-                height = std::min(height, dock::natural_container_height(c.capacity, c.capacity < c.total));
+                height = std::min(height, dock_model::natural_container_height(c.capacity, c.capacity < c.total));
             }
         }
     }
@@ -236,11 +236,11 @@ void DockFeature::left_up_dock_drop() {
             std::uint32_t slot = 0;
             for (const auto& placed : layout.placed) {
                 const auto& other = dock.items[placed.item];
-                const bool same_side = dock::in_big_slot(other.column) &&
-                                       (other.column >= dock::left_big_slot_first) == *side && !other.floating;
+                const bool same_side = dock_model::in_big_slot(other.column) &&
+                                       (other.column >= dock_model::left_big_slot_first) == *side && !other.floating;
                 if (placed.item != index && same_side && placed.rect.y + placed.rect.h / 2 < py) ++slot;
             }
-            dock::renumber_for_insert(dock.items, index, *side ? dock::left_big_slot : dock::right_big_slot, slot);
+            dock_model::renumber_for_insert(dock.items, index, *side ? dock_model::left_big_slot : dock_model::right_big_slot, slot);
             dock.items[index].floating.reset();
             dock.items[index].sized_by_user = false;
         } else if (side) {
@@ -249,8 +249,8 @@ void DockFeature::left_up_dock_drop() {
         } else {
             const auto [rects, tops] = canonical_cols();
             const auto items = laid_out_dock_items();
-            if (const auto target = dock::drop_target(px, py, dock_layout(), rects, items)) {
-                dock::renumber_for_insert(dock.items, index, target->first, target->second);
+            if (const auto target = dock_model::drop_target(px, py, dock_layout(), rects, items)) {
+                dock_model::renumber_for_insert(dock.items, index, target->first, target->second);
                 dock.items[index].floating.reset();
                 fit_docked_in(*kind, false);
             } else {
@@ -294,8 +294,8 @@ bool DockFeature::covers_docked_panels(float x, float y) const {
     return false;
 }
 
-::vandel::input::TakerResult DockFeature::dock_frames_pointer(::vandel::input::GameEvent& game) {
-    if (!game.reaches_docked_panels) return ::vandel::input::TakerResult::NotTaken;
+input_model::TakerResult DockFeature::dock_frames_pointer(input_model::GameEvent& game) {
+    if (!game.reaches_docked_panels) return input_model::TakerResult::NotTaken;
     return route_dock_pointer(game.event);
 }
 
@@ -312,18 +312,18 @@ bool DockFeature::both_buttons_on_floating_panel(float x, float y) { return hud_
 
 bool DockFeature::drop_on_floating_panel(LeftRelease& release) { return hud_drawn_panel_floats_at(release.x, release.y); }
 
-::vandel::input::TakerResult DockFeature::docked_panel_wheel(::vandel::input::GameEvent& game) {
+input_model::TakerResult DockFeature::docked_panel_wheel(input_model::GameEvent& game) {
     const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
-    if (!wheel || core.modal_open()) return ::vandel::input::TakerResult::NotTaken;
+    if (!wheel || core.modal_open()) return input_model::TakerResult::NotTaken;
     const auto panel = docked_panel_body_at(core.routing.pointer_pos.x, core.routing.pointer_pos.y);
-    if (!panel) return ::vandel::input::TakerResult::NotTaken;
+    if (!panel) return input_model::TakerResult::NotTaken;
     scroll_dock_panel(*panel, wheel->dy);
-    return ::vandel::input::TakerResult::Taken;
+    return input_model::TakerResult::Taken;
 }
 
-::vandel::input::TakerResult DockFeature::route_dock_pointer(const kemu::platform::InputEvent& event) {
+input_model::TakerResult DockFeature::route_dock_pointer(const kemu::platform::InputEvent& event) {
     namespace in = kemu::platform::input;
-    using ::vandel::input::TakerResult;
+    using input_model::TakerResult;
     // Without a world (a reconnect keeps the game screen) nothing is docked to press.
     if (!core.in_world) return TakerResult::NotTaken;
     const auto [x, y] = core.routing.pointer_pos;
@@ -354,14 +354,14 @@ std::optional<Rect> DockFeature::dock_drop_slot_logical() const {
     if (!index || !dock.items[*index].floating) return std::nullopt;
     const auto [rects, tops] = canonical_cols();
     auto items = laid_out_dock_items();
-    const auto target = dock::drop_target(core.pointer.first, core.pointer.second, dock_layout(), rects, items);
+    const auto target = dock_model::drop_target(core.pointer.first, core.pointer.second, dock_layout(), rects, items);
     if (!target) return std::nullopt;
-    dock::renumber_for_insert(items, *index, target->first, target->second);
+    dock_model::renumber_for_insert(items, *index, target->first, target->second);
     items[*index].floating.reset();
-    const auto layout = dock::resolve_layout_slot(items, {rects, tops}, {});
-    const auto visible = std::ranges::find(layout.visible, *index, &dock::Placed::item);
+    const auto layout = dock_model::resolve_layout_slot(items, {rects, tops}, {});
+    const auto visible = std::ranges::find(layout.visible, *index, &dock_model::Placed::item);
     if (visible == layout.visible.end()) return std::nullopt;
-    if (dock.drag->is_container() && std::ranges::find(layout.placed, *index, &dock::Placed::item) == layout.placed.end()) {
+    if (dock.drag->is_container() && std::ranges::find(layout.placed, *index, &dock_model::Placed::item) == layout.placed.end()) {
         return std::nullopt;
     }
     const float s = dock_ui_scale();
@@ -378,7 +378,7 @@ void DockFeature::apply_dock_message(const DockMsg& msg) {
                 const bool left_side = m.side == 1;
                 adjust_cols(left_side, (left_side ? dock.left : dock.right) < 2);
             } else if constexpr (std::is_same_v<M, DockMsg::BeginPanelDrag>) {
-                const auto kind = dock::DockKind::panel(m.panel);
+                const auto kind = dock_model::DockKind::panel(m.panel);
                 const auto frame = dock_item_frame(kind);
                 if (dock.drag || !frame) return;
                 const auto index = *dock_index_of(kind);
@@ -401,7 +401,7 @@ void DockFeature::apply_dock_message(const DockMsg& msg) {
 
 bool DockFeature::follow_carried_panel(const kemu::platform::InputEvent& event) {
     const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event);
-    if (!moved || !dock.drag || core.ui.state != vandel::ui_host::UiSlot::State::Ready) return false;
+    if (!moved || !dock.drag || core.ui.state != ui_bridge::UiSlot::State::Ready) return false;
     const auto& drag = core.ui.tree->input_state.drag;
     const auto* carry = drag ? std::get_if<kemu::ui::dnd::Drag::Carry>(&drag->value) : nullptr;
     if (carry && std::holds_alternative<kemu::ui::dnd::Payload::DockPanel>(carry->payload.value)) {

@@ -30,29 +30,29 @@ std::optional<Rect> intersect(const Rect& a, const Rect& b) {
 bool holds_point(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h; }
 
 // Equipment, loot and vitals keep their height: they have no resize strip.
-bool has_resize_strip(dock::DockKind kind) {
-    return kind.is_container() || (kind.number != dock::equipment_panel && kind.number != dock::loot_panel &&
-                                   kind.number != dock::vitals_panel);
+bool has_resize_strip(dock_model::DockKind kind) {
+    return kind.is_container() || (kind.number != dock_model::equipment_panel && kind.number != dock_model::loot_panel &&
+                                   kind.number != dock_model::vitals_panel);
 }
 
-std::optional<Rect> clipped(const dock::ItemFrame& f, const Rect& part) { return intersect(part, f.clip); }
+std::optional<Rect> clipped(const dock_model::ItemFrame& f, const Rect& part) { return intersect(part, f.clip); }
 
 }  // namespace
 
-std::optional<dock::ItemFrame> DockFeature::dock_item_frame(dock::DockKind kind) const {
+std::optional<dock_model::ItemFrame> DockFeature::dock_item_frame(dock_model::DockKind kind) const {
     const auto index = dock_index_of(kind);
-    if (!index || dock.items[*index].column >= dock::unplaced_column) return std::nullopt;
+    if (!index || dock.items[*index].column >= dock_model::unplaced_column) return std::nullopt;
     const auto& item = dock.items[*index];
 
     // A docked item: its clipped entry, and for a container its unclipped frame.
     if (!item.floating) {
         // Read in place: the geometry queries ask for it many times a frame.
         const auto& layout = dock_layout();
-        const auto visible = std::ranges::find(layout.visible, *index, &dock::Placed::item);
+        const auto visible = std::ranges::find(layout.visible, *index, &dock_model::Placed::item);
         if (visible == layout.visible.end()) return std::nullopt;
-        if (!kind.is_container()) return dock::ItemFrame{visible->rect, visible->rect};
-        const auto placed = std::ranges::find(layout.placed, *index, &dock::Placed::item);
-        return dock::ItemFrame{placed == layout.placed.end() ? visible->rect : placed->rect, visible->rect};
+        if (!kind.is_container()) return dock_model::ItemFrame{visible->rect, visible->rect};
+        const auto placed = std::ranges::find(layout.placed, *index, &dock_model::Placed::item);
+        return dock_model::ItemFrame{placed == layout.placed.end() ? visible->rect : placed->rect, visible->rect};
     }
 
     // A floating item stays in the window. The lower bound wins where the window is narrower than a column,
@@ -65,17 +65,17 @@ std::optional<dock::ItemFrame> DockFeature::dock_item_frame(dock::DockKind kind)
         y = std::max(0.0f, std::min(y, h - title_height));
     }
     const Rect frame{x, y, column_width, item.collapsed ? title_height : item.height};
-    return dock::ItemFrame{frame, frame};
+    return dock_model::ItemFrame{frame, frame};
 }
 
-std::optional<Rect> DockFeature::dock_title_rect(dock::DockKind kind) const {
+std::optional<Rect> DockFeature::dock_title_rect(dock_model::DockKind kind) const {
     const auto f = dock_item_frame(kind);
     if (!f) return std::nullopt;
     return clipped(*f, {f->frame.x, f->frame.y, f->frame.w, title_height});
 }
 
 std::optional<Rect> DockFeature::dock_grip_rect(std::uint64_t panel) const {
-    const auto kind = dock::DockKind::panel(panel);
+    const auto kind = dock_model::DockKind::panel(panel);
     const auto f = dock_item_frame(kind);
     const auto title = f ? dock_title_rect(kind) : std::nullopt;
     if (!title) return std::nullopt;
@@ -94,9 +94,9 @@ std::optional<Rect> DockFeature::dock_grip_rect(std::uint64_t panel) const {
     return grip;
 }
 
-std::vector<dock::DockKind> DockFeature::dock_items_topmost() const {
+std::vector<dock_model::DockKind> DockFeature::dock_items_topmost() const {
     // Floating items first, the last in the list on top; then the docked ones in list order.
-    std::vector<dock::DockKind> out;
+    std::vector<dock_model::DockKind> out;
     for (auto it = dock.items.rbegin(); it != dock.items.rend(); ++it) {
         if (it->floating) out.push_back(it->kind);
     }
@@ -110,7 +110,7 @@ namespace {
 
 // The first shown kind in hit order with a frame whose part (clipped) holds the point.
 template <typename Part>
-std::optional<dock::DockKind> first_hit(const DockFeature& feature, float x, float y, Part part) {
+std::optional<dock_model::DockKind> first_hit(const DockFeature& feature, float x, float y, Part part) {
     for (const auto kind : feature.dock_items_topmost()) {
         if (!feature.dock_kind_visible(kind)) continue;
         const auto f = feature.dock_item_frame(kind);
@@ -124,25 +124,25 @@ std::optional<dock::DockKind> first_hit(const DockFeature& feature, float x, flo
 
 }  // namespace
 
-std::optional<dock::DockKind> DockFeature::dock_close_at(float x, float y) const {
-    return first_hit(*this, x, y, [](dock::DockKind, const Rect& r) {
+std::optional<dock_model::DockKind> DockFeature::dock_close_at(float x, float y) const {
+    return first_hit(*this, x, y, [](dock_model::DockKind, const Rect& r) {
         return std::optional<Rect>{{r.x + r.w - 16, r.y + 2, 13, 13}};
     });
 }
 
-std::optional<dock::DockKind> DockFeature::dock_collapse_at(float x, float y) const {
-    return first_hit(*this, x, y, [](dock::DockKind, const Rect& r) {
+std::optional<dock_model::DockKind> DockFeature::dock_collapse_at(float x, float y) const {
+    return first_hit(*this, x, y, [](dock_model::DockKind, const Rect& r) {
         return std::optional<Rect>{{r.x + r.w - 34, r.y + 2, 13, 13}};
     });
 }
 
-std::optional<dock::DockKind> DockFeature::dock_item_at_title(float x, float y) const {
+std::optional<dock_model::DockKind> DockFeature::dock_item_at_title(float x, float y) const {
     return first_hit(*this, x, y,
-                     [](dock::DockKind, const Rect& r) { return std::optional<Rect>{{r.x, r.y, r.w, title_height}}; });
+                     [](dock_model::DockKind, const Rect& r) { return std::optional<Rect>{{r.x, r.y, r.w, title_height}}; });
 }
 
-std::optional<dock::DockKind> DockFeature::dock_resize_at(float x, float y) const {
-    return first_hit(*this, x, y, [](dock::DockKind kind, const Rect& r) -> std::optional<Rect> {
+std::optional<dock_model::DockKind> DockFeature::dock_resize_at(float x, float y) const {
+    return first_hit(*this, x, y, [](dock_model::DockKind kind, const Rect& r) -> std::optional<Rect> {
         if (!has_resize_strip(kind)) return std::nullopt;
         return Rect{r.x, r.y + r.h - resize_strip, r.w, resize_strip};
     });
@@ -181,30 +181,30 @@ std::optional<std::uint64_t> DockFeature::docked_panel_body_at(float x, float y)
 }
 
 std::optional<Rect> DockFeature::header_panel_rect(std::uint64_t panel) const {
-    const auto kind = dock::DockKind::panel(panel);
+    const auto kind = dock_model::DockKind::panel(panel);
     const auto index = dock_index_of(kind);
     if (!index || !dock_kind_visible(kind)) return std::nullopt;
     const auto f = dock_item_frame(kind);
     if (!f) return std::nullopt;
     const auto& item = dock.items[*index];
-    if (item.collapsed && !(dock::in_big_slot(item.column) && !item.floating)) return std::nullopt;
+    if (item.collapsed && !(dock_model::in_big_slot(item.column) && !item.floating)) return std::nullopt;
     if (!(f->frame.h > title_height)) return std::nullopt;
     return f->frame;
 }
 
-bool DockFeature::big_slot_accepts(dock::DockKind kind, bool left_side) const {
+bool DockFeature::big_slot_accepts(dock_model::DockKind kind, bool left_side) const {
     std::size_t others = 0;
     bool map_view = false;
     for (const auto& item : dock.items) {
         if (item.kind == kind || item.floating) continue;
-        const bool in_side = left_side ? item.column >= dock::left_big_slot_first && item.column < dock::unplaced_column
-                                       : item.column >= dock::right_big_slot_first && item.column < dock::left_big_slot_first;
+        const bool in_side = left_side ? item.column >= dock_model::left_big_slot_first && item.column < dock_model::unplaced_column
+                                       : item.column >= dock_model::right_big_slot_first && item.column < dock_model::left_big_slot_first;
         if (!in_side) continue;
         ++others;
-        map_view = map_view || item.kind == dock::minimap_kind;
+        map_view = map_view || item.kind == dock_model::minimap_kind;
     }
     if (kind.is_container()) return !map_view && others < 3;
-    if (kind == dock::minimap_kind) return others == 0;
+    if (kind == dock_model::minimap_kind) return others == 0;
     return false;
 }
 

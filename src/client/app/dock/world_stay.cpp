@@ -41,8 +41,8 @@ void DockFeature::restore_dock() {
         const auto [left, right] = *loaded.cols;
         dock.wanted_left = left;
         dock.wanted_right = right;
-        while (dock.left > left) dock::merge_last_column(dock, false);
-        while (dock.right > right) dock::merge_last_column(dock, true);
+        while (dock.left > left) dock_model::merge_last_column(dock, false);
+        while (dock.right > right) dock_model::merge_last_column(dock, true);
         while (dock.left < left && cols_fit(dock.left + 1, dock.right)) change_col(true, true);
         while (dock.right < right && cols_fit(dock.left, dock.right + 1)) change_col(false, true);
         settle_hidden();
@@ -53,14 +53,14 @@ void DockFeature::restore_dock() {
     for (auto& item : dock.items) item.home.reset();
     saved.restored_orders.clear();
     const auto saved_panel = [&](std::uint64_t number) {
-        return std::ranges::find(loaded.panels, number, &dock::SavedPanel::panel);
+        return std::ranges::find(loaded.panels, number, &dock_model::SavedPanel::panel);
     };
     for (const auto number : restored_panels) {
-        const auto kind = dock::DockKind::panel(number);
-        const auto index = dock::index_of(dock, kind);
+        const auto kind = dock_model::DockKind::panel(number);
+        const auto index = dock_model::index_of(dock, kind);
         if (!index) continue;
         if (const auto record = saved_panel(number); record != loaded.panels.end()) {
-            place_restored(*index, dock::map_saved_column(dock, record->column, record->floating.has_value(),
+            place_restored(*index, dock_model::map_saved_column(dock, record->column, record->floating.has_value(),
                                                           core.settings.extra_big));
             auto& item = dock.items[*index];
             item.order = record->order;
@@ -72,8 +72,8 @@ void DockFeature::restore_dock() {
             item.scroll = 0;
             saved.restored_orders.emplace_back(kind, 0);
         } else {
-            std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return h.kind == kind; });
-            const auto initial = dock::initial_panel(number);
+            std::erase_if(dock.hidden, [&](const dock_model::HiddenDock& h) { return h.kind == kind; });
+            const auto initial = dock_model::initial_panel(number);
             auto& item = dock.items[*index];
             item.column = number <= 1 ? 0 : dock.left;
             item.order = initial ? initial->order : 0;
@@ -96,7 +96,7 @@ void DockFeature::restore_dock() {
     saved.order_shift = 0;
     if (!loaded.panels.empty() && !missing.empty()) {
         for (const auto number : missing) {
-            saved.order_shift = std::max(saved.order_shift, dock::initial_panel(number)->order + 1);
+            saved.order_shift = std::max(saved.order_shift, dock_model::initial_panel(number)->order + 1);
         }
         for (auto& item : dock.items) {
             if (!item.kind.is_container() && std::ranges::find(missing, item.kind.number) != missing.end()) continue;
@@ -108,7 +108,7 @@ void DockFeature::restore_dock() {
     //      world update's grace time is over. Then the restored dock is fitted to the window once, also when
     //      window, columns and shown panels are those the last stay in the world was fitted to (the file keeps
     //      full heights, not the ones fitting left), and in place: every item stays in its column.
-    for (auto& [kind, order] : saved.restored_orders) order = dock.items[*dock::index_of(dock, kind)].order;
+    for (auto& [kind, order] : saved.restored_orders) order = dock.items[*dock_model::index_of(dock, kind)].order;
     saved.cols = loaded.cols;
     saved.panels = std::move(loaded.panels);
     saved.docks = loaded.docks;
@@ -120,24 +120,24 @@ void DockFeature::restore_dock() {
     dock_path = path;
 }
 
-void DockFeature::place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural) {
+void DockFeature::place_saved_container(dock_model::DockKind kind, const dock_model::SavedDock& record, float natural) {
     const std::uint32_t order = add_saturating(record.order, dock.saved.order_shift);
 
     // Without the file's counts a column beyond the last one asks for the right columns it needs, while
     // the window has room for them.
     if (!dock.saved.file_cols && record.column != 98 && record.column != 99) {
-        while (dock::last_column(dock) < record.column && dock.right < 2 && cols_fit(dock.left, dock.right + 1)) {
+        while (dock_model::last_column(dock) < record.column && dock.right < 2 && cols_fit(dock.left, dock.right + 1)) {
             change_col(false, true);
         }
     }
     const auto placement =
-        dock::map_saved_column(dock, record.column, record.floating.has_value(), core.settings.extra_big);
+        dock_model::map_saved_column(dock, record.column, record.floating.has_value(), core.settings.extra_big);
 
     // The items of the same place: those docked in that column, or those hidden waiting for it.
-    const auto is_peer = [&](const dock::DockItem& item) {
+    const auto is_peer = [&](const dock_model::DockItem& item) {
         if (!placement.hidden) return !item.floating && item.column == placement.column;
-        if (item.column < dock::unplaced_column) return false;
-        const auto h = std::ranges::find(dock.hidden, item.kind, &dock::HiddenDock::kind);
+        if (item.column < dock_model::unplaced_column) return false;
+        const auto h = std::ranges::find(dock.hidden, item.kind, &dock_model::HiddenDock::kind);
         return h != dock.hidden.end() && h->left == placement.left && h->column == placement.column;
     };
     // It stands below the restored items that the file put above it, and pushes down what stands at its order.
@@ -145,7 +145,7 @@ void DockFeature::place_saved_container(dock::DockKind kind, const dock::SavedDo
     for (const auto& item : dock.items) {
         if (!is_peer(item)) continue;
         const auto restored = std::ranges::find(dock.saved.restored_orders, item.kind,
-                                                &std::pair<dock::DockKind, std::uint32_t>::first);
+                                                &std::pair<dock_model::DockKind, std::uint32_t>::first);
         if (restored != dock.saved.restored_orders.end() && restored->second < order) {
             new_order = std::max(new_order, add_saturating(item.order, 1));
         }
@@ -154,7 +154,7 @@ void DockFeature::place_saved_container(dock::DockKind kind, const dock::SavedDo
         if (is_peer(item) && item.order >= new_order) item.order = add_saturating(item.order, 1);
     }
 
-    dock::DockItem item;
+    dock_model::DockItem item;
     item.kind = kind;
     item.order = new_order;
     item.height = std::min(record.height, natural);
@@ -166,14 +166,14 @@ void DockFeature::place_saved_container(dock::DockKind kind, const dock::SavedDo
     dock.saved.restored_orders.emplace_back(kind, order);
 }
 
-void DockFeature::place_new_container(dock::DockKind kind, bool has_parent, float natural) {
-    const std::uint64_t last = dock::last_column(dock);
-    dock::DockItem item;
+void DockFeature::place_new_container(dock_model::DockKind kind, bool has_parent, float natural) {
+    const std::uint64_t last = dock_model::last_column(dock);
+    dock_model::DockItem item;
     item.kind = kind;
     item.height = natural;
 
     const auto source = has_parent && dock.new_window_source
-                            ? dock::index_of(dock, dock::DockKind::container(*dock.new_window_source))
+                            ? dock_model::index_of(dock, dock_model::DockKind::container(*dock.new_window_source))
                             : std::nullopt;
     if (source) {
         // Opened from another container's window: right below it when it stands docked in a column.
@@ -188,11 +188,11 @@ void DockFeature::place_new_container(dock::DockKind kind, bool has_parent, floa
                 }
             }
         } else {
-            item.order = dock::next_free_order(dock, item.column);
+            item.order = dock_model::next_free_order(dock, item.column);
         }
     } else {
-        item.column = dock::container_panel_column(core.settings.container_panel, dock.left, dock.right);
-        item.order = dock::next_free_order(dock, item.column);
+        item.column = dock_model::container_panel_column(core.settings.container_panel, dock.left, dock.right);
+        item.order = dock_model::next_free_order(dock, item.column);
     }
     dock.items.push_back(item);
     dock.kinds.push_back(kind);
@@ -202,7 +202,7 @@ void DockFeature::leave_dock() {
     // Saved at once, while the file may still list the open containers for the next entry; nothing is
     // saved while the entry's restore still waits for its first world update.
     persist_dock_now();
-    std::erase_if(dock.items, [](const dock::DockItem& item) { return item.kind.is_container(); });
+    std::erase_if(dock.items, [](const dock_model::DockItem& item) { return item.kind.is_container(); });
     prune_hidden();
     dock.container_opened_at.clear();
     dock.container_pages.clear();

@@ -4,10 +4,10 @@
 
 namespace vandel::app::emerging {
 
-using ::vandel::chat::routing::overlay_duration_ms;
-using ::vandel::chat::routing::OverlayMessage;
+using chat_model::routing::overlay_duration_ms;
+using chat_model::routing::OverlayMessage;
 
-void EmergingCascade::push(std::string text, ::vandel::chat::routing::Placement placement, kemu::base::SteadyTime now) {
+void EmergingCascade::push(std::string text, chat_model::routing::Placement placement, kemu::base::SteadyTime now) {
     expire(now);
     if (visible.size() >= kVisibleLimit) {
         if (queue.size() >= kQueueLimit) queue.pop_front();

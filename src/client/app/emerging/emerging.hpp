@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/chat/routing.hpp"
+#include "client/chat_model/routing.hpp"
 #include "graphics/color.hpp"
 
 namespace vandel::app::emerging {
@@ -19,11 +19,11 @@ inline constexpr std::size_t kVisibleLimit = 3;
 inline constexpr std::size_t kQueueLimit = 32;
 
 struct EmergingCascade {
-    std::vector<::vandel::chat::routing::OverlayMessage> visible;  // oldest first
+    std::vector<chat_model::routing::OverlayMessage> visible;  // oldest first
     std::deque<std::pair<std::string, kemu::graphics::Color>> queue;
 
     // Shows the text, or queues it while three are shown. The zone is not kept.
-    void push(std::string text, ::vandel::chat::routing::Placement placement, kemu::base::SteadyTime now);
+    void push(std::string text, chat_model::routing::Placement placement, kemu::base::SteadyTime now);
     // Drops the texts whose time is over and moves waiting ones up, starting now.
     void expire(kemu::base::SteadyTime now);
     void clear();

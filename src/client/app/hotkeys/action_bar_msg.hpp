@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <variant>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 #include "ui/dnd.hpp"
 
 namespace vandel::app::hotkeys {
 
 struct ActionBarMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Hud, "action_bar"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Hud, "action_bar"};
 
     struct FireSlot { std::uint64_t bar = 0, slot = 0; };
     struct SlotMenu { std::uint64_t bar = 0, slot = 0; };

@@ -13,9 +13,9 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/hotkeys/firing.hpp"
-#include "client/input/tab_focus.hpp"
-#include "client/item_selector/item_rules.hpp"
+#include "client/hotkey_model/firing.hpp"
+#include "client/input_model/tab_focus.hpp"
+#include "client/item_selector_model/item_rules.hpp"
 #include "client/persist/hotkeys.hpp"
 #include "game/item_types.hpp"
 
@@ -31,7 +31,7 @@ std::optional<std::uint16_t> assign_item_from(std::string_view text) {
     return id;
 }
 
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -39,7 +39,7 @@ namespace {
 
 // Opening puts the caret after the text and the focus on the say field, which holds no more than a cell says.
 void reset_assign(HotkeyWindows& w, std::string_view text, bool send, std::string item, std::uint8_t count,
-                  ::vandel::hotkeys::ItemUseMode mode) {
+                  hotkey_model::ItemUseMode mode) {
     w.assign_text = actionbar::say_text(text);
     w.assign_editor = {};
     w.assign_editor.caret = w.assign_text.size();
@@ -64,8 +64,8 @@ void HotkeysFeature::open_hotkey_assign(std::size_t line) {
     if (line >= lines.size()) return;
     auto& w = windows;
     std::visit(kemu::base::Overloaded{
-                   [&](const ::vandel::hotkeys::Say& say) { reset_assign(w, say.text, say.send, "", 1, ::vandel::hotkeys::ItemUseMode::Use); },
-                   [&](const ::vandel::hotkeys::Item& item) {
+                   [&](const hotkey_model::Say& say) { reset_assign(w, say.text, say.send, "", 1, hotkey_model::ItemUseMode::Use); },
+                   [&](const hotkey_model::Item& item) {
                        reset_assign(w, "", true, std::to_string(item.id), item.count, item.mode);
                    },
                },
@@ -93,7 +93,7 @@ void HotkeysFeature::open_action_text_assign_on(std::size_t bar, std::size_t slo
                    },
                    binding->slot);
     }
-    reset_assign(w, text, send, "", count, ::vandel::hotkeys::ItemUseMode::Use);
+    reset_assign(w, text, send, "", count, hotkey_model::ItemUseMode::Use);
     w.assign_line.reset();
     w.assign_cell = std::pair{bar, slot};
 }
@@ -102,7 +102,7 @@ void HotkeysFeature::open_action_text_assign_on(std::size_t bar, std::size_t slo
 void HotkeysFeature::open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter) {
     if (bar >= kBars || slot >= actionbar::kCells) return;
     auto& w = windows;
-    reset_assign(w, parameter, true, "", 1, ::vandel::hotkeys::ItemUseMode::Use);
+    reset_assign(w, parameter, true, "", 1, hotkey_model::ItemUseMode::Use);
     w.assign_line.reset();
     w.assign_cell = std::pair{bar, slot};
     w.assign_param_mode = true;
@@ -127,10 +127,10 @@ TakerResult HotkeysFeature::hotkey_assign_keys(const kemu::platform::InputEvent&
     const auto* key = std::get_if<in::Key>(&event);
     if (!key) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
-    if (const auto back = ::vandel::input::tab_press(event)) {
+    if (const auto back = input_model::tab_press(event)) {
         // The say field over the item field.
         static constexpr AssignFocus fields[] = {AssignFocus::Say, AssignFocus::Item};
-        w.assign_focus = ::vandel::input::tab_focus(fields, w.assign_focus, *back).value_or(w.assign_focus);
+        w.assign_focus = input_model::tab_focus(fields, w.assign_focus, *back).value_or(w.assign_focus);
         return TakerResult::Taken;
     }
     if (key->code == Key::Enter) {
@@ -155,9 +155,9 @@ void HotkeysFeature::confirm_hotkey_assign() {
     // 1. The item: an id not allowed on hotkeys makes OK do nothing at all.
     std::optional<std::pair<std::uint16_t, std::uint8_t>> item;
     if (const auto id = assign_item_from(w.assign_item_text)) {
-        if (!::vandel::item_selector::hotkey_item_allowed(*id)) return;
+        if (!item_selector_model::hotkey_item_allowed(*id)) return;
         const bool fluid = has_flag(core.things.get(), *id, kemu::dat::flag::fluid_container);
-        item = std::pair{*id, fluid ? w.assign_count : ::vandel::item_selector::clamp_count(*id, w.assign_count)};
+        item = std::pair{*id, fluid ? w.assign_count : item_selector_model::clamp_count(*id, w.assign_count)};
     }
     // 2. The text counts when it holds more than white space, and is kept as typed.
     const bool has_text = !kemu::base::trim(w.assign_text).empty();
@@ -183,7 +183,7 @@ void HotkeysFeature::confirm_hotkey_assign() {
             actionbar::clear_slot(cfg, cell);
         } else if (!w.assign_send) {
             actionbar::set_payload(cfg, cell, actionbar::TextSlot{w.assign_text, false});
-        } else if (const auto spell = ::vandel::hotkeys::spell_of_phrase(w.assign_text)) {
+        } else if (const auto spell = hotkey_model::spell_of_phrase(w.assign_text)) {
             actionbar::assign_spell(cfg, cell, spell->row);
             actionbar::set_spell_param(cfg, cell, spell->param.value_or(""));
         } else {
@@ -200,13 +200,13 @@ void HotkeysFeature::confirm_hotkey_assign() {
     const std::size_t index = *w.assign_line;
     if (index < lines.size()) {
         if (item) {
-            lines[index].action = ::vandel::hotkeys::Item{item->first, item->second, w.assign_mode};
+            lines[index].action = hotkey_model::Item{item->first, item->second, w.assign_mode};
         } else if (!has_text) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
             core.feature<app::options::OptionsFeature>().hotkey_page.selected_line.reset();
             drop_hotkey_capture();
         } else {
-            lines[index].action = ::vandel::hotkeys::Say{w.assign_text, w.assign_send};
+            lines[index].action = hotkey_model::Say{w.assign_text, w.assign_send};
         }
     }
     w.assign_open = false;
@@ -234,8 +234,8 @@ void HotkeysFeature::apply_assign_msg(const AssignMsg& msg) {
             return;
         case Kind::ToggleSendImmediately: w.assign_send = !w.assign_send; return;
         case Kind::SetUseMode:
-            if (msg.arg <= static_cast<std::uint8_t>(::vandel::hotkeys::ItemUseMode::WithCrosshair)) {
-                w.assign_mode = static_cast<::vandel::hotkeys::ItemUseMode>(msg.arg);
+            if (msg.arg <= static_cast<std::uint8_t>(hotkey_model::ItemUseMode::WithCrosshair)) {
+                w.assign_mode = static_cast<hotkey_model::ItemUseMode>(msg.arg);
             }
             return;
         case Kind::AssignBattleAction:

@@ -17,11 +17,11 @@
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/left_release.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/item_selector/item_rules.hpp"
+#include "client/item_selector_model/item_rules.hpp"
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/dnd.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hotkeys {
 
@@ -68,7 +68,7 @@ std::optional<BarsKey> HotkeysFeature::action_bars_key() const {
 
 void HotkeysFeature::sync_action_bars_root() {
     auto key = action_bars_key();
-    if (!key && core.ui.state != ui_host::UiSlot::State::Ready) {
+    if (!key && core.ui.state != ui_bridge::UiSlot::State::Ready) {
         state.bars_root_key.reset();
         return;
     }
@@ -210,7 +210,7 @@ void HotkeysFeature::apply_action_bar_message(const ActionBarMsg& msg) {
 
 void HotkeysFeature::drop_item_on_cell(std::size_t bar, std::size_t cell, std::uint16_t id, std::uint8_t count) {
     if (bar >= kBars || cell >= actionbar::kCells) return;
-    if (!::vandel::item_selector::hotkey_item_allowed(id)) {
+    if (!item_selector_model::hotkey_item_allowed(id)) {
         core.status_message(item_not_for_bars_text);
         spdlog::info("action bars: drop refused item={} why={}", id, item_not_for_bars_text);
         return;
@@ -220,7 +220,7 @@ void HotkeysFeature::drop_item_on_cell(std::size_t bar, std::size_t cell, std::u
     const bool fluid = type != nullptr && (type->has_flag(kemu::dat::flag::fluid_container) || type->has_flag(kemu::dat::flag::splash));
     ensure_action_bars();
     auto cfg = state.bar(bar);
-    actionbar::set_payload(cfg, cell, actionbar::ItemSlot{id, fluid ? count : ::vandel::item_selector::clamp_count(id, count)});
+    actionbar::set_payload(cfg, cell, actionbar::ItemSlot{id, fluid ? count : item_selector_model::clamp_count(id, count)});
     set_action_bar_cfg(bar, std::move(cfg));
 }
 

@@ -5,7 +5,7 @@
 #include "client/app/hotkeys/action_bar_msg.hpp"
 #include "client/app/hotkeys/cell_face.hpp"
 #include "client/spell_icons/spell_icons.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/picture.hpp"
 #include "ui/widgets/placed.hpp"
@@ -27,7 +27,7 @@ constexpr std::size_t kStripFill = 0, kDropFrame = 65, kFrameLight = 5, kFrameDa
                       kSentText = 54, kDraftText = 91, kKeyLabel = 92, kCount = 92, kOutline = 15;
 constexpr kemu::ui::scale::TextSize kSmall{9};
 
-ku::Msg bar_msg(auto kind) { return vandel::ui_host::UiMsg{ActionBarMsg{std::move(kind)}}; }
+ku::Msg bar_msg(auto kind) { return ui_bridge::UiMsg{ActionBarMsg{std::move(kind)}}; }
 
 struct ActionBarsArea final : ku::tree::Widget {
     std::string_view kind() const override { return "actionbars"; }
@@ -121,7 +121,7 @@ struct ActionCell final : ku::tree::Widget {
                                  well.y + well.h - size.px() - 1, cx.theme[kOutline]);
             }
         } else if (f->icon) {
-            const auto& icons = spell_icons::icons(spells::table());
+            const auto& icons = spell_icons::icons(spell_model::table());
             spell_icons::paint_spell_icon(cx, std::span(icons), *f->icon, Rect{content.x, content.y, side, side});
         } else if (f->label) {
             const auto measure = [&](std::string_view s) { return cx.metrics.measure(s, kSmall.px()); };

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "client/app/hotkeys/bar_geom.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hotkeys {
 

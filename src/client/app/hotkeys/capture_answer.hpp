@@ -11,8 +11,8 @@
 namespace vandel::app::hotkeys {
 
 // True when the check leaves the capture running (Refused or AskAgain).
-inline bool capture_goes_on(const ComboCheck& check, const vandel::hotkeys::KeyCombo& combo,
-                            std::optional<std::string>& message, std::optional<vandel::hotkeys::KeyCombo>& pending) {
+inline bool capture_goes_on(const ComboCheck& check, const hotkey_model::KeyCombo& combo,
+                            std::optional<std::string>& message, std::optional<hotkey_model::KeyCombo>& pending) {
     if (const auto* refused = std::get_if<Refused>(&check)) {
         message = refused->text;
         pending.reset();

@@ -17,13 +17,13 @@
 
 namespace vandel::app::hotkeys {
 
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
 namespace {
 
-::vandel::hotkeys::KeyCombo combo_of(const in::Key& key) {
+hotkey_model::KeyCombo combo_of(const in::Key& key) {
     return {std::uint8_t(key.modifiers.ctrl), std::uint8_t(key.modifiers.shift), std::uint8_t(key.modifiers.alt), key.code};
 }
 
@@ -62,7 +62,7 @@ TakerResult HotkeysFeature::action_key_capture_input(const kemu::platform::Input
         abandon_action_key_capture();
         return TakerResult::Taken;
     }
-    if (!::vandel::hotkeys::key_name(key->code)) return TakerResult::Taken;
+    if (!hotkey_model::key_name(key->code)) return TakerResult::Taken;
     if (bars_locked_notice()) {
         abandon_action_key_capture();
         return TakerResult::Taken;
@@ -81,7 +81,7 @@ TakerResult HotkeysFeature::action_key_capture_input(const kemu::platform::Input
     auto cfg = state.bar(bar);
     const auto bound = actionbar::bind_combo(cfg, cell, combo, state.hotkeys);
     if (const auto* taken = std::get_if<actionbar::TakenByHotkey>(&bound)) {
-        w.key_capture_message = fmt::format("{} is already hotkey {}", ::vandel::hotkeys::combo_label(combo), taken->line + 1);
+        w.key_capture_message = fmt::format("{} is already hotkey {}", hotkey_model::combo_label(combo), taken->line + 1);
         return TakerResult::Taken;
     }
     if (std::holds_alternative<actionbar::Bound>(bound)) {
@@ -132,7 +132,7 @@ TakerResult HotkeysFeature::hotkey_add_capture_keys(const kemu::platform::InputE
         page.add_capture.reset();
         return TakerResult::Taken;
     }
-    if (!::vandel::hotkeys::key_name(key->code)) return TakerResult::Taken;
+    if (!hotkey_model::key_name(key->code)) return TakerResult::Taken;
     const auto combo = combo_of(*key);
     page.add_captured = combo;
     const auto check = check_combo(combo, std::nullopt, std::nullopt, page.add_pending);
@@ -157,7 +157,7 @@ TakerResult HotkeysFeature::hotkey_add_capture_keys(const kemu::platform::InputE
         return TakerResult::Taken;
     }
     auto& lines = state.hotkeys.lines;
-    lines.emplace_back(combo, ::vandel::hotkeys::Say{"", false});
+    lines.emplace_back(combo, hotkey_model::Say{"", false});
     const std::size_t index = lines.size() - 1;
     page.selected_line = index;
     page.selection = app::options::HotkeyRow{index};
@@ -175,8 +175,8 @@ void HotkeysFeature::routes(MessageRoutes& routes) {
     routes.add(*this, &HotkeysFeature::apply_action_bar_message);
 }
 
-::vandel::input::TakerResult HotkeysFeature::take_keys(const kemu::platform::InputEvent& event) {
-    if (const auto r = action_key_capture_input(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+input_model::TakerResult HotkeysFeature::take_keys(const kemu::platform::InputEvent& event) {
+    if (const auto r = action_key_capture_input(event); r != input_model::TakerResult::NotTaken) return r;
     return hotkey_add_capture_keys(event);
 }
 

@@ -6,7 +6,7 @@
 #include "base/overloaded.hpp"
 #include "base/text.hpp"
 #include "client/app/hotkeys/hotkey_bar.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 
 namespace vandel::app::hotkeys {
 
@@ -41,8 +41,8 @@ constexpr std::pair<std::string_view, std::string_view> kBattleTexts[] = {
 
 }  // namespace
 
-std::string abbreviated_key(const vandel::hotkeys::KeyCombo& combo) {
-    std::string label = vandel::hotkeys::combo_label(combo);
+std::string abbreviated_key(const hotkey_model::KeyCombo& combo) {
+    std::string label = hotkey_model::combo_label(combo);
     for (const auto& [from, to] : {std::pair{"Shift+", "S+"}, std::pair{"Ctrl+", "C+"}, std::pair{"Alt+", "A+"}}) {
         if (const auto at = label.find(from); at != std::string::npos) label.replace(at, std::string_view(from).size(), to);
     }
@@ -68,7 +68,7 @@ CellFace cell_face(const actionbar::ActionBarConfig& bar, std::size_t cell, bool
                        [&](const actionbar::SpellSlot& spell) {
                            face.label = spell.name;
                            name = spell.words;
-                           const auto table = spells::table();
+                           const auto table = spell_model::table();
                            const auto row = std::ranges::find_if(table, [&](const auto& s) { return same_words(s.words, spell.words); });
                            if (row != table.end()) face.icon = static_cast<std::size_t>(row - table.begin());
                        },
@@ -85,7 +85,7 @@ CellFace cell_face(const actionbar::ActionBarConfig& bar, std::size_t cell, bool
                    },
                    binding->slot);
     }
-    face.tooltip = key ? name + " (" + vandel::hotkeys::combo_label(*key) + ")" : name;
+    face.tooltip = key ? name + " (" + hotkey_model::combo_label(*key) + ")" : name;
     return face;
 }
 

@@ -16,7 +16,7 @@
 namespace vandel::app::hotkeys {
 
 // The key as combo_label writes it with the modifiers cut to "S+", "C+" and "A+" (Ctrl+Shift+F5 is C+S+F5).
-std::string abbreviated_key(const vandel::hotkeys::KeyCombo& combo);
+std::string abbreviated_key(const hotkey_model::KeyCombo& combo);
 
 // The face of cell `cell` of `bar`: label, tooltip ("{name} ({key})" with a key), key label, item and tone.
 // `item_counts` says whether the cell's item type shows its count (stackable or chargeable).

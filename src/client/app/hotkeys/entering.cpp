@@ -8,7 +8,7 @@
 #include "client/persist/action_bar.hpp"
 #include "client/persist/hotkeys.hpp"
 #include "client/persist/paths.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 
 namespace vandel::app::hotkeys {
 
@@ -25,7 +25,7 @@ void HotkeysFeature::load_hotkeys() {
 void HotkeysFeature::load_bar0() {
     const auto& who = *core.character;
     const auto bar_path = persist::action_bar_path_for(who.world, who.character);
-    auto bar = persist::load_action_bar_from(bar_path, spells::table());
+    auto bar = persist::load_action_bar_from(bar_path, spell_model::table());
     state.bar0 = std::move(bar.bar);
     state.bar0_path = bar.unreadable ? std::nullopt : std::optional(bar_path);
 }

@@ -15,8 +15,8 @@
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
-#include "client/hotkeys/firing.hpp"
-#include "client/item_selector/item_rules.hpp"
+#include "client/hotkey_model/firing.hpp"
+#include "client/item_selector_model/item_rules.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
@@ -29,7 +29,7 @@ using kemu::platform::Modifiers;
 
 constexpr kemu::game::world::Position kCarried{0xFFFF, 0, 0};
 
-Modifiers modifiers_of(const ::vandel::hotkeys::KeyCombo& c) { return Modifiers{c.ctrl == 1, c.shift == 1, c.alt == 1}; }
+Modifiers modifiers_of(const hotkey_model::KeyCombo& c) { return Modifiers{c.ctrl == 1, c.shift == 1, c.alt == 1}; }
 
 bool real_type(const kemu::dat::Things* things, std::uint16_t id) {
     const auto* type = things ? kemu::game::item_type(*things, id) : nullptr;
@@ -53,15 +53,15 @@ bool HotkeysFeature::bar_combo_fires_action(kemu::platform::Key key, Modifiers f
     return at && state.bar(at->bar).cells[at->cell].has_value();
 }
 
-bool HotkeysFeature::dispatch_bound_combo(const ::vandel::hotkeys::KeyCombo& press) {
+bool HotkeysFeature::dispatch_bound_combo(const hotkey_model::KeyCombo& press) {
     ensure_action_bars();
     const auto& lines = state.hotkeys;
-    if (const auto* line = ::vandel::hotkeys::exact_line(lines, press)) {
+    if (const auto* line = hotkey_model::exact_line(lines, press)) {
         run_hotkey_line(*line);
         return true;
     }
     const auto cell = bar_slot_for_combo(press.key, modifiers_of(press));
-    if (const auto* line = ::vandel::hotkeys::ctrl_less_line(lines, press)) {
+    if (const auto* line = hotkey_model::ctrl_less_line(lines, press)) {
         // A cell keyed to the Ctrl form outranks the plain line.
         if (cell) {
             fire_bar_slot(cell->bar, cell->cell);
@@ -81,17 +81,17 @@ bool HotkeysFeature::dispatch_bound_combo(const ::vandel::hotkeys::KeyCombo& pre
     return false;
 }
 
-void HotkeysFeature::run_hotkey_line(const ::vandel::hotkeys::Hotkey& line) {
+void HotkeysFeature::run_hotkey_line(const hotkey_model::Hotkey& line) {
     std::visit(Overloaded{
-                   [&](const ::vandel::hotkeys::Say& say) {
+                   [&](const hotkey_model::Say& say) {
                        if (say.send) {
                            if (core.net) say_after_hotkey_delay(actionbar::say_text(say.text));
                        } else {
                            core.feature<app::chat::ChatFeature>().state.input.set_buffer(actionbar::say_text(say.text));
                        }
                    },
-                   [&](const ::vandel::hotkeys::Item& item) {
-                       if (item.mode == ::vandel::hotkeys::ItemUseMode::Use) {
+                   [&](const hotkey_model::Item& item) {
+                       if (item.mode == hotkey_model::ItemUseMode::Use) {
                            use_item_by_id(item.id, item.count);
                        } else {
                            use_item_in_mode(item.id, item.count, item.mode);
@@ -111,7 +111,7 @@ void HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t cell) {
     std::visit(Overloaded{
                    [&](const actionbar::SpellSlot& spell) {
                        if (core.net) {
-                           core.net->send(net::cmd::Say{actionbar::say_text(::vandel::hotkeys::spell_speech(spell.words, fired.param))});
+                           core.net->send(net::cmd::Say{actionbar::say_text(hotkey_model::spell_speech(spell.words, fired.param))});
                        }
                    },
                    [&](const actionbar::TextSlot& text) {
@@ -132,13 +132,13 @@ void HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t cell) {
     if (!battle) state.cooldown_until[bar][cell] = core.clock.now() + std::chrono::seconds(1);
 }
 
-const std::string* HotkeysFeature::held_say_text(const ::vandel::hotkeys::KeyCombo& press) {
-    const auto sent_say = [](const ::vandel::hotkeys::Hotkey& line) -> const std::string* {
-        const auto* say = std::get_if<::vandel::hotkeys::Say>(&line.action);
+const std::string* HotkeysFeature::held_say_text(const hotkey_model::KeyCombo& press) {
+    const auto sent_say = [](const hotkey_model::Hotkey& line) -> const std::string* {
+        const auto* say = std::get_if<hotkey_model::Say>(&line.action);
         return say && say->send ? &say->text : nullptr;
     };
     // An exact line decides alone, even when it says nothing.
-    if (const auto* line = ::vandel::hotkeys::exact_line(state.hotkeys, press)) return sent_say(*line);
+    if (const auto* line = hotkey_model::exact_line(state.hotkeys, press)) return sent_say(*line);
     if (const auto cell = bar_slot_for_combo(press.key, modifiers_of(press))) {
         const auto& binding = state.bar(cell->bar).cells[cell->cell];
         if (!binding) return nullptr;
@@ -146,27 +146,27 @@ const std::string* HotkeysFeature::held_say_text(const ::vandel::hotkeys::KeyCom
         const auto* text = std::get_if<actionbar::TextSlot>(&binding->slot);
         return text && text->send ? &text->text : nullptr;
     }
-    const auto* plain = ::vandel::hotkeys::ctrl_less_line(state.hotkeys, press);
+    const auto* plain = hotkey_model::ctrl_less_line(state.hotkeys, press);
     return plain ? sent_say(*plain) : nullptr;
 }
 
-std::optional<std::chrono::milliseconds> HotkeysFeature::held_spell_lock(const ::vandel::hotkeys::KeyCombo& press) {
+std::optional<std::chrono::milliseconds> HotkeysFeature::held_spell_lock(const hotkey_model::KeyCombo& press) {
     const std::string* text = held_say_text(press);
     if (!text) return std::nullopt;
-    return ::vandel::hotkeys::spell_lock_for(*text);
+    return hotkey_model::spell_lock_for(*text);
 }
 
-std::optional<actionbar::BattleAction> HotkeysFeature::combo_battle_key(const ::vandel::hotkeys::KeyCombo& press) {
+std::optional<actionbar::BattleAction> HotkeysFeature::combo_battle_key(const hotkey_model::KeyCombo& press) {
     const auto& lines = state.hotkeys;
-    if (::vandel::hotkeys::exact_line(lines, press) || ::vandel::hotkeys::ctrl_less_line(lines, press)) return std::nullopt;
+    if (hotkey_model::exact_line(lines, press) || hotkey_model::ctrl_less_line(lines, press)) return std::nullopt;
     if (const auto cell = bar_slot_for_combo(press.key, modifiers_of(press))) {
         const auto& binding = state.bar(cell->bar).cells[cell->cell];
         const auto* slot = binding ? std::get_if<actionbar::BattleSlot>(&binding->slot) : nullptr;
         return slot ? std::optional(slot->action) : std::nullopt;
     }
-    const ::vandel::hotkeys::KeyCombo plain_space{0, 0, 0, kemu::platform::Key::Space};
+    const hotkey_model::KeyCombo plain_space{0, 0, 0, kemu::platform::Key::Space};
     const bool chat_on = core.feature<app::chat::ChatFeature>().console.chat_on;
-    if (press == plain_space && !chat_on && !::vandel::hotkeys::exact_line(lines, plain_space)) {
+    if (press == plain_space && !chat_on && !hotkey_model::exact_line(lines, plain_space)) {
         return actionbar::BattleAction::Next;
     }
     return std::nullopt;
@@ -190,11 +190,11 @@ void HotkeysFeature::battle_key(actionbar::BattleAction action) {
 }
 
 void HotkeysFeature::use_item_by_id(std::uint16_t id, std::uint8_t count) {
-    if (!::vandel::item_selector::hotkey_item_allowed(id) || !core.game) return;
+    if (!item_selector_model::hotkey_item_allowed(id) || !core.game) return;
     const kemu::dat::Things* types = core.things.get();
     std::uint8_t subtype = 0;
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::fluid_container)) {
-        subtype = ::vandel::hotkeys::carried_item_subtype(*core.game, id, count).value_or(count);
+        subtype = hotkey_model::carried_item_subtype(*core.game, id, count).value_or(count);
     }
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::multi_use)) {
         core.feature<app::map_pick::MapPickFeature>().start_crosshair(kCarried, subtype, id, app::map_pick::CrosshairKind::UseWith);
@@ -205,15 +205,15 @@ void HotkeysFeature::use_item_by_id(std::uint16_t id, std::uint8_t count) {
     core.net->send(net::cmd::UseItem{kCarried, id, subtype, container});
 }
 
-void HotkeysFeature::use_item_in_mode(std::uint16_t id, std::uint8_t count, ::vandel::hotkeys::ItemUseMode mode) {
-    using ::vandel::hotkeys::ItemUseMode;
-    if (!::vandel::item_selector::hotkey_item_allowed(id)) return;
+void HotkeysFeature::use_item_in_mode(std::uint16_t id, std::uint8_t count, hotkey_model::ItemUseMode mode) {
+    using hotkey_model::ItemUseMode;
+    if (!item_selector_model::hotkey_item_allowed(id)) return;
     if (mode == ItemUseMode::Use) return use_item_by_id(id, count);
     const kemu::dat::Things* types = core.things.get();
     std::uint8_t subtype = 0;
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::fluid_container)) {
         subtype = count;
-        if (core.game) subtype = ::vandel::hotkeys::carried_item_subtype(*core.game, id, count).value_or(count);
+        if (core.game) subtype = hotkey_model::carried_item_subtype(*core.game, id, count).value_or(count);
     }
     switch (mode) {
         case ItemUseMode::OnSelf:

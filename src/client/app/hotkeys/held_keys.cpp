@@ -18,9 +18,9 @@ using namespace std::chrono_literals;
 // The shortest spell lock: the fastest a held key may repeat a line that speaks.
 constexpr auto kSayRepeat = 500ms;
 
-::vandel::hotkeys::KeyCombo packed(const kemu::platform::input::Key& key) {
+hotkey_model::KeyCombo packed(const kemu::platform::input::Key& key) {
     const auto m = key.modifiers;
-    return ::vandel::hotkeys::KeyCombo{std::uint8_t(m.ctrl), std::uint8_t(m.shift), std::uint8_t(m.alt), key.code};
+    return hotkey_model::KeyCombo{std::uint8_t(m.ctrl), std::uint8_t(m.shift), std::uint8_t(m.alt), key.code};
 }
 
 }  // namespace
@@ -31,10 +31,10 @@ void HotkeysFeature::hotkey_key_press(const kemu::platform::input::Key& key) {
     if (core.held_keys.contains(key.code)) return;
     core.held_keys.insert(key.code);
     const auto now = core.clock.now();
-    const ::vandel::hotkeys::KeyCombo c = packed(key);
+    const hotkey_model::KeyCombo c = packed(key);
     const auto lock = held_spell_lock(c);
     const auto battle = combo_battle_key(c);
-    const bool plain_space = c == ::vandel::hotkeys::KeyCombo{0, 0, 0, Key::Space};
+    const bool plain_space = c == hotkey_model::KeyCombo{0, 0, 0, Key::Space};
     core.routing.space_press_at.reset();
     const bool chat_on = core.feature<app::chat::ChatFeature>().console.chat_on;
     if (plain_space && !chat_on && !state.hotkeys.matching(Key::Space, {}) &&
@@ -48,10 +48,10 @@ void HotkeysFeature::hotkey_key_press(const kemu::platform::input::Key& key) {
     state.combo_repeat = State::ComboRepeat{deadline, c};
 }
 
-::vandel::input::TakerResult HotkeysFeature::held_key_press(::vandel::input::GameEvent& game) {
+input_model::TakerResult HotkeysFeature::held_key_press(input_model::GameEvent& game) {
     const auto* key = std::get_if<kemu::platform::input::Key>(&game.event);
     if (core.in_world && key && key->pressed) hotkey_key_press(*key);
-    return ::vandel::input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
 void HotkeysFeature::key_released(kemu::platform::Key key) {
@@ -73,7 +73,7 @@ void HotkeysFeature::tick_hotkeys(kemu::base::SteadyTime now) {
     if (now < *repeat->deadline) return;
     const bool late = now - *repeat->deadline > 100ms;
     // Looked up afresh: an edit made while the key is held counts from this repeat on.
-    const ::vandel::hotkeys::KeyCombo c = repeat->combo;
+    const hotkey_model::KeyCombo c = repeat->combo;
     const auto lock = held_spell_lock(c);
     const bool says = held_say_text(c) != nullptr;
     if (!dispatch_bound_combo(c)) {

@@ -20,7 +20,7 @@
 #include "ui/string_names.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -50,7 +50,7 @@ ku::Msg assign_msg(Kind kind, std::uint8_t arg = 0) {
     AssignMsg m;
     m.kind = kind;
     m.arg = arg;
-    return ku::Msg(::vandel::ui_host::UiMsg{m});
+    return ku::Msg(ui_bridge::UiMsg{m});
 }
 
 const HotkeyWindows& windows_of(const HotkeysFeature& hotkeys) { return hotkeys.windows; }
@@ -185,7 +185,7 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
     if (cell) {
         title = fmt::format("Action Slot {}", w.assign_cell->second + 1);
     } else if (w.assign_line && *w.assign_line < hotkeys.state.hotkeys.lines.size()) {
-        title = fmt::format("Hotkey {}", ::vandel::hotkeys::combo_label(hotkeys.state.hotkeys.lines[*w.assign_line].combo));
+        title = fmt::format("Hotkey {}", hotkey_model::combo_label(hotkeys.state.hotkeys.lines[*w.assign_line].combo));
     }
     auto window = kw::window::Window::make(kAssignRoot)
                       .titled(Text::literal(std::move(title)))
@@ -263,7 +263,7 @@ ku::tree::RootSpec capture_root(std::string_view name, float height, std::size_t
     return root;
 }
 
-std::string combo_text(const std::optional<::vandel::hotkeys::KeyCombo>& combo) { return combo ? ::vandel::hotkeys::combo_label(*combo) : std::string(); }
+std::string combo_text(const std::optional<hotkey_model::KeyCombo>& combo) { return combo ? hotkey_model::combo_label(*combo) : std::string(); }
 
 constexpr std::string_view kAddPrompt = "Press the key combination for the new hotkey.";
 
@@ -292,7 +292,7 @@ ku::tree::RootSpec slot_key_root(const HotkeysFeature& hotkeys, const std::optio
     const auto [bar, cell] = w.cell_key_capture.value_or(std::pair<std::size_t, std::size_t>{0, 0});
     std::string current = "None";
     if (w.cell_key_capture && bar < kBars && cell < actionbar::kCells) {
-        if (const auto key = hotkeys.state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
+        if (const auto key = hotkeys.state.bar(bar).key_of(cell)) current = hotkey_model::combo_label(*key);
     }
     // The slot, then its current key after its caption.
     auto row = kw::flex::Row{}
@@ -371,7 +371,7 @@ void HotkeysFeature::sync_hotkey_windows(bool inert) {
             const auto [bar, cell] = *w.cell_key_capture;
             std::string current;
             if (bar < kBars && cell < actionbar::kCells) {
-                if (const auto key = state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
+                if (const auto key = state.bar(bar).key_of(cell)) current = hotkey_model::combo_label(*key);
             }
             slot = fmt::format("{} {} {} {}|{}", bar, cell, current, placed, w.key_capture_message.value_or(""));
         }

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "client/hotkeys/hotkey.hpp"
-#include "client/hotkeys/key_combo.hpp"
+#include "client/hotkey_model/hotkey.hpp"
+#include "client/hotkey_model/key_combo.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::hotkeys {
@@ -36,15 +36,15 @@ struct HotkeyWindows {
     std::string assign_item_text;
     std::uint8_t assign_count = 1;
     AssignFocus assign_focus = AssignFocus::Say;
-    vandel::hotkeys::ItemUseMode assign_mode = vandel::hotkeys::ItemUseMode::Use;
+    hotkey_model::ItemUseMode assign_mode = hotkey_model::ItemUseMode::Use;
     // The window edits the parameter of a spell cell ("Set parameter").
     bool assign_param_mode = false;
 
     // The cell-key capture: open for (bar, cell) while set, with its last refusal or question.
     std::optional<std::pair<std::size_t, std::size_t>> cell_key_capture;
     std::optional<std::string> key_capture_message;
-    std::optional<vandel::hotkeys::KeyCombo> key_capture_pending;
-    std::optional<vandel::hotkeys::KeyCombo> key_capture_captured;
+    std::optional<hotkey_model::KeyCombo> key_capture_pending;
+    std::optional<hotkey_model::KeyCombo> key_capture_captured;
 
     // The text the key that completed the add-hotkey capture produces must not reach the assign window's
     // field that opens at the same moment.

@@ -14,11 +14,11 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/input/reserved_keys.hpp"
+#include "client/input_model/reserved_keys.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/persist/hotkeys.hpp"
-#include "client/spells/table.hpp"
-#include "ui/tree.hpp"
+#include "client/spell_model/table.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hotkeys {
 
@@ -50,7 +50,7 @@ void HotkeysFeature::ensure_action_bars() {
         const auto text = core.char_blob_load(bar_record(n));
         kemu::base::Decoded lines;
         state.bars[n - 1] =
-            text ? actionbar::decode_action_bar(*text, spells::table(), &lines) : actionbar::ActionBarConfig{};
+            text ? actionbar::decode_action_bar(*text, spell_model::table(), &lines) : actionbar::ActionBarConfig{};
         // A record of which no line decodes leaves the empty bar it is read over.
         if (text) core.char_blob_decoded(bar_record(n), *text, lines);
     }
@@ -143,18 +143,18 @@ void HotkeysFeature::edit_bar(std::size_t bar, std::size_t cell, const BarEdit& 
     set_action_bar_cfg(bar, std::move(cfg));
 }
 
-ComboCheck HotkeysFeature::check_combo(const ::vandel::hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
+ComboCheck HotkeysFeature::check_combo(const hotkey_model::KeyCombo& combo, std::optional<std::size_t> skip_line,
                                        std::optional<CellRef> skip_cell,
-                                       std::optional<::vandel::hotkeys::KeyCombo> pending) {
+                                       std::optional<hotkey_model::KeyCombo> pending) {
     using namespace app::hotkeys;
     ensure_action_bars();
-    const std::string label = ::vandel::hotkeys::combo_label(combo);
+    const std::string label = hotkey_model::combo_label(combo);
 
     // 1. Backspace goes back, with any modifiers.
     if (combo.key == kemu::platform::Key::Backspace) return Refused{fmt::format("{} is reserved for going back.", label)};
 
     // 2. The client's own keys.
-    if (const auto action = ::vandel::input::reserved_keys::reserved_label(combo, core.settings.wasd_walking, core.settings.shortcut_overrides)) {
+    if (const auto action = input_model::reserved_keys::reserved_label(combo, core.settings.wasd_walking, core.settings.shortcut_overrides)) {
         return Refused{fmt::format("{} is reserved for \"{}\".", label, *action)};
     }
 
@@ -180,7 +180,7 @@ ComboCheck HotkeysFeature::check_combo(const ::vandel::hotkeys::KeyCombo& combo,
 void HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags) {
     using namespace app::hotkeys;
     auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
-    const ::vandel::hotkeys::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
+    const hotkey_model::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
     const ComboCheck check = check_combo(combo, line, std::nullopt, page.rebind_pending);
     if (capture_goes_on(check, combo, page.rebind_error, page.rebind_pending)) return;
     if (std::holds_alternative<TakeFromCell>(check)) {
@@ -207,7 +207,7 @@ void HotkeysFeature::drop_hotkey_capture() {
     page.rebind_pending.reset();
 }
 
-::vandel::input::TakerResult HotkeysFeature::carried_item_over_cells(::vandel::input::GameEvent& game) {
+input_model::TakerResult HotkeysFeature::carried_item_over_cells(input_model::GameEvent& game) {
     namespace in = kemu::platform::input;
     const auto* button = std::get_if<in::MouseButton>(&game.event);
     const bool left_release = button && button->button.kind == kemu::platform::MouseButton::Kind::Left && !button->pressed;
@@ -216,7 +216,7 @@ void HotkeysFeature::drop_hotkey_capture() {
         cell_under(core.routing.pointer_pos.x, core.routing.pointer_pos.y)) {
         game.passes_windows = true;
     }
-    return ::vandel::input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
 std::optional<CellRef> HotkeysFeature::cell_under(float x, float y) {
@@ -256,14 +256,14 @@ std::vector<app::options::MineLine> HotkeysFeature::my_hotkey_lines() {
         const auto& cfg = state.bar(bar);
         for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
             const auto key = cfg.key_of(cell);
-            rows.emplace_back(MineCell{bar, cell, key ? ::vandel::hotkeys::combo_label(*key) : "-",
+            rows.emplace_back(MineCell{bar, cell, key ? hotkey_model::combo_label(*key) : "-",
                                        cfg.cells[cell] ? actionbar::slot_label(cfg.cells[cell]->slot) : "Empty"});
         }
     }
     const auto& lines = state.hotkeys.lines;
     if (!lines.empty()) rows.emplace_back(MineHeading{"Other hotkeys"});
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        rows.emplace_back(MineHotkey{i, ::vandel::hotkeys::combo_label(lines[i].combo), hotkey_manager_label(lines[i])});
+        rows.emplace_back(MineHotkey{i, hotkey_model::combo_label(lines[i].combo), hotkey_manager_label(lines[i])});
     }
     return rows;
 }

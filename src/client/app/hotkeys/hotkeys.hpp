@@ -17,8 +17,8 @@
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/hotkeys/bar_geom.hpp"
 #include "client/app/options/hotkeys_page_state.hpp"
-#include "client/hotkeys/delayed_says.hpp"
-#include "client/hotkeys/hotkey.hpp"
+#include "client/hotkey_model/delayed_says.hpp"
+#include "client/hotkey_model/hotkey.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 
@@ -34,7 +34,7 @@ struct CellRef {
 };
 
 struct State {
-    vandel::hotkeys::HotkeyConfig hotkeys;
+    hotkey_model::HotkeyConfig hotkeys;
     // Unset while the hotkeys file is unreadable: nothing is saved over it until the next entry.
     std::optional<persist::fs::path> hotkeys_path;
     actionbar::ActionBarConfig bar0;
@@ -53,13 +53,13 @@ struct State {
     std::set<std::size_t> unsaved_notice_shown;
     // Say lines waiting for the player's hotkey delay, and the buffer the frame loop takes due ones into
     // (kept so that sending allocates nothing beyond the commands).
-    vandel::hotkeys::DelayedSays delayed_says;
+    hotkey_model::DelayedSays delayed_says;
     std::vector<std::string> due_says;
     // The combination of the hotkey last pressed in the game world, and when it fires again while held
     // (none when it does not repeat).
     struct ComboRepeat {
         std::optional<kemu::base::SteadyTime> deadline;
-        vandel::hotkeys::KeyCombo combo;
+        hotkey_model::KeyCombo combo;
     };
     std::optional<ComboRepeat> combo_repeat;
     // What the root "hud/actionbars" was last built from.
@@ -85,7 +85,7 @@ using ComboCheck = std::variant<Free, TakeFromCell, Refused, AskAgain>;
 
 // The edits a single cell takes through HotkeysFeature::edit_bar.
 struct SetCellKey {
-    vandel::hotkeys::KeyCombo combo;  // in the cell's binding when filled, else its empty-cell key
+    hotkey_model::KeyCombo combo;  // in the cell's binding when filled, else its empty-cell key
 };
 struct AssignSpell {
     std::size_t row = 0;  // a row of the built-in spell table

@@ -29,9 +29,9 @@ void HotkeysEntries::edit_bar(std::size_t bar, std::size_t cell, const BarEdit& 
     entries_core().feature<HotkeysFeature>().edit_bar(bar, cell, edit);
 }
 
-ComboCheck HotkeysEntries::check_combo(const ::vandel::hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
+ComboCheck HotkeysEntries::check_combo(const hotkey_model::KeyCombo& combo, std::optional<std::size_t> skip_line,
                                        std::optional<CellRef> skip_cell,
-                                       std::optional<::vandel::hotkeys::KeyCombo> pending) {
+                                       std::optional<hotkey_model::KeyCombo> pending) {
     return entries_core().feature<HotkeysFeature>().check_combo(combo, skip_line, skip_cell, pending);
 }
 
@@ -43,7 +43,7 @@ void HotkeysEntries::drop_hotkey_capture() { entries_core().feature<HotkeysFeatu
 
 void HotkeysEntries::refresh_action_drop() { entries_core().feature<HotkeysFeature>().refresh_action_drop(); }
 
-bool HotkeysEntries::dispatch_bound_combo(const ::vandel::hotkeys::KeyCombo& press) {
+bool HotkeysEntries::dispatch_bound_combo(const hotkey_model::KeyCombo& press) {
     return entries_core().feature<HotkeysFeature>().dispatch_bound_combo(press);
 }
 
@@ -59,11 +59,11 @@ void HotkeysEntries::fire_bar_slot(std::size_t bar, std::size_t cell) {
     entries_core().feature<HotkeysFeature>().fire_bar_slot(bar, cell);
 }
 
-std::optional<std::chrono::milliseconds> HotkeysEntries::held_spell_lock(const ::vandel::hotkeys::KeyCombo& press) {
+std::optional<std::chrono::milliseconds> HotkeysEntries::held_spell_lock(const hotkey_model::KeyCombo& press) {
     return entries_core().feature<HotkeysFeature>().held_spell_lock(press);
 }
 
-std::optional<actionbar::BattleAction> HotkeysEntries::combo_battle_key(const ::vandel::hotkeys::KeyCombo& press) {
+std::optional<actionbar::BattleAction> HotkeysEntries::combo_battle_key(const hotkey_model::KeyCombo& press) {
     return entries_core().feature<HotkeysFeature>().combo_battle_key(press);
 }
 
@@ -87,11 +87,11 @@ void HotkeysEntries::open_action_text_assign_on(std::size_t bar, std::size_t slo
     entries_core().feature<HotkeysFeature>().open_action_text_assign_on(bar, slot);
 }
 
-::vandel::input::TakerResult HotkeysEntries::action_key_capture_input(const kemu::platform::InputEvent& event) {
+input_model::TakerResult HotkeysEntries::action_key_capture_input(const kemu::platform::InputEvent& event) {
     return entries_core().feature<HotkeysFeature>().action_key_capture_input(event);
 }
 
-::vandel::input::TakerResult HotkeysEntries::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
+input_model::TakerResult HotkeysEntries::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
     return entries_core().feature<HotkeysFeature>().hotkey_add_capture_keys(event);
 }
 

@@ -21,7 +21,7 @@
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
 #include "client/app/options/hotkeys_page_state.hpp"
-#include "client/hotkeys/hotkey.hpp"
+#include "client/hotkey_model/hotkey.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::hotkeys {
@@ -34,7 +34,7 @@ public:
     // come here.
     void routes(MessageRoutes& routes) override;
     // The cell-key capture, then the add-hotkey capture.
-    ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override;
+    input_model::TakerResult take_keys(const kemu::platform::InputEvent& event) override;
     bool covers_world(float x, float y) override;
     // While a select-object pick waits, the docked panels take no pointer.
     bool covers_docked_panels(float x, float y) const override;
@@ -80,8 +80,8 @@ public:
     // Whether a combination may be given to a hotkey line or a cell: Backspace and the reserved keys are
     // refused, as is one a hotkey line (other than `skip_line`) holds; one a cell (other than `skip_cell`)
     // holds asks for a second press, and that press (`pending` equal to it) takes it from the cell.
-    ComboCheck check_combo(const ::vandel::hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
-                           std::optional<CellRef> skip_cell, std::optional<::vandel::hotkeys::KeyCombo> pending);
+    ComboCheck check_combo(const hotkey_model::KeyCombo& combo, std::optional<std::size_t> skip_line,
+                           std::optional<CellRef> skip_cell, std::optional<hotkey_model::KeyCombo> pending);
     // The key pressed while the hotkeys page rebinds a line: the line takes the combination when it is
     // free (or taken from a cell) and the list is saved; otherwise the page says why and keeps capturing.
     void rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags);
@@ -93,10 +93,10 @@ public:
     // An item the mouse routes carry, moved with the left button held or released over a cell of the bars,
     // passes the UI's windows by: the routes drop it on the cell, which would take its moves and release for
     // itself (hotkeys.cpp).
-    ::vandel::input::TakerResult carried_item_over_cells(::vandel::input::GameEvent& game);
+    input_model::TakerResult carried_item_over_cells(input_model::GameEvent& game);
     // A key press in the game world: held keys and the hotkey a first press fires; never takes the event
     // (held_keys.cpp).
-    ::vandel::input::TakerResult held_key_press(::vandel::input::GameEvent& game);
+    input_model::TakerResult held_key_press(input_model::GameEvent& game);
 
     // The same after the interface took an event: a release that comes before any frame drops on the cell the
     // pointer is over now. Never ends the steps that follow the interface.
@@ -109,21 +109,21 @@ public:
 
     // ---- Hotkey and cell firing (firing.cpp, held_keys.cpp)
     // Fires the hotkey line, visible cell or battle key bound to the press; false when nothing binds it.
-    bool dispatch_bound_combo(const ::vandel::hotkeys::KeyCombo& press);
+    bool dispatch_bound_combo(const hotkey_model::KeyCombo& press);
     // The first visible cell (bars 0 to 8) keyed exactly to the press, filled or not.
     std::optional<CellRef> bar_slot_for_combo(kemu::platform::Key key, kemu::platform::Modifiers flags);
     bool bar_combo_fires_action(kemu::platform::Key key, kemu::platform::Modifiers flags);
     // Carries out one cell; indices out of range and empty cells do nothing.
     void fire_bar_slot(std::size_t bar, std::size_t cell);
-    void run_hotkey_line(const ::vandel::hotkeys::Hotkey& line);
+    void run_hotkey_line(const hotkey_model::Hotkey& line);
     // The text a press would say (a sent say line or text cell, a spell cell's words); null for none.
-    const std::string* held_say_text(const ::vandel::hotkeys::KeyCombo& press);
+    const std::string* held_say_text(const hotkey_model::KeyCombo& press);
     // How often a held key that casts a spell may repeat.
-    std::optional<std::chrono::milliseconds> held_spell_lock(const ::vandel::hotkeys::KeyCombo& press);
-    std::optional<actionbar::BattleAction> combo_battle_key(const ::vandel::hotkeys::KeyCombo& press);
+    std::optional<std::chrono::milliseconds> held_spell_lock(const hotkey_model::KeyCombo& press);
+    std::optional<actionbar::BattleAction> combo_battle_key(const hotkey_model::KeyCombo& press);
     void battle_key(actionbar::BattleAction action);
     void use_item_by_id(std::uint16_t id, std::uint8_t count);
-    void use_item_in_mode(std::uint16_t id, std::uint8_t count, ::vandel::hotkeys::ItemUseMode mode);
+    void use_item_in_mode(std::uint16_t id, std::uint8_t count, hotkey_model::ItemUseMode mode);
     // Queues a say line for `hotkey_delay_ms` from now; the frame loop sends it.
     void say_after_hotkey_delay(std::string text);
     void send_due_says(kemu::base::SteadyTime now);
@@ -172,17 +172,17 @@ public:
     void open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter);
     bool object_selection_active() const;
     // The cell-key capture and the add-hotkey capture, in that order the first takers of the game world's keys.
-    ::vandel::input::TakerResult action_key_capture_input(const kemu::platform::InputEvent& event);
-    ::vandel::input::TakerResult hotkey_add_capture_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult action_key_capture_input(const kemu::platform::InputEvent& event);
+    input_model::TakerResult hotkey_add_capture_keys(const kemu::platform::InputEvent& event);
     // The assign window's fields, Enter and Escape.
-    ::vandel::input::TakerResult hotkey_assign_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult hotkey_assign_keys(const kemu::platform::InputEvent& event);
     // OK: the line or cell takes the item, the text or nothing; an item not allowed on hotkeys changes nothing.
     void confirm_hotkey_assign();
     void apply_assign_msg(const AssignMsg& msg);
     // The click that ends a pending select-object pick: the item under the point fills the assign window.
     void resolve_select_object(float x, float y);
     // A pending select-object pick: Escape cancels it, every other key and typed character is swallowed.
-    ::vandel::input::TakerResult select_pick_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult select_pick_keys(const kemu::platform::InputEvent& event);
     // Opens, rebuilds or closes "hotkey_assign", "add_key" and "slot_key" to match the state.
     void sync_hotkey_windows(bool inert);
 

@@ -15,7 +15,7 @@ namespace vandel::app::hotkeys {
 namespace {
 
 // F5 pressed and let go, as the key captures receive it.
-void press_f5(HotkeysFeature& hotkeys, ::vandel::input::TakerResult (HotkeysFeature::*capture)(const kemu::platform::InputEvent&)) {
+void press_f5(HotkeysFeature& hotkeys, input_model::TakerResult (HotkeysFeature::*capture)(const kemu::platform::InputEvent&)) {
     kemu::platform::input::Key key;
     key.code = kemu::platform::Key::F5;
     key.pressed = true;
@@ -29,20 +29,20 @@ void press_f5(HotkeysFeature& hotkeys, ::vandel::input::TakerResult (HotkeysFeat
 void HotkeysFeature::window_roots(std::vector<RootOpening>& roots) {
     const std::string assign(kAssignRoot);
     roots.push_back({assign, "cell", false, [this] { open_action_text_assign_on(0, 1); }});
-    const auto line = [this](::vandel::hotkeys::HotkeyAction action) {
+    const auto line = [this](hotkey_model::HotkeyAction action) {
         return [this, action] {
             state.hotkeys.lines.push_back({{1, 0, 0, kemu::platform::Key::F9}, action});
             open_hotkey_assign(state.hotkeys.lines.size() - 1);
         };
     };
-    roots.push_back({assign, "say line", false, line(::vandel::hotkeys::Say{"exura", true})});
-    roots.push_back({assign, "item line", false, line(::vandel::hotkeys::Item{2874, 1, ::vandel::hotkeys::ItemUseMode::OnSelf})});
+    roots.push_back({assign, "say line", false, line(hotkey_model::Say{"exura", true})});
+    roots.push_back({assign, "item line", false, line(hotkey_model::Item{2874, 1, hotkey_model::ItemUseMode::OnSelf})});
 
     const auto add_key = [this] {
-        if (!core.feature<options::OptionsFeature>().window.open) core.features.apply(::vandel::ui_host::UiMsg{options::ToggleOptions{}});
+        if (!core.feature<options::OptionsFeature>().window.open) core.features.apply(ui_bridge::UiMsg{options::ToggleOptions{}});
         options::OptionsMsg add;
         add.kind = options::OptionsMsg::Kind::AddHotkey;
-        core.features.apply(::vandel::ui_host::UiMsg{add});
+        core.features.apply(ui_bridge::UiMsg{add});
     };
     roots.push_back({std::string(kAddKeyRoot), "", false, add_key});
     roots.push_back({std::string(kAddKeyRoot), "key in use", false, [this, add_key] {

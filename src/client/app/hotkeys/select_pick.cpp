@@ -13,7 +13,7 @@
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
-#include "client/item_selector/item_rules.hpp"
+#include "client/item_selector_model/item_rules.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
@@ -61,7 +61,7 @@ void HotkeysFeature::resolve_select_object(float x, float y) {
         }
     }
     // 4. Items not allowed on hotkeys are ignored.
-    if (!found || !::vandel::item_selector::hotkey_item_allowed(found->first)) return;
+    if (!found || !item_selector_model::hotkey_item_allowed(found->first)) return;
 
     // 5. The window takes the item; a multi-use item starts as a crosshair use.
     const auto flagged = [&](unsigned flag) {
@@ -70,18 +70,18 @@ void HotkeysFeature::resolve_select_object(float x, float y) {
     };
     w.assign_item_text = std::to_string(found->first);
     w.assign_count = flagged(kemu::dat::flag::fluid_container) && found->second > 1 ? found->second : 1;
-    w.assign_mode = flagged(kemu::dat::flag::multi_use) ? ::vandel::hotkeys::ItemUseMode::WithCrosshair : ::vandel::hotkeys::ItemUseMode::Use;
+    w.assign_mode = flagged(kemu::dat::flag::multi_use) ? hotkey_model::ItemUseMode::WithCrosshair : hotkey_model::ItemUseMode::Use;
     w.assign_text.clear();
     w.assign_editor = {};
     w.assign_editor.caret = 0;
     w.assign_focus = AssignFocus::Item;
 }
 
-::vandel::input::TakerResult HotkeysFeature::select_pick_keys(const kemu::platform::InputEvent& event) {
-    using ::vandel::input::TakerResult;
+input_model::TakerResult HotkeysFeature::select_pick_keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     const auto* key = std::get_if<kemu::platform::input::Key>(&event);
     const bool escape = key && key->pressed && key->code == kemu::platform::Key::Escape;
-    if (windows.select_pick && ::vandel::input::is_key_or_text(event)) {
+    if (windows.select_pick && input_model::is_key_or_text(event)) {
         if (escape) windows.select_pick.reset();
         return TakerResult::Taken;
     }

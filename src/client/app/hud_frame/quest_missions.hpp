@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/app/hud_frame/tracker_keys.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hud_frame {
 

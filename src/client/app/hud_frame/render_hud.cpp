@@ -19,7 +19,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/party/party_feature.hpp"
-#include "client/chat/screen_expiry.hpp"
+#include "client/chat_model/screen_expiry.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/chrome/item_sprites.hpp"
 #include "client/chrome/torch.hpp"
@@ -29,7 +29,7 @@
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/tokens.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hud_frame {
 
@@ -38,8 +38,8 @@ namespace {
 using kemu::graphics::Rect;
 
 bool in_side_big_slot(std::uint64_t column, bool left_side) {
-    return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
-                     : column >= dock::right_big_slot_first && column < dock::left_big_slot_first;
+    return left_side ? column >= dock_model::left_big_slot_first && column < dock_model::unplaced_column
+                     : column >= dock_model::right_big_slot_first && column < dock_model::left_big_slot_first;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ std::optional<Rect> HudFrameFeature::empty_big_slot(bool left_side) const {
     const auto& docking = core.feature<dock::DockFeature>();
     const auto rect = docking.extra_big_side_rect(left_side);
     if (!rect) return std::nullopt;
-    const bool taken = std::ranges::any_of(docking.dock.items, [&](const dock::DockItem& item) {
+    const bool taken = std::ranges::any_of(docking.dock.items, [&](const dock_model::DockItem& item) {
         return !item.floating && in_side_big_slot(item.column, left_side) && docking.dock_kind_visible(item.kind);
     });
     return taken ? std::nullopt : rect;
@@ -91,7 +91,7 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
     paint_hud_panel_roots();
 
     // 7. The screen zones' messages whose time is up.
-    ::vandel::chat::expire_screen_messages(core.screen_messages, now);
+    chat_model::expire_screen_messages(core.screen_messages, now);
 
     // 8. The labels of the hidden top menu.
     for (const auto& label : labels) r.queue_text(label.text, label.colour, label.x, label.y, label.size);
@@ -145,10 +145,10 @@ void HudFrameFeature::draw_resize_grips() {
     const auto dragged = dock.resize;
 
     // 1. The panels that draw their own grip here: trade, and those numbered past the fixed set.
-    std::vector<std::pair<dock::DockKind, dock::ItemFrame>> grips;
+    std::vector<std::pair<dock_model::DockKind, dock_model::ItemFrame>> grips;
     for (const auto& item : dock.items) {
         if (item.collapsed || item.kind.is_container() || !docking.dock_kind_visible(item.kind)) continue;
-        if (item.kind.number != dock::trade_panel && item.kind.number <= dock::vitals_panel) continue;
+        if (item.kind.number != dock_model::trade_panel && item.kind.number <= dock_model::vitals_panel) continue;
         if (const auto frame = docking.dock_item_frame(item.kind)) grips.emplace_back(item.kind, *frame);
     }
 

@@ -25,7 +25,7 @@ void HudFrameFeature::window_roots(std::vector<RootOpening>& roots) {
                              msg.kind = kind;
                              msg.quest = 1;
                              msg.mission = mission;
-                             core.features.apply(::vandel::ui_host::UiMsg{msg});
+                             core.features.apply(ui_bridge::UiMsg{msg});
                          };
                          send(quests::QuestLogMsg::Kind::SelectMission, 0);
                          send(quests::QuestLogMsg::Kind::ToggleTrack, 0);
@@ -34,7 +34,7 @@ void HudFrameFeature::window_roots(std::vector<RootOpening>& roots) {
                      }});
     roots.push_back({"hud/bestiary_tracker", "", false,
                      [this] {
-                         if (!core.live_panels.bestiary_tracker) core.features.apply(::vandel::ui_host::UiMsg{TopMenuToggle{ToggleId::BestiaryTracker}});
+                         if (!core.live_panels.bestiary_tracker) core.features.apply(ui_bridge::UiMsg{TopMenuToggle{ToggleId::BestiaryTracker}});
                      }});
 }
 

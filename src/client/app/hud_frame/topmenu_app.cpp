@@ -18,7 +18,7 @@
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hud_frame {
 
@@ -35,15 +35,15 @@ struct PanelToggle {
 std::optional<PanelToggle> panel_toggle(ToggleId id) {
     using P = settings::PanelVisibility;
     switch (id) {
-        case ToggleId::Skills: return PanelToggle{&P::skills, dock::skills_panel};
-        case ToggleId::Battle: return PanelToggle{&P::battle, dock::battle_panel};
-        case ToggleId::Party: return PanelToggle{&P::party, dock::party_panel};
-        case ToggleId::Vip: return PanelToggle{&P::vip, dock::vip_panel};
+        case ToggleId::Skills: return PanelToggle{&P::skills, dock_model::skills_panel};
+        case ToggleId::Battle: return PanelToggle{&P::battle, dock_model::battle_panel};
+        case ToggleId::Party: return PanelToggle{&P::party, dock_model::party_panel};
+        case ToggleId::Vip: return PanelToggle{&P::vip, dock_model::vip_panel};
         case ToggleId::Equipment: return PanelToggle{&P::equipment, std::nullopt};
-        case ToggleId::Loot: return PanelToggle{&P::loot, dock::loot_panel};
+        case ToggleId::Loot: return PanelToggle{&P::loot, dock_model::loot_panel};
         case ToggleId::Vitals: return PanelToggle{&P::vitals, std::nullopt};
         case ToggleId::MapView: return PanelToggle{&P::minimap, std::nullopt};
-        case ToggleId::BestiaryTracker: return PanelToggle{&P::bestiary_tracker, dock::bestiary_tracker_panel};
+        case ToggleId::BestiaryTracker: return PanelToggle{&P::bestiary_tracker, dock_model::bestiary_tracker_panel};
         case ToggleId::ActionBars: return PanelToggle{&P::action_bar, std::nullopt};
         case ToggleId::Chat: return PanelToggle{&P::chat, std::nullopt};
         default: return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<app::hud_frame::TopMenuKey> HudFrameFeature::topmenu_key() const {
     key.market_open = market_open_for_topmenu();
     std::optional<std::pair<float, float>> widths;
     const auto& ui = core.ui;
-    if (ui.state == ::vandel::ui_host::UiSlot::State::Ready && (key.show_fps || key.show_ping)) {
+    if (ui.state == ui_bridge::UiSlot::State::Ready && (key.show_fps || key.show_ping)) {
         const auto& metrics = ui.tree->metrics;
         widths = std::pair{metrics.measure(app::hud_frame::fps_text(core.frame_loop.frame_rate.rate).resolve(), 10.0f),
                            metrics.measure(app::hud_frame::ping_text(core.last_ping).resolve(), 10.0f)};
@@ -136,8 +136,8 @@ void HudFrameFeature::apply_topmenu_toggle(ToggleId id) {
         if (id == ToggleId::ActionBars) top_menu_action_bars = flag;
         core.save_settings();
         auto& docking = core.feature<dock::DockFeature>();
-        if (panel->dock_panel && docking.dock_kind_visible(dock::DockKind::panel(*panel->dock_panel))) {
-            docking.fit_docked_in(dock::DockKind::panel(*panel->dock_panel));
+        if (panel->dock_panel && docking.dock_kind_visible(dock_model::DockKind::panel(*panel->dock_panel))) {
+            docking.fit_docked_in(dock_model::DockKind::panel(*panel->dock_panel));
         }
         return;
     }
@@ -158,7 +158,7 @@ void HudFrameFeature::apply_topmenu_toggle(ToggleId id) {
 
 bool HudFrameFeature::over_topmenu(float x, float y) const {
     const auto& ui = core.ui;
-    if (ui.state != ::vandel::ui_host::UiSlot::State::Ready || !ui.tree) return false;
+    if (ui.state != ui_bridge::UiSlot::State::Ready || !ui.tree) return false;
     for (const std::string_view root : {topmenu_id, more_menu_id}) {
         const auto logical = ui.tree->logical_rect(root);
         if (!logical) continue;
@@ -169,7 +169,7 @@ bool HudFrameFeature::over_topmenu(float x, float y) const {
 }
 
 bool HudFrameFeature::note_more_menu(const kemu::platform::InputEvent&) {
-    more_menu_open = core.ui.state == vandel::ui_host::UiSlot::State::Ready && core.ui.tree->is_open("hud/topmenu/more_menu");
+    more_menu_open = core.ui.state == ui_bridge::UiSlot::State::Ready && core.ui.tree->is_open("hud/topmenu/more_menu");
     return false;
 }
 

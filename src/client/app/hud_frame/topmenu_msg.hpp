@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "client/app/toggle_id.hpp"
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::hud_frame {
 
 struct TopMenuToggle {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Hud, "top_menu"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Hud, "top_menu"};
 
     ToggleId id = ToggleId::Skills;
 };

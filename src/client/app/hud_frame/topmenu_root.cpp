@@ -27,7 +27,7 @@ using ku::layout::Size;
 constexpr float bar_height = 24, button_side = 20;
 
 ku::Msg toggle_msg(ToggleId toggle) {
-    return vandel::ui_host::UiMsg{TopMenuToggle{toggle}};
+    return ui_bridge::UiMsg{TopMenuToggle{toggle}};
 }
 
 ku::bind::Prop<bool> on_prop(const TopMenuBindings& b, ToggleId toggle) {
@@ -52,7 +52,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     // 1. Options.
     {
         auto b = kw::button::Button::mask("options", icons::icon_art_px(icons::options_icon, 16))
-                     .on_click(vandel::ui_host::UiMsg{app::options::ToggleOptions{}})
+                     .on_click(ui_bridge::UiMsg{app::options::ToggleOptions{}})
                      .tooltip_key(ku::strings::Text(ku::strings::str::options_tooltip));
         b.widget.on = ku::bind::Prop<bool>::from(bindings.options_open);
         children.push_back(kw::placed(std::move(b), 4, 2, button_side, button_side));

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "client/app/hud_frame/topmenu.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hud_frame {
 

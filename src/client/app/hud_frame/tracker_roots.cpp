@@ -9,7 +9,7 @@
 #include "client/app/quests/quest_tracker.hpp"
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/panel_msg.hpp"
-#include "client/dock/dock.hpp"
+#include "client/dock_model/dock.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
@@ -24,7 +24,7 @@ namespace ku = kemu::ui;
 using chrome::dock_panel::DockPanel;
 using chrome::dock_panel::PanelMsg;
 
-ku::Msg panel_msg(PanelMsg::Kind kind, std::uint64_t panel) { return vandel::ui_host::UiMsg{PanelMsg{kind, panel}}; }
+ku::Msg panel_msg(PanelMsg::Kind kind, std::uint64_t panel) { return ui_bridge::UiMsg{PanelMsg{kind, panel}}; }
 
 // The common frame of both trackers: titled, tracker-styled, with a grip, collapsing and closing its panel.
 DockPanel tracker_frame(std::uint64_t panel, std::string_view key, ku::strings::Str title,
@@ -33,7 +33,7 @@ DockPanel tracker_frame(std::uint64_t panel, std::string_view key, ku::strings::
     dock_panel.title = ku::strings::Text(title);
     dock_panel.on_collapse = panel_msg(PanelMsg::Kind::TogglePanelCollapsed, panel);
     dock_panel.on_close = panel_msg(PanelMsg::Kind::ClosePanel, panel);
-    dock_panel.kind = vandel::dock::DockKind::panel(panel);
+    dock_panel.kind = dock_model::DockKind::panel(panel);
     dock_panel.key = key;
     dock_panel.frame = frame;
     dock_panel.collapsed = collapsed;
@@ -84,7 +84,7 @@ ku::tree::Element scrollbar_strip(float offset, float view, float content) {
 }  // namespace
 
 ku::tree::Element quest_tracker_root(const QuestTrackerKey& key) {
-    auto panel = tracker_frame(vandel::dock::quest_tracker_panel, "quest_tracker", 110, key.frame, key.collapsed);
+    auto panel = tracker_frame(dock_model::quest_tracker_panel, "quest_tracker", 110, key.frame, key.collapsed);
     std::vector<std::size_t> counts;
     for (const auto& m : key.missions) counts.push_back(m.lines.size());
     auto [tops, total] = quests::quest_tracker_layout(counts);
@@ -100,7 +100,7 @@ ku::tree::Element quest_tracker_root(const QuestTrackerKey& key) {
 }
 
 ku::tree::Element bestiary_tracker_root(const BestiaryTrackerKey& key) {
-    auto panel = tracker_frame(vandel::dock::bestiary_tracker_panel, "bestiary_tracker", 111, key.frame, key.collapsed);
+    auto panel = tracker_frame(dock_model::bestiary_tracker_panel, "bestiary_tracker", 111, key.frame, key.collapsed);
     const float view = std::max(0.0f, key.frame.h - 22.0f - 2.0f);
     ku::tree::Element rows = rows_box(0, row_height, key.scroll);
     if (key.rows.empty()) {

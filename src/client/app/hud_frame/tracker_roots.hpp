@@ -4,7 +4,7 @@
 // the trackers show their frame and an empty body. UI thread only.
 
 #include "client/app/hud_frame/tracker_keys.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hud_frame {
 // The frame titled "Quest Tracker", with the missions' rows as its body.

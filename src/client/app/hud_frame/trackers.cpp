@@ -19,7 +19,7 @@
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::hud_frame {
 
@@ -51,9 +51,9 @@ float clamp_scroll(float scroll, float content, float body) {
 }
 
 // The tracker panel's dock item and its frame while it is shown and placed.
-std::optional<std::pair<std::size_t, dock::ItemFrame>> shown_tracker(const dock::DockFeature& docking,
+std::optional<std::pair<std::size_t, dock_model::ItemFrame>> shown_tracker(const dock::DockFeature& docking,
                                                                       std::uint64_t panel) {
-    const auto kind = dock::DockKind::panel(panel);
+    const auto kind = dock_model::DockKind::panel(panel);
     const auto index = docking.dock_index_of(kind);
     if (!index || !docking.dock_kind_visible(kind)) return std::nullopt;
     const auto frame = docking.dock_item_frame(kind);
@@ -96,7 +96,7 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
     quests.ensure_quest_tracker();
     quests.sync_quest_tracker_dock();
     auto& docking = core.feature<dock::DockFeature>();
-    const auto shown = shown_tracker(docking, dock::quest_tracker_panel);
+    const auto shown = shown_tracker(docking, dock_model::quest_tracker_panel);
     if (!shown) {
         if (quest_tracker_key) spdlog::info("quests: tracker hidden");
         close_tracker_root(quest_root);
@@ -136,7 +136,7 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
 void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
     bestiary_row_hits.clear();
     auto& docking = core.feature<dock::DockFeature>();
-    const auto shown = shown_tracker(docking, dock::bestiary_tracker_panel);
+    const auto shown = shown_tracker(docking, dock_model::bestiary_tracker_panel);
     if (!shown) {
         close_tracker_root(bestiary_root);
         bestiary_tracker_key.reset();

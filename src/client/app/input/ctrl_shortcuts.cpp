@@ -7,12 +7,12 @@
 #include "client/app/client_app.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
-#include "client/input/shortcuts.hpp"
+#include "client/input_model/shortcuts.hpp"
 
 namespace vandel::app::input {
 
-using vandel::input::TakerResult;
-using vandel::input::shortcuts::CtrlShortcut;
+using input_model::TakerResult;
+using input_model::shortcuts::CtrlShortcut;
 
 void toggle_displays(settings::Settings& s) {
     if (s.show_names && s.show_health_bars && s.display_mana) {
@@ -32,7 +32,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent&
     const auto* pressed = std::get_if<kemu::platform::input::Key>(&event);
     if (!pressed || !pressed->pressed) return TakerResult::NotTaken;
     const auto& key = *pressed;
-    const auto shortcut = vandel::input::shortcuts::shortcut_for(app.settings.shortcut_overrides, key.code, key.modifiers);
+    const auto shortcut = input_model::shortcuts::shortcut_for(app.settings.shortcut_overrides, key.code, key.modifiers);
     if (!shortcut) return TakerResult::NotTaken;
     // The full map's own shortcut still works while the full map is the open window.
     const auto exempt = *shortcut == CtrlShortcut::FullMap ? std::optional{ToggleId::FullMap} : std::nullopt;

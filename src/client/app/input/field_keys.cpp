@@ -4,11 +4,11 @@
 
 namespace vandel::app::input {
 
-vandel::input::TakerResult edit_field(Core& core, vandel::input::FocusedField& field,
+input_model::TakerResult edit_field(Core& core, input_model::FocusedField& field,
                                       const kemu::platform::InputEvent& event) {
-    const auto answer = vandel::input::edit_focused_field(field, event, [&core] { return core.clipboard_text(); });
+    const auto answer = input_model::edit_focused_field(field, event, [&core] { return core.clipboard_text(); });
     if (answer.copied) core.copy_to_clipboard(*answer.copied);
-    return answer.taken ? vandel::input::TakerResult::Taken : vandel::input::TakerResult::NotTaken;
+    return answer.taken ? input_model::TakerResult::Taken : input_model::TakerResult::NotTaken;
 }
 
 }  // namespace vandel::app::input

@@ -24,11 +24,11 @@
 #include "client/app/input/world_steps.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 
-using input::TakerResult;
+using input_model::TakerResult;
 namespace in = kemu::platform::input;
 namespace action = kemu::input::action;
 using kemu::platform::Key;
@@ -96,7 +96,7 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
     } else if (const auto* moved = std::get_if<in::MouseMoved>(&event)) {
         const auto& last = routing.last_move;
         if (!last || std::abs(moved->x - last->second.x) > 2.0f || std::abs(moved->y - last->second.y) > 2.0f) {
-            routing.last_move = std::pair{now, input::PointerPos{moved->x, moved->y}};
+            routing.last_move = std::pair{now, input_model::PointerPos{moved->x, moved->y}};
         }
         routing.pointer_pos = {moved->x, moved->y};
         pointer = {moved->x, moved->y};
@@ -132,7 +132,7 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
     return false;
 }
 
-input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& event) {
+input_model::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& event) {
     // A taker that takes a release hands it to the mapper too, so the key or button is not left held there.
     auto forward_release = [&](TakerResult r) {
         const auto* button = std::get_if<in::MouseButton>(&event);
@@ -156,11 +156,11 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.4 The window roots follow the state before the UI sees the event. Each window whose keys the modal
     //     keys serve lets keys and typed text pass (the text windows, the report composers and the server's
     //     dialog the wheel too), so their fixed order, not the window on top, decides which one takes them.
-    features.sync_roots({app::SyncPass::Kind::Event, input::is_key_or_text(event),
+    features.sync_roots({app::SyncPass::Kind::Event, input_model::is_key_or_text(event),
                          std::holds_alternative<in::MouseWheel>(event)});
     // 4.5-4.23 The takers after the window roots, in their declared order (app/features.cpp): the UI's window
     //          bands, the keys of open windows and the base band among the features' steps.
-    input::GameEvent game{event};
+    input_model::GameEvent game{event};
     if (const auto r = world_takers.run(game); r != TakerResult::NotTaken) return forward_release(r);
 
     // 4.24 Last, the key-to-action mapper and the mouse routes.
@@ -179,7 +179,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     return route_mouse_action(mapped);
 }
 
-input::TakerResult ClientApp::route_mouse_action(const kemu::input::Action& mapped) {
+input_model::TakerResult ClientApp::route_mouse_action(const kemu::input::Action& mapped) {
     // The mouse routes: clicks, drags, both buttons, back and forward on what the client draws itself.
     std::visit(
         [&](const auto& a) {

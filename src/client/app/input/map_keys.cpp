@@ -9,10 +9,10 @@
 
 namespace vandel {
 
-using input::TakerResult;
+using input_model::TakerResult;
 namespace action = kemu::input::action;
 
-input::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) {
+input_model::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) {
     if (std::holds_alternative<action::Stop>(action)) {
         stop_actions();
     } else {

@@ -8,7 +8,7 @@
 
 namespace vandel {
 
-input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event) {
+input_model::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event) {
     // Releases reach the key mapper whoever takes them (the routing forwards them), so walking keys held
     // before a window opened are let go.
     return modal_key_steps.run(event);

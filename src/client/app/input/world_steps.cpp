@@ -5,7 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "graphics/renderer.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::input {
 
@@ -43,9 +43,9 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
 
 TakerResult offer_to_ui(ClientApp& app, const kemu::platform::InputEvent& event, BandRange bands) {
     switch (app.ui_input(event, bands)) {
-        case vandel::ui_host::UiAnswer::Consumed: return TakerResult::Taken;
-        case vandel::ui_host::UiAnswer::Quit: return TakerResult::Quit;
-        case vandel::ui_host::UiAnswer::Ignored: break;
+        case ui_bridge::UiAnswer::Consumed: return TakerResult::Taken;
+        case ui_bridge::UiAnswer::Quit: return TakerResult::Quit;
+        case ui_bridge::UiAnswer::Ignored: break;
     }
     return TakerResult::NotTaken;
 }
@@ -77,12 +77,12 @@ TakerResult window_answer(ClientApp& app, GameEvent& game) {
 TakerResult open_window_keys(ClientApp& app, GameEvent& game) { return app.modal_keys(game.event); }
 
 TakerResult base_band_keys(ClientApp& app, GameEvent& game) {
-    if (!vandel::input::is_key_or_text(game.event)) return TakerResult::NotTaken;
+    if (!input_model::is_key_or_text(game.event)) return TakerResult::NotTaken;
     if (const auto r = offer_to_ui(app, game.event, base_band_range); r != TakerResult::NotTaken) return r;
     // A text field of the top window that shows its caret keeps even the keys it has no use for (arrows,
     // letters) from the world; their releases still reach the mapper. Nothing else that once had the focus,
     // and nothing without a caret to show it, holds keys back.
-    if (app.ui.state == vandel::ui_host::UiSlot::State::Ready) {
+    if (app.ui.state == ui_bridge::UiSlot::State::Ready) {
         if (const auto focus = app.ui.tree->focused_in(window_band_range)) {
             const auto kind = app.ui.tree->node(*focus).widget->kind();
             if (kind == "field" || kind == "text_area") return TakerResult::Taken;

@@ -6,7 +6,7 @@
 // (declare_drag_ends): what the core carries itself. Every feature's step stands between them in those lists.
 // UI thread only.
 
-#include "client/input/routing.hpp"
+#include "client/input_model/routing.hpp"
 #include "platform/keys.hpp"
 
 namespace kemu::ui::input {
@@ -21,8 +21,8 @@ struct LeftRelease;
 
 namespace vandel::app::input {
 
-using vandel::input::GameEvent;
-using vandel::input::TakerResult;
+using input_model::GameEvent;
+using input_model::TakerResult;
 
 // The UI host as a taker of the events of these bands: ui_input's answer as a taker's.
 TakerResult offer_to_ui(ClientApp& app, const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);

@@ -19,9 +19,9 @@
 #include "client/app/item_selector/item_selector_entries.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/chrome/list_well.hpp"
-#include "client/item_selector/item_rules.hpp"
+#include "client/item_selector_model/item_rules.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -41,7 +41,7 @@ namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
-namespace is = ::vandel::item_selector;
+namespace is = item_selector_model;
 using Msg = ItemSelectorMsg;
 using Kind = Msg::Kind;
 using ku::strings::Text;
@@ -49,7 +49,7 @@ using ku::layout::Size;
 using Element = ku::tree::Element;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 
 constexpr std::string_view root_name = "item_select", menu_name = "item_category_menu";
 // The category picker's labels, in the order of the filter rows.
@@ -57,7 +57,7 @@ constexpr ku::strings::Str first_category_label = 194;
 constexpr float wheel_step = 48;
 
 ku::Msg selector_msg(Kind kind, std::uint64_t index = 0, std::uint16_t item = 0, std::uint8_t count = 0, float number = 0) {
-    return ku::Msg(::vandel::ui_host::UiMsg{Msg{kind, index, item, count, number}});
+    return ku::Msg(ui_bridge::UiMsg{Msg{kind, index, item, count, number}});
 }
 
 const is::ItemSelectorState* state_of(const ItemSelectorFeature& selector) {

@@ -10,7 +10,7 @@
 
 #include "client/app/feature.hpp"
 #include "client/app/item_selector/item_selector_msg.hpp"
-#include "client/item_selector/item_selector.hpp"
+#include "client/item_selector_model/item_selector.hpp"
 
 namespace vandel::app::item_selector {
 
@@ -39,11 +39,11 @@ public:
     // Moves the choice `delta` rows through the list, scrolling it into view.
     void step_item_selection(int delta);
     void apply(const ItemSelectorMsg& msg);
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
     // The window follows the state, rebuilt when the Options window opens or closes under it.
     void sync_item_select_root(bool inert);
 
-    std::optional<::vandel::item_selector::ItemSelectorState> state;
+    std::optional<item_selector_model::ItemSelectorState> state;
     // The bar of the cell it was opened on.
     std::size_t bar = 0;
 

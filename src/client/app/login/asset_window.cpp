@@ -93,7 +93,7 @@ kemu::ui::tree::RootSpec asset_root(std::string_view text, const kemu::ui::text:
         rows_column = std::move(rows_column).child(std::move(row));
     }
 
-    const vandel::ui_host::UiMsg dismiss{LoginMsg{LoginMsg::DismissAssetError{}}};
+    const ui_bridge::UiMsg dismiss{LoginMsg{LoginMsg::DismissAssetError{}}};
     return login_modal("asset_error", title_missing_files, dismiss, ModalBody{std::move(rows_column), height},
                        asset_window_width,
                        kemu::ui::widgets::button::Button::label(Text(asset_text_ok), dismiss)

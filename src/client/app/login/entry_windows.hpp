@@ -11,7 +11,7 @@
 
 #include "base/clock.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/label.hpp"
 

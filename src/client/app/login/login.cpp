@@ -22,7 +22,7 @@
 #include "client/app/store/site.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/app/update_gate/update_gate_feature.hpp"
-#include "client/input/tab_focus.hpp"
+#include "client/input_model/tab_focus.hpp"
 #include "client/persist/paths.hpp"
 #include "client/version.hpp"
 #include "graphics/renderer.hpp"
@@ -432,11 +432,11 @@ void LoginFeature::login_keys(const kemu::platform::InputEvent& event) {
     if (!key || !key->pressed) return;
     if (key->code == Key::Enter) {
         submit_login();
-    } else if (const auto back = vandel::input::tab_press(event)) {
+    } else if (const auto back = input_model::tab_press(event)) {
         // The account, the password, the two-factor code: the field Tab moves to shows its whole text, the caret
         // at its end.
         static constexpr std::uint8_t fields[] = {0, 1, 2};
-        form.focus = *vandel::input::tab_focus(fields, form.focus, *back);
+        form.focus = *input_model::tab_focus(fields, form.focus, *back);
         const auto field = static_cast<Field>(form.focus);
         auto& editor = editor_for(state.editors, field);
         editor.caret = field_text(form, field).size();

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <variant>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::login {
 
 struct LoginMsg {
-    static constexpr ::vandel::ui_host::MsgKind ui_message{::vandel::ui_host::Group::Session, "login"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Session, "login"};
 
     // 0 account, 1 password, 2 two-factor code, 3 server address; any other field changes nothing.
     struct FocusField { std::uint8_t field = 0; };
@@ -31,7 +31,7 @@ struct LoginMsg {
 
 // The reconnect banner's Cancel.
 struct CancelReconnect {
-    static constexpr ::vandel::ui_host::MsgKind ui_message{::vandel::ui_host::Group::Session, "reconnect_cancel"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Session, "reconnect_cancel"};
 };
 
 }  // namespace vandel::app::login

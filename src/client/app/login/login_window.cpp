@@ -97,9 +97,9 @@ Element link_switch() {
             return kw::flex::Row{}
                 .width(Size::fill())
                 .justify(ku::layout::Justify::SpaceBetween)
-                .child(kw::link::Link::make(create_account_text, vandel::ui_host::UiMsg{M{M::OpenSitePage{"/sign_up"}}})
+                .child(kw::link::Link::make(create_account_text, ui_bridge::UiMsg{M{M::OpenSitePage{"/sign_up"}}})
                            .keyed("create_account"))
-                .child(kw::link::Link::make(forgot_password_text, vandel::ui_host::UiMsg{M{M::OpenSitePage{"/recover"}}})
+                .child(kw::link::Link::make(forgot_password_text, ui_bridge::UiMsg{M{M::OpenSitePage{"/recover"}}})
                            .keyed("forgot_password"));
         });
 }
@@ -111,11 +111,11 @@ Element buttons_row() {
                                        const auto& at = core.feature<LoginFeature>().form.browser_opened_at;
                                        return at && core.clock.now() - *at < site_pressed_for;
                                    })
-            .on_click(vandel::ui_host::UiMsg{M{M::OpenSite{}}})
+            .on_click(ui_bridge::UiMsg{M{M::OpenSite{}}})
             .button_height(30)
             .min_w(112);
     kw::button::Button log_in =
-        kw::button::Button::label(log_in_text, vandel::ui_host::UiMsg{M{M::Submit{}}})
+        kw::button::Button::label(log_in_text, ui_bridge::UiMsg{M{M::Submit{}}})
             .named("log_in")
             .style(kw::button::ButtonStyle::Primary)
             .disabled([](const LoginFeature& login) {
@@ -158,11 +158,11 @@ Element form_column() {
         .child(spacer(12))
         .child(Check::make<LoginFeature>("remember_account", save_account_text,
                                       [](const LoginFeature& login) { return login.form.remember.save_account; })
-                   .on_click(vandel::ui_host::UiMsg{M{M::ToggleRemember{0}}}))
+                   .on_click(ui_bridge::UiMsg{M{M::ToggleRemember{0}}}))
         .child(spacer(6))
         .child(Check::make<LoginFeature>("remember_password", save_password_text,
                                       [](const LoginFeature& login) { return login.form.remember.save_password; })
-                   .on_click(vandel::ui_host::UiMsg{M{M::ToggleRemember{1}}}))
+                   .on_click(ui_bridge::UiMsg{M{M::ToggleRemember{1}}}))
         .child(spacer(16))
         .child(buttons_row())
         .child(spacer(16))
@@ -316,7 +316,7 @@ kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
     return kw::field::Field()
         .keyed(key)
         .text(kw::bound<std::string>(text_of))
-        .edited_by_app(std::move(caret), vandel::ui_host::UiMsg{M{M::FocusField{index}}})
+        .edited_by_app(std::move(caret), ui_bridge::UiMsg{M{M::FocusField{index}}})
         .invalid(kw::bound<bool>([index](const LoginFeature& login) {
             return (error_marks(login.form.error) >> index & 1) != 0;
         }))

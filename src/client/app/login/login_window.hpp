@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "ui/bind.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
 namespace vandel::app::login {

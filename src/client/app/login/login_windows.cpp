@@ -49,7 +49,7 @@ std::vector<std::string> wrapped(std::string_view text, const kemu::ui::text::Te
     return metrics.wrap(text, text_line_px(), wrap_width);
 }
 
-Button large_button(std::string_view name, Str text, ButtonStyle face, vandel::ui_host::UiMsg msg) {
+Button large_button(std::string_view name, Str text, ButtonStyle face, ui_bridge::UiMsg msg) {
     return Button::label(Text(text), std::move(msg)).named(name).style(face);
 }
 
@@ -107,7 +107,7 @@ Str connect_title(const std::optional<std::string>& error) {
 }
 
 kemu::ui::tree::RootSpec connect_root(const LoginScreen& form, const kemu::ui::text::TextMetrics& metrics) {
-    const vandel::ui_host::UiMsg cancel{M{M::CancelConnect{}}};
+    const ui_bridge::UiMsg cancel{M{M::CancelConnect{}}};
     // An inline error shows on the form and a rejection in its own window: the attempt's progress shows here.
     if (const auto error = form.modal_error()) {
         return login_modal("connect", connect_title(form.error), cancel, modal_lines(wrapped(*error, metrics), Tone::Red),
@@ -120,7 +120,7 @@ kemu::ui::tree::RootSpec connect_root(const LoginScreen& form, const kemu::ui::t
 }
 
 kemu::ui::tree::RootSpec rejection_root(std::string_view text, const kemu::ui::text::TextMetrics& metrics) {
-    const vandel::ui_host::UiMsg dismiss{M{M::DismissNotice{}}};
+    const ui_bridge::UiMsg dismiss{M{M::DismissNotice{}}};
     return login_modal("login_rejected", title_login, dismiss, modal_lines(wrapped(text, metrics), Tone::Red),
                        window_width, large_button("ok", text_ok, ButtonStyle::Primary, dismiss), "ok");
 }
@@ -162,7 +162,7 @@ kemu::ui::tree::RootSpec waiting_root(std::string_view message, const kemu::ui::
                        .tone(Tone::Muted)
                        .height(Size::fixed(text_line_px())));
 
-    const vandel::ui_host::UiMsg leave{M{M::LeaveWaitingList{}}};
+    const ui_bridge::UiMsg leave{M{M::LeaveWaitingList{}}};
     return login_modal("waiting_list", title_waiting_list, leave, ModalBody{std::move(body), height}, window_width,
                        large_button("cancel", text_cancel_large, ButtonStyle::Plain, leave), std::nullopt);
 }
@@ -172,7 +172,7 @@ kemu::ui::tree::RootSpec reconnect_root(std::uint32_t attempt) {
     const std::string number = std::to_string(attempt);
     kemu::ui::tree::Element banner =
         w::banner::Banner(Text::fmt(text_reconnecting, {{"attempt", number}}))
-            .action(Button::label(Text(text_cancel), vandel::ui_host::UiMsg{CancelReconnect{}}).named("cancel").button_height(16))
+            .action(Button::label(Text(text_cancel), ui_bridge::UiMsg{CancelReconnect{}}).named("cancel").button_height(16))
             .named("reconnect");
     // A banner along the top of the screen, centred, 8 px down.
     kemu::ui::layout::RootPlacement placement;

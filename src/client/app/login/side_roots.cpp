@@ -11,7 +11,7 @@
 #include "client/app/login/entry_windows.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::login {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::map_pick {
 

@@ -11,7 +11,7 @@
 #include "client/app/map_pick/crosshair_root.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::map_pick {
 
@@ -33,7 +33,7 @@ void MapPickFeature::sync_crosshair_root() {
             hint = "Trade with";
         }
     }
-    if (!hint && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+    if (!hint && core.ui.state != ui_bridge::UiSlot::State::Ready) {
         crosshair_memo.reset();
         return;
     }

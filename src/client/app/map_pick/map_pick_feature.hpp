@@ -65,7 +65,7 @@ public:
 
     // ---- Its steps among the game world's takers (app/features.cpp; pick_input.cpp)
     // Escape drops the crosshair and closes the context menu with it.
-    ::vandel::input::TakerResult escape_drops_crosshair(::vandel::input::GameEvent& game);
+    input_model::TakerResult escape_drops_crosshair(input_model::GameEvent& game);
 
     // ---- Its steps in the mouse routes (app/features.cpp; pick_clicks.cpp)
     // A left click with the crosshair up carries it out on what lies under the point.

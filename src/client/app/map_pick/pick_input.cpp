@@ -10,8 +10,8 @@
 namespace vandel::app::map_pick {
 
 namespace in = kemu::platform::input;
-using ::vandel::input::GameEvent;
-using ::vandel::input::TakerResult;
+using input_model::GameEvent;
+using input_model::TakerResult;
 
 bool MapPickFeature::covers_docked_panels(float, float) const { return crosshair.kind != CrosshairKind::None; }
 

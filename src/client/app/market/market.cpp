@@ -9,9 +9,9 @@
 #include <span>
 #include <variant>
 
-#include "client/input/tab_focus.hpp"
+#include "client/input_model/tab_focus.hpp"
 #include "game/catalog.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::market {
@@ -245,7 +245,7 @@ After Market::apply(const market::MarketMsg& msg, const MarketState& market, con
     return After::Stay;
 }
 
-std::optional<vandel::input::FocusedField> Market::focused_field() {
+std::optional<input_model::FocusedField> Market::focused_field() {
     std::string* text = ui.focus == focus_price    ? &ui.price_text
                         : ui.focus == focus_amount ? &ui.amount_text
                         : ui.focus == focus_search ? &ui.search_text
@@ -254,10 +254,10 @@ std::optional<vandel::input::FocusedField> Market::focused_field() {
     const bool search = ui.focus == focus_search;
     auto& edit = field_caret.on(*text, ui.focus);
     edit.max_chars = search ? market::search_length : market::number_field_length;
-    vandel::input::FocusedField field;
+    input_model::FocusedField field;
     field.text = *text;
     field.caret = &field_caret;
-    field.accepts = search ? +[](char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); } : &vandel::input::is_decimal_digit;
+    field.accepts = search ? +[](char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); } : &input_model::is_decimal_digit;
     field.store = [this, text, search](std::string edited) {
         *text = std::move(edited);
         if (search) ui.browse_scroll = 0;
@@ -284,11 +284,11 @@ KeyOutcome Market::key(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<in::Key>(&event);
     if (!key) return KeyOutcome::NotTaken;
     if (key->pressed && key->code == kemu::platform::Key::Escape) return KeyOutcome::Leave;
-    if (const auto back = vandel::input::tab_press(event)) {
+    if (const auto back = input_model::tab_press(event)) {
         const std::span<const std::uint8_t> fields = ui.view == 0 ? std::span<const std::uint8_t>(offers_page_fields)
                                                                   : std::span<const std::uint8_t>();
         const auto focus = ui.focus == 0 ? std::nullopt : std::optional(ui.focus);
-        ui.focus = vandel::input::tab_focus(fields, focus, *back).value_or(0);
+        ui.focus = input_model::tab_focus(fields, focus, *back).value_or(0);
         return KeyOutcome::Taken;
     }
     if (key->pressed && key->code == kemu::platform::Key::Backspace) {

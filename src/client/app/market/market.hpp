@@ -15,7 +15,7 @@
 #include "base/clock.hpp"
 #include "client/app/market/market_model.hpp"
 #include "client/app/market/market_msg.hpp"
-#include "client/input/focused_field.hpp"
+#include "client/input_model/focused_field.hpp"
 #include "client/net/command.hpp"
 #include "platform/keys.hpp"
 
@@ -98,7 +98,7 @@ struct Market {
     Measures window_measures;
     Requests requests;
     // The caret and selection of the focused field.
-    vandel::input::FieldCaret field_caret;
+    input_model::FieldCaret field_caret;
 
     // Each frame of an open market: the first one resets `ui` and sets `seen`.
     void open_frame();
@@ -117,7 +117,7 @@ struct Market {
     // The field that has the keyboard, as every focused field is edited: an offer field takes up to 12 digits,
     // the search up to 40 characters from the space up (the C1 controls and DEL not), and a changed search
     // shows the browser's list from its top. None while no field has it.
-    std::optional<vandel::input::FocusedField> focused_field();
+    std::optional<input_model::FocusedField> focused_field();
 
     // The commands, each only through `out`.
     bool browse(std::uint16_t item, const Outlet& out) const;

@@ -13,7 +13,7 @@
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::market {
 
@@ -21,14 +21,14 @@ void MarketEntries::sync_market_root(bool inert) {
     entries_core().feature<MarketFeature>().sync_market_root(inert);
 }
 
-::vandel::input::TakerResult MarketEntries::market_keys(const kemu::platform::InputEvent& event) {
+input_model::TakerResult MarketEntries::market_keys(const kemu::platform::InputEvent& event) {
     return entries_core().feature<MarketFeature>().market_keys(event);
 }
 
 // The market's part in the core's loops: typing into its focused field before any window, its window reset
 // on its first frame and painted in the band with the item painter.
 
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 
 namespace {
 
@@ -41,7 +41,7 @@ Outlet market_outlet(Core& core) {
                 return false;
             },
             [&core](std::string_view refusal) {
-                core.status_message(refusal, ::vandel::chat::StatusTone::Refusal);
+                core.status_message(refusal, chat_model::StatusTone::Refusal);
                 spdlog::info("market: refused why={}", refusal);
             }};
 }
@@ -64,7 +64,7 @@ void MarketFeature::band_step(kemu::base::SteadyTime now) {
     }
     state.open_frame();
     if (state.requests.expire(now)) {
-        core.status_message(app::market::no_answer_text, ::vandel::chat::StatusTone::Refusal);
+        core.status_message(app::market::no_answer_text, chat_model::StatusTone::Refusal);
         spdlog::info("market: no answer");
     }
     sync_market_root(false);
@@ -84,7 +84,7 @@ void MarketFeature::routes(MessageRoutes& routes) { routes.add(*this, &MarketFea
 
 void MarketFeature::sync_roots(const SyncPass& pass) { sync_market_root(pass.keyboard); }
 
-std::optional<::vandel::input::FocusedField> MarketFeature::focused_field() {
+std::optional<input_model::FocusedField> MarketFeature::focused_field() {
     if (!open() || !state.window_key) return std::nullopt;
     return state.focused_field();
 }

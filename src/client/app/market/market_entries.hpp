@@ -3,7 +3,7 @@
 // method of the same name (market_feature.hpp), which the feature host owns. UI thread only.
 
 #include "client/app/entries.hpp"
-#include "client/input/routing.hpp"
+#include "client/input_model/routing.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::market {
@@ -11,7 +11,7 @@ namespace vandel::app::market {
 class MarketEntries : public EntriesBase {
 public:
     void sync_market_root(bool inert);
-    ::vandel::input::TakerResult market_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult market_keys(const kemu::platform::InputEvent& event);
 };
 
 }  // namespace vandel::app::market

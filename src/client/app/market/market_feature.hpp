@@ -24,7 +24,7 @@ public:
     void sync_roots(const SyncPass& pass) override;
     // Its focused field, while its window is up: typing and the field's editing keys reach it before any
     // window root.
-    std::optional<::vandel::input::FocusedField> focused_field() override;
+    std::optional<input_model::FocusedField> focused_field() override;
     bool covers_world(float x, float y) override;
     bool modal_open(std::optional<ToggleId> except_toggle) const override;
     bool window_open() const override;
@@ -37,7 +37,7 @@ public:
     void leave();
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
     // with it.
-    ::vandel::input::TakerResult market_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult market_keys(const kemu::platform::InputEvent& event);
     // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the
     // window lets this event pass (keys and typed text) (market_root.cpp).
     void sync_market_root(bool inert);

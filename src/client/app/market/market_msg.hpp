@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::market {
 
 struct MarketMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "market"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Window, "market"};
 
     enum class Kind : std::uint8_t {
         Leave = 0,

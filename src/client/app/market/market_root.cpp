@@ -19,7 +19,7 @@
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -97,7 +97,7 @@ float Measures::growth() const {
 
 namespace {
 
-ku::Msg send(MarketMsg msg) { return ku::Msg(vandel::ui_host::UiMsg{msg}); }
+ku::Msg send(MarketMsg msg) { return ku::Msg(ui_bridge::UiMsg{msg}); }
 ku::Msg send(Kind kind) { return send(MarketMsg::of(kind)); }
 
 // The window's bindings read the application's core: the market's choices are its feature's, the market itself
@@ -643,7 +643,7 @@ void MarketFeature::sync_market_root(bool inert) {
     };
     if (!key) {
         // Nothing to close without a tree; a window closed by other means is closed with its menus too.
-        if (core.ui.state != vandel::ui_host::UiSlot::State::Ready) {
+        if (core.ui.state != ui_bridge::UiSlot::State::Ready) {
             state.window_key.reset();
             return;
         }

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "ui/bind.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::market {
 

@@ -12,7 +12,7 @@
 
 namespace vandel::app::minimap {
 
-using vandel::input::TakerResult;
+using input_model::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::minimap {
 
 struct FullMapMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "full_map"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "full_map"};
 
     enum class Kind : std::uint8_t { Floor, Zoom, Recentre, Close };
     Kind kind = Kind::Close;

@@ -21,7 +21,7 @@
 
 namespace vandel::app::minimap {
 
-using vandel::input::TakerResult;
+using input_model::TakerResult;
 namespace in = kemu::platform::input;
 using ButtonKind = kemu::platform::MouseButton::Kind;
 

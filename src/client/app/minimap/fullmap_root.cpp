@@ -16,7 +16,7 @@ namespace {
 constexpr float fullmap_button_side = 20;
 
 ku::Msg fullmap_msg(FullMapMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
-    return vandel::ui_host::UiMsg{FullMapMsg{kind, floors, zoom_in}};
+    return ui_bridge::UiMsg{FullMapMsg{kind, floors, zoom_in}};
 }
 
 // A toolbar button: its picture when there is one, else its text; the tooltip names the key that does the same.

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "client/app/minimap/mapview_root.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::minimap {
 

@@ -18,7 +18,7 @@
 #include "client/chrome/chrome.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::minimap {
 
@@ -33,7 +33,7 @@ float fullmap_zoom(const MinimapFeature& minimap) { return minimap.view.fullmap_
 
 void sync_fullmap_root(Core& core, bool inert) {
     const bool open = core.feature<MinimapFeature>().view.fullmap_open;
-    if (!open && core.ui.state != vandel::ui_host::UiSlot::State::Ready) return;
+    if (!open && core.ui.state != ui_bridge::UiSlot::State::Ready) return;
     core.with_ui([&](kemu::ui::tree::Ui& tree) {
         const bool shown = tree.is_open(root_name);
         if (open && !shown) {

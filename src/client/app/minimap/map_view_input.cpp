@@ -12,10 +12,10 @@
 
 namespace vandel::app::minimap {
 
-using vandel::input::TakerResult;
+using input_model::TakerResult;
 using kemu::platform::Key;
 
-TakerResult MinimapFeature::map_view_wheel(vandel::input::GameEvent& game) {
+TakerResult MinimapFeature::map_view_wheel(input_model::GameEvent& game) {
     const auto* wheel = std::get_if<kemu::platform::input::MouseWheel>(&game.event);
     if (!wheel || core.modal_open()) return TakerResult::NotTaken;
     if (wheel->dy == 0 || !map_view_at(core.pointer.first, core.pointer.second)) return TakerResult::NotTaken;
@@ -27,7 +27,7 @@ TakerResult MinimapFeature::map_view_wheel(vandel::input::GameEvent& game) {
     return TakerResult::Taken;
 }
 
-TakerResult MinimapFeature::alt_arrow_pan(vandel::input::GameEvent& game) {
+TakerResult MinimapFeature::alt_arrow_pan(input_model::GameEvent& game) {
     const auto* key = std::get_if<kemu::platform::input::Key>(&game.event);
     if (!key || core.modal_open()) return TakerResult::NotTaken;
     const auto& m = key->modifiers;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/input/routing.hpp"
+#include "client/input_model/routing.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::minimap {

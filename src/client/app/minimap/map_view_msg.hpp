@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::minimap {
 
 struct MapViewMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "map_view"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Panel, "map_view"};
 
     enum class Kind : std::uint8_t { Floor, Zoom, Reset, ToggleFullMap };
     Kind kind = Kind::Reset;

@@ -13,7 +13,7 @@
 #include "client/chrome/torch.hpp"
 #include "client/frame/walk_animator.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::minimap {
 

@@ -36,7 +36,7 @@ constexpr float button_side = 20, tall_well = 112;
 constexpr std::array<float, 5> short_tops{1, 22, 43, 64, 84}, tall_tops{2, 24, 48, 70, 94};
 
 ku::Msg view_msg(MapViewMsg::Kind kind, std::int32_t floors = 0, bool zoom_in = false) {
-    return vandel::ui_host::UiMsg{MapViewMsg{kind, floors, zoom_in}};
+    return ui_bridge::UiMsg{MapViewMsg{kind, floors, zoom_in}};
 }
 
 float well_height(float frame_height) { return frame_height - frame_top - frame_bottom - well_bottom; }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/chrome/pixel_art.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::minimap {
 

@@ -139,7 +139,7 @@ std::optional<app::minimap::MinimapView> MinimapFeature::map_view_at(float x, fl
     if (!core.in_world || !core.game || !core.game->world) return std::nullopt;
     if (!view.fullmap_open) {
         if (core.modal_open() || !core.live_panels.minimap) return std::nullopt;
-        const auto panel = core.feature<dock::DockFeature>().header_panel_rect(dock::map_view_panel);
+        const auto panel = core.feature<dock::DockFeature>().header_panel_rect(dock_model::map_view_panel);
         if (!panel) return std::nullopt;
         const auto rect = snapped({panel->x + 8, panel->y + 22, panel->w - 16, panel->h - 46});
         if (!inside_inclusive(rect, x, y)) return std::nullopt;

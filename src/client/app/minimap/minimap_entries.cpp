@@ -5,7 +5,7 @@
 #include "client/app/core.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/minimap/minimap_view.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::minimap {
 

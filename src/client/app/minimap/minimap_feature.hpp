@@ -115,8 +115,8 @@ public:
     // nothing changes, and the event is taken whenever the pointer is over the well; Alt (without Ctrl or
     // Shift) and an arrow key, while the Map View is shown in the world, move the view max(round(1 / zoom), 1)
     // squares that way, where it stays until the player moves.
-    ::vandel::input::TakerResult map_view_wheel(::vandel::input::GameEvent& game);
-    ::vandel::input::TakerResult alt_arrow_pan(::vandel::input::GameEvent& game);
+    input_model::TakerResult map_view_wheel(input_model::GameEvent& game);
+    input_model::TakerResult alt_arrow_pan(input_model::GameEvent& game);
     // Among the gestures every mouse gesture's end ends (app/features.cpp): the Map View's pan drag and the
     // full map's press (map_view_input.cpp).
     void end_map_drags();
@@ -150,10 +150,10 @@ public:
 
     // ---- The full map's input (fullmap_keys.cpp, fullmap_pointer.cpp)
     // Its keys and wheel while it is the open window; what they leave goes to its pointer.
-    ::vandel::input::TakerResult fullmap_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult fullmap_keys(const kemu::platform::InputEvent& event);
     // A left press drags the map once it moved more than 4 px, else its release walks to the square under it;
     // a right click opens the mark menu there.
-    ::vandel::input::TakerResult fullmap_pointer(const kemu::platform::InputEvent& event);
+    input_model::TakerResult fullmap_pointer(const kemu::platform::InputEvent& event);
 
     // The squares the character has seen; copied whole on hand-off, so the saver encodes and writes on its
     // own thread. The file is known while a character is in play.

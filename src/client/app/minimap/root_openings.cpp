@@ -11,7 +11,7 @@ void MinimapFeature::window_roots(std::vector<RootOpening>& roots) {
     roots.push_back({"hud/mapview", "", false, [] {}});
     roots.push_back({"fullmap", "", false,
                      [this] {
-                         if (!view.fullmap_open) core.features.apply(::vandel::ui_host::UiMsg{hud_frame::TopMenuToggle{ToggleId::FullMap}});
+                         if (!view.fullmap_open) core.features.apply(ui_bridge::UiMsg{hud_frame::TopMenuToggle{ToggleId::FullMap}});
                      }});
 }
 

@@ -28,12 +28,12 @@ constexpr std::string_view kActionBarHeader = "Action bar ";
 
 }  // namespace
 
-std::vector<KeyUsage> key_usages(const std::vector<vandel::input::reserved_keys::ReservedKey>& reserved) {
+std::vector<KeyUsage> key_usages(const std::vector<input_model::reserved_keys::ReservedKey>& reserved) {
     std::vector<KeyUsage> out;
     for (const auto& [number, name] : kCategories) {
         for (const auto& key : reserved) {
             if (key.category != number) continue;
-            out.push_back({vandel::hotkeys::combo_label(key.combo), key.label, std::string(name), key.shortcut});
+            out.push_back({hotkey_model::combo_label(key.combo), key.label, std::string(name), key.shortcut});
         }
     }
     return out;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/app/options/hotkeys_page_state.hpp"
-#include "client/input/reserved_keys.hpp"
+#include "client/input_model/reserved_keys.hpp"
 
 namespace vandel::app::options {
 
@@ -22,7 +22,7 @@ struct KeyUsage {
 
 // The reserved keys by category, in the order Movement, Others, Fighting (auto-move), Display, Menu, each
 // category in the reserved keys' own order.
-std::vector<KeyUsage> key_usages(const std::vector<vandel::input::reserved_keys::ReservedKey>& reserved);
+std::vector<KeyUsage> key_usages(const std::vector<input_model::reserved_keys::ReservedKey>& reserved);
 
 // "Keys in use": a header before each change of category; headers "g{n}" and rows "r{n}" numbered apart.
 std::vector<HotkeyLine> usage_list_lines(const std::vector<KeyUsage>& usages);

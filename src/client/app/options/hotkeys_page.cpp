@@ -9,7 +9,7 @@
 #include "client/app/options/hotkey_lines.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/options/setting_rows.hpp"
-#include "client/input/reserved_keys.hpp"
+#include "client/input_model/reserved_keys.hpp"
 #include "client/persist/hotkeys.hpp"
 
 namespace vandel::app::options {
@@ -29,7 +29,7 @@ void OptionsFeature::refresh_hotkey_lines() {
     std::vector<options::HotkeyLine> lines;
     if (page.sub_page == 1) {
         const auto& settings = core.settings;
-        const auto reserved = ::vandel::input::reserved_keys::reserved_keys(settings.wasd_walking, settings.shortcut_overrides);
+        const auto reserved = input_model::reserved_keys::reserved_keys(settings.wasd_walking, settings.shortcut_overrides);
         lines = options::usage_list_lines(options::key_usages(reserved));
         for (auto& line : lines) {
             if (page.usage_capture != kNone && line.shortcut == page.usage_capture && !line.header) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/hotkeys/hotkey.hpp"
+#include "client/hotkey_model/hotkey.hpp"
 
 namespace vandel::app::options {
 
@@ -52,11 +52,11 @@ struct HotkeyManagerState {
     // The refusal or question shown on the page.
     std::optional<std::string> rebind_error;
     // A combination a cell holds, pressed once: pressed again, it is taken from the cell.
-    std::optional<vandel::hotkeys::KeyCombo> rebind_pending;
+    std::optional<hotkey_model::KeyCombo> rebind_pending;
     // The add-hotkey capture: open while set, with its last refusal or question.
     std::optional<std::optional<std::string>> add_capture;
-    std::optional<vandel::hotkeys::KeyCombo> add_pending;
-    std::optional<vandel::hotkeys::KeyCombo> add_captured;
+    std::optional<hotkey_model::KeyCombo> add_pending;
+    std::optional<hotkey_model::KeyCombo> add_captured;
 
     // The page as shown: 0 "My hotkeys", 1 "Keys in use", and the rows of that list (replaced only when
     // they differ).
@@ -91,6 +91,6 @@ using MineLine = std::variant<MineHeading, MineCell, MineHotkey>;
 
 // What a hotkey-manager line does, as its row says it: "use item #<label>" with " self", " target" or
 // " crosshair" for the aimed uses, or the say text cut to 14 characters.
-std::string hotkey_manager_label(const vandel::hotkeys::Hotkey& line);
+std::string hotkey_manager_label(const hotkey_model::Hotkey& line);
 
 }  // namespace vandel::app::options

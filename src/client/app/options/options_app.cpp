@@ -18,7 +18,7 @@
 #include "graphics/renderer.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::options {
 
@@ -58,7 +58,7 @@ void OptionsFeature::sync_options_root(bool key_event) {
             const bool capturing = usage ? page.usage_capture != 255 : page.rebinding.has_value();
             key.keys_in_use = usage;
             key.error_line = page.rebind_error.has_value() && capturing;
-            if (core.ui.state == ::vandel::ui_host::UiSlot::State::Ready) {
+            if (core.ui.state == ui_bridge::UiSlot::State::Ready) {
                 const float px = kemu::ui::scale::TextSize{10}.px();
                 for (const auto& line : page.lines) {
                     key.key_column = std::max(key.key_column, std::ceil(core.ui.tree->metrics.measure(line.key_label, px)) + 2);
@@ -192,28 +192,28 @@ void OptionsFeature::big_slot_cleanup() {
     auto& dock_feature = core.feature<dock::DockFeature>();
     auto& dock = dock_feature.dock;
     const auto in_slot = [](std::uint64_t column, bool left_side) {
-        return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
-                         : column >= dock::right_big_slot_first && column < dock::left_big_slot_first;
+        return left_side ? column >= dock_model::left_big_slot_first && column < dock_model::unplaced_column
+                         : column >= dock_model::right_big_slot_first && column < dock_model::left_big_slot_first;
     };
     const bool left_on = (core.settings.extra_big & 1u) != 0, right_on = (core.settings.extra_big & 2u) != 0;
     bool moved = false;
     for (const bool left_side : {true, false}) {
         if (left_side ? left_on : right_on) continue;
         const bool other_on = left_side ? right_on : left_on;
-        const std::uint64_t other_slot = left_side ? dock::right_big_slot : dock::left_big_slot;
+        const std::uint64_t other_slot = left_side ? dock_model::right_big_slot : dock_model::left_big_slot;
         for (auto& item : dock.items) {
             if (!in_slot(item.column, left_side)) continue;
             moved = true;
             // 1. The other side's Big Slot, when it is on and takes the item.
             if (other_on && dock_feature.big_slot_accepts(item.kind, !left_side)) {
                 const auto there = std::count_if(dock.items.begin(), dock.items.end(),
-                                                 [&](const dock::DockItem& i) { return in_slot(i.column, !left_side); });
+                                                 [&](const dock_model::DockItem& i) { return in_slot(i.column, !left_side); });
                 item.column = other_slot;
                 item.order = static_cast<std::uint32_t>(there);
                 continue;
             }
             // 2. The Map View heads the first right-hand column.
-            if (item.kind == dock::minimap_kind) {
+            if (item.kind == dock_model::minimap_kind) {
                 const std::uint64_t column = dock.left;
                 for (auto& other : dock.items) {
                     if (&other != &item && other.column == column && !other.floating) ++other.order;

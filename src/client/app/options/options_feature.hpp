@@ -12,7 +12,7 @@
 #include "client/app/options/hotkeys_page_state.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/options/options_msg.hpp"
-#include "client/input/routing.hpp"
+#include "client/input_model/routing.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::options {
@@ -51,7 +51,7 @@ public:
     void apply_hotkeys_page_msg(const OptionsMsg& msg);
 
     // ---- The window's keys (options_keys.cpp): the defaults question, the shortcut and line captures, Escape.
-    ::vandel::input::TakerResult options_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult options_keys(const kemu::platform::InputEvent& event);
     void capture_shortcut_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
 
     // Open or not, its tab and the key of its open root; the tab outlives the session.

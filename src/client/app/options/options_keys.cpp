@@ -9,12 +9,12 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/hotkeys/key_combo.hpp"
-#include "client/input/shortcuts.hpp"
+#include "client/hotkey_model/key_combo.hpp"
+#include "client/input_model/shortcuts.hpp"
 
 namespace vandel::app::options {
 
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -41,7 +41,7 @@ TakerResult OptionsFeature::options_keys(const kemu::platform::InputEvent& event
         } else if (page.rebinding) {
             if (key->code == Key::Escape || key->code == Key::Backspace) {
                 page.rebinding.reset();
-            } else if (::vandel::hotkeys::key_name(key->code)) {
+            } else if (hotkey_model::key_name(key->code)) {
                 hotkeys.rebind_hotkey(*page.rebinding, key->code, key->modifiers);
             }
         } else if (key->code == Key::Escape) {
@@ -53,7 +53,7 @@ TakerResult OptionsFeature::options_keys(const kemu::platform::InputEvent& event
 }
 
 void OptionsFeature::capture_shortcut_key(Key code, kemu::platform::Modifiers modifiers) {
-    using ::vandel::input::shortcuts::CtrlShortcut;
+    using input_model::shortcuts::CtrlShortcut;
     auto& page = hotkey_page;
     const auto shortcut = static_cast<CtrlShortcut>(page.usage_capture);
     const auto end_capture = [&] {
@@ -61,15 +61,15 @@ void OptionsFeature::capture_shortcut_key(Key code, kemu::platform::Modifiers mo
         page.rebind_error.reset();
     };
     if (code == Key::Escape || code == Key::Backspace) return end_capture();
-    if (!::vandel::hotkeys::key_name(code)) return;
-    const ::vandel::hotkeys::KeyCombo combo{std::uint8_t(modifiers.ctrl), std::uint8_t(modifiers.shift), std::uint8_t(modifiers.alt), code};
+    if (!hotkey_model::key_name(code)) return;
+    const hotkey_model::KeyCombo combo{std::uint8_t(modifiers.ctrl), std::uint8_t(modifiers.shift), std::uint8_t(modifiers.alt), code};
     auto& overrides = core.settings.shortcut_overrides;
     if (const auto it = overrides.find(shortcut); it != overrides.end() && it->second == combo) return end_capture();
 
     // Without its own entry the shortcut's default may be what was pressed: the default comes back.
     auto previous = overrides;
     overrides.erase(shortcut);
-    if (::vandel::input::shortcuts::shortcut_for(overrides, code, modifiers) == shortcut) {
+    if (input_model::shortcuts::shortcut_for(overrides, code, modifiers) == shortcut) {
         core.save_settings();
         return end_capture();
     }
@@ -85,7 +85,7 @@ void OptionsFeature::capture_shortcut_key(Key code, kemu::platform::Modifiers mo
         page.rebind_error = refused->text;
     } else {
         // A cell's key is never taken over by a shortcut.
-        page.rebind_error = fmt::format("{} is used by an action bar slot.", ::vandel::hotkeys::combo_label(combo));
+        page.rebind_error = fmt::format("{} is used by an action bar slot.", hotkey_model::combo_label(combo));
     }
 }
 

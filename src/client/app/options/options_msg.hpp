@@ -7,16 +7,16 @@
 #include <optional>
 #include <utility>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::options {
 
 struct ToggleOptions {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Hud, "options_toggle"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Hud, "options_toggle"};
 };
 
 struct OptionsMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "options"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Window, "options"};
 
     enum class Kind : std::uint8_t {
         SelectOptionsTab,   // arg: tab 0-5

@@ -45,7 +45,7 @@ kemu::ui::Msg msg(Kind kind, std::uint8_t arg = 0) {
     OptionsMsg m;
     m.kind = kind;
     m.arg = arg;
-    return kemu::ui::Msg(vandel::ui_host::UiMsg{m});
+    return kemu::ui::Msg(ui_bridge::UiMsg{m});
 }
 
 // Places an element at (x, y) of its parent.
@@ -97,7 +97,7 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
                         m.kind = Kind::DragSlider;
                         m.arg = kind_id;
                         m.number = position;
-                        return kemu::ui::Msg(vandel::ui_host::UiMsg{m});
+                        return kemu::ui::Msg(ui_bridge::UiMsg{m});
                     });
     page = std::move(page).child(
         at(std::move(slider).keyed(prefix + "_slider").width(Size::fixed(value_left - label_gap - left)), left, y + 2));
@@ -128,7 +128,7 @@ void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left)
         m.index = option;
         auto box = w::check::Check{w::check::CheckWidget(row_def->options[option])}
                        .keyed(fmt::format("box{}", option))
-                       .on_click(kemu::ui::Msg(vandel::ui_host::UiMsg{m}))
+                       .on_click(kemu::ui::Msg(ui_bridge::UiMsg{m}))
                        .as_radio(row_def->radio);
         box.widget.checked = w::bound<bool>([id, option](const app::Core& core) {
             return options::choice_checked(id, option, core.settings);
@@ -229,7 +229,7 @@ Element hotkey_line_el(options::HotkeyLine line, float key_column) {
             m.index = std::get<options::HotkeyRow>(*line.line).line;
         }
         const options::LineRef ref = *line.line;
-        row = std::move(row).on_click(kemu::ui::Msg(vandel::ui_host::UiMsg{m})).selected(
+        row = std::move(row).on_click(kemu::ui::Msg(ui_bridge::UiMsg{m})).selected(
             [ref](const OptionsFeature& options) { return options.hotkey_page.selection == ref; });
     } else if (line.shortcut != 255) {
         const std::uint8_t shortcut = line.shortcut;

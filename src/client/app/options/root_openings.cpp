@@ -15,10 +15,10 @@ void OptionsFeature::window_roots(std::vector<RootOpening>& roots) {
         OptionsMsg msg;
         msg.kind = kind;
         msg.arg = arg;
-        core.features.apply(::vandel::ui_host::UiMsg{msg});
+        core.features.apply(ui_bridge::UiMsg{msg});
     };
     const auto on_tab = [this, send](std::uint8_t tab) {
-        if (!window.open) core.features.apply(::vandel::ui_host::UiMsg{ToggleOptions{}});
+        if (!window.open) core.features.apply(ui_bridge::UiMsg{ToggleOptions{}});
         send(OptionsMsg::Kind::SelectOptionsTab, tab);
     };
     for (std::uint8_t tab = 0; tab < kTabs; ++tab) {

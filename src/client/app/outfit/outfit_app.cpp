@@ -9,7 +9,7 @@
 #include "client/app/keyed_root.hpp"
 #include "client/app/outfit/outfit_entries.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::outfit {
@@ -19,7 +19,7 @@ namespace {
 using OutfitKind = OutfitMsg::Kind;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 
 // The search and rename fields hold at most this many characters.
 constexpr std::size_t field_limit = 32;
@@ -68,7 +68,7 @@ void OutfitFeature::sync_roots(const SyncPass& pass) {
     // In a frame the band opens and paints the window; a window that must go goes in every pass, the band running
     // only on the game screen.
     if (pass.kind == SyncPass::Kind::Event || !dialog || core.screen != Screen::InGame) sync_outfit_root();
-    app::set_root_inert(core, vandel::ui_host::roots::outfit, pass.keyboard);
+    app::set_root_inert(core, ui_bridge::roots::outfit, pass.keyboard);
 }
 
 bool OutfitFeature::covers_world(float, float) { return open(); }

@@ -44,7 +44,7 @@ public:
     void apply(const OutfitMsg& msg);
     // While open it keeps every key, typed character and wheel turn: the search, or the rename field while
     // renaming.
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
     // The current character's presets, read once per character.
     void ensure_outfit_presets();
     // Saves the presets into the character's record and shows them in the open dialog.

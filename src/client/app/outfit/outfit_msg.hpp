@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::outfit {
 
 struct OutfitMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "outfit"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Window, "outfit"};
 
     enum class Kind : std::uint8_t {
         ApplyOutfit, CloseOutfit, OutfitEscape,

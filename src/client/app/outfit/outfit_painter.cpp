@@ -7,7 +7,7 @@
 #include "client/app/outfit/outfit_dialog.hpp"
 #include "client/app/outfit/outfit_widgets.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/outfit/stack_sprite.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
 #include "dat/things.hpp"
 #include "game/view.hpp"
 
@@ -95,7 +95,7 @@ void OutfitPainter::draw_host(frame::SpriteTarget& target, std::uint32_t code, c
         // 1. The floor, tiled past the picture on every side so the shift never shows a gap.
         const auto* floor_type = floor ? things.get(kemu::dat::ThingCategory::Item, *floor) : nullptr;
         if (dialog.show_floor && floor_type && s > 0) {
-            if (const auto sprite = vandel::outfit::stack_sprite_id(*floor_type, 1)) {
+            if (const auto sprite = item_sprite::stack_sprite_id(*floor_type, 1)) {
                 const auto [sx, sy] = floor_shift(dialog.animate, dialog.facing, s, t);
                 const int rows = static_cast<int>(std::ceil(rect.h / s)), columns = static_cast<int>(std::ceil(rect.w / s));
                 for (int r = -1; r <= rows; ++r) {

@@ -3,7 +3,7 @@
 // the painter that draws the looks. Everything else follows the dialog through bindings. UI thread only.
 
 #include "client/app/outfit/outfit_feature.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -20,7 +20,7 @@
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -44,11 +44,11 @@ using OutfitKind = OutfitMsg::Kind;
 using Element = ku::tree::Element;
 using app::Core;
 
-constexpr std::string_view outfit_root_name = ::vandel::ui_host::roots::outfit;
+constexpr std::string_view outfit_root_name = ui_bridge::roots::outfit;
 constexpr std::size_t palette_columns = 19;
 
 ku::Msg outfit_msg(OutfitKind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
-    return ku::Msg(::vandel::ui_host::UiMsg{OutfitMsg{kind, arg, index}});
+    return ku::Msg(ui_bridge::UiMsg{OutfitMsg{kind, arg, index}});
 }
 
 const OutfitDialogState* dialog_of(const OutfitFeature& outfit) { return outfit.dialog ? &*outfit.dialog : nullptr; }

@@ -2,13 +2,13 @@
 // only.
 
 #include "client/app/outfit/outfit_feature.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::outfit {
 
 void OutfitFeature::window_roots(std::vector<RootOpening>& roots) {
-    roots.push_back({std::string(::vandel::ui_host::roots::outfit), "", false, [this] {
+    roots.push_back({std::string(ui_bridge::roots::outfit), "", false, [this] {
                          kemu::game::OutfitWindow window;
                          window.current.look_type = 128;
                          window.outfits = {{128, "Citizen", 3}, {136, "Hunter", 1}};

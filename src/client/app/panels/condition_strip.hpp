@@ -13,7 +13,7 @@
 #include "client/app/panels/condition_icons.hpp"
 #include "graphics/color.hpp"
 #include "ui/art.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::graphics {
 class Renderer;

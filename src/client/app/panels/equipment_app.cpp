@@ -48,7 +48,7 @@ ku::tree::Element box(std::string_view name) {
     return e;
 }
 
-ku::Msg panel_msg(chrome::dock_panel::PanelMsg::Kind kind) { return ::vandel::ui_host::UiMsg{chrome::dock_panel::PanelMsg{kind}}; }
+ku::Msg panel_msg(chrome::dock_panel::PanelMsg::Kind kind) { return ui_bridge::UiMsg{chrome::dock_panel::PanelMsg{kind}}; }
 
 const Core& core_of(ku::AppRef app) { return app.get<Core>(); }
 
@@ -72,7 +72,7 @@ kw::slot::SlotState slot_state(const Core& core, std::uint8_t slot) {
 }  // namespace
 
 std::optional<kemu::graphics::Rect> PanelsFeature::shown_panel_frame(std::uint64_t panel) const {
-    const auto kind = dock::DockKind::panel(panel);
+    const auto kind = dock_model::DockKind::panel(panel);
     if (!core.in_world || !core.feature<dock::DockFeature>().dock_kind_visible(kind)) return std::nullopt;
     const auto frame = core.feature<dock::DockFeature>().dock_item_frame(kind);
     if (!frame) return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<kemu::graphics::Rect> PanelsFeature::shown_panel_frame(std::uint64
 }
 
 std::optional<std::uint8_t> PanelsFeature::equipment_slot_at(float x, float y) const {
-    const auto frame = shown_panel_frame(dock::equipment_panel);
+    const auto frame = shown_panel_frame(dock_model::equipment_panel);
     if (!frame) return std::nullopt;
     return panels::slot_at(*frame, x, y);
 }

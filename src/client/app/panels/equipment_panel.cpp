@@ -104,7 +104,7 @@ std::uint8_t CombatButton::hit() const { return ku::input::Solid; }
 
 std::optional<ku::Msg> CombatButton::event(const ku::input::WidgetEvent& e) {
     using chrome::dock_panel::PanelMsg;
-    return ku::widgets::picture::left_click(ku::Msg(vandel::ui_host::UiMsg{PanelMsg{PanelMsg::Kind::PressCombatButton, index}}), e);
+    return ku::widgets::picture::left_click(ku::Msg(ui_bridge::UiMsg{PanelMsg{PanelMsg::Kind::PressCombatButton, index}}), e);
 }
 
 std::optional<std::string> CombatButton::tooltip(const Rect&, const ku::layout::MeasureCx&) const {

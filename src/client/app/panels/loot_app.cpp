@@ -88,7 +88,7 @@ void PanelsFeature::decorate_loot_frame(chrome::dock_panel::DockPanel& panel) co
             return game ? panels::title_count(*game) : std::string{};
         },
         7);
-    const ::vandel::ui_host::UiMsg help{dialogs::loot_help::LootHelpMsg{dialogs::loot_help::LootHelpMsg::Kind::Toggle}};
+    const ui_bridge::UiMsg help{dialogs::loot_help::LootHelpMsg{dialogs::loot_help::LootHelpMsg::Kind::Toggle}};
     ku::tree::Element mark = ku::tree::Element::make(panels::HelpMark{});
     mark.common.layout.left = kw::to_parent(Edge::Left, 0);
     mark.common.layout.top = kw::to_parent(Edge::Top, 0);
@@ -105,8 +105,8 @@ std::optional<std::uint8_t> PanelsFeature::loot_drop_category(float x, float y) 
     // A container window over the panel hides the pouches beneath it, and so does another floating panel.
     if (app::containers::point_in_any(core.feature<containers::ContainersFeature>().windows, x, y)) return std::nullopt;
     const auto& docked = core.feature<dock::DockFeature>();
-    if (const auto floating = docked.floating_panel_at(x, y); floating && *floating != dock::loot_panel) return std::nullopt;
-    const auto frame = docked.header_panel_rect(dock::loot_panel);
+    if (const auto floating = docked.floating_panel_at(x, y); floating && *floating != dock_model::loot_panel) return std::nullopt;
+    const auto frame = docked.header_panel_rect(dock_model::loot_panel);
     if (!frame) return std::nullopt;
     const auto category = panels::pouch_at(*frame, x, y);
     if (category == panels::no_category) return std::nullopt;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "graphics/color.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::game {
 struct GameState;

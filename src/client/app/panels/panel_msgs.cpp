@@ -19,7 +19,7 @@ void PanelsFeature::apply_panel_message(const chrome::dock_panel::PanelMsg& msg)
     using Kind = chrome::dock_panel::PanelMsg::Kind;
     auto& docked = core.feature<dock::DockFeature>();
     switch (msg.kind) {
-        case Kind::TogglePanelCollapsed: return docked.toggle_collapsed(dock::DockKind::panel(msg.value));
+        case Kind::TogglePanelCollapsed: return docked.toggle_collapsed(dock_model::DockKind::panel(msg.value));
         case Kind::ClosePanel: return docked.close_dock_panel(msg.value);
         case Kind::ToggleSkillRow: {
             const auto id = SkillRowId::unpack(msg.value);
@@ -27,7 +27,7 @@ void PanelsFeature::apply_panel_message(const chrome::dock_panel::PanelMsg& msg)
             if (!hidden_skill_bars.erase(id)) hidden_skill_bars.insert(id);
             return;
         }
-        case Kind::ScrollSkills: return docked.scroll_dock_panel(dock::skills_panel, msg.delta);
+        case Kind::ScrollSkills: return docked.scroll_dock_panel(dock_model::skills_panel, msg.delta);
         case Kind::PressCombatButton: return press_combat_button(msg.value);
         case Kind::StopActions:
             // Stop walking first; then the targets and the walk end (stop_actions says when nothing was sent).

@@ -21,8 +21,8 @@ bool inside(const kemu::graphics::Rect& r, float x, float y) { return x >= r.x &
 // The tooltip of the skill row under the point, when its bar shows.
 std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const Core& core, float x, float y) {
     const auto& docked = core.feature<dock::DockFeature>();
-    const auto frame = panels.shown_panel_frame(dock::skills_panel);
-    const auto index = docked.dock_index_of(dock::skills_kind);
+    const auto frame = panels.shown_panel_frame(dock_model::skills_panel);
+    const auto index = docked.dock_index_of(dock_model::skills_kind);
     if (!frame || !index || docked.dock.items[*index].collapsed || !core.game || !core.game->world) {
         return std::nullopt;
     }
@@ -48,10 +48,10 @@ std::optional<std::string> PanelsFeature::panel_tooltip_at(float x, float y) con
     if (auto text = skills_tooltip(*this, core, x, y)) return text;
     const auto& game = core.game;
     // The equipment panel's conditions, then the vitals bars.
-    if (const auto frame = shown_panel_frame(dock::equipment_panel)) {
+    if (const auto frame = shown_panel_frame(dock_model::equipment_panel)) {
         if (const auto text = app::panels::condition_text_at(*frame, condition_bits(), x, y)) return std::string(*text);
     }
-    if (const auto frame = shown_panel_frame(dock::vitals_panel); frame && game && game->stats) {
+    if (const auto frame = shown_panel_frame(dock_model::vitals_panel); frame && game && game->stats) {
         if (auto text = app::panels::vitals_tooltip_at(*frame, *game->stats, x, y, vitals_bars(frame->h))) return text;
     }
     if (const auto category = loot_drop_category(x, y); category && game) {
@@ -61,7 +61,7 @@ std::optional<std::string> PanelsFeature::panel_tooltip_at(float x, float y) con
 }
 
 bool PanelsFeature::slow_tooltip_at(float x, float y) const {
-    const auto frame = shown_panel_frame(::vandel::dock::equipment_panel);
+    const auto frame = shown_panel_frame(dock_model::equipment_panel);
     return frame && app::panels::condition_text_at(*frame, condition_bits(), x, y);
 }
 

@@ -4,7 +4,7 @@
 
 #include "client/app/core.hpp"
 #include "client/app/panels/panels_feature.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::panels {
 

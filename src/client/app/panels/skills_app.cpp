@@ -56,8 +56,8 @@ void PanelsFeature::fit_skill_rows(kemu::base::SteadyTime) {
     skill_rows = game && game->player_id != 0 ? app::panels::rows_for(*game, exp_tracker)
                                               : std::vector<app::panels::SkillRow>{};
     auto& dock = core.feature<dock::DockFeature>();
-    if (const auto frame = dock.dock_item_frame(::vandel::dock::skills_kind)) {
-        auto item = std::ranges::find(dock.dock.items, ::vandel::dock::skills_kind, &::vandel::dock::DockItem::kind);
+    if (const auto frame = dock.dock_item_frame(dock_model::skills_kind)) {
+        auto item = std::ranges::find(dock.dock.items, dock_model::skills_kind, &dock_model::DockItem::kind);
         if (item != dock.dock.items.end() && !item->collapsed) {
             const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
             const float content = app::panels::content_height(skill_rows, hidden_skill_bars,

@@ -4,7 +4,7 @@
 
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/panel_msg.hpp"
-#include "client/dock/dock.hpp"
+#include "client/dock_model/dock.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/bar.hpp"
 #include "ui/widgets/label.hpp"
@@ -34,7 +34,7 @@ ku::tree::Element skills_body(const std::vector<RowShape>& shapes, float w, floa
     float content = 4;
     for (const RowShape& shape : shapes) content += metrics.height(shape.bar);
     chrome::dock_panel::PanelList list;
-    list.panel = vandel::dock::skills_panel;
+    list.panel = dock_model::skills_panel;
     list.scroll = scroll;
     list.content = content;
     ku::tree::Element body = ku::tree::Element::make(std::move(list));
@@ -107,7 +107,7 @@ std::uint8_t SkillRowWidget::hit() const { return ku::input::Solid; }
 std::optional<ku::Msg> SkillRowWidget::event(const ku::input::WidgetEvent& e) {
     if (!kw::picture::is_left_click(e)) return std::nullopt;
     using chrome::dock_panel::PanelMsg;
-    return ku::Msg(vandel::ui_host::UiMsg{PanelMsg{PanelMsg::Kind::ToggleSkillRow, id.packed()}});
+    return ku::Msg(ui_bridge::UiMsg{PanelMsg{PanelMsg::Kind::ToggleSkillRow, id.packed()}});
 }
 
 }  // namespace vandel::app::panels

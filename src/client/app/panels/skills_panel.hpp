@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/app/panels/skills.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::panels {
 

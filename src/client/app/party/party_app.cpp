@@ -10,7 +10,7 @@
 #include "client/app/party/party_panel.hpp"
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::party {
 
@@ -34,7 +34,7 @@ void PartyFeature::refresh_panel() {
     view = std::make_shared<party::PartyView>(party::party_view(core.in_world ? core.game.get() : nullptr));
     layout.reset();
     auto& dock_feature = core.feature<dock::DockFeature>();
-    const auto kind = dock::DockKind::panel(dock::party_panel);
+    const auto kind = dock_model::DockKind::panel(dock_model::party_panel);
     const auto index = dock_feature.dock_index_of(kind);
     const auto frame = dock_feature.dock_item_frame(kind);
     if (!core.in_world || !index || !frame || !(frame->frame.h > 0) || !dock_feature.dock_kind_visible(kind)) return;

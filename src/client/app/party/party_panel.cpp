@@ -83,7 +83,7 @@ std::string distance_text(const app::party::NavArrow& arrow) {
 
 Element party_root(const PartyBody& body) {
     chrome::dock_panel::PanelList list;
-    list.panel = vandel::dock::party_panel;
+    list.panel = dock_model::party_panel;
     list.scroll = body.scroll;
     list.content = body.layout.content;
     Element rows = Element::make(std::move(list)).named("rows");

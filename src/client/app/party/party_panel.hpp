@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/app/party/party_ui.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::party {
 

@@ -16,7 +16,7 @@
 #include "game/game_state.hpp"
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/flex.hpp"
@@ -55,14 +55,14 @@ using ku::layout::Size;
 using Element = ku::tree::Element;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using ::vandel::input::TakerResult;
+using input_model::TakerResult;
 
 constexpr std::string_view log_root = "quest_log", line_root = "quest_line";
 constexpr std::size_t shown_description_lines = 9;
 constexpr float description_width = 246;
 
 ku::Msg quest_msg(Kind kind, std::uint16_t quest = 0, std::uint64_t mission = 0) {
-    return ku::Msg(::vandel::ui_host::UiMsg{QuestMsg{kind, quest, mission}});
+    return ku::Msg(ui_bridge::UiMsg{QuestMsg{kind, quest, mission}});
 }
 
 quests::MissionId mission_id(std::uint16_t quest, std::size_t index) {
@@ -270,7 +270,7 @@ void QuestsFeature::apply(const QuestMsg& msg) {
             if (now_tracked && hidden) {
                 tracker.hidden = false;
                 sync_quest_tracker_dock();
-                core.feature<dock::DockFeature>().fit_docked_in(dock::DockKind::panel(dock::quest_tracker_panel));
+                core.feature<dock::DockFeature>().fit_docked_in(dock_model::DockKind::panel(dock_model::quest_tracker_panel));
             }
             spdlog::info("quests: tracking quest={} mission={} on={}", w.line->quest_id, *w.selected_mission + 1, now_tracked);
             if (const auto saved = core.char_blob_save("questtracker", quests::encode_tracked_quests(tracker.tracked)); !saved) {
@@ -358,7 +358,7 @@ void QuestsFeature::ensure_quest_tracker() {
 void QuestsFeature::sync_quest_tracker_dock() {
     auto& dock_feature = core.feature<dock::DockFeature>();
     auto& items = dock_feature.dock.items;
-    const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
+    const auto kind = dock_model::DockKind::panel(dock_model::quest_tracker_panel);
     const auto index = dock_feature.dock_index_of(kind);
     if (tracker.tracked.empty()) {
         if (index) items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index));
@@ -366,10 +366,10 @@ void QuestsFeature::sync_quest_tracker_dock() {
     }
     if (index) return;
     // At the bottom of the first right column.
-    dock::DockItem item;
+    dock_model::DockItem item;
     item.kind = kind;
     item.column = dock_feature.dock.left;
-    item.order = dock::next_free_order(dock_feature.dock, item.column);
+    item.order = dock_model::next_free_order(dock_feature.dock, item.column);
     item.height = 60;
     items.push_back(item);
     dock_feature.fit_docked_in(kind);
@@ -378,7 +378,7 @@ void QuestsFeature::sync_quest_tracker_dock() {
 void QuestsFeature::toggle_tracker_shown() {
     ensure_quest_tracker();
     auto& dock_feature = core.feature<dock::DockFeature>();
-    const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
+    const auto kind = dock_model::DockKind::panel(dock_model::quest_tracker_panel);
     if (dock_feature.dock_kind_visible(kind)) {
         tracker.hidden = true;
         return;

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::quests {
 
 struct QuestLogMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "quest_log"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "quest_log"};
 
     enum class Kind : std::uint8_t { ClickQuest, OpenQuest, ToggleTracker, CloseLog, SelectMission, ToggleTrack, BackToLog };
     Kind kind = Kind::CloseLog;

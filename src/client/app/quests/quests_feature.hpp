@@ -48,7 +48,7 @@ public:
     void request_quest_line(std::uint16_t quest);
     void apply(const QuestLogMsg& msg);
     // While a window is open it takes every key and the wheel; Escape goes back from the line to the log.
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
     // Each frame, and before every input event (`inert`: the windows let keys pass).
     void sync_quest_roots(bool inert);
     // The tracked missions of the character in play, read once per character.

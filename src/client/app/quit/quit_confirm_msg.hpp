@@ -3,12 +3,12 @@
 // for an information text). The quit feature applies it, which it tells the host of features.
 
 #include "client/app/session/quit_dialog.hpp"
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::quit {
 
 struct QuitConfirmMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Session, "quit"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Session, "quit"};
 
     session::QuitAction action = session::QuitAction::Cancel;
 };

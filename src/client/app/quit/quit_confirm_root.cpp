@@ -28,7 +28,7 @@ kw::button::ButtonStyle style_of(std::uint8_t face) {
                        : kw::button::ButtonStyle::Plain;
 }
 
-ku::Msg answer(session::QuitAction action) { return vandel::ui_host::UiMsg{QuitConfirmMsg{action}}; }
+ku::Msg answer(session::QuitAction action) { return ui_bridge::UiMsg{QuitConfirmMsg{action}}; }
 
 }  // namespace
 

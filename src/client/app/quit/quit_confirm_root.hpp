@@ -12,7 +12,7 @@
 
 #include "client/app/session/quit_dialog.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::ui::text {
 class TextMetrics;

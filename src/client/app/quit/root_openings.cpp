@@ -12,7 +12,7 @@ void QuitFeature::window_roots(std::vector<RootOpening>& roots) {
     const auto log_out = [this] {
         options::OptionsMsg ask;
         ask.kind = options::OptionsMsg::Kind::AskLogout;
-        core.features.apply(::vandel::ui_host::UiMsg{ask});
+        core.features.apply(ui_bridge::UiMsg{ask});
     };
     roots.push_back({"quit", "close window", false, [this] { core.quit_dialog.mode = session::QuitKind::CloseWindow; }});
     roots.push_back({"quit", "log out", false, log_out});

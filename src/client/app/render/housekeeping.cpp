@@ -5,7 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/render/frame_steps.hpp"
-#include "client/chat/console/panel.hpp"
+#include "client/chat_model/console/panel.hpp"
 #include "client/frame/walk_animator.hpp"
 
 namespace vandel {
@@ -21,7 +21,7 @@ void item_clock(ClientApp& app, kemu::base::SteadyTime now) {
 }
 
 void console_zoom(ClientApp& app, kemu::base::SteadyTime) {
-    ::vandel::chat::console::set_chat_zoom(::vandel::chat::console::chat_zoom_for(app.settings.ui_scale));
+    chat_model::console::set_chat_zoom(chat_model::console::chat_zoom_for(app.settings.ui_scale));
 }
 
 void forget_creature_hits(ClientApp& app, kemu::base::SteadyTime) { app.scene.creature_hits.clear(); }

@@ -278,8 +278,8 @@ void ClientApp::clear_map_texts() {
     // What the features show as map texts goes too (the emerging overlays): none may stay on screen after the
     // player cleared them.
     features.map_texts_cleared();
-    for (const auto zone : {chat::ScreenZone::Zone0, chat::ScreenZone::Zone1, chat::ScreenZone::Zone2,
-                            chat::ScreenZone::StatusLine, chat::ScreenZone::Zone5, chat::ScreenZone::Zone6}) {
+    for (const auto zone : {chat_model::ScreenZone::Zone0, chat_model::ScreenZone::Zone1, chat_model::ScreenZone::Zone2,
+                            chat_model::ScreenZone::StatusLine, chat_model::ScreenZone::Zone5, chat_model::ScreenZone::Zone6}) {
         screen_messages.clear(zone);
     }
 }

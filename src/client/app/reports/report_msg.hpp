@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::reports {
 
 struct ReportMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "report"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "report"};
 
     enum class Verb : std::uint8_t { Send, Close, Noop };
     enum class Target : std::uint8_t { Bug, RuleViolation };

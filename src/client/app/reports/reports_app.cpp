@@ -9,12 +9,12 @@
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/reports/reports_feature.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 #include "base/text.hpp"
 #include "client/app/keyed_root.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
@@ -34,8 +34,8 @@ namespace str = kemu::ui::strings::str;
 using ku::strings::Text;
 using kemu::platform::Key;
 
-constexpr std::string_view bug_root_name = ::vandel::ui_host::roots::bug_report;
-constexpr std::string_view rule_violation_root_name = ::vandel::ui_host::roots::rule_violation;
+constexpr std::string_view bug_root_name = ui_bridge::roots::bug_report;
+constexpr std::string_view rule_violation_root_name = ui_bridge::roots::rule_violation;
 
 std::string_view root_name(ReportKind kind) { return kind == ReportKind::Bug ? bug_root_name : rule_violation_root_name; }
 ReportMsg::Target target_of(ReportKind kind) {
@@ -45,7 +45,7 @@ ReportKind kind_of(ReportMsg::Target target) {
     return target == ReportMsg::Target::Bug ? ReportKind::Bug : ReportKind::RuleViolation;
 }
 ku::Msg report_msg(ReportMsg::Verb verb, ReportKind kind) {
-    return ku::Msg(::vandel::ui_host::UiMsg{ReportMsg{verb, target_of(kind)}});
+    return ku::Msg(ui_bridge::UiMsg{ReportMsg{verb, target_of(kind)}});
 }
 
 ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
@@ -88,9 +88,9 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
 
 // A refusal in the status line: red, for the status line's time.
 void show_refusal(app::Core& core, std::string_view text) {
-    core.screen_messages.show(::vandel::chat::ScreenZone::StatusLine,
+    core.screen_messages.show(chat_model::ScreenZone::StatusLine,
                              {std::string(text), kemu::graphics::Color::from_srgb8(245, 94, 94, 1.0f), core.clock.now(),
-                              ::vandel::chat::status_line_duration_ms(kw::field::cursor::char_count(text))});
+                              chat_model::status_line_duration_ms(kw::field::cursor::char_count(text))});
 }
 
 // Whether a report's text can go out now; says why not in the status line. The composer stays as it is.
@@ -160,7 +160,7 @@ void ReportsFeature::send_rule_violation() {
 
 void ReportsFeature::refuse_second_rule_violation() {
     auto& panel = core.feature<app::chat::ChatFeature>().panel;
-    panel.set_active(::vandel::chat::tabs::ChatTab{3, 0});
+    panel.set_active(chat_model::tabs::ChatTab{3, 0});
     const bool finished = panel.rvr_report && panel.rvr_report->closed;
     const std::string_view text = finished ? finished_report_text : pending_report_text;
     show_refusal(core, text);
@@ -212,8 +212,8 @@ void ReportsFeature::sync_report_roots(bool inert) {
     });
 }
 
-::vandel::input::TakerResult ReportsFeature::keys(const kemu::platform::InputEvent& event) {
-    using ::vandel::input::TakerResult;
+input_model::TakerResult ReportsFeature::keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     const auto kind = state.rule_violation.open ? ReportKind::RuleViolation
                       : state.bug.open          ? ReportKind::Bug
                                                 : std::optional<ReportKind>();
@@ -254,11 +254,11 @@ void ReportsFeature::sync_report_roots(bool inert) {
     return TakerResult::Taken;
 }
 
-::vandel::input::TakerResult ReportsFeature::rule_violation_keys(const kemu::platform::InputEvent& event) {
+input_model::TakerResult ReportsFeature::rule_violation_keys(const kemu::platform::InputEvent& event) {
     if (state.rule_violation.open) {
-        if (const auto r = keys(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+        if (const auto r = keys(event); r != input_model::TakerResult::NotTaken) return r;
     }
-    return ::vandel::input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
 }  // namespace vandel::app::reports

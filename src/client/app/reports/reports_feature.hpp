@@ -38,9 +38,9 @@ public:
     // text or a wheel turn) goes past the windows to the composers' own keys.
     void sync_report_roots(bool inert = false);
     // The open composer's keys: the rule-violation report's while it is open, else the bug report's.
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
     // The same while the rule-violation report is open; nothing otherwise.
-    ::vandel::input::TakerResult rule_violation_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult rule_violation_keys(const kemu::platform::InputEvent& event);
 
     ReportComposers state;
 };

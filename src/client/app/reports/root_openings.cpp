@@ -2,13 +2,13 @@
 // only.
 
 #include "client/app/reports/reports_feature.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 namespace vandel::app::reports {
 
 void ReportsFeature::window_roots(std::vector<RootOpening>& roots) {
-    roots.push_back({std::string(::vandel::ui_host::roots::bug_report), "", false, [this] { open_bug(); }});
-    roots.push_back({std::string(::vandel::ui_host::roots::rule_violation), "", false, [this] { open_rule_violation(); }});
+    roots.push_back({std::string(ui_bridge::roots::bug_report), "", false, [this] { open_bug(); }});
+    roots.push_back({std::string(ui_bridge::roots::rule_violation), "", false, [this] { open_rule_violation(); }});
 }
 
 }  // namespace vandel::app::reports

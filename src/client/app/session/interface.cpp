@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "client/settings/settings_file.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app {
 

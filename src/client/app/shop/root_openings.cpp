@@ -22,7 +22,7 @@ void ShopFeature::window_roots(std::vector<RootOpening>& roots) {
             ShopMsg msg;
             msg.kind = ShopMsg::Kind::SelectShopTab;
             msg.arg = tab;
-            core.features.apply(::vandel::ui_host::UiMsg{msg});
+            core.features.apply(ui_bridge::UiMsg{msg});
         }
     };
     roots.push_back({std::string(root_name), "buy", false, [open_on] { open_on(0); }});

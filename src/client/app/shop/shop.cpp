@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/input/tab_focus.hpp"
+#include "client/input_model/tab_focus.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
@@ -205,7 +205,7 @@ void ShopUi::tab(bool back) {
     // keyboard whenever the search does not.
     enum class Field : std::uint8_t { Search, Amount };
     static constexpr Field fields[] = {Field::Search, Field::Amount};
-    if (vandel::input::tab_focus(fields, search_focused ? Field::Search : Field::Amount, back) == Field::Search) {
+    if (input_model::tab_focus(fields, search_focused ? Field::Search : Field::Amount, back) == Field::Search) {
         focus_search();
     } else {
         search_focused = false;

@@ -18,7 +18,7 @@
 #include "client/app/shop/shop_msg.hpp"
 #include "client/app/shop/shop_rules.hpp"
 #include "client/app/shop/shop_window.hpp"
-#include "client/input/focused_field.hpp"
+#include "client/input_model/focused_field.hpp"
 #include "client/net/command.hpp"
 #include "platform/keys.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -56,7 +56,7 @@ struct ShopUi {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> selected;  // (item id, sub-type)
     std::uint8_t amount = 1;
     // The amount field's selection; no caret shows in it, so without a selection digits go at its end.
-    vandel::input::FieldCaret amount_caret;
+    input_model::FieldCaret amount_caret;
     bool with_backpack = false;
     bool show_all = false;  // kept from one shop to the next
     std::string search;

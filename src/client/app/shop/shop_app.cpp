@@ -13,7 +13,7 @@
 #include "client/app/shop/shop_header.hpp"
 #include "client/app/shop/shop_window.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::shop {
 
@@ -52,7 +52,7 @@ bool ShopFeature::covers_docked_panels(float x, float y) const {
 
 bool ShopFeature::window_open() const { return present(); }
 
-std::optional<::vandel::input::FocusedField> ShopFeature::focused_field() {
+std::optional<input_model::FocusedField> ShopFeature::focused_field() {
     if (!on_screen() || state.search_focused || core.feature<chat::ChatFeature>().state.input.open ||
         core.modal_open() || core.feature<hotkeys::HotkeysFeature>().windows.select_pick) {
         return std::nullopt;
@@ -60,8 +60,8 @@ std::optional<::vandel::input::FocusedField> ShopFeature::focused_field() {
     return amount_field();
 }
 
-::vandel::input::FocusedField ShopFeature::amount_field() {
-    ::vandel::input::FocusedField field;
+input_model::FocusedField ShopFeature::amount_field() {
+    input_model::FocusedField field;
     field.text = std::to_string(state.shown_amount(world()));
     auto& edit = state.amount_caret.on(field.text, 0);
     edit.max_chars = 3;
@@ -71,7 +71,7 @@ std::optional<::vandel::input::FocusedField> ShopFeature::focused_field() {
         edit.caret = kemu::ui::widgets::field::cursor::kEnd;
     }
     field.caret = &state.amount_caret;
-    field.accepts = &::vandel::input::is_decimal_digit;
+    field.accepts = &input_model::is_decimal_digit;
     field.store = [this](std::string digits) { state.set_amount_text(world(), digits); };
     return field;
 }

@@ -26,11 +26,11 @@ public:
     bool window_open() const override;
     // The amount field has the keyboard while the window is up, its search field does not, the chat line is
     // closed and no window whose keys come before the shop's is open.
-    std::optional<::vandel::input::FocusedField> focused_field() override;
+    std::optional<input_model::FocusedField> focused_field() override;
     // The server's shop on its Buy and Sell tabs (root_openings.cpp).
     void window_roots(std::vector<RootOpening>& roots) override;
     // The amount field as every focused field is edited: digits, and the amount rule on what they make.
-    ::vandel::input::FocusedField amount_field();
+    input_model::FocusedField amount_field();
 
     // What the shop reads of the application now.
     World world() const;
@@ -50,12 +50,12 @@ public:
     // The search field while it has the focus and no modal dialog is open: typing and its editing keys, Enter
     // or Escape let go of it, Tab hands the keyboard to the amount; every key and typed character is taken,
     // pointer events go on.
-    ::vandel::input::TakerResult search_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult search_keys(const kemu::platform::InputEvent& event);
     // The amount: digits type it (at most 255, then bounded by what can be traded) and its field's editing keys
     // act on it (Ctrl+A selects it, Backspace drops the last digit or what is selected), Up and Down step it,
     // Tab hands the keyboard to the search, Escape closes the shop and Ctrl+Enter trades. Enter without Ctrl goes
     // on; every other key event is kept from the world, other typed text and pointer events go on.
-    ::vandel::input::TakerResult amount_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult amount_keys(const kemu::platform::InputEvent& event);
 
     ShopUi state;
 };

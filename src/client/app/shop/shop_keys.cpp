@@ -7,11 +7,11 @@
 #include "client/app/core.hpp"
 #include "client/app/input/field_keys.hpp"
 #include "client/app/shop/shop_feature.hpp"
-#include "client/input/tab_focus.hpp"
+#include "client/input_model/tab_focus.hpp"
 
 namespace vandel::app::shop {
 
-using vandel::input::TakerResult;
+using input_model::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 using kemu::ui::widgets::field::cursor::KeyOutcome;
@@ -31,7 +31,7 @@ TakerResult ShopFeature::search_keys(const kemu::platform::InputEvent& event) {
         state.search_focused = false;
         return TakerResult::Taken;
     }
-    if (const auto back = ::vandel::input::tab_press(event)) {
+    if (const auto back = input_model::tab_press(event)) {
         state.tab(*back);
         return TakerResult::Taken;
     }

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::shop {
 
 struct ShopMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Window, "shop"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Window, "shop"};
 
     enum class Kind : std::uint8_t {
         CloseShop,

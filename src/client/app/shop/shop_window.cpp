@@ -42,7 +42,7 @@ constexpr float row_width = list_width - 9;
 constexpr float control_height = 20;
 
 ku::Msg shop_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t value = 0, float number = 0) {
-    return ku::Msg(vandel::ui_host::UiMsg{ShopMsg{kind, arg, value, number}});
+    return ku::Msg(ui_bridge::UiMsg{ShopMsg{kind, arg, value, number}});
 }
 
 // A value the window reads from the face every frame.

@@ -16,7 +16,7 @@
 #include "client/app/shop/shop_rules.hpp"
 #include "client/chrome/list_well.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
 namespace vandel::app::shop {

@@ -43,14 +43,14 @@ void StoreFeature::window_roots(std::vector<RootOpening>& roots) {
         window.open = true;
         window.offers = OffersLoaded{site_catalogue()};
         window.coins = 1250;
-        core.features.apply(::vandel::ui_host::UiMsg{StoreMsg{StoreMsg::Kind::SelectStoreTab, tab}});
+        core.features.apply(ui_bridge::UiMsg{StoreMsg{StoreMsg::Kind::SelectStoreTab, tab}});
     };
     for (std::uint64_t tab = 0; tab < tab_count; ++tab) {
         roots.push_back({std::string(root_name), "tab " + std::to_string(tab), false, [open_on, tab] { open_on(tab); }});
     }
     roots.push_back({std::string(confirm_name), "", false, [this, open_on] {
                          open_on(0);
-                         core.features.apply(::vandel::ui_host::UiMsg{StoreMsg{StoreMsg::Kind::ClickBuy, 0}});
+                         core.features.apply(ui_bridge::UiMsg{StoreMsg{StoreMsg::Kind::ClickBuy, 0}});
                      }});
 }
 

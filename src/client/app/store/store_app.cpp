@@ -6,7 +6,7 @@
 #include "client/app/store/store_entries.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/store/store_ui.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::store {
 

@@ -7,7 +7,7 @@
 #include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/frame/walk_animator.hpp"
-#include "client/outfit/stack_sprite.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "ui/layout.hpp"
@@ -145,7 +145,7 @@ void StorePainter::draw_host(frame::SpriteTarget& target, std::uint32_t code, co
     }
     const auto* type = things.get(kemu::dat::ThingCategory::Item, *entry->icon);
     if (!type) return;
-    if (const auto sprite = vandel::outfit::stack_sprite_id(*type, 1)) {
+    if (const auto sprite = item_sprite::stack_sprite_id(*type, 1)) {
         frame::place_hud_cell_alpha(target, sprites, *sprite, *sprite, rect, 1.0f);
     }
 }

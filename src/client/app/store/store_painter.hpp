@@ -10,7 +10,7 @@
 #include "client/app/store/store.hpp"
 #include "game/world.hpp"
 #include "ui/paint.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::dat {
 struct Things;

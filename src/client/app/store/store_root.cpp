@@ -27,7 +27,7 @@
 #include "ui/string_names.hpp"
 #include "ui/text.hpp"
 #include "ui/tokens.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/card.hpp"
 #include "ui/widgets/flex.hpp"
@@ -73,7 +73,7 @@ constexpr std::int64_t day = 86400;
 constexpr ku::tokens::Srgb8 refusal_colour{255, 96, 96, 255};
 
 ku::Msg store_msg(Kind kind, std::uint64_t value = 0) {
-    return ku::Msg(vandel::ui_host::UiMsg{StoreMsg{kind, value}});
+    return ku::Msg(ui_bridge::UiMsg{StoreMsg{kind, value}});
 }
 
 Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }
@@ -521,7 +521,7 @@ void StoreFeature::sync_store_root() {
     if (wanted) {
         window.owned = core.game && core.game->belongings->owned_items ? *core.game->belongings->owned_items
                                                                            : std::vector<std::uint16_t>{};
-    } else if (core.ui.state == ui_host::UiSlot::State::Absent || core.ui.state == ui_host::UiSlot::State::Disabled) {
+    } else if (core.ui.state == ui_bridge::UiSlot::State::Absent || core.ui.state == ui_bridge::UiSlot::State::Disabled) {
         return;
     }
     core.with_ui([&](Ui& tree) {
@@ -583,7 +583,7 @@ void StoreFeature::sync_store_root() {
 }
 
 void StoreFeature::paint_store_root(kemu::base::SteadyTime now) {
-    if (!window.open || core.ui.state != ui_host::UiSlot::State::Ready) return;
+    if (!window.open || core.ui.state != ui_bridge::UiSlot::State::Ready) return;
     core.with_ui([&](Ui& tree) {
         if (!tree.is_open(root_name)) return;
         // 1. What the pictures show: each product's first entry, the selected entry, the player's own look.

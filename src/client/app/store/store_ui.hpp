@@ -9,7 +9,7 @@
 
 #include "client/app/store/store.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::ui::text {
 class TextMetrics;

@@ -9,7 +9,7 @@
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::trade {
 
@@ -71,14 +71,14 @@ void TradeFeature::apply(const app::trade::TradeMsg& msg) {
     if (accept) state.accepted = state.memo;
 }
 
-::vandel::input::TakerResult TradeFeature::escape_keys(const kemu::platform::InputEvent& event) {
+input_model::TakerResult TradeFeature::escape_keys(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<kemu::platform::input::Key>(&event);
     const bool escape = key && key->pressed && key->code == kemu::platform::Key::Escape;
     if (escape && on_screen()) {
         apply(app::trade::TradeMsg{app::trade::TradeMsg::Kind::RejectTrade});
-        return ::vandel::input::TakerResult::Taken;
+        return input_model::TakerResult::Taken;
     }
-    return ::vandel::input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
 }  // namespace vandel::app::trade

@@ -33,7 +33,7 @@ public:
     void apply(const TradeMsg& msg);
     // Escape refuses the trade on screen as the window's Reject does (offline the player is told nothing went
     // out); the key is taken either way.
-    ::vandel::input::TakerResult escape_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult escape_keys(const kemu::platform::InputEvent& event);
 
     TradeUi state;
 };

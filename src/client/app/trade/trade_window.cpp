@@ -37,7 +37,7 @@ constexpr std::string_view root_name = "trade";
 constexpr float window_width = 324, window_height = 150, well_top = 14, side_gap = 160;
 
 ku::Msg trade_msg(Kind kind, std::uint8_t arg = 0, std::uint8_t side = 0, float number = 0) {
-    return ku::Msg(vandel::ui_host::UiMsg{TradeMsg{kind, arg, side == 1, number}});
+    return ku::Msg(ui_bridge::UiMsg{TradeMsg{kind, arg, side == 1, number}});
 }
 
 std::size_t rows_of(std::size_t items) { return (items + slots_per_row - 1) / slots_per_row; }

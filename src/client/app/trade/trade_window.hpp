@@ -13,7 +13,7 @@
 
 #include "game/trade_records.hpp"
 #include "ui/bind.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::dat {
 struct Things;

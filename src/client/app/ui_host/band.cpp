@@ -17,11 +17,11 @@
 #include "client/chrome/torch.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/outfit/stack_sprite.hpp"
-#include "client/spells/table.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
+#include "client/spell_model/table.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 
@@ -96,7 +96,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         if (!target || !things || !sprites) return;
         const auto* type = things->get(kemu::dat::ThingCategory::Item, id);
         if (!type || type->sprites.empty()) return;
-        if (const auto sprite = outfit::stack_sprite_id(*type, count)) {
+        if (const auto sprite = item_sprite::stack_sprite_id(*type, count)) {
             frame::place_hud_cell_alpha(*target, *sprites, *sprite, *sprite, ghost, 1.0f);
         }
     };
@@ -122,8 +122,8 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         } else {
             ghost_label(own->label);
         }
-    } else if (archive_spell && archive_spell->index < spells::kSpellCount) {
-        ghost_label(std::string(spells::table()[archive_spell->index].name));
+    } else if (archive_spell && archive_spell->index < spell_model::kSpellCount) {
+        ghost_label(std::string(spell_model::table()[archive_spell->index].name));
     }
     to_band();
 
@@ -136,22 +136,22 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         const auto [sw, sh] = renderer ? std::pair{static_cast<float>(renderer->width()), static_cast<float>(renderer->height())}
                                        : window_size();
         const Rect v = hud(sw, sh).map;
-        const auto draw = [&](const chat::ScreenMessage& message, float top, float size, float width) {
+        const auto draw = [&](const chat_model::ScreenMessage& message, float top, float size, float width) {
             return app::ui_host::draw_overlay_message(*target, message, now, v.x, v.w, top, size, width).first;
         };
-        const auto place = [&](chat::ScreenZone zone, float top, float size, float width) {
+        const auto place = [&](chat_model::ScreenZone zone, float top, float size, float width) {
             const auto& message = screen_messages.at(zone);
             if (!message) return 0.0f;
-            const bool above = zone == chat::ScreenZone::StatusLine || message->over_windows;
+            const bool above = zone == chat_model::ScreenZone::StatusLine || message->over_windows;
             target->set_layer(above ? Layer::overlay() : Layer::window(0));
             return draw(*message, top, size, width);
         };
-        place(chat::ScreenZone::Zone0, v.y + 0.30f * v.h, 16, 360);
-        place(chat::ScreenZone::Zone1, v.y + 0.45f * v.h, 16, 360);
-        const float centre = place(chat::ScreenZone::Zone2, v.y + 0.60f * v.h, 17, 360);
-        place(chat::ScreenZone::StatusLine, v.y + v.h - 24, 16, v.w);
-        const float private_place = place(chat::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
-        place(chat::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
+        place(chat_model::ScreenZone::Zone0, v.y + 0.30f * v.h, 16, 360);
+        place(chat_model::ScreenZone::Zone1, v.y + 0.45f * v.h, 16, 360);
+        const float centre = place(chat_model::ScreenZone::Zone2, v.y + 0.60f * v.h, 17, 360);
+        place(chat_model::ScreenZone::StatusLine, v.y + v.h - 24, 16, v.w);
+        const float private_place = place(chat_model::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
+        place(chat_model::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
         float top = v.y + 0.60f * v.h + std::max(centre, private_place);
         target->set_layer(Layer::window(0));
         for (const auto& message : features.cascade_messages(now))

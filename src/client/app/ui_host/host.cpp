@@ -1,7 +1,7 @@
 // The UI host: the tree's slot, the per-frame UI pass, input offered to the tree and painting. Everything
 // here runs on the UI thread; the slot's InUse state is the guard against re-entrance.
 
-#include "client/ui_host/host.hpp"
+#include "client/ui_bridge/host.hpp"
 
 #include <algorithm>
 #include <any>
@@ -19,13 +19,13 @@
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/tokens.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 
 namespace {
 
-using State = ui_host::UiSlot::State;
+using State = ui_bridge::UiSlot::State;
 using kemu::ui::tree::Ui;
 
 // Ctrl+V alone: the key the focused field pastes with.
@@ -67,7 +67,7 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
     std::vector<kemu::ui::Msg> produced;
     with_ui([&](ClientApp&, Ui& tree) { produced = tree.tick(now); });
     for (auto& msg : produced) {
-        if (auto* ui_msg = std::any_cast<ui_host::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
+        if (auto* ui_msg = std::any_cast<ui_bridge::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
     }
 
     // 5. Roots those messages opened or closed follow at once.
@@ -87,8 +87,8 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
     refresh_panel_hits();
 }
 
-ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands) {
-    using ui_host::UiAnswer;
+ui_bridge::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands) {
+    using ui_bridge::UiAnswer;
     if (ui.state != State::Ready) return UiAnswer::Ignored;
     const auto now = clock.now();
 
@@ -104,7 +104,7 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
     // 3. What a widget copied goes to the clipboard; its messages are applied in order.
     if (outcome.copy) copy_to_clipboard(*outcome.copy);
     for (auto& msg : outcome.msgs) {
-        if (auto* ui_msg = std::any_cast<ui_host::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
+        if (auto* ui_msg = std::any_cast<ui_bridge::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
     }
     // 4. What follows the event in the declared order (app/features.cpp): the action-bar cell under a drag, a
     //    docked panel the tree carries, the top menu's overflow menu; a quit chosen during this event ends the

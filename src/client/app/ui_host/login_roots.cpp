@@ -8,7 +8,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/ui_host/host_steps.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel {
 
@@ -30,7 +30,7 @@ void ClientApp::sync_login_roots() {
 
     // 2. In the world, a frame that wants nothing does not make the tree (the character list wants its root on
     //    the CharSelect screen alone).
-    if (screen == Screen::InGame && ui.state == ui_host::UiSlot::State::Absent && wanted.empty() &&
+    if (screen == Screen::InGame && ui.state == ui_bridge::UiSlot::State::Absent && wanted.empty() &&
         !reconnect_attempt) {
         return;
     }

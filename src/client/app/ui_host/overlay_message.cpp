@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/chat/tabs/text_runs.hpp"
+#include "client/chat_model/tabs/text_runs.hpp"
 #include "client/frame/overlay_target.hpp"
 
 namespace vandel::app::ui_host {
@@ -29,7 +29,7 @@ std::optional<Range> loot_highlight(const std::string& drawn) {
 
 }  // namespace
 
-std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const vandel::chat::ScreenMessage& message,
+std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const chat_model::ScreenMessage& message,
                                              kemu::base::SteadyTime now, float x, float width, float y, float size,
                                              float max_width) {
     using kemu::graphics::Color;
@@ -66,7 +66,7 @@ std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const
             if (first) {
                 std::string drawn;
                 for (const auto& row : rows) drawn += (drawn.empty() ? "" : " ") + row;
-                if (const auto range = loot_highlight(drawn)) spans = vandel::chat::tabs::span_per_row(rows, *range, 0);
+                if (const auto range = loot_highlight(drawn)) spans = chat_model::tabs::span_per_row(rows, *range, 0);
             }
             for (std::size_t i = 0; i < rows.size(); ++i) lines.emplace_back(std::move(rows[i]), spans[i]);
         }
@@ -87,7 +87,7 @@ std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const
             continue;
         }
         const auto measure = [&](std::string_view part) { return target.measure_text_styled(FontStyle::Regular, part, size); };
-        for (const auto& run : vandel::chat::tabs::text_runs(measure, line, span)) {
+        for (const auto& run : chat_model::tabs::text_runs(measure, line, span)) {
             target.queue_text(run.text, run.highlighted ? highlight : colour, x0 + run.x, y0, size);
         }
     }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/clock.hpp"
-#include "client/chat/screen_messages.hpp"
+#include "client/chat_model/screen_messages.hpp"
 
 namespace vandel::frame {
 class OverlayTarget;
@@ -18,7 +18,7 @@ namespace vandel::app::ui_host {
 // Draws the message at `now`: lines centred in [x, x + width), the first line's top at y, at the text size,
 // wrapped to min(max_width, width) (at least 1). Returns the height used and the number of lines; both 0
 // when nothing is drawn.
-std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const vandel::chat::ScreenMessage& message,
+std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const chat_model::ScreenMessage& message,
                                              kemu::base::SteadyTime now, float x, float width, float y, float size,
                                              float max_width);
 

@@ -7,7 +7,7 @@
 #include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/app/update_gate/update_window.hpp"
 #include "client/version.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::update_gate {
 

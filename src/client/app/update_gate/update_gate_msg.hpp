@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::update_gate {
 
 struct UpdateGateMsg {
-    static constexpr ::vandel::ui_host::MsgKind ui_message{::vandel::ui_host::Group::Session, "update_gate"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Session, "update_gate"};
 
     enum class Kind : std::uint8_t { UpdateClient, OpenDownloadPage };
     Kind kind = Kind::UpdateClient;

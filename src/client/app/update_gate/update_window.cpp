@@ -81,7 +81,7 @@ kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const s
         missing.common.key = kemu::ui::id::Segment::key("launcher_missing");
         body = std::move(body).child(
             block(std::move(missing),
-                  centred(w::link::Link::make(Text::literal(*download), vandel::ui_host::UiMsg{M{M::Kind::OpenDownloadPage}})
+                  centred(w::link::Link::make(Text::literal(*download), ui_bridge::UiMsg{M{M::Kind::OpenDownloadPage}})
                               .keyed("download"))));
         height += block_height + 2 * growth;
     }
@@ -90,7 +90,7 @@ kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const s
     modal.window = w::window::Window::make("update_gate")
                        .titled(Text(title_update))
                        .with_body(std::move(body))
-                       .button(w::button::Button::label(Text(text_update), vandel::ui_host::UiMsg{M{M::Kind::UpdateClient}})
+                       .button(w::button::Button::label(Text(text_update), ui_bridge::UiMsg{M{M::Kind::UpdateClient}})
                                    .named("update")
                                    .style(w::button::ButtonStyle::Primary)
                                    .button_height(w::button::LARGE_HEIGHT))

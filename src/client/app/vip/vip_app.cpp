@@ -18,7 +18,7 @@
 #include "client/chrome/dock_panel/list_rows.hpp"
 #include "game/game_state.hpp"
 #include "ui/string_names.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::vip {
 
@@ -95,7 +95,7 @@ void VipFeature::refresh_vip_rows() {
         list.rows.push_back({e->name, e->id, vip::is_online(*e), marker == list.markers.end() ? std::uint8_t{0} : marker->second.icon});
     }
     // 3. The scroll offset stays inside the rows.
-    const auto kind = dock::DockKind::panel(dock::vip_panel);
+    const auto kind = dock_model::DockKind::panel(dock_model::vip_panel);
     auto& dock_feature = core.feature<dock::DockFeature>();
     const auto index = dock_feature.dock_index_of(kind);
     const auto frame = dock_feature.dock_item_frame(kind);
@@ -133,7 +133,7 @@ void VipFeature::decorate_frame(chrome::dock_panel::DockPanel& frame) const {
     frame.count_tone = 2;
     frame.title_button =
         ku::widgets::title_button::TitleButton::make("add", ku::widgets::title_button::TitleGlyph::Extra, ku::strings::str::add_to_vip_list)
-            .on_click(::vandel::ui_host::UiMsg{vip::OpenVipAdd{}})
+            .on_click(ui_bridge::UiMsg{vip::OpenVipAdd{}})
             .icon(vip::add_person_mark());
 }
 

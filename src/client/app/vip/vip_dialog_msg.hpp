@@ -4,19 +4,19 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::vip {
 
 struct VipAddMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "vip_add"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "vip_add"};
 
     enum class Kind : std::uint8_t { Commit, Cancel, Noop };
     Kind kind = Kind::Noop;
 };
 
 struct VipEditMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "vip_edit"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "vip_edit"};
 
     enum class Kind : std::uint8_t { SetMarker, Commit, Close, Noop };
     Kind kind = Kind::Noop;

@@ -5,7 +5,7 @@
 // feature. UI thread only.
 
 #include "client/app/core.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +43,12 @@ using kemu::platform::Key;
 using AddMsg = VipAddMsg;
 using EditMsg = VipEditMsg;
 
-constexpr std::string_view vip_add_root_name = ::vandel::ui_host::roots::vip_add;
-constexpr std::string_view vip_edit_root_name = ::vandel::ui_host::roots::vip_edit;
+constexpr std::string_view vip_add_root_name = ui_bridge::roots::vip_add;
+constexpr std::string_view vip_edit_root_name = ui_bridge::roots::vip_edit;
 
-ku::Msg add_msg(AddMsg::Kind kind) { return ku::Msg(::vandel::ui_host::UiMsg{AddMsg{kind}}); }
+ku::Msg add_msg(AddMsg::Kind kind) { return ku::Msg(ui_bridge::UiMsg{AddMsg{kind}}); }
 ku::Msg edit_msg(EditMsg::Kind kind, std::uint8_t icon = 0) {
-    return ku::Msg(::vandel::ui_host::UiMsg{EditMsg{kind, icon}});
+    return ku::Msg(ui_bridge::UiMsg{EditMsg{kind, icon}});
 }
 
 // The add field's caret: the editor's caret and, with a selection, its other end.
@@ -301,8 +301,8 @@ void VipFeature::sync_vip_edit_root() {
                              [](Core& app, const auto& k) { return vip_edit_root(k.first, k.second, app.vip_icons); });
 }
 
-::vandel::input::TakerResult VipFeature::add_keys(const kemu::platform::InputEvent& event) {
-    using ::vandel::input::TakerResult;
+input_model::TakerResult VipFeature::add_keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     if (!add_dialog) return TakerResult::NotTaken;
     auto& d = *add_dialog;
     const auto before = d.name;
@@ -324,8 +324,8 @@ void VipFeature::sync_vip_edit_root() {
     return TakerResult::Taken;
 }
 
-::vandel::input::TakerResult VipFeature::edit_keys(const kemu::platform::InputEvent& event) {
-    using ::vandel::input::TakerResult;
+input_model::TakerResult VipFeature::edit_keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     if (!edit_dialog) return TakerResult::NotTaken;
     auto& d = *edit_dialog;
     if (const auto* text = std::get_if<in::Text>(&event)) {

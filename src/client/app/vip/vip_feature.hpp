@@ -90,8 +90,8 @@ public:
     void sync_vip_edit_root();
     // The add dialog's keys: its field edits the name. The edit dialog's keys edit the description; they
     // come later among the windows' keys, after the Ignore List's and the map-mark dialog's.
-    ::vandel::input::TakerResult add_keys(const kemu::platform::InputEvent& event);
-    ::vandel::input::TakerResult edit_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult add_keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult edit_keys(const kemu::platform::InputEvent& event);
     void apply(const VipAddMsg& msg);
     void apply(const VipEditMsg& msg);
     void apply(const OpenVipAdd& msg);

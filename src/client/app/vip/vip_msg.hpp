@@ -3,12 +3,12 @@
 // (vip_root.cpp, app/vip); the VIP feature applies it by opening the add dialog, which it tells the host of
 // features.
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::vip {
 
 struct OpenVipAdd {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "vip_open_add"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Panel, "vip_open_add"};
 };
 
 }  // namespace vandel::app::vip

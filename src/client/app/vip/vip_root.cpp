@@ -35,7 +35,7 @@ float view_height(float frame_height) { return std::max(frame_height - 22 - 2, 0
 
 Element vip_root(const VipBody& body) {
     chrome::dock_panel::PanelList list;
-    list.panel = vandel::dock::vip_panel;
+    list.panel = dock_model::vip_panel;
     list.scroll = body.scroll;
     list.content = static_cast<float>(body.count) * row_height;
     Element rows = Element::make(std::move(list)).named("rows");
@@ -44,7 +44,7 @@ Element vip_root(const VipBody& body) {
     rows.common.layout.height = Size::fill();
     if (body.count == 0) {
         rows.common.children.push_back(kw::state_view::StateView::empty(
-            ku::strings::str::no_vips_yet, kw::button::Button::label(ku::strings::str::add_vip, vandel::ui_host::UiMsg{OpenVipAdd{}}).named("add_vip")));
+            ku::strings::str::no_vips_yet, kw::button::Button::label(ku::strings::str::add_vip, ui_bridge::UiMsg{OpenVipAdd{}}).named("add_vip")));
     } else {
         const float width = std::max(body.width - 4, 0.0f) - 9;
         for (const auto& [index, top] : vip_rows_in_view(body.count, body.scroll, view_height(body.height))) {

@@ -9,7 +9,7 @@
 
 #include "client/app/vip/vip_list.hpp"
 #include "client/chrome/dock_panel/list_rows.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/title_button.hpp"
 
 namespace vandel::app::vip {

@@ -24,12 +24,12 @@ constexpr std::chrono::milliseconds kUnknownStepDuration{250};
 
 }  // namespace
 
-::vandel::input::TakerResult WalkFeature::letter_key_walking(::vandel::input::GameEvent&) {
+input_model::TakerResult WalkFeature::letter_key_walking(input_model::GameEvent&) {
     core.walk_pacing.apply_settings(core.mapper,
                                     {core.settings.smart_walk, core.settings.wasd_walking,
                                      core.feature<chat::ChatFeature>().console.chat_on},
                                     core.clock.now());
-    return ::vandel::input::TakerResult::NotTaken;
+    return input_model::TakerResult::NotTaken;
 }
 
 void WalkFeature::key_turn(const kemu::input::Action& action) {

@@ -65,7 +65,7 @@ public:
     void key_turn(const kemu::input::Action& action);
     // Among the game world's takers (app/features.cpp), before the mapper sees any event: walking with the
     // letter keys follows the settings, and in chat mode letters type instead. Never takes the event.
-    ::vandel::input::TakerResult letter_key_walking(::vandel::input::GameEvent& game);
+    input_model::TakerResult letter_key_walking(input_model::GameEvent& game);
     // The player's creature is mid-step in `direction` with no auto-walk running: a turn that way is ignored.
     bool player_stepping_toward(std::uint8_t direction, SteadyTime now) const;
 

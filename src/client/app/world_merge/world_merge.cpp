@@ -52,7 +52,7 @@ namespace vandel {
 
 namespace {
 
-using chat::ScreenZone;
+using chat_model::ScreenZone;
 using kemu::graphics::Color;
 
 }  // namespace

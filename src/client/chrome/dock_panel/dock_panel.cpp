@@ -95,7 +95,7 @@ void ResizeGrip::paint(ku::paint::PaintCx& cx, const Rect& r) {
 std::optional<ku::Msg> PanelList::event(const ku::input::WidgetEvent& e) {
     const auto* wheel = std::get_if<ku::input::WidgetEvent::Wheel>(&e.value);
     if (!wheel) return std::nullopt;
-    return vandel::ui_host::UiMsg{PanelMsg{PanelMsg::Kind::ScrollPanel, panel, wheel->dy}};
+    return ui_bridge::UiMsg{PanelMsg{PanelMsg::Kind::ScrollPanel, panel, wheel->dy}};
 }
 
 void PanelList::paint_over(ku::paint::PaintCx& cx, const Rect& r) {
@@ -103,7 +103,7 @@ void PanelList::paint_over(ku::paint::PaintCx& cx, const Rect& r) {
                                    whole(r.h), whole(content));
 }
 
-float scroll_step(std::uint64_t panel) { return panel == vandel::dock::battle_panel ? battle_notch : other_notch; }
+float scroll_step(std::uint64_t panel) { return panel == dock_model::battle_panel ? battle_notch : other_notch; }
 
 ku::art::PixelArt mask_art(const std::vector<std::array<std::uint8_t, 4>>& rects) {
     ku::art::PixelArt art;

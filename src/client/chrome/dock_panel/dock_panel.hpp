@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/dock/dock.hpp"
-#include "ui/tree.hpp"
+#include "client/dock_model/dock.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/title_button.hpp"
 
@@ -36,7 +36,7 @@ struct DockPanel {
     ku::strings::Text title = ku::strings::Text::literal("");
     ku::Msg on_collapse;
     ku::Msg on_close;
-    vandel::dock::DockKind kind;
+    dock_model::DockKind kind;
     std::function<std::string(ku::AppRef)> count;
     std::uint8_t count_tone = 255;  // 255: no count
     std::string_view key;

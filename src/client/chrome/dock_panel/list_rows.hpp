@@ -13,7 +13,7 @@
 #include "graphics/color.hpp"
 #include "ui/bind.hpp"
 #include "ui/input.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::chrome::dock_panel {
 

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::chrome::dock_panel {
 
 struct PanelMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "panel"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Panel, "panel"};
 
     enum class Kind : std::uint8_t {
         TogglePanelCollapsed,  // value: panel kind

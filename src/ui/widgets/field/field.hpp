@@ -17,7 +17,7 @@
 #include "ui/art.hpp"
 #include "ui/bind.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace kemu::ui::widgets::field {

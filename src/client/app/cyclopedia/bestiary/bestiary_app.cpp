@@ -51,7 +51,7 @@ bool CyclopediaFeature::bestiary_tracker_press(float x, float y) {
     auto& b = ui.bestiary;
     b.tracker_pressed = false;
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
-    const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
+    const auto kind = dock_model::DockKind::panel(dock_model::bestiary_tracker_panel);
     if (core.modal_open() || !dock_feature.dock_kind_visible(kind)) return false;
     const auto frame = dock_feature.dock_item_frame(kind);
     if (!frame || !inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y)) return false;
@@ -68,7 +68,7 @@ bool CyclopediaFeature::bestiary_tracker_click(float x, float y) {
     if (core.modal_open()) return false;
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
     const auto& hud_frame = core.feature<app::hud_frame::HudFrameFeature>();
-    const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
+    const auto kind = dock_model::DockKind::panel(dock_model::bestiary_tracker_panel);
     const auto frame = dock_feature.dock_kind_visible(kind) ? dock_feature.dock_item_frame(kind) : std::nullopt;
     const bool over = frame && inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y) && !under_window(core, x, y);
     if (!over) return pressed;
@@ -104,7 +104,7 @@ bool CyclopediaFeature::bestiary_tracker_resize_grip_at(float x, float y) const 
 bool CyclopediaFeature::right_click_bestiary_tracker(float x, float y) {
     if (core.modal_open()) return false;
     const auto& dock_feature = core.feature<app::dock::DockFeature>();
-    const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
+    const auto kind = dock_model::DockKind::panel(dock_model::bestiary_tracker_panel);
     const auto frame = dock_feature.dock_kind_visible(kind) ? dock_feature.dock_item_frame(kind) : std::nullopt;
     return frame && inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y) && !under_window(core, x, y);
 }

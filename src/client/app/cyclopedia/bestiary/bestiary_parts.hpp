@@ -14,7 +14,7 @@
 
 #include "client/app/cyclopedia/cyclopedia_art.hpp"
 #include "game/cyclopedia/detail.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::cyclopedia {
 struct CyclopediaArt;

@@ -122,7 +122,7 @@ void toggle_track(BestiaryUi& b, const PageEnv& env) {
     const auto change = toggle_tracked(b.tracked, name);
     if (change == TrackChange::Full) {
         env.status("You can track at most " + std::to_string(settings::kBestiaryTrackedMax) + " creatures.",
-                   vandel::chat::StatusTone::Plain);
+                   chat_model::StatusTone::Plain);
         return;
     }
     spdlog::info("bestiary: kills tracked name={} tracked={}", name, change == TrackChange::Added ? 1 : 0);

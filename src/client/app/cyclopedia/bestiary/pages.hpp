@@ -3,7 +3,7 @@
 // its key and the art, and the reads its bound parts make of the application every frame. UI thread.
 
 #include "client/app/cyclopedia/page_keys.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/flex.hpp"
 
 namespace vandel::app {

@@ -8,7 +8,7 @@
 #include "client/chrome/item_sprites.hpp"
 #include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/outfit/stack_sprite.hpp"
+#include "client/item_sprite/stack_sprite.hpp"
 #include "dat/things.hpp"
 #include "graphics/renderer.hpp"
 
@@ -71,7 +71,7 @@ void CycPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const
         if (entry.max >= 256) {
             // More than a stack holds: the picture of a full stack on a cell without frame, and the count.
             if (type) {
-                if (const auto sprite = vandel::outfit::stack_sprite_id(*type, 255)) {
+                if (const auto sprite = item_sprite::stack_sprite_id(*type, 255)) {
                     frame::RendererTarget target(*renderer);
                     frame::place_hud_cell_alpha(target, *sprites, *sprite, *sprite, rect, 1.0f);
                 }

@@ -9,7 +9,7 @@
 #include "client/app/hud_frame/tracker_keys.hpp"
 #include "client/chrome/pixel_art.hpp"
 #include "ui/paint.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::dat {
 struct Things;

@@ -7,7 +7,7 @@
 
 #include "client/app/cyclopedia/charms/keys.hpp"
 #include "client/app/cyclopedia/cyclopedia_art.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app {
 class Core;

@@ -24,7 +24,7 @@
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"
 #include "ui/text.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"

@@ -15,7 +15,7 @@
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/page_keys.hpp"
 #include "graphics/color.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::ui::text {
 class TextMetrics;

@@ -13,9 +13,9 @@
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
-#include "client/input/tab_focus.hpp"
+#include "client/input_model/tab_focus.hpp"
 #include "ui/format.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::cyclopedia::houses {
@@ -90,7 +90,7 @@ void tab_house_field(app::Core& core, bool back) {
     const auto& key = cyclopedia.ui.window_key;
     if (!key || !key->houses || !house_enabled(core)) return;
     auto& editing = cyclopedia.ui.houses.editing_field;
-    editing = vandel::input::tab_focus(shown_house_fields(*key->houses), editing, back);
+    editing = input_model::tab_focus(shown_house_fields(*key->houses), editing, back);
 }
 
 void show_house_on_map(app::Core& core) {

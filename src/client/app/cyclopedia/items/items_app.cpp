@@ -37,7 +37,7 @@ void CyclopediaFeature::cyclopedia_manage_containers() {
         core.live_panels.loot = true;
         core.save_settings();
         auto& dock_feature = core.feature<app::dock::DockFeature>();
-        const auto loot = dock::DockKind::panel(dock::loot_panel);
+        const auto loot = dock_model::DockKind::panel(dock_model::loot_panel);
         if (dock_feature.dock_kind_visible(loot)) dock_feature.fit_docked_in(loot);
     }
     ui.open = false;

@@ -12,7 +12,7 @@
 #include "client/app/cyclopedia/well.hpp"
 #include "game/cyclopedia/detail.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app {
 class Core;

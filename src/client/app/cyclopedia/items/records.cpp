@@ -50,7 +50,7 @@ void toggle_item_tracked(ItemsUi& items, const PageEnv& env) {
     const auto text = settings::encode_cyclopedia_tracked(items.tracked);
     if (const auto saved = env.records.save(env.identity, tracked_record, text); !saved) {
         spdlog::error("cyclopedia: saving the tracked drops failed e={}", saved.error().message());
-        env.status("Your tracked drops could not be saved.", vandel::chat::StatusTone::Refusal);
+        env.status("Your tracked drops could not be saved.", chat_model::StatusTone::Refusal);
     }
 }
 
@@ -83,7 +83,7 @@ bool set_own_item_value(ItemsUi& items, const PageEnv& env, std::optional<char32
     // 2. The whole record, at once.
     if (const auto saved = persist::save_client_blob(values_record, settings::encode_cyclopedia_values(values)); !saved) {
         spdlog::error("cyclopedia: saving the own loot values failed e={}", saved.error().message());
-        env.status("Your own loot values could not be saved.", vandel::chat::StatusTone::Refusal);
+        env.status("Your own loot values could not be saved.", chat_model::StatusTone::Refusal);
     }
     return true;
 }

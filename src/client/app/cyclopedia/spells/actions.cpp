@@ -9,7 +9,7 @@
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 
 namespace vandel::app::cyclopedia::spells {
 
@@ -52,7 +52,7 @@ void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
         archive.last_click.reset();
         const auto index = spell_index(env.cache, id);
         if (!index || !env.say) return;
-        env.say(std::string(vandel::spells::table()[*index].words));
+        env.say(std::string(spell_model::table()[*index].words));
         spdlog::info("cyclopedia: spell words said id={}", id);
         return;
     }

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "client/spell_icons/spell_icons.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 #include "ui/paint.hpp"
 #include "ui/string_names.hpp"
 
@@ -50,7 +50,7 @@ std::uint8_t GroupGlyph::bind(kemu::ui::AppRef app) {
 
 void GroupGlyph::paint(kemu::ui::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
     if (index) {
-        const auto& icons = spell_icons::icons(vandel::spells::table());
+        const auto& icons = spell_icons::icons(spell_model::table());
         spell_icons::paint_spell_icon(cx, std::span(icons), *index, r);
         return;
     }

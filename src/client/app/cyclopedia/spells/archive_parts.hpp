@@ -14,7 +14,7 @@
 #include "game/cyclopedia/wire.hpp"
 #include "ui/bind.hpp"
 #include "ui/strings.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/label.hpp"
 
 namespace vandel::app::cyclopedia::spells {

@@ -9,7 +9,7 @@
 
 #include "client/app/cyclopedia/key.hpp"
 #include "client/app/cyclopedia/well.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::cyclopedia {
 class CyclopediaFeature;

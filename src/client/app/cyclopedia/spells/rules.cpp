@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 #include "ui/case_mapping.hpp"
 
 namespace vandel::app::cyclopedia::spells {
@@ -68,7 +68,7 @@ std::string_view trim_blanks(std::string_view text) {
 std::optional<std::size_t> local_spell_index(std::string_view words) {
     const std::string_view wanted = trim_blanks(words);
     if (wanted.empty()) return std::nullopt;
-    const auto table = vandel::spells::table();
+    const auto table = spell_model::table();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string_view w = table[i].words;
         if (w.size() == wanted.size() && std::ranges::equal(w, wanted, {}, lower_ascii, lower_ascii)) return i;

@@ -8,7 +8,7 @@
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
-#include "client/spells/table.hpp"
+#include "client/spell_model/table.hpp"
 
 namespace vandel::app::cyclopedia {
 
@@ -34,7 +34,7 @@ void CyclopediaFeature::assign_cyclopedia_spell() {
     }
     bars.open_action_text_assign_on(0, static_cast<std::size_t>(free - cells.begin()));
     auto& w = bars.windows;
-    w.assign_text = std::string(::vandel::spells::table()[*index].words);
+    w.assign_text = std::string(spell_model::table()[*index].words);
     w.assign_editor = {};
     w.assign_editor.caret = w.assign_text.size();
     w.assign_send = true;

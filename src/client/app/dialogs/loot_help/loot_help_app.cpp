@@ -30,7 +30,7 @@ constexpr std::string_view loot_help_name = "loot_help";
 // The loot pouch picture: the pouch art's first entry (packed reference kind 2).
 constexpr std::uint64_t pouch_picture = std::uint64_t{2} << 32;
 
-ku::Msg close_msg() { return ku::Msg(::vandel::ui_host::UiMsg{LootHelpMsg{LootHelpMsg::Kind::Close}}); }
+ku::Msg close_msg() { return ku::Msg(ui_bridge::UiMsg{LootHelpMsg{LootHelpMsg::Kind::Close}}); }
 
 ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
     const float px = ku::scale::TextSize{10}.px();
@@ -103,7 +103,7 @@ void LootHelpFeature::leave_game() {
 }
 
 bool LootHelpFeature::window_open() const {
-    return core.ui.state == ::vandel::ui_host::UiSlot::State::Ready && core.ui.tree->is_open(loot_help_name);
+    return core.ui.state == ui_bridge::UiSlot::State::Ready && core.ui.tree->is_open(loot_help_name);
 }
 
 }  // namespace vandel::app::dialogs::loot_help

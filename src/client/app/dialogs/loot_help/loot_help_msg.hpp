@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::dialogs::loot_help {
 
 struct LootHelpMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Panel, "loot_help"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Panel, "loot_help"};
 
     enum class Kind : std::uint8_t { Toggle, Close };
     Kind kind = Kind::Close;

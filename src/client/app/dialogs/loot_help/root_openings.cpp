@@ -9,7 +9,7 @@ namespace vandel::app::dialogs::loot_help {
 void LootHelpFeature::window_roots(std::vector<RootOpening>& roots) {
     roots.push_back({"loot_help", "", false,
                      [this] {
-                         if (!window_open()) core.features.apply(::vandel::ui_host::UiMsg{LootHelpMsg{LootHelpMsg::Kind::Toggle}});
+                         if (!window_open()) core.features.apply(ui_bridge::UiMsg{LootHelpMsg{LootHelpMsg::Kind::Toggle}});
                      }});
 }
 

@@ -3,7 +3,7 @@
 // the description (at most 100 characters), Enter saves, Escape cancels. UI thread only.
 
 #include "client/app/core.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 #include <fmt/format.h>
 
@@ -33,10 +33,10 @@ using MarkMsg = MapMarkMsg;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
-constexpr std::string_view map_mark_root_name = ::vandel::ui_host::roots::map_mark;
+constexpr std::string_view map_mark_root_name = ui_bridge::roots::map_mark;
 
 ku::Msg mark_msg(MarkMsg::Kind kind, std::uint8_t icon = 0) {
-    return ku::Msg(::vandel::ui_host::UiMsg{MarkMsg{kind, icon}});
+    return ku::Msg(ui_bridge::UiMsg{MarkMsg{kind, icon}});
 }
 
 ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const mapmarks::MarkIcons& icons,
@@ -126,8 +126,8 @@ void MapMarkFeature::apply(const MarkMsg& msg) {
     }
 }
 
-::vandel::input::TakerResult MapMarkFeature::keys(const kemu::platform::InputEvent& event) {
-    using ::vandel::input::TakerResult;
+input_model::TakerResult MapMarkFeature::keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     if (!dialog) return TakerResult::NotTaken;
     if (const auto* text = std::get_if<in::Text>(&event)) {
         kemu::ui::widgets::field::cursor::TextField field;

@@ -39,7 +39,7 @@ public:
     void sync_map_mark_root();
     void apply(const MapMarkMsg& msg);
     // Its keys type the description (at most 100 characters), Enter saves, Escape cancels.
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
     // Stores the mark of the open dialog and saves the marks.
     void commit_mark_dialog();
 

@@ -2,12 +2,12 @@
 // only.
 
 #include "client/app/dialogs/map_mark/map_mark_feature.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 namespace vandel::app::dialogs::map_mark {
 
 void MapMarkFeature::window_roots(std::vector<RootOpening>& roots) {
-    roots.push_back({std::string(::vandel::ui_host::roots::map_mark), "", false,
+    roots.push_back({std::string(ui_bridge::roots::map_mark), "", false,
                      [this] { dialog = MarkDialog{"", {100, 100, 7}, 0}; }});
 }
 

@@ -9,7 +9,7 @@
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_root.hpp"
 #include "game/game_state.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace vandel::app::dialogs::modal_dialog {
 
@@ -87,7 +87,7 @@ void ModalDialogFeature::apply(const ModalDialogMsg& msg) {
 void ModalDialogFeature::sync_modal_dialog_root(bool inert) {
     constexpr std::string_view name = modal_root_name;
     // The tree is not made for a dialog that is not there.
-    if (!dialog && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+    if (!dialog && core.ui.state != ui_bridge::UiSlot::State::Ready) {
         state.modal_key.reset();
         return;
     }
@@ -126,8 +126,8 @@ void ModalDialogFeature::leave_game() {
     state = {};
 }
 
-::vandel::input::TakerResult ModalDialogFeature::keys(const kemu::platform::InputEvent& event) {
-    using ::vandel::input::TakerResult;
+input_model::TakerResult ModalDialogFeature::keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     namespace in = kemu::platform::input;
     using kemu::platform::Key;
     const auto* key = std::get_if<in::Key>(&event);

@@ -39,7 +39,7 @@ public:
     void scroll_modal_choices_to_focus();
     // While a dialog is shown: the wheel scrolls its choices, Up and Down move the selection, Enter and Escape
     // answer; every other key is swallowed, so nothing behind the dialog walks or types.
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
     // A click on choice row `index`; the second of two on one row within 400 ms presses the enter button.
     void choice_clicked(std::size_t index);
     // The dialog window's messages: a button pressed (the close control presses the escape button), or a

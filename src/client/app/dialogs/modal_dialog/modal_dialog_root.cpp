@@ -27,11 +27,11 @@ using ModalMsg = ModalDialogMsg;
 constexpr std::int8_t text_size = 10;
 
 kemu::ui::Msg button_msg(std::uint8_t button) {
-    return kemu::ui::Msg(vandel::ui_host::UiMsg{ModalMsg{ModalMsg::Kind::Button, 0, button}});
+    return kemu::ui::Msg(ui_bridge::UiMsg{ModalMsg{ModalMsg::Kind::Button, 0, button}});
 }
 
 kemu::ui::Msg choice_msg(std::size_t row) {
-    return kemu::ui::Msg(vandel::ui_host::UiMsg{ModalMsg{ModalMsg::Kind::ClickChoice, row, 0}});
+    return kemu::ui::Msg(ui_bridge::UiMsg{ModalMsg{ModalMsg::Kind::ClickChoice, row, 0}});
 }
 
 // One paragraph of prose: a 16 px row per line, each holding its label (keyed by the line number) centred

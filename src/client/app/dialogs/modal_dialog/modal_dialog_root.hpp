@@ -4,7 +4,7 @@
 // rebuilt only when the key changes.
 
 #include "client/app/dialogs/modal_dialog/modal_dialog.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 
 namespace kemu::ui::text {
 class TextMetrics;

@@ -2,7 +2,7 @@
 // moves at once), confirmed into one move command,
 // its window "move" rebuilt only for another item or stack, its messages and its keys. UI thread only.
 
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 #include <fmt/format.h>
 
@@ -33,10 +33,10 @@ using Phase = MoveDialogState::Phase;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
-constexpr std::string_view move_root_name = ::vandel::ui_host::roots::move;
+constexpr std::string_view move_root_name = ui_bridge::roots::move;
 
 ku::Msg move_msg(MoveMsg::Kind kind, std::int32_t amount = 0) {
-    return ku::Msg(::vandel::ui_host::UiMsg{MoveMsg{kind, amount}});
+    return ku::Msg(ui_bridge::UiMsg{MoveMsg{kind, amount}});
 }
 
 std::uint8_t shown_amount(const MoveDialogFeature& move) {
@@ -134,8 +134,8 @@ void MoveDialogFeature::sync_move_root() {
                                   [](app::Core&, const auto& k) { return move_root(k.first, k.second); });
 }
 
-::vandel::input::TakerResult MoveDialogFeature::keys(const kemu::platform::InputEvent& event) {
-    using ::vandel::input::TakerResult;
+input_model::TakerResult MoveDialogFeature::keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     if (!dialog.open()) return TakerResult::NotTaken;
     if (const auto* text = std::get_if<in::Text>(&event)) {
         if (text->c < U'0' || text->c > U'9') return TakerResult::NotTaken;

@@ -42,7 +42,7 @@ public:
     void sync_move_root();
     // While open: digits, Backspace and the step keys change the amount; Enter moves, Escape closes. It keeps
     // every other key; other typed text goes on (to a writable text window).
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
 
     MoveDialogState dialog;
     // The item and stack count the open window was built for.

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::dialogs::move_dialog {
 
 struct MoveDialogMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "move_dialog"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "move_dialog"};
 
     enum class Kind : std::uint8_t { SetAmount, Confirm, Close, Noop };
     Kind kind = Kind::Noop;

@@ -2,12 +2,12 @@
 
 #include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/input/item_drop.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 namespace vandel::app::dialogs::move_dialog {
 
 void MoveDialogFeature::window_roots(std::vector<RootOpening>& roots) {
-    roots.push_back({std::string(::vandel::ui_host::roots::move), "", false, [this] {
+    roots.push_back({std::string(ui_bridge::roots::move), "", false, [this] {
                          ::vandel::app::input::AskAmount ask;
                          ask.from = {100, 100, 7};
                          ask.to = {101, 100, 7};

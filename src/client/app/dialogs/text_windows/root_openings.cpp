@@ -4,12 +4,12 @@
 #include <string>
 
 #include "client/app/dialogs/text_windows/text_windows_feature.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 namespace vandel::app::dialogs::text_windows {
 
 void TextWindowsFeature::window_roots(std::vector<RootOpening>& roots) {
-    const std::string root = std::string(::vandel::ui_host::roots::text_window_owner) + "/0";
+    const std::string root = std::string(ui_bridge::roots::text_window_owner) + "/0";
     roots.push_back({root, "book", false, [this] {
                          TextWindowRequest book;
                          book.window_id = 1;

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::dialogs::text_windows {
 
 struct TextWindowMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "text_window"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "text_window"};
 
     enum class Kind : std::uint8_t { Focus, Send, Close };
     Kind kind = Kind::Close;

@@ -3,7 +3,7 @@
 // UI thread only.
 
 #include "client/app/core.hpp"
-#include "client/ui_host/window_root_names.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -50,12 +50,12 @@ std::string_view slot_name(std::uint64_t key) {
     return names[key];
 }
 
-constexpr std::string_view text_owner = ::vandel::ui_host::roots::text_window_owner;
+constexpr std::string_view text_owner = ui_bridge::roots::text_window_owner;
 // The root of window `key`: "text_window/{key}".
 std::string root_key(std::uint64_t key) { return fmt::format("{}/{}", text_owner, key); }
 
 ku::Msg text_msg(TextMsg::Kind kind, std::uint64_t key) {
-    return ku::Msg(::vandel::ui_host::UiMsg{TextMsg{kind, key}});
+    return ku::Msg(ui_bridge::UiMsg{TextMsg{kind, key}});
 }
 
 const TextWindowUi* window_with(const TextWindowsFeature& texts, std::uint64_t key) {
@@ -236,8 +236,8 @@ void TextWindowsFeature::sync_text_roots(bool inert) {
     });
 }
 
-::vandel::input::TakerResult TextWindowsFeature::keys(const kemu::platform::InputEvent& event) {
-    using ::vandel::input::TakerResult;
+input_model::TakerResult TextWindowsFeature::keys(const kemu::platform::InputEvent& event) {
+    using input_model::TakerResult;
     auto& active = queue.active;
     if (!active) return TakerResult::NotTaken;
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {

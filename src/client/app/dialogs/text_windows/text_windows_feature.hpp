@@ -43,7 +43,7 @@ public:
     void sync_text_roots(bool inert);
     // The active window: an editable one edits, a read-only one closes on Enter or Escape, scrolls with the
     // arrows and the page keys, and lets typed text go on. The wheel scrolls either.
-    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    input_model::TakerResult keys(const kemu::platform::InputEvent& event);
 
     TextWindows queue;
 };

@@ -12,7 +12,7 @@
 #include "client/app/keyed_root.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/shown_log.hpp"
-#include "ui/tree.hpp"
+#include "ui/tree/tree.hpp"
 #include "ui/widgets/banner.hpp"
 
 namespace vandel::app::dialogs::undo {
@@ -24,7 +24,7 @@ namespace kw = kemu::ui::widgets;
 
 constexpr std::string_view undo_root_name = "undo";
 
-ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(::vandel::ui_host::UiMsg{UndoMsg{kind}}); }
+ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(ui_bridge::UiMsg{UndoMsg{kind}}); }
 
 // GCC 12 at -O3 reports the std::function members of a brace-initialised builder's base as maybe used
 // uninitialised; they are value-initialised. Clang has no such warning.
@@ -130,7 +130,7 @@ void UndoFeature::sync_undo_root(bool frame) {
         const auto& minimap = core.feature<app::minimap::MinimapFeature>();
         if (!minimap.view.fullmap_open) {
             const auto& docked = core.feature<app::dock::DockFeature>();
-            const auto panel = docked.header_panel_rect(::vandel::dock::map_view_panel);
+            const auto panel = docked.header_panel_rect(dock_model::map_view_panel);
             if (!panel) return;
             const float s = docked.dock_ui_scale() > 0 ? docked.dock_ui_scale() : 1.0f;
             const kemu::graphics::Rect p{panel->x / s, panel->y / s, panel->w / s, panel->h / s};

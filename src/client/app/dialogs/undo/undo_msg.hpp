@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "client/ui_host/ui_msg.hpp"
+#include "client/ui_bridge/ui_msg.hpp"
 
 namespace vandel::app::dialogs::undo {
 
 struct UndoMsg {
-    static constexpr vandel::ui_host::MsgKind ui_message{vandel::ui_host::Group::Dialog, "undo"};
+    static constexpr ui_bridge::MsgKind ui_message{ui_bridge::Group::Dialog, "undo"};
 
     enum class Kind : std::uint8_t { Undo, Dismiss };
     Kind kind = Kind::Dismiss;

@@ -1,0 +1,36 @@
+#pragma once
+// What input holds on to while part of the tree is mounted again: the pressed node, the hovered and focused
+// ones, a popup's opener, a carried drag's source and target. Each is remembered by path and widget kind and
+// follows to the node mounted in its place, so a press and its release on either side of a rebuild still make
+// a click, and hover and focus stay where the pointer and the keys were. Interface thread.
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ui/tree/tree.hpp"
+
+namespace kemu::ui::tree {
+
+struct HeldNode {
+    NodeId* id;  // into the tree's input state
+    WidgetPath path;
+    std::string kind;
+};
+
+// The keyed nodes input holds now; only a keyed node has a path that a new tree can give again.
+std::vector<HeldNode> held_nodes(Ui& ui);
+// Points each held id whose node was unmounted at the node now mounted with its path and kind, if there is one;
+// the others stay as they were.
+void follow_held_nodes(Ui& ui, const std::vector<HeldNode>& held);
+
+// When the player first saw each keyed node of the subtrees, by path, with the node's kind. A node mounted in
+// the place of one already seen (a window or a list built again) has been seen as long as that one: rebuilding
+// a window never makes its buttons new to the player.
+using ShownNodes = std::unordered_map<WidgetPath, std::pair<std::string, Instant>>;
+void gather_shown(const Ui& ui, NodeId subtree, ShownNodes& out);
+// Gives each keyed node of the subtree the earlier shown time of the gathered node with its path and kind.
+void follow_shown(Ui& ui, NodeId subtree, const ShownNodes& shown);
+
+}  // namespace kemu::ui::tree
