@@ -330,7 +330,7 @@ void declare_hud_roots(HudRootSteps& steps) {
     steps.step("side panels", &dock::DockFeature::sync_panel_roots);
     steps.step("dock", &dock::DockFeature::sync_dock_root);
     steps.step("console", &chat::ChatFeature::sync_chat_root);
-    steps.step("no tooltip off the game screen", &ui_host_steps::drop_tooltip_off_game);
+    steps.step("no tooltip off the game screen", &ui_host::drop_tooltip_off_game);
 }
 
 void declare_after_ui_input(AfterUiInput& steps) {
@@ -340,10 +340,10 @@ void declare_after_ui_input(AfterUiInput& steps) {
     steps.step("carried docked panel", &dock::DockFeature::follow_carried_panel);
     steps.step("top menu's overflow menu", &hud_frame::HudFrameFeature::note_more_menu);
     // A quit chosen during the event ends the run, whatever the tree did with it: nothing after it is saved.
-    steps.step("quit chosen", &ui_host_steps::quit_chosen);
+    steps.step("quit chosen", &ui_host::quit_chosen);
     // A release ends slider and window drags: their settings are saved now, once.
     steps.step("slider saved", &options::OptionsFeature::save_after_slider);
-    steps.step("window places saved", &ui_host_steps::save_moved_windows);
+    steps.step("window places saved", &ui_host::save_moved_windows);
 }
 
 void declare_tooltip_sources(TooltipSources& sources) {

@@ -138,7 +138,7 @@ void sync_hud_own_roots(ClientApp& app) {
 
 namespace vandel {
 
-void app::ui_host_steps::drop_tooltip_off_game(ClientApp& app, Ui& tree) {
+void app::ui_host::drop_tooltip_off_game(ClientApp& app, Ui& tree) {
     // The band sets the tooltip on each frame that draws the world; a reconnect keeps the game screen but draws
     // the login backdrop, where the last square's tooltip has nothing left to belong to.
     if (app.screen != Screen::InGame || !app.in_world) {
@@ -147,13 +147,13 @@ void app::ui_host_steps::drop_tooltip_off_game(ClientApp& app, Ui& tree) {
     }
 }
 
-bool app::ui_host_steps::quit_chosen(ClientApp& app, const kemu::platform::InputEvent&) {
+bool app::ui_host::quit_chosen(ClientApp& app, const kemu::platform::InputEvent&) {
     if (!app.quit_requested) return false;
     app.quit_requested = false;
     return true;
 }
 
-bool app::ui_host_steps::save_moved_windows(ClientApp& app, const kemu::platform::InputEvent& event) {
+bool app::ui_host::save_moved_windows(ClientApp& app, const kemu::platform::InputEvent& event) {
     const auto* button = std::get_if<kemu::platform::input::MouseButton>(&event);
     if (button && !button->pressed && app.ui.state == State::Ready && positions_moved(*app.ui.tree, app.settings)) {
         app.save_settings();

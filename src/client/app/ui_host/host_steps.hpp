@@ -11,7 +11,7 @@ namespace kemu::ui::tree {
 class Ui;
 }
 
-namespace vandel::app::ui_host_steps {
+namespace vandel::app::ui_host {
 
 // ---- The HUD's own roots
 // Outside the game world (another screen, or a reconnect's login backdrop) the tooltip the game screen's band put
@@ -24,4 +24,4 @@ bool quit_chosen(ClientApp& app, const kemu::platform::InputEvent& event);
 // A release ends window drags: the settings are saved when the windows' remembered places moved.
 bool save_moved_windows(ClientApp& app, const kemu::platform::InputEvent& event);
 
-}  // namespace vandel::app::ui_host_steps
+}  // namespace vandel::app::ui_host
