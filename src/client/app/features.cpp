@@ -156,30 +156,29 @@ void declare_modal_keys(KeySteps& keys) {
 }
 
 void declare_world_takers(WorldTakers& takers) {
-    namespace core = input;
     // Before the UI sees a press: one inside the open context menu closes it, and the menu as it stands is kept
     // to compare with what the windows leave of it.
     takers.step("right press on the context menu", &context_menu::ContextMenuFeature::right_press_on_menu);
     takers.step("context menu before the UI", &context_menu::ContextMenuFeature::note_menu_before_ui);
-    takers.step("mouse buttons", &core::mouse_buttons);
+    takers.step("mouse buttons", &input::mouse_buttons);
     // A left press takes the keyboard from the cyclopedia's search fields and may carry a spell from its list.
     takers.step("cyclopedia fields on a left press", &cyclopedia::CyclopediaFeature::left_press_fields);
     takers.step("spell drag start", &cyclopedia::CyclopediaFeature::start_spell_drag);
     // What the mouse routes carry over the action bars is theirs to drop there.
     takers.step("carried item over the action bars", &hotkeys::HotkeysFeature::carried_item_over_cells);
-    takers.step("window bands", &core::window_bands);
+    takers.step("window bands", &input::window_bands);
     // After the windows, taken or not: a carried spell lands; what they took ends the routing once the
     // cyclopedia's menus and the context menu follow what the windows did.
     takers.step("spell drop", &cyclopedia::CyclopediaFeature::drop_spell);
     takers.step("cyclopedia menus after the UI", &cyclopedia::CyclopediaFeature::menus_after_windows);
     takers.step("context menu after the UI", &context_menu::ContextMenuFeature::close_after_windows);
-    takers.step("window bands' answer", &core::window_answer);
-    takers.step("modal keys", &core::open_window_keys);
+    takers.step("window bands' answer", &input::window_answer);
+    takers.step("modal keys", &input::open_window_keys);
     // The docked panels: keys, then the pointer where nothing stands over them, the dock's own frames first.
-    takers.step("base band keys", &core::base_band_keys);
-    takers.step("docked panels' cover", &core::docked_panels_cover);
+    takers.step("base band keys", &input::base_band_keys);
+    takers.step("docked panels' cover", &input::docked_panels_cover);
     takers.step("dock frames", &dock::DockFeature::dock_frames_pointer);
-    takers.step("base band pointer", &core::base_band_pointer);
+    takers.step("base band pointer", &input::base_band_pointer);
     // The console's keys and its input line.
     takers.step("console keys", &chat::ChatFeature::console_keys);
     takers.step("invite field", &chat::ChatFeature::invite_field_keys);
@@ -201,20 +200,19 @@ void declare_world_takers(WorldTakers& takers) {
 }
 
 void declare_drag_ends(DragEnds& ends) {
-    namespace core = input;
     // The item carried, and a slider held (its value is saved now, as its release would).
-    ends.step("carried item", &core::end_item_drag);
+    ends.step("carried item", &input::end_item_drag);
     ends.step("options slider", &options::OptionsFeature::end_slider_drag);
     // The spell carried from the cyclopedia, the minimap's and the full map's drags, a crosshair's press.
-    ends.step("carried spell", &core::end_spell_drag);
+    ends.step("carried spell", &input::end_spell_drag);
     ends.step("map drags", &minimap::MinimapFeature::end_map_drags);
-    ends.step("crosshair press", &core::end_crosshair_press);
+    ends.step("crosshair press", &input::end_crosshair_press);
     // Panel moves and resizes (a moved panel goes back where it was), the console's top edge (its height is
     // saved) and the console's selection.
     ends.step("dock drags", &dock::DockFeature::cancel_dock_drags);
     ends.step("console drags", &chat::ChatFeature::end_console_drags);
     // What the dock looks like now is kept; the cursor follows.
-    ends.step("dock kept, cursor", &core::keep_dock_and_cursor);
+    ends.step("dock kept, cursor", &input::keep_dock_and_cursor);
 }
 
 // A character's first entry into the world loads what belongs to it in this order. The interface layout comes
@@ -416,15 +414,14 @@ void declare_death_arrival(Steps<void()>& steps, ClientApp& app) {
 }
 
 void declare_click_route(MouseRoute& route) {
-    namespace core = input;
     // Every click ends every gesture and the invite field's typing, and drops the console's selections (a row's
     // stays for a click on a row). An object pick, then a crosshair, takes it; behind a modal nothing acts.
-    route.step("gestures end", &core::click_ends_gestures);
+    route.step("gestures end", &input::click_ends_gestures);
     route.step("invite field closes", &chat::ChatFeature::click_closes_invite_field);
     route.step("console selections", &chat::ChatFeature::click_drops_selections);
     route.step("select-object pick", &hotkeys::HotkeysFeature::click_picks_object);
     route.step("crosshair", &map_pick::MapPickFeature::click_resolves_crosshair);
-    route.step("behind a modal", &core::behind_a_modal);
+    route.step("behind a modal", &input::behind_a_modal);
     // An open menu performs the row under the point; behind the channel picker nothing.
     route.step("context menu", &context_menu::ContextMenuFeature::click_on_menu);
     route.step("behind the channel picker", &chat::ChatFeature::click_behind_channel_picker);
@@ -443,12 +440,11 @@ void declare_click_route(MouseRoute& route) {
     route.step("Shift looks", &map_pick::MapPickFeature::shift_click_looks);
     route.step("Ctrl opens the menu", &context_menu::ContextMenuFeature::ctrl_click_opens_menu);
     route.step("Alt attacks", &context_menu::ContextMenuFeature::click_alt_attack);
-    route.step("Shift on nothing", &core::shift_on_nothing);
+    route.step("Shift on nothing", &input::shift_on_nothing);
     route.step("walk", &walk::WalkFeature::click_walks);
 }
 
 void declare_right_click_route(MouseRoute& route) {
-    namespace core = input;
     // A pending pick is cancelled and an open menu closes, and that is all; behind the cyclopedia nothing; a
     // pending crosshair is dropped.
     route.step("select-object pick cancelled", &hotkeys::HotkeysFeature::right_click_cancels_pick);
@@ -470,7 +466,7 @@ void declare_right_click_route(MouseRoute& route) {
     route.step("quick loot", &containers::ContainersFeature::right_click_quick_loot);
     route.step("container window", &containers::ContainersFeature::right_click_on_window);
     // Behind a modal nothing else; then an equipment slot, the minimap's marks, Alt's attack and the map.
-    route.step("behind a modal", &core::behind_a_modal);
+    route.step("behind a modal", &input::behind_a_modal);
     route.step("equipment slot", &panels::PanelsFeature::right_click_uses_equipment);
     route.step("map-mark menu", &minimap::MinimapFeature::right_click_mark_menu);
     route.step("Alt attacks", &context_menu::ContextMenuFeature::click_alt_attack);
@@ -478,10 +474,9 @@ void declare_right_click_route(MouseRoute& route) {
 }
 
 void declare_both_buttons_route(BothButtonsRoute& route) {
-    namespace core = input;
     // Behind a modal nothing; the bestiary tracker, a battle-list row and a floating panel before the world is
     // looked at.
-    route.step("behind a modal", &core::behind_a_modal);
+    route.step("behind a modal", &input::behind_a_modal);
     route.step("bestiary tracker", &cyclopedia::CyclopediaFeature::right_click_bestiary_tracker);
     route.step("battle-list row", &battle::BattleFeature::both_buttons_on_row);
     route.step("floating panel", &dock::DockFeature::both_buttons_on_floating_panel);
@@ -489,13 +484,12 @@ void declare_both_buttons_route(BothButtonsRoute& route) {
 }
 
 void declare_left_down_route(MouseRoute& route) {
-    namespace core = input;
     // No press lands on the bestiary tracker until its own test says so. An open menu takes the click at the
     // release; behind a modal nothing starts; with a crosshair up the release picks the target, over the
     // tracker as anywhere else.
     route.step("bestiary tracker released", &cyclopedia::CyclopediaFeature::press_clears_tracker);
     route.step("context menu open", &context_menu::ContextMenuFeature::press_waits_for_menu);
-    route.step("behind a modal", &core::behind_a_modal);
+    route.step("behind a modal", &input::behind_a_modal);
     route.step("crosshair", &map_pick::MapPickFeature::press_under_crosshair);
     // The tracker's panel, the Map View's well (a drag pans the minimap, a click without one walks), the
     // console's top edge and its scrollbar's thumb. (The dock's frames, its Big Slots' edges and a floating
@@ -509,24 +503,22 @@ void declare_left_down_route(MouseRoute& route) {
     // would carry.
     route.step("container window", &containers::ContainersFeature::press_raises_window);
     route.step("console rows", &chat::ChatFeature::press_on_rows);
-    route.step("item drag", &core::press_starts_item_drag);
+    route.step("item drag", &input::press_starts_item_drag);
 }
 
 void declare_left_drag_route(LeftDragRoute& route) {
-    namespace core = input;
     // The pointer moves; a Map View pan takes the drag; else the console's thumb and its selection follow, a
     // carried item is lifted and the console's height follows the pointer. (The dock's moves and resizes follow
     // it among the game world's takers.)
-    route.step("pointer", &core::drag_moves_pointer);
+    route.step("pointer", &input::drag_moves_pointer);
     route.step("Map View pan", &minimap::MinimapFeature::drag_map_view);
     route.step("console scrollbar thumb", &chat::ChatFeature::drag_scrollbar_thumb);
     route.step("console selection", &chat::ChatFeature::drag_selects_rows);
-    route.step("carried item lifted", &core::drag_lifts_item);
+    route.step("carried item lifted", &input::drag_lifts_item);
     route.step("console height", &chat::ChatFeature::drag_console_edge);
 }
 
 void declare_left_up_route(LeftUpRoute& route) {
-    namespace core = input;
     // The tracker's press is forgotten; an object pick, then the crosshair's press, picks its target. Else the
     // menu closes, the console's edge is saved where it was left, the Map View's pan, the console's thumb and
     // its selection end (panel drags and resizes end in the dock's own pointer route, a spell carried from the
@@ -541,7 +533,7 @@ void declare_left_up_route(LeftUpRoute& route) {
     // The dragged item: an action-bar cell takes it as an item use, a quick-loot category as a loot container,
     // a floating panel as nothing; else it moves, or asks its amount first, to a container window's cell, an
     // equipment slot or the map.
-    route.step("carried item", &core::release_takes_carried_item);
+    route.step("carried item", &input::release_takes_carried_item);
     route.step("action-bar cell", &hotkeys::HotkeysFeature::drop_on_cell);
     route.step("quick-loot category", &panels::PanelsFeature::drop_on_loot_category);
     route.step("floating panel", &dock::DockFeature::drop_on_floating_panel);
