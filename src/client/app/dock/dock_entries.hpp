@@ -22,8 +22,7 @@ class Ui;
 
 namespace vandel::app::dock {
 
-// Code anywhere under vandel::app names the dock's model `dock::` (client/dock_model), as the rest of the client does;
-// this namespace is found first from there, so it lets those names through.
+// The dock's feature names its model's types (`DockKind`, `ItemFrame`, ...) as its own.
 using namespace dock_model;
 
 class DockEntries : public EntriesBase {

@@ -44,8 +44,7 @@ struct DockMsg;
 
 namespace vandel::app::dock {
 
-// Code anywhere under vandel::app names the dock's model `dock::` (client/dock_model), as the rest of the client does;
-// this namespace is found first from there, so it lets those names through.
+// The dock's feature names its model's types (`DockKind`, `ItemFrame`, ...) as its own.
 using namespace dock_model;
 
 // The layer floating panels are painted in, above the docked ones.
