@@ -1,5 +1,6 @@
 #pragma once
-// Loading and saving a character's dock file (dock_path_for); its text is the dock's own (dock/saved_dock.hpp).
+// Loading and saving a character's dock file (dock_path_for); its text is the dock's own
+// (dock_model/saved_dock.hpp).
 
 #include <expected>
 #include <filesystem>

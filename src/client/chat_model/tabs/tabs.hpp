@@ -147,8 +147,8 @@ struct ChatPanel {
     void note_channel_exclude(std::string_view name);
     void on_leave_world();
 
-    // Routes one world update's talk and server texts into the tabs (chat/absorb.cpp); the tracked items
-    // that dropped, in line order.
+    // Routes one world update's talk and server texts into the tabs (chat_model/tabs/absorb.cpp); the tracked
+    // items that dropped, in line order.
     std::vector<std::string> absorb(const kemu::game::GameState& snapshot, kemu::base::SteadyTime now);
     // Whether the ignore settings drop a talk line (speaker, mode) with this VIP list.
     bool drops_talk(std::string_view speaker, std::uint8_t mode, const std::vector<std::string_view>& vips) const;

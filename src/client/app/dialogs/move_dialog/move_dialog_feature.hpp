@@ -32,7 +32,7 @@ public:
     void window_roots(std::vector<RootOpening>& roots) override;
 
     // The dialog opened by dropping a stack.
-    void open(const ::vandel::app::input::AskAmount& ask);
+    void open(const input::AskAmount& ask);
     // The item a left drag carried lands on `target` (the release's steps found room for it there): it moves,
     // or this dialog asks for the amount first.
     void drop_carried(const LeftRelease& release, kemu::game::world::Position target);
