@@ -17,7 +17,7 @@ std::optional<T> record_number(std::string_view text) {
     return kemu::base::parse_unsigned<T>(kemu::base::trim_unicode(text));
 }
 
-void count(kemu::base::Decoded* lines, bool whole) {
+void count_record(kemu::base::Decoded* lines, bool whole) {
     if (lines != nullptr) lines->count(whole);
 }
 
@@ -37,7 +37,7 @@ std::map<std::uint16_t, std::uint64_t> decode_cyclopedia_values(std::string_view
         const bool pair = eq != std::string_view::npos;
         const auto id = pair ? record_number<std::uint16_t>(line.substr(0, eq)) : std::nullopt;
         const auto value = pair ? record_number<std::uint64_t>(line.substr(eq + 1)) : std::nullopt;
-        count(lines, id && value);
+        count_record(lines, id && value);
         if (id && value) values[*id] = *value;
     });
     return values;
@@ -54,7 +54,7 @@ std::set<std::uint16_t> decode_cyclopedia_tracked(std::string_view text, kemu::b
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
         if (kemu::base::trim_unicode(line).empty()) return;
         const auto id = record_number<std::uint16_t>(line);
-        count(lines, id.has_value());
+        count_record(lines, id.has_value());
         if (id) ids.insert(*id);
     });
     return ids;
@@ -77,7 +77,7 @@ std::vector<std::string> decode_bestiary_tracked(std::string_view text, kemu::ba
     std::vector<std::string> names;
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
         // The writer keeps no control character; it writes repeats and more than the ten names read.
-        if (!kemu::base::trim_unicode(line).empty()) count(lines, kemu::base::strip_control(line) == line);
+        if (!kemu::base::trim_unicode(line).empty()) count_record(lines, kemu::base::strip_control(line) == line);
         if (names.size() >= kBestiaryTrackedMax) return;
         std::string name = bestiary_tracked_name(line);
         if (name.empty() || std::ranges::find(names, name) != names.end()) return;

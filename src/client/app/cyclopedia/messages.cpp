@@ -114,7 +114,7 @@ const in::MouseButton* cyclopedia_left_button(const kemu::platform::InputEvent& 
 
 }  // namespace
 
-input_model::TakerResult CyclopediaFeature::left_press_fields(input::GameEvent& game) {
+input_model::TakerResult CyclopediaFeature::left_press_fields(input_model::GameEvent& game) {
     if (!cyclopedia_left_button(game.event, true) || !ui.open) return input_model::TakerResult::NotTaken;
     ui.drop_search_focus();
     bool filter = false, vocation = false;
@@ -127,7 +127,7 @@ input_model::TakerResult CyclopediaFeature::left_press_fields(input::GameEvent& 
     return input_model::TakerResult::NotTaken;
 }
 
-input_model::TakerResult CyclopediaFeature::start_spell_drag(input::GameEvent& game) {
+input_model::TakerResult CyclopediaFeature::start_spell_drag(input_model::GameEvent& game) {
     // A press on a listed spell row carries its spell towards the action bars.
     if (cyclopedia_left_button(game.event, true)) {
         spells::arm_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
@@ -135,14 +135,14 @@ input_model::TakerResult CyclopediaFeature::start_spell_drag(input::GameEvent& g
     return input_model::TakerResult::NotTaken;
 }
 
-input_model::TakerResult CyclopediaFeature::drop_spell(input::GameEvent& game) {
+input_model::TakerResult CyclopediaFeature::drop_spell(input_model::GameEvent& game) {
     if (cyclopedia_left_button(game.event, false)) {
         spells::drop_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
     }
     return input_model::TakerResult::NotTaken;
 }
 
-input_model::TakerResult CyclopediaFeature::menus_after_windows(input::GameEvent& game) {
+input_model::TakerResult CyclopediaFeature::menus_after_windows(input_model::GameEvent& game) {
     if (game.windows != input_model::TakerResult::NotTaken && ui.open) refresh_cyclopedia_menus();
     return input_model::TakerResult::NotTaken;
 }
