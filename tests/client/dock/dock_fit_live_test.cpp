@@ -184,9 +184,8 @@ void DockFitLive::run(int ui_scale, const std::string& size) {
     items = fitted_when([&](const auto& i) { return log_count("dock: fitted") > fits && i.contains("map_view") && i.at("map_view").y == 32; });
     save_settled_screenshot(*window, "dock_fit_" + size + "_big_slot.png");
     expect_whole(items, "big slot");
-    // The slot is as high as the Map View's own buttons need (the full map button 84 px down the well, its 20,
-    // the 22 px strip under the well, the 22 px title and the frame's 2: 150), and the panels that stood in the
-    // left column for want of room are back in the right one.
+    // The slot is as high as the Map View's own buttons need, and the panels that stood in the left column for
+    // want of room are back in the right one.
     EXPECT_GE(items.at("map_view").h, 150) << describe(items);
     const int right_x = items.at("vitals").x;
     EXPECT_EQ(items.at("battle").x, right_x) << describe(items);
