@@ -230,9 +230,9 @@ protected:
 };
 
 // The character list, the world with its panels, the Options window, the Channels window, the bug report, the
-// quest log, the cyclopedia, the store, Marla's shop on its Sell tab, the market, a read-only text and the
-// writable house list, the cell-key capture asking about a key in use, the console on its whisper mode, the loot
-// help and the quit question.
+// quest log and a quest's line, the cyclopedia, the store and its purchase question, the full map, Marla's shop
+// on its Sell tab, the market, a read-only text and the writable house list, the cell-key capture asking about a
+// key in use, the console on its whisper mode, the loot help, the chest's container window and the quit question.
 TEST_P(WindowsAtEachSizeLive, TheWindowsAPlayerOpensAtThisSize) {
     configure();
     ASSERT_NO_FATAL_FAILURE(start_at_login_form());
@@ -249,9 +249,54 @@ TEST_P(WindowsAtEachSizeLive, TheWindowsAPlayerOpensAtThisSize) {
         {"options", [&] { keyboard->click(14, 12); }, "options: opened"},
         {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
         {"bug_report", [&] { keyboard->chord(XK_Control_L, XK_z); }, "dialogs: window shown root=bug_report"},
-        {"quest_log", [&] { keyboard->click(32 + 24 * 12 + 10, 12); }, "quests: log shown"},
+        // The log, then its first quest's line (a double click on its row); Escape closes the line, then the log.
+        {"quest_line", [&] { keyboard->click(32 + 24 * 12 + 10, 12); }, "quests: log shown",
+         [&] {
+             shot("quest_log");
+             const std::size_t before = log_count("quests: line shown");
+             ASSERT_TRUE(wait_for([&] {
+                 const auto at = client_log().rfind("quests: window shown root=quest_log x=");
+                 float x = 0, y = 0;
+                 if (at == std::string::npos ||
+                     std::sscanf(client_log().c_str() + at, "quests: window shown root=quest_log x=%f y=%f", &x, &y) != 2) {
+                     return false;
+                 }
+                 keyboard->clicks(static_cast<int>(x) + 66, static_cast<int>(y) + 30, 2);
+                 return wait_log_count("quests: line shown", before, 5s);
+             }, 30s)) << failure_log();
+             ASSERT_TRUE(wait_on_screen("quests: window shown root=quest_line")) << failure_log();
+         },
+         [&] {
+             keyboard->tap(XK_Escape);
+             ASSERT_TRUE(wait_for([&] { return client_log().rfind("quests: window shown root=quest_log") > client_log().rfind("quests: line shown"); }, 10s))
+                 << failure_log();
+             const auto open = screenshot(*window);
+             keyboard->tap(XK_Escape);
+             EXPECT_TRUE(wait_changed(*window, open, map->centre_x, map->centre_y, 3)) << "the quest log stayed open";
+         }},
         {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown tab=0 state=0"},
-        {"store", [&] { open_store(); }, "store: window shown", [] {}, [&] { close_store(); }},
+        // Buy on the selected product asks for confirmation; its Cancel takes the question away again.
+        {"store", [&] { open_store(); }, "store: window shown",
+         [&] {
+             const auto buy = logged_box(client_log(), "store: window shown", "buy");
+             ASSERT_TRUE(buy) << failure_log();
+             ASSERT_TRUE(click_until(buy->mid_x(), buy->mid_y(), "store: confirm shown")) << failure_log();
+             ASSERT_TRUE(wait_on_screen("store: confirm shown")) << failure_log();
+             shot("store_confirm");
+             const auto cancel = logged_box(client_log(), "store: confirm shown", "cancel");
+             ASSERT_TRUE(cancel) << failure_log();
+             keyboard->click(cancel->mid_x(), cancel->mid_y());
+         },
+         [&] { close_store(); }},
+        // Ctrl+Shift+M.
+        {"fullmap", [&] {
+             keyboard->key(XK_Control_L, true);
+             keyboard->key(XK_Shift_L, true);
+             keyboard->tap(XK_m);
+             keyboard->key(XK_Shift_L, false);
+             keyboard->key(XK_Control_L, false);
+         },
+         "full map: toolbar opened"},
         {"shop_sell", [&] { say("trade"); }, "shop: shown",
          // The Sell tab: the right half of the tab strip.
          [&] {
@@ -291,6 +336,8 @@ TEST_P(WindowsAtEachSizeLive, TheWindowsAPlayerOpensAtThisSize) {
              keyboard->click(frame->x + frame->w - 39 - 6, frame->y + 8);
          },
          "dialogs: window shown root=loot_help"},
+        // The chest beside Marla's house, in a container window of the dock; it stays open.
+        {"chest", [&] { ASSERT_TRUE(open_chest(*map)); }, "containers: window shown", [] {}, [] {}},
         {"quit", [&] { send_close(*window); }, "quit: question shown"},
     };
     ASSERT_NO_FATAL_FAILURE(run(steps, *map));
