@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/dock_model/layout.hpp"
 
 namespace {
@@ -26,25 +27,10 @@ std::vector<DockItem> twelve_items() {
     return items;
 }
 
-// The frame step's signature: the window, the column counts, the columns' room (their rectangles, tops and the
-// Big Slots) and each item's kind, whether it is shown, its column, whether it is docked and collapsed.
-struct Signature {
-    struct Entry {
-        DockKind kind;
-        bool shown = false;
-        std::uint64_t column = 0;
-        bool docked = false;
-        bool collapsed = false;
-        bool operator==(const Entry&) const = default;
-    };
-    std::uint32_t width = 0, height = 0;
-    std::uint64_t left = 0, right = 0;
-    std::vector<kemu::graphics::Rect> columns;
-    std::vector<float> tops;
-    vandel::dock_model::BigSlots big;
-    std::vector<Entry> items;
-    bool operator==(const Signature&) const = default;
-};
+// The frame step's signature, as the dock feature keeps it: the window, the column counts, the columns' room
+// (their rectangles, tops and the Big Slots) and each item's kind, whether it is shown, its column, whether it is
+// docked and collapsed.
+using Signature = vandel::app::dock::DockFeature::DockFitMemo;
 
 Signature signature_of(const std::vector<DockItem>& items, const std::vector<kemu::graphics::Rect>& rects,
                        const std::vector<float>& tops) {

@@ -170,9 +170,9 @@ TEST(Tooltips, AButtonsTooltipEndsWhileThePopupItOpenedIsOpen) {
                             layout::Layout l;
                             l.width = layout::Size::fixed(80);
                             l.height = layout::Size::fixed(60);
-                            RootSpec spec = root_spec(probe("menu", l), "menu", RootKind::overlay());
-                            spec.placement = layout::RootPlacement::at({20, 40, 80, 60});
-                            return spec;
+                            RootSpec menu = root_spec(probe("menu", l), "menu", RootKind::overlay());
+                            menu.placement = layout::RootPlacement::at({20, 40, 80, 60});
+                            return menu;
                         };
                     })
                   .tooltip_key(strings::Text::literal("More")),

@@ -427,8 +427,8 @@ Outcome Ui::button_released(platform::MouseButton button, AppRef app, input::Ban
     const bool own_popup_closed = in.popup_press == pressed;
     in.popup_press.reset();
     if (!own_popup_closed && is_live(pressed)) {
-        if (auto spec = node_mut(pressed).widget->popup(app, node(pressed).rect)) {
-            open_popup(std::move(*spec), pressed);
+        if (auto popup = node_mut(pressed).widget->popup(app, node(pressed).rect)) {
+            open_popup(std::move(*popup), pressed);
             if (msg) o.msgs.push_back(std::move(*msg));
             return o;
         }
