@@ -121,6 +121,38 @@ TEST_F(InputTest, APressRaisesItsWindowAndADeadNodeEndsConsumedWithoutAMessage) 
     EXPECT_TRUE(up.consumed);
 }
 
+// A press on a dialog brings up the window it stands over, the dialog over it; a dialog of that dialog does
+// the same. The window on top is the one that stands over every other, even while an event passes it by.
+TEST_F(InputTest, APressOnADialogRaisesItsWindowAndTheWindowOnTopCountsARootLeftInert) {
+    const auto dialog_of = [&](const char* name, const char* parent, float x) {
+        RootSpec spec = window(name, [&] {
+            std::vector<Element> v;
+            v.push_back(button("ok", 10, 10));
+            return v;
+        }(), x);
+        spec.kind = RootKind::dialog(parent);
+        return spec;
+    };
+    ui->open(window("a", {}));
+    ui->open(dialog_of("a_ask", "a", 400));
+    ui->open(dialog_of("a_ask_more", "a_ask", 800));
+    ui->open(window("b", {}, 1200));
+    frame();
+    const auto top = [&] { return ui->roots()[*ui->top_window(input::BandRange::all())].key; };
+    ASSERT_EQ(top(), "b");
+    ui->set_inert("b", true);
+    EXPECT_EQ(top(), "b") << "an inert root still stands where it stands";
+    ui->set_inert("b", false);
+    for (const char* pressed : {"a_ask", "a_ask_more"}) {
+        ui->raise("b");
+        move(std::string_view(pressed) == "a_ask" ? 415 : 815, 15);
+        press();
+        release();
+        EXPECT_EQ(ui->roots().back().key, "a") << pressed;
+        EXPECT_EQ(top(), "a_ask_more") << pressed;
+    }
+}
+
 // A probe of another kind, to stand where a probe stood.
 struct OtherKind : Probe {
     std::string_view kind() const override { return "other"; }

@@ -157,6 +157,19 @@ std::optional<std::size_t> Ui::top_root(input::BandRange range) const {
     return std::nullopt;
 }
 
+std::optional<std::size_t> Ui::top_window(input::BandRange range) const {
+    const auto layers = root_layers(*this);
+    std::optional<std::pair<std::size_t, std::size_t>> top;  // (band position, root index): a later root wins a shared band
+    for (std::size_t i = 0; i < m_roots.size(); ++i) {
+        const graphics::Layer layer = layers[i].second;
+        if (!is_window_layer(layer) || m_roots[i].kind.tag == RootKind::Tag::Bar || !range.contains(layer)) continue;
+        const std::pair place{input::paint_position(layer), i};
+        if (!top || *top < place) top = place;
+    }
+    if (!top) return std::nullopt;
+    return top->second;
+}
+
 bool Ui::node_in_bands(NodeId id, input::BandRange range) const {
     auto i = root_index_of_node(top_of(id));
     return i && range.contains(root_layers(*this)[*i].second);
@@ -385,9 +398,13 @@ Outcome Ui::button_pressed(const platform::input::MouseButton& event, input::Ban
     Node& n = node_mut(id);
     in.pressed_path = n.key ? std::optional(n.path) : std::nullopt;
     in.pressed_kind = std::string(n.widget->kind());
-    if (auto i = root_index_of_node(root_node); i && m_roots[*i].kind.tag == RootKind::Tag::Window) {
-        raise(m_roots[*i].key);
+    // A pressed window comes to the top, and so does the window a pressed dialog stands over (a dialog of a
+    // dialog over the window at the bottom of them): the dialogs stay over it.
+    std::optional<std::size_t> lifted = root_index_of_node(root_node);
+    for (std::size_t hops = 0; lifted && m_roots[*lifted].kind.tag == RootKind::Tag::Dialog && hops < m_roots.size(); ++hops) {
+        lifted = root_index(m_roots[*lifted].kind.parent);
     }
+    if (lifted && m_roots[*lifted].kind.tag == RootKind::Tag::Window) raise(m_roots[*lifted].key);
     if (n.widget->focusable()) in.focus = id;
     Outcome o = Outcome::taken();
     if (button.kind == platform::MouseButton::Kind::Left) {

@@ -361,6 +361,9 @@ public:
     std::optional<std::pair<NodeId, std::uint8_t>> hit_node(NodeId id, float x, float y) const;
     std::vector<std::size_t> roots_top_down(input::BandRange range) const;
     std::optional<std::size_t> top_root(input::BandRange range) const;
+    // The window, dialog or modal root that stands over every other one in those bands, whether it takes input
+    // now or not: a root left inert while an event passes it by still stands where it stands.
+    std::optional<std::size_t> top_window(input::BandRange range) const;
     bool node_in_bands(NodeId id, input::BandRange range) const;
     input::Outcome keys_blocked(input::BandRange range) const;
     void focusables(NodeId id, std::vector<NodeId>& out) const;
