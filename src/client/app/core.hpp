@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -162,6 +163,11 @@ public:
     // the full map, the cyclopedia); none leaves out none.
     bool modal_open_except(std::optional<ToggleId> exception) const;
     bool any_window_open() const;
+    // Another window, dialog or modal root stands over the window whose roots are `roots` (a name stands for the
+    // roots below it too: "text_window" for "text_window/0"), one of which is open: the window on top takes what
+    // is typed, and this one sends nothing. False while no tree is ready.
+    bool window_covered(std::span<const std::string_view> roots) const;
+    bool window_covered(std::string_view root) const { return window_covered(std::span(&root, 1)); }
 
     // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
     std::pair<float, float> window_size() const;

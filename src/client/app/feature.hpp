@@ -441,8 +441,61 @@ private:
 
 // The keys of the open windows and dialogs (ClientApp::modal_keys): the first step that answers other than
 // NotTaken decides, so the order is the priority between windows open together and decides what Escape
-// closes first.
-using KeySteps = Steps<input_model::TakerResult(const kemu::platform::InputEvent&)>;
+// closes first. The keys of a window name its roots: while another window stands over it, Escape still
+// reaches it in its place, but what is typed, Enter and every other key pass it by, to the window on top. What
+// no step takes once a window was passed by is kept from the world while a modal window is open, as that
+// window alone would keep it.
+class KeySteps {
+public:
+    using Event = kemu::platform::InputEvent;
+    using Result = input_model::TakerResult;
+    // One window's step, with the roots it names.
+    struct WindowStep {
+        std::string_view name;
+        std::vector<std::string_view> roots;
+    };
+
+    KeySteps(FeatureHost& host, ClientApp& app) : m_steps(host, app), m_host(host), m_app(app) {}
+    KeySteps(const KeySteps&) = delete;
+    KeySteps& operator=(const KeySteps&) = delete;
+
+    // A step that serves no window of its own (a key capture, the pick of an object, the Ctrl shortcuts): it is
+    // asked for every event.
+    template <class Step>
+    void step(std::string_view name, Step step) {
+        m_steps.step(name, step);
+    }
+    // The keys of the window whose roots are `roots` (a name stands for the roots below it too: "text_window" for
+    // "text_window/0"), a member of the feature of type F.
+    template <class F>
+    void window(std::string_view name, std::initializer_list<std::string_view> roots, Result (F::*keys)(const Event&)) {
+        F& feature = m_host.get<F>();
+        m_windows.push_back({name, std::vector<std::string_view>(roots)});
+        m_steps.step(name, std::function<Result(const Event&)>(
+                               [this, &feature, keys, named = m_windows.back().roots](const Event& event) {
+                                   return passes_by(event, named) ? Result::NotTaken : (feature.*keys)(event);
+                               }));
+    }
+
+    // The steps in their order until one takes the event.
+    Result run(const Event& event) const;
+    // What each step serves, in the declared order.
+    std::vector<std::string_view> names() const { return m_steps.names(); }
+    // The windows' steps in the declared order.
+    const std::vector<WindowStep>& windows() const { return m_windows; }
+
+private:
+    // The event passes the window of `roots` by: it is typed text or a key other than Escape, and another window
+    // stands over that window (app/input/modal_keys.cpp). Noted for `run`.
+    bool passes_by(const Event& event, std::span<const std::string_view> roots) const;
+
+    Steps<Result(const Event&)> m_steps;
+    FeatureHost& m_host;
+    ClientApp& m_app;
+    std::vector<WindowStep> m_windows;
+    // The event being run passed a window by.
+    mutable bool m_passed_by = false;
+};
 // The game world's takers after the window roots (ClientApp::route_in_game): the first that takes the event
 // ends the routing, before the key-to-action mapper sees it.
 using WorldTakers = Steps<input_model::TakerResult(input_model::GameEvent&)>;

@@ -34,6 +34,7 @@
 #include "client/app/dialogs/loot_help/loot_help_feature.hpp"
 #include "client/app/dialogs/map_mark/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
+#include "client/app/dialogs/modal_dialog/modal_dialog_root.hpp"
 #include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows/text_windows_feature.hpp"
 #include "client/app/dialogs/undo/undo_feature.hpp"
@@ -60,6 +61,7 @@
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/session/session_steps.hpp"
 #include "client/app/shop/shop_feature.hpp"
+#include "client/app/shop/shop_window.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "client/app/ui_host/host_steps.hpp"
@@ -68,6 +70,7 @@
 #include "client/app/walk/walk_feature.hpp"
 #include "client/dock_model/dock.hpp"
 #include "client/frame/frame_ctx.hpp"
+#include "client/ui_bridge/roots.hpp"
 
 namespace vandel::app {
 
@@ -113,8 +116,7 @@ void declare_features(ClientApp& app) {
     // window, the store, the market, the shop and the trade, the move dialog, the text windows, the cyclopedia,
     // the item selector, the VIP dialogs, the map-mark dialog, the channel picker with the Ignore List, the full
     // map, the quest windows, the report composers, the server's dialog, the undo banner, the context menu and
-    // the crosshair. The cyclopedia's place among the windows shows nowhere: its root is modal, and a modal root
-    // stands above the windows whichever opens first.
+    // the crosshair.
     host.order_root_syncs({&options, &outfit, &store, &market, &shop, &trade,
                            &move_dialog, &text_windows, &cyclopedia, &item_selector,
                            &vip, &map_mark, &chat, &minimap, &quests, &reports,
@@ -122,37 +124,40 @@ void declare_features(ClientApp& app) {
 }
 
 void declare_modal_keys(KeySteps& keys) {
+    namespace roots = ui_bridge::roots;
     keys.step("action key capture", &hotkeys::HotkeysFeature::action_key_capture_input);
     keys.step("hotkey add capture", &hotkeys::HotkeysFeature::hotkey_add_capture_keys);
     keys.step("select-object pick", &hotkeys::HotkeysFeature::select_pick_keys);
     // While it has the focus.
-    keys.step("merchant search field", &shop::ShopFeature::search_keys);
+    keys.window("merchant search field", {shop::root_name}, &shop::ShopFeature::search_keys);
     // Unless a window stands in the way.
     keys.step("Ctrl shortcuts", &input::ctrl_shortcut_keys);
-    keys.step("Options window", &options::OptionsFeature::options_keys);
-    keys.step("VIP add dialog", &vip::VipFeature::add_keys);
-    keys.step("ignore-list window", &chat::ChatFeature::ignore_list_keys);
-    keys.step("map-mark dialog", &dialogs::map_mark::MapMarkFeature::keys);
-    keys.step("VIP edit dialog", &vip::VipFeature::edit_keys);
-    keys.step("outfit window", &outfit::OutfitFeature::keys);
-    keys.step("item picker", &item_selector::ItemSelectorFeature::keys);
-    keys.step("channel picker", &chat::ChatFeature::channel_picker_keys);
-    keys.step("quest log", &quests::QuestsFeature::keys);
-    keys.step("full map", &minimap::MinimapFeature::fullmap_keys);
-    keys.step("hotkey assign window", &hotkeys::HotkeysFeature::hotkey_assign_keys);
-    keys.step("rule-violation report dialog", &reports::ReportsFeature::rule_violation_keys);
+    keys.window("Options window", {options::kRootName, options::kDefaultsRootName}, &options::OptionsFeature::options_keys);
+    keys.window("VIP add dialog", {roots::vip_add}, &vip::VipFeature::add_keys);
+    keys.window("ignore-list window", {roots::ignore_list}, &chat::ChatFeature::ignore_list_keys);
+    keys.window("map-mark dialog", {roots::map_mark}, &dialogs::map_mark::MapMarkFeature::keys);
+    keys.window("VIP edit dialog", {roots::vip_edit}, &vip::VipFeature::edit_keys);
+    keys.window("outfit window", {roots::outfit}, &outfit::OutfitFeature::keys);
+    keys.window("item picker", {roots::item_select}, &item_selector::ItemSelectorFeature::keys);
+    keys.window("channel picker", {roots::channels}, &chat::ChatFeature::channel_picker_keys);
+    keys.window("quest log", {roots::quest_log, roots::quest_line}, &quests::QuestsFeature::keys);
+    // Drawn in the modal band, under every window root.
+    keys.window("full map", {roots::fullmap}, &minimap::MinimapFeature::fullmap_keys);
+    keys.window("hotkey assign window", {hotkeys::kAssignRoot}, &hotkeys::HotkeysFeature::hotkey_assign_keys);
+    keys.window("rule-violation report dialog", {roots::rule_violation}, &reports::ReportsFeature::rule_violation_keys);
     // It keeps every key, typed character and wheel turn.
-    keys.step("cyclopedia", &cyclopedia::CyclopediaFeature::keys);
-    keys.step("market", &market::MarketFeature::market_keys);
+    keys.window("cyclopedia", {roots::cyclopedia, roots::cyc_charm_confirm, roots::cyc_house_confirm},
+                &cyclopedia::CyclopediaFeature::keys);
+    keys.window("market", {market::root_name}, &market::MarketFeature::market_keys);
     // The amount keys, Escape closing the shop and Ctrl+Enter trading.
-    keys.step("merchant window", &shop::ShopFeature::amount_keys);
+    keys.window("merchant window", {shop::root_name}, &shop::ShopFeature::amount_keys);
     // Escape refuses the trade.
-    keys.step("player trade", &trade::TradeFeature::escape_keys);
-    keys.step("bug-report dialog", &reports::ReportsFeature::keys);
-    keys.step("move dialog", &dialogs::move_dialog::MoveDialogFeature::keys);
-    keys.step("text window", &dialogs::text_windows::TextWindowsFeature::keys);
+    keys.window("player trade", {roots::trade}, &trade::TradeFeature::escape_keys);
+    keys.window("bug-report dialog", {roots::bug_report}, &reports::ReportsFeature::keys);
+    keys.window("move dialog", {roots::move}, &dialogs::move_dialog::MoveDialogFeature::keys);
+    keys.window("text window", {roots::text_window_owner}, &dialogs::text_windows::TextWindowsFeature::keys);
     // Every key it does not use is swallowed.
-    keys.step("server modal dialog", &dialogs::modal_dialog::ModalDialogFeature::keys);
+    keys.window("server modal dialog", {dialogs::modal_dialog::modal_root_name}, &dialogs::modal_dialog::ModalDialogFeature::keys);
 }
 
 void declare_world_takers(WorldTakers& takers) {

@@ -34,6 +34,8 @@ struct FieldCaret {
 };
 
 struct FocusedField {
+    // The window root it is part of: while another window stands over that one, the field has no keyboard.
+    std::string_view root;
     std::string text;  // as the field shows it
     FieldCaret* caret = nullptr;
     // The characters typing and pasting may put in; none lets every character in.

@@ -256,7 +256,7 @@ TEST_F(CharmControllerApp, TimeOutsAfterFiveWholeSecondsWhileTheWindowIsOpenAndR
     EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(CharmControllerApp, AHeldPriceLeavesOnlyItsDialogTakingInputUnlessAnotherWindowStandsOverBoth) {
+TEST_F(CharmControllerApp, AHeldPriceLeavesOnlyItsDialogTakingInputAndAWindowOverBothTakesTheKeys) {
     arrive();
     band();
     auto& tree = *app->ui.tree;
@@ -266,13 +266,18 @@ TEST_F(CharmControllerApp, AHeldPriceLeavesOnlyItsDialogTakingInputUnlessAnother
     ASSERT_TRUE(tree.is_open("cyc_charm_confirm"));
     EXPECT_TRUE(tree.root("cyclopedia")->inert) << "the window waits for the price to be answered";
     EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
-    // Another window of the client over both: the dialog takes nothing either.
+    // Another window of the client opened over both stands over them: the dialog takes the pointer only where it
+    // shows, and lets the keys pass to the keys of open windows, which give them to the window on top.
     app->feature<app::options::OptionsFeature>().window.open = true;
-    band();
+    show_dialogs();
+    ASSERT_EQ(tree.roots()[*tree.top_window(kemu::ui::input::BandRange::all())].key, "options");
     EXPECT_TRUE(tree.root("cyclopedia")->inert);
+    EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
+    app->sync_cyclopedia_root(true);  // a key event
     EXPECT_TRUE(tree.root("cyc_charm_confirm")->inert);
     app->feature<app::options::OptionsFeature>().window.open = false;
-    band();
+    show_dialogs();
+    app->sync_cyclopedia_root(true);  // on top again, the dialog takes its keys (Escape cancels it)
     EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
     // The price answered (here: cancelled), the window takes input again.
     send(Tag::DropCharmQuote);

@@ -156,14 +156,18 @@ TEST_F(CyclopediaWindow, TheKeyHoldsWhatThePagesShow) {
     EXPECT_FALSE(cyclopedia().cyclopedia_key());
 }
 
-TEST_F(CyclopediaWindow, AnotherWindowOverItMakesItInert) {
+// Another window opened over it takes the pointer where it covers it, as the tree's stacking gives it; the
+// cyclopedia stays live where it shows, so that a press there brings it on top again. Keys pass it to the keys
+// of open windows.
+TEST_F(CyclopediaWindow, AnotherWindowOverItLeavesItLiveWhereItShows) {
     app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
     sync();
     EXPECT_FALSE(tree().root("cyclopedia")->inert);
     app->feature<app::options::OptionsFeature>().window.open = true;
-    sync();
-    EXPECT_TRUE(tree().root("cyclopedia")->inert);
-    app->feature<app::options::OptionsFeature>().window.open = false;
+    app->frame_ui(clock.now());
+    ASSERT_TRUE(tree().is_open("options"));
+    EXPECT_EQ(tree().roots()[*tree().top_window(ku::input::BandRange::all())].key, "options");
+    EXPECT_FALSE(tree().root("cyclopedia")->inert);
     app->sync_cyclopedia_root(true);  // a key event passes the window
     EXPECT_TRUE(tree().root("cyclopedia")->inert);
     sync();

@@ -590,14 +590,17 @@ TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
     band();  // centred once the window it stands over has been laid out
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("cyc_house_confirm"));
-    // The held terms leave only the dialog taking input, until another window stands over both.
+    // The held terms leave only the dialog taking input; a window opened over both takes the keys from it.
     EXPECT_TRUE(tree.root("cyclopedia")->inert);
     EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
     app->feature<app::options::OptionsFeature>().window.open = true;
-    band();
+    show_dialogs();
+    EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
+    app->sync_cyclopedia_root(true);  // a key event
     EXPECT_TRUE(tree.root("cyc_house_confirm")->inert);
     app->feature<app::options::OptionsFeature>().window.open = false;
-    band();
+    show_dialogs();
+    app->sync_cyclopedia_root(true);
     EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
     const auto dialog = tree.logical_rect("cyc_house_confirm");
     const auto window = tree.logical_rect("cyclopedia");

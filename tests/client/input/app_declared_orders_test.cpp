@@ -72,6 +72,34 @@ TEST_F(DeclaredOrders, TheKeysOfOpenWindowsAreTriedInTheOrderOfTheirTable) {
     EXPECT_EQ(declared.names(), table);
 }
 
+// The keys of each window name the roots it shows, so that what is typed passes it by while another window
+// stands over it: the window's own root (the first it names) is a root, or the owner of roots, that a feature
+// declares; the steps that serve no window of their own (the captures, the pick, the Ctrl shortcuts) name none.
+TEST_F(DeclaredOrders, TheKeysOfEachWindowNameTheRootsItsFeatureDeclares) {
+    make_app();
+    app::KeySteps declared{app->features, *app};
+    app::declare_modal_keys(declared);
+    std::vector<std::string> roots;
+    for (const auto& opening : app->features.window_roots()) roots.push_back(opening.root);
+    const auto declared_root = [&](std::string_view name) {
+        return std::ranges::any_of(roots, [&](const std::string& root) {
+            return root == name || (root.starts_with(name) && root.size() > name.size() && root[name.size()] == '/');
+        });
+    };
+    std::vector<std::string_view> windows;
+    for (const auto& step : declared.windows()) {
+        windows.push_back(step.name);
+        ASSERT_FALSE(step.roots.empty()) << step.name;
+        EXPECT_TRUE(declared_root(step.roots.front())) << step.name << ": " << step.roots.front();
+    }
+    const std::vector<std::string_view> without = {"action key capture", "hotkey add capture", "select-object pick",
+                                                   "Ctrl shortcuts"};
+    for (const auto name : declared.names()) {
+        const bool window = std::ranges::find(windows, name) != windows.end();
+        EXPECT_NE(window, std::ranges::find(without, name) != without.end()) << name;
+    }
+}
+
 // After the window roots, the game world's takers: the context menu and the cyclopedia see a press before
 // the UI's windows do, what the windows took ends the routing only once the spell drop and the menus followed
 // it, the keys of open windows come before the docked panels, the docked panels before the console, Escape on

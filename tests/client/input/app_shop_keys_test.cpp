@@ -109,10 +109,14 @@ TEST_F(ShopKeysApp, CtrlASelectsTheAmountAndTheNextDigitReplacesIt) {
     type(U"1");
     EXPECT_EQ(shop().state.amount, 61) << "the stepped amount kept its selection";
 
-    app->feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.phase = app::dialogs::move_dialog::MoveDialogState::Phase::Shown;
+    // The Move Items dialog over the shop takes the digit typed; the shop's amount under it stays.
+    auto& move = app->feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog;
+    move.request.count = 10;
+    move.phase = app::dialogs::move_dialog::MoveDialogState::Phase::Shown;
     press(Key::A, ctrl);
     type(U"4");
-    EXPECT_EQ(shop().state.amount, 4);
+    EXPECT_EQ(move.amount, 4);
+    EXPECT_EQ(shop().state.amount, 61) << "the digit reached the shop under the dialog";
     EXPECT_TRUE(fake_net.commands().empty()) << "a key reached the world under the shop";
 }
 

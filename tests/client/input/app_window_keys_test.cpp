@@ -1,7 +1,8 @@
 // The keys of open windows through ClientApp::input with the UI running: whichever window's root stands on
-// top, keys and typed text reach the windows in their fixed order, so Escape closes the one that order names
-// first. And the merchant, market and cyclopedia keys, which stand in that order (the merchant's and the
-// cyclopedia's before their windows exist).
+// top, Escape reaches the windows in their fixed order, so it closes the one that order names first; what is
+// typed, Enter and the other keys reach only the window on top, and a window another stands over takes the
+// pointer only where it shows (a press there brings it on top). And the merchant, market and cyclopedia keys,
+// which stand in that order (the merchant's and the cyclopedia's before their windows exist).
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/shop/shop_feature.hpp"
+#include "client/app/shop/shop_msg.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
@@ -79,8 +81,17 @@ const std::vector<KeyedWindow>& keyed_windows() {
         {"text window", "text_window/",
          [](ClientApp& a) { a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.emplace(); },
          [](const ClientApp& a) { return a.feature<app::dialogs::text_windows::TextWindowsFeature>().queue.active.has_value(); }},
+        {"quest log", "quest_log", [](ClientApp& a) { a.feature<app::quests::QuestsFeature>().windows.show_log(); },
+         [](const ClientApp& a) { return a.feature<app::quests::QuestsFeature>().open(); }},
+        {"full map", "fullmap", [](ClientApp& a) { a.feature<app::minimap::MinimapFeature>().view.fullmap_open = true; },
+         [](const ClientApp& a) { return a.feature<app::minimap::MinimapFeature>().view.fullmap_open; }},
     };
     return all;
+}
+
+template <class C>
+bool sent(const std::vector<net::NetCommand>& commands) {
+    return std::ranges::any_of(commands, [](const auto& c) { return std::holds_alternative<C>(c); });
 }
 
 const KeyedWindow& window(const std::string& name) {
@@ -116,6 +127,20 @@ protected:
     void tap(Key code) {
         press(code);
         app->input(in::Key{code, {}, false});
+    }
+    void type(std::u32string_view text) {
+        for (const char32_t c : text) app->input(in::Text{c});
+    }
+    // A left click in the middle of the part `path` of the tree, as the platform hands it over; the HUD's roots
+    // are laid out first, as a drawn frame leaves them.
+    void click(const std::string& path) {
+        hud_frames(1);
+        const auto r = app->ui.tree->rect(path);
+        ASSERT_TRUE(r) << path;
+        const float x = r->x + r->w / 2, y = r->y + r->h / 2;
+        app->input(in::MouseMoved{x, y});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
     }
     // The key of the window root the UI would hand a key to.
     std::string top_window_root() const {
@@ -153,20 +178,169 @@ TEST_F(WindowKeys, EscapeClosesTheWindowTheOrderNamesFirstEvenUnderAnotherOne) {
     }
 }
 
-TEST_F(WindowKeys, TypingUnderTheOptionsWindowReachesTheVipNameWhileEscapeClosesOptions) {
+TEST_F(WindowKeys, TypingUnderTheOptionsWindowLeavesTheVipNameWhileEscapeClosesOptions) {
     window("vip add").open(*app);
     settle();
     window("options").open(*app);
     settle();
-    for (const char32_t c : U"Bri") {
-        if (c) app->input(in::Text{c});
-    }
-    EXPECT_EQ(app->feature<app::vip::VipFeature>().add_dialog->name, "Bri");
+    type(U"Bri");
+    tap(Key::Enter);
+    EXPECT_EQ(app->feature<app::vip::VipFeature>().add_dialog->name, "") << "the name field under Options took the typing";
+    EXPECT_TRUE(fake_net.commands().empty());
     tap(Key::Escape);
     EXPECT_FALSE(app->feature<app::options::OptionsFeature>().window.open);
     ASSERT_TRUE(app->feature<app::vip::VipFeature>().add_dialog.has_value());
+    // On top now, the dialog takes what is typed.
+    settle();
+    type(U"Bri");
+    EXPECT_EQ(app->feature<app::vip::VipFeature>().add_dialog->name, "Bri");
     tap(Key::Escape);
     EXPECT_FALSE(app->feature<app::vip::VipFeature>().add_dialog.has_value());
+}
+
+// A window open, then the cyclopedia from the top menu, as a player clicks it: the cyclopedia stands on top, its
+// tab strip and its close control take their clicks, and what is typed and Enter go to it, never to the window
+// under it, whose field stays as it was and which sends nothing. Closed, it leaves that window as it was.
+TEST_F(WindowKeys, TheCyclopediaOpenedFromTheTopMenuOverAWindowTakesItsClicksAndKeys) {
+    struct Case {
+        std::string under;
+        // What the window under it holds that typing would change.
+        std::function<std::string(const ClientApp&)> field;
+    };
+    const auto none = [](const ClientApp&) { return std::string(); };
+    const std::vector<Case> cases = {
+        {"quest log", none},
+        {"options", none},
+        {"outfit", [](const ClientApp& a) { return a.feature<app::outfit::OutfitFeature>().dialog->search; }},
+        {"channel picker", [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().channel_picker.name; }},
+        {"vip add", [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().add_dialog->name; }},
+        {"map mark", [](const ClientApp& a) { return a.feature<app::dialogs::map_mark::MapMarkFeature>().dialog->text; }},
+        {"rule report", [](const ClientApp& a) { return a.feature<app::reports::ReportsFeature>().state.rule_violation.text; }},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        auto& cyc = app->feature<app::cyclopedia::CyclopediaFeature>();
+        window(c.under).open(*app);
+        settle();
+        const std::string before = c.field(*app);
+        click("hud/topmenu/cyclopedia");
+        settle();
+        ASSERT_TRUE(cyc.ui.open) << c.under;
+        ASSERT_EQ(top_window_root(), "cyclopedia") << c.under;
+        fake_net.commands();
+
+        // A tab of its strip, then the typing and Enter.
+        click("cyclopedia/tabs/strip/1");
+        EXPECT_EQ(cyc.ui.tab, app::cyclopedia::CyclopediaTab::Bestiary) << "the tab under " << c.under;
+        settle();
+        type(U"Zed");
+        tap(Key::Enter);
+        EXPECT_EQ(c.field(*app), before) << c.under << " took the typing";
+        EXPECT_FALSE(sent<net::cmd::AddVip>(fake_net.commands())) << c.under;
+        EXPECT_TRUE(window(c.under).is_open(*app)) << c.under;
+
+        // Its close control.
+        settle();
+        click("cyclopedia/close");
+        EXPECT_FALSE(cyc.ui.open) << "the close control over " << c.under;
+        settle();
+        EXPECT_TRUE(window(c.under).is_open(*app)) << c.under;
+        EXPECT_EQ(c.field(*app), before) << c.under;
+    }
+}
+
+// Two windows open, the later over the earlier: what is typed and Enter reach only the one on top, whichever
+// comes first in the keys' order, and the one under it keeps its field as it was and sends nothing.
+TEST_F(WindowKeys, WhatIsTypedReachesOnlyTheWindowOnTop) {
+    // A window with its field, as a test opens it; none for a window whose field no case types into.
+    struct Typed {
+        std::string name;
+        std::function<void(ClientApp&)> open;
+        std::function<std::string(const ClientApp&)> field;
+    };
+    using TW = app::dialogs::text_windows::TextWindowsFeature;
+    const auto text_window = [](const ClientApp& a) { return a.feature<TW>().queue.active->text; };
+    const std::vector<Typed> windows = {
+        {"options", window("options").open, [](const ClientApp&) { return std::string(); }},
+        {"outfit", window("outfit").open, [](const ClientApp& a) { return a.feature<app::outfit::OutfitFeature>().dialog->search; }},
+        {"vip add", window("vip add").open, [](const ClientApp& a) { return a.feature<app::vip::VipFeature>().add_dialog->name; }},
+        {"channel picker", window("channel picker").open,
+         [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().channel_picker.name; }},
+        {"letter", testing::opens("text_window/0", "letter"), text_window},
+        {"house list", testing::opens("text_window/0", "house list"), text_window},
+        {"move dialog", window("move dialog").open,
+         [](const ClientApp& a) {
+             return std::to_string(a.feature<app::dialogs::move_dialog::MoveDialogFeature>().dialog.amount);
+         }},
+        // With its row selected, so that the amount may grow.
+        {"shop",
+         [](ClientApp& a) {
+             testing::opens("shop", "buy")(a);
+             app::shop::ShopMsg row;
+             row.kind = app::shop::ShopMsg::Kind::SelectShopRow;
+             row.value = 2900;
+             a.apply_ui_message(ui_bridge::UiMsg{row});
+         },
+         [](const ClientApp& a) { return std::to_string(a.feature<app::shop::ShopFeature>().state.amount); }},
+        {"market amount",
+         [](ClientApp& a) {
+             testing::opens("market", "view 0 detail 0")(a);
+             auto& market = a.feature<app::market::MarketFeature>().state.ui;
+             market.amount_text = "1";
+             market.focus = 2;
+         },
+         [](const ClientApp& a) { return a.feature<app::market::MarketFeature>().state.ui.amount_text; }},
+        {"store", testing::opens("store", "tab 0"), [](const ClientApp&) { return std::string(); }},
+        // Its items search holding the keyboard.
+        {"cyclopedia",
+         [](ClientApp& a) {
+             testing::opens("cyclopedia", "tab 0")(a);
+             a.feature<app::cyclopedia::CyclopediaFeature>().ui.items.text_focus = app::cyclopedia::ItemTextFocus::Search;
+         },
+         [](const ClientApp& a) { return a.feature<app::cyclopedia::CyclopediaFeature>().ui.items.search; }},
+        {"full map", [](ClientApp& a) { a.feature<app::minimap::MinimapFeature>().view.fullmap_open = true; },
+         [](const ClientApp&) { return std::string(); }},
+    };
+    const auto typed_window = [&](const std::string& name) -> const Typed& {
+        for (const auto& w : windows) {
+            if (w.name == name) return w;
+        }
+        throw std::invalid_argument(name);
+    };
+    struct Case {
+        std::string under, over;
+        std::u32string typed;
+        bool enter = false;
+        std::string over_field;  // what the window on top holds afterwards; none for one without a field
+    };
+    const std::vector<Case> cases = {
+        {"outfit", "options", U"ab", false, ""},
+        {"shop", "house list", U"7", false, "Brisa\nMarcus Aurelianus7"},
+        {"vip add", "store", U"Zed", true, ""},
+        {"vip add", "outfit", U"Zed", false, "Zed"},
+        {"channel picker", "letter", U"Zed", false, "Zed"},
+        {"move dialog", "house list", U"5", false, "Brisa\nMarcus Aurelianus5"},
+        {"shop", "store", U"7", false, ""},
+        {"market amount", "cyclopedia", U"5", false, "5"},
+        // A letter the server sends while the full map is open stands over it.
+        {"full map", "letter", U"ab", false, "ab"},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        const auto& under = typed_window(c.under);
+        const auto& over = typed_window(c.over);
+        under.open(*app);
+        settle();
+        over.open(*app);
+        settle();
+        const std::string before = under.field(*app);
+        fake_net.commands();
+        type(c.typed);
+        if (c.enter) tap(Key::Enter);
+        EXPECT_EQ(under.field(*app), before) << c.under << " under " << c.over;
+        EXPECT_EQ(over.field(*app), c.over_field) << c.over << " over " << c.under;
+        EXPECT_FALSE(sent<net::cmd::AddVip>(fake_net.commands())) << c.under << " under " << c.over;
+    }
 }
 
 TEST_F(WindowKeys, AWindowRootTakesThePointerAgainAfterAKey) {
@@ -193,11 +367,6 @@ struct RoutedWindow {
     std::function<bool(const ClientApp&, const std::vector<net::NetCommand>&)> escaped;
     bool tab_cycles_console = false;
 };
-
-template <class C>
-bool sent(const std::vector<net::NetCommand>& commands) {
-    return std::ranges::any_of(commands, [](const auto& c) { return std::holds_alternative<C>(c); });
-}
 
 std::vector<RoutedWindow> routed_windows() {
     using Sent = std::vector<net::NetCommand>;

@@ -10,6 +10,7 @@
 #include "client/app/core.hpp"
 #include "client/app/shown_log.hpp"
 #include "client/input_model/tab_focus.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "ui/string_names.hpp"
 #include "ui/tree/tree.hpp"
 #include "ui/scale.hpp"
@@ -42,7 +43,7 @@ using PickerMsg = ChannelPickerMsg;
 using IgnoreMsg = IgnoreListMsg;
 using Row = std::pair<std::uint16_t, std::string>;
 
-constexpr std::string_view channels_id = "channels", ignore_list_id = "ignore_list";
+constexpr std::string_view channels_id = ui_bridge::roots::channels, ignore_list_id = ui_bridge::roots::ignore_list;
 
 ku::Msg picker_msg(PickerMsg::Kind kind, std::uint16_t row = 0, std::string name = {}) {
     return ui_bridge::UiMsg{PickerMsg{kind, row, std::move(name)}};

@@ -7,11 +7,13 @@
 // through their own types. ClientApp's cyclopedia entries forward here (cyclopedia_entries.hpp); the routing and
 // the windows read this interface, and the host hands it the window's messages. UI thread only.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -23,9 +25,14 @@
 #include "client/app/cyclopedia/page_env.hpp"
 #include "client/app/feature.hpp"
 #include "client/settings/house_journal.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "game/cyclopedia/cache.hpp"
 
 namespace vandel::app::cyclopedia {
+
+// The window's root and the two confirm dialogs that stand over it, in painting order.
+inline constexpr std::array<std::string_view, 3> cyclopedia_roots = {
+    ui_bridge::roots::cyclopedia, ui_bridge::roots::cyc_charm_confirm, ui_bridge::roots::cyc_house_confirm};
 
 class CyclopediaFeature final : public CoreFeature {
 public:

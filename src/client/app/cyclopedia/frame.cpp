@@ -29,7 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // In painting order: a confirm dialog lies above the window.
-constexpr std::string_view painted_roots[] = {"cyclopedia", "cyc_charm_confirm", "cyc_house_confirm"};
+constexpr auto painted_roots = cyclopedia_roots;
 // How long a creature's detail request waits for its answer before it may be asked again.
 constexpr auto creature_retry = 5s;
 

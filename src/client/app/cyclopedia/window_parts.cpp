@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "client/ui_bridge/roots.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
@@ -120,7 +121,8 @@ std::string class_label(std::string_view key) {
 
 kemu::ui::tree::RootSpec confirm_root(kemu::ui::widgets::window::Window window, kemu::ui::Msg cancel,
                                       std::optional<kemu::graphics::Rect> anchor, float width, float height) {
-    kemu::ui::widgets::modal::Modal modal{std::move(window), std::string("cyclopedia"), std::move(cancel), std::nullopt, true};
+    kemu::ui::widgets::modal::Modal modal{std::move(window), std::string(ui_bridge::roots::cyclopedia), std::move(cancel),
+                                          std::nullopt, true};
     if (anchor) {
         // Centred across the window, with its buttons over the top of the page, where the pages keep no button that
         // starts a change: a click meant for the dialog that lands on the page after it closed changes nothing. A
@@ -129,6 +131,8 @@ kemu::ui::tree::RootSpec confirm_root(kemu::ui::widgets::window::Window window, 
         modal.position = std::pair{std::round((anchor->w - width) / 2 + anchor->x), std::round(anchor->y + top)};
     }
     auto root = kemu::ui::widgets::modal::Modal::root(std::move(modal));
+    // It stands right over the cyclopedia, dimming it, and under a window opened after it.
+    root.kind = kemu::ui::tree::RootKind::dialog(std::string(ui_bridge::roots::cyclopedia));
     root.spends = true;
     return root;
 }

@@ -39,9 +39,9 @@ using ku::strings::Str;
 using ku::strings::Text;
 using Tag = CyclopediaMsg::Tag;
 
-constexpr std::string_view window_root_name = "cyclopedia";
+constexpr std::string_view window_root_name = ui_bridge::roots::cyclopedia;
 constexpr std::string_view popup_menus[] = {"cyc_vocation_menu", "cyc_filter_menu"};
-constexpr std::string_view confirm_dialogs[] = {"cyc_charm_confirm", "cyc_house_confirm"};
+constexpr std::string_view confirm_dialogs[] = {ui_bridge::roots::cyc_charm_confirm, ui_bridge::roots::cyc_house_confirm};
 constexpr Str title_text = 642;  // "Cyclopedia"
 constexpr Str back_text = 648;   // "Back"
 constexpr float tabs_height = 476;
@@ -168,10 +168,13 @@ void CyclopediaFeature::sync_cyclopedia_root(bool inert) {
     }
     if (state.open && state.tab == CyclopediaTab::Archive) spells::refresh_spells(state.archive, cache);
     const auto key = cyclopedia_key();
-    // 2. Another window of the client stands over the cyclopedia, or one of its confirm dialogs holds a price
-    //    (the charm's or the house's) for the player to accept.
-    const bool other_window = core.modal_open_except(ToggleId::Cyclopedia);
-    const bool busy = other_window || confirming(state);
+    // 2. One of its confirm dialogs holds a price (the charm's or the house's) for the player to accept. Another
+    //    window of the client makes it busy only where it stands over it, as for every window: the tree gives
+    //    the pointer to the window on top, and a press on the cyclopedia where it shows brings it on top again.
+    //    While one stands over it, the confirm dialogs let the keys pass as the window does, so that Escape
+    //    goes by the windows' order and what is typed to the window on top.
+    const bool busy = confirming(state);
+    const bool covered = core.window_covered(cyclopedia_roots);
     if (!key && !state.window_key && (core.ui.state != ui_bridge::UiSlot::State::Ready || !core.ui.tree->is_open(window_root_name))) {
         refresh_cyclopedia_hits();
         return;
@@ -207,9 +210,9 @@ void CyclopediaFeature::sync_cyclopedia_root(bool inert) {
         state.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
         charms::sync_charm_confirm(core, tree, key.has_value());
         houses::sync_house_confirm(core, tree, key.has_value());
-        // 5. The confirm dialogs under another window of the client take nothing either.
+        // 5. The confirm dialogs under another window of the client let the keys pass.
         for (const auto dialog : confirm_dialogs) {
-            if (tree.is_open(dialog)) tree.set_inert(dialog, other_window);
+            if (tree.is_open(dialog)) tree.set_inert(dialog, inert && covered);
         }
     });
     refresh_cyclopedia_hits();

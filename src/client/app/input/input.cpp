@@ -148,14 +148,16 @@ input_model::TakerResult ClientApp::route_in_game(const kemu::platform::InputEve
     // 4.2 The features' key captures in their order: the action bars' and the hotkeys page's.
     if (const auto r = features.take_keys(event); r != TakerResult::NotTaken) return forward_release(r);
     // 4.3 The text field that has the keyboard (the market's offer and search fields, the shop's amount): what is
-    //     typed into it and its editing keys, select all included, act on it before any window or the chat line.
-    if (auto field = features.focused_field()) {
+    //     typed into it and its editing keys, select all included, act on it before any window or the chat line,
+    //     unless another window stands over its own.
+    if (auto field = features.focused_field(); field && !window_covered(field->root)) {
         const auto r = app::input::edit_field(*this, *field, event);
         if (r != TakerResult::NotTaken) return forward_release(r);
     }
     // 4.4 The window roots follow the state before the UI sees the event. Each window whose keys the modal
     //     keys serve lets keys and typed text pass (the text windows, the report composers and the server's
-    //     dialog the wheel too), so their fixed order, not the window on top, decides which one takes them.
+    //     dialog the wheel too): their fixed order decides which one Escape reaches, and what is typed reaches
+    //     the one on top (a window another stands over is passed by).
     features.sync_roots({app::SyncPass::Kind::Event, input_model::is_key_or_text(event),
                          std::holds_alternative<in::MouseWheel>(event)});
     // 4.5-4.23 The takers after the window roots, in their declared order (app/features.cpp): the UI's window

@@ -20,6 +20,7 @@
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/chrome/list_well.hpp"
 #include "client/item_selector_model/item_rules.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "ui/string_names.hpp"
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -51,7 +52,7 @@ namespace in = kemu::platform::input;
 using kemu::platform::Key;
 using input_model::TakerResult;
 
-constexpr std::string_view root_name = "item_select", menu_name = "item_category_menu";
+constexpr std::string_view root_name = ui_bridge::roots::item_select, menu_name = "item_category_menu";
 // The category picker's labels, in the order of the filter rows.
 constexpr ku::strings::Str first_category_label = 194;
 constexpr float wheel_step = 48;

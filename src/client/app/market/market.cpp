@@ -255,6 +255,7 @@ std::optional<input_model::FocusedField> Market::focused_field() {
     auto& edit = field_caret.on(*text, ui.focus);
     edit.max_chars = search ? market::search_length : market::number_field_length;
     input_model::FocusedField field;
+    field.root = root_name;
     field.text = *text;
     field.caret = &field_caret;
     field.accepts = search ? +[](char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); } : &input_model::is_decimal_digit;

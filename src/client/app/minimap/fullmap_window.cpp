@@ -16,6 +16,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/minimap/minimap_picture.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree/tree.hpp"
@@ -24,7 +25,7 @@ namespace vandel::app::minimap {
 
 namespace {
 
-constexpr std::string_view root_name = "fullmap";
+constexpr std::string_view root_name = ui_bridge::roots::fullmap;
 constexpr float min_fullmap_zoom = 0.125f;
 
 float fullmap_zoom(const MinimapFeature& minimap) { return minimap.view.fullmap_zoom.value_or(default_fullmap_zoom); }

@@ -13,6 +13,7 @@
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/quests/quests_feature.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "game/game_state.hpp"
 #include "ui/scale.hpp"
 #include "ui/string_names.hpp"
@@ -57,7 +58,7 @@ namespace in = kemu::platform::input;
 using kemu::platform::Key;
 using input_model::TakerResult;
 
-constexpr std::string_view log_root = "quest_log", line_root = "quest_line";
+constexpr std::string_view log_root = ui_bridge::roots::quest_log, line_root = ui_bridge::roots::quest_line;
 constexpr std::size_t shown_description_lines = 9;
 constexpr float description_width = 246;
 

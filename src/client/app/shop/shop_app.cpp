@@ -62,6 +62,7 @@ std::optional<input_model::FocusedField> ShopFeature::focused_field() {
 
 input_model::FocusedField ShopFeature::amount_field() {
     input_model::FocusedField field;
+    field.root = root_name;
     field.text = std::to_string(state.shown_amount(world()));
     auto& edit = state.amount_caret.on(field.text, 0);
     edit.max_chars = 3;

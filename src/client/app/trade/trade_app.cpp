@@ -8,6 +8,7 @@
 #include "client/app/keyed_root.hpp"
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree/tree.hpp"
 
@@ -19,7 +20,7 @@ void TradeEntries::sync_trade_root(bool inert) {
 
 namespace {
 
-constexpr std::string_view trade_root_name = "trade";
+constexpr std::string_view trade_root_name = ui_bridge::roots::trade;
 
 }  // namespace
 

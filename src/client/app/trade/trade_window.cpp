@@ -6,6 +6,7 @@
 #include "client/app/panels/item_tooltip.hpp"
 #include "client/app/trade/trade_msg.hpp"
 #include "client/chrome/title_strip.hpp"
+#include "client/ui_bridge/roots.hpp"
 #include "dat/things.hpp"
 #include "game/item_types.hpp"
 #include "ui/string_names.hpp"
@@ -33,7 +34,7 @@ using ku::tree::Element;
 using Kind = TradeMsg::Kind;
 using Tone = kw::label::Tone;
 
-constexpr std::string_view root_name = "trade";
+constexpr std::string_view root_name = ui_bridge::roots::trade;
 constexpr float window_width = 324, window_height = 150, well_top = 14, side_gap = 160;
 
 ku::Msg trade_msg(Kind kind, std::uint8_t arg = 0, std::uint8_t side = 0, float number = 0) {

@@ -16,9 +16,9 @@ void arm_spell_drag(Core& core, float x, float y) {
     const auto& cyclopedia = core.feature<CyclopediaFeature>();
     const auto& ui = cyclopedia.ui;
     // The window shows its list and nothing else claims the pointer: no filter menu, no context menu, no other
-    // window, no price waiting in a confirm dialog.
+    // window standing over it, no price waiting in a confirm dialog.
     if (!ui.open || ui.tab != CyclopediaTab::Archive || ui.archive.filter_menu_open ||
-        core.feature<context_menu::ContextMenuFeature>().menu || core.modal_open_except(ToggleId::Cyclopedia) || confirming(ui)) {
+        core.feature<context_menu::ContextMenuFeature>().menu || core.window_covered(cyclopedia_roots) || confirming(ui)) {
         return;
     }
     const auto spell = cyclopedia.hits.archive.spell_at(x, y);
