@@ -9,9 +9,12 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/options/options_feature.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "client/hotkey_model/firing.hpp"
 #include "client/spell_model/table.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/declared_windows.hpp"
 #include "game/game_state.hpp"
 #include "support/world_scene.hpp"
 
@@ -329,6 +332,42 @@ TEST_F(HotkeyFiring, AHeldKeyRepeatsUnderTheSpellLockAndStopsOnRelease) {
     EXPECT_EQ(app->held_spell_lock(KeyCombo{0, 0, 0, Key::F9}), 500ms);
     EXPECT_EQ(app->held_spell_lock(KeyCombo{0, 0, 0, Key::F3}), std::nullopt);
     EXPECT_EQ(hotkey_model::spell_lock_for("asha tor \"Rat\""), 1000ms);
+}
+
+// A held key repeats only while no modal window is open: F2 held as a sent text while a window opens says
+// nothing behind it however many frames pass; once the window closes, the key still held says it again.
+TEST_F(HotkeyFiring, AHeldKeyWaitsWhileAModalWindowIsOpen) {
+    struct Case {
+        std::string name;
+        std::function<void()> open, close;
+    };
+    const auto options = [&] { app->apply_ui_message(ui_bridge::UiMsg{app::options::ToggleOptions{}}); };
+    const std::vector<Case> cases = {
+        {"Options", options, options},
+        {"the quest log", [&] { app->feature<app::quests::QuestsFeature>().windows.show_log(); },
+         [&] { app->feature<app::quests::QuestsFeature>().windows.close_both(); }},
+        {"the server's house list", [&] { vandel::testing::declared_opening(*app, "text_window/0", "house list")(); },
+         [&] { tap(Key::Escape); }},
+    };
+    for (const auto& c : cases) {
+        enter();
+        app->settings.hotkey_delay_ms = 0;
+        press(Key::F2);
+        ASSERT_EQ(sent(), std::vector<std::string>{"say hello all"}) << c.name;
+        c.open();
+        for (int frame = 0; frame < 6; ++frame) {
+            clock.advance(500ms);
+            app->redraw();
+        }
+        EXPECT_EQ(sent(), std::vector<std::string>{}) << "said behind " << c.name;
+        c.close();
+        app->redraw();
+        EXPECT_EQ(sent(), std::vector<std::string>{"say hello all"}) << "after " << c.name;
+        release(Key::F2);
+        clock.advance(1s);
+        app->redraw();
+        EXPECT_EQ(sent(), std::vector<std::string>{}) << c.name;
+    }
 }
 
 TEST(SpellOfPhrase, SplitsTheWordsFromTheParameter) {

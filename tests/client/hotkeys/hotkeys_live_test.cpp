@@ -1,6 +1,6 @@
 // The real client in the small world with the action bars on screen: a healing word on F1 is said when the
 // player presses F1, and the health the server gives back shows in the health circle; a cell's text far longer
-// than the chat line is said only as far as the line takes it.
+// than the chat line is said only as far as the line takes it; a held key says nothing behind the Options window.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,37 @@ TEST_F(LiveHotkeys, ATextCellSaysNoMoreThanTheChatLineTakes) {
     ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say(std::string(255, 'a'))});
     save_settled_screenshot(*window, "e2e_hotkeys_long_text.png");
+}
+
+// F1 held as a sent text says its line again and again; while the Options window, opened from the top menu with
+// F1 still held, stands open, it says nothing, and once Escape closed the window the key still held says the line
+// again. Screen: e2e_hotkeys_held_behind_options.png.
+TEST_F(LiveHotkeys, AHeldKeySaysNothingBehindTheOptionsWindow) {
+    write_file(config / "actionbar" / "Velmora" / "Aldric.txt",
+               "# default keys filled\n# manager keys moved\n0|text|F1|1:hello all\n");
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    keyboard->key(XK_F1, true);
+    ASSERT_TRUE(wait_for([&] { return sent(0x96).size() >= 2; }, 10s)) << "the held key did not repeat\n" << failure_log();
+
+    const std::size_t opened = log_count("options: opened");
+    keyboard->click(14, 12);
+    ASSERT_TRUE(wait_log_count("options: opened", opened)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("options: opened")) << failure_log();
+    // Once the screen holds still, a line said before the window opened has reached the server.
+    save_settled_screenshot(*window, "e2e_hotkeys_held_behind_options.png");
+    const std::size_t said = sent(0x96).size();
+    // The key stays down as long as four of its repeats take: a repeat behind the window would show in that time.
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    (void)wait_for([&] { return std::chrono::steady_clock::now() >= until || sent(0x96).size() > said; }, 3s);
+    EXPECT_EQ(sent(0x96).size(), said) << "the held key spoke behind the Options window";
+
+    const std::size_t closed = log_count("options: closed");
+    keyboard->tap(XK_Escape);
+    ASSERT_TRUE(wait_log_count("options: closed", closed)) << failure_log();
+    EXPECT_TRUE(wait_for([&] { return sent(0x96).size() > said; }, 10s)) << "the key still held said nothing\n" << failure_log();
+    keyboard->key(XK_F1, false);
+    EXPECT_EQ(sent(0x96).back(), say("hello all"));
 }
 
 }  // namespace

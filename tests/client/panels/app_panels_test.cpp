@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/options/options_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -152,6 +153,28 @@ TEST_F(PanelsApp, HoldingSpace700MillisecondsStartsTheChase) {
     panels().poll_space_chase(clock.now());
     EXPECT_EQ(app->combat_modes.chase, 0);
     EXPECT_TRUE(fake_net.commands().empty());
+}
+
+// Space held while a modal window opens starts no chase behind it, however many frames pass; once the window
+// closes, the key still held turns the chase on.
+TEST_F(PanelsApp, SpaceHeldStartsNoChaseWhileAModalWindowIsOpen) {
+    enter();
+    app->attack_target = 0x40000001;
+    app->held_keys.insert(kemu::platform::Key::Space);
+    app->routing.space_press_at = clock.now();
+    const auto options = [&] { app->apply_ui_message(ui_bridge::UiMsg{app::options::ToggleOptions{}}); };
+    options();
+    ASSERT_TRUE(app->modal_open());
+    for (int frame = 0; frame < 4; ++frame) {
+        clock.advance(500ms);
+        hud_frames(1);
+    }
+    EXPECT_EQ(app->combat_modes.chase, 0) << "the chase started behind the Options window";
+    EXPECT_TRUE(fake_net.commands().empty());
+    options();
+    hud_frames(1);
+    EXPECT_EQ(app->combat_modes.chase, 1);
+    EXPECT_EQ(fake_net.commands().size(), 1u);
 }
 
 TEST(CombatRecord, ParseTakesTheLastGoodValueOfEachKey) {

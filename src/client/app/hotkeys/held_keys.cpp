@@ -70,6 +70,9 @@ void HotkeysFeature::tick_hotkeys(kemu::base::SteadyTime now) {
         repeat->deadline.reset();
         return;
     }
+    // Held keys act only while no modal window is open: the repeat waits behind one, and the key still held
+    // fires again once it closed.
+    if (core.modal_open()) return;
     if (now < *repeat->deadline) return;
     const bool late = now - *repeat->deadline > 100ms;
     // Looked up afresh: an edit made while the key is held counts from this repeat on.

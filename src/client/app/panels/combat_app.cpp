@@ -74,6 +74,9 @@ void PanelsFeature::stop_actions() {
 void PanelsFeature::poll_space_chase(kemu::base::SteadyTime now) {
     auto& routing = core.routing;
     if (!routing.space_press_at) return;
+    // Held keys act only while no modal window is open: the hold waits behind one, and Space still held starts
+    // the chase once it closed.
+    if (core.modal_open()) return;
     const bool holding = core.in_world && !core.feature<chat::ChatFeature>().console.chat_on &&
                          core.held_keys.contains(kemu::platform::Key::Space);
     if (holding && now - *routing.space_press_at < space_hold) return;
