@@ -49,16 +49,10 @@ protected:
         write_file(config / "blobs" / "client" / "window.txt", "width=" + std::to_string(screen.width) + "\nheight=" +
                                                                   std::to_string(screen.height) + "\nx=0\ny=0\nmaximized=0\n");
     }
-    // From the login form, as a player types it, into the world with its panels placed.
+    // Started, logged in and in the world as a player types it, with its panels placed: where the map stands.
     std::optional<MapView> log_in() {
-        keyboard->type("1");
-        keyboard->tap(XK_Tab);
-        keyboard->type("qorv");
-        keyboard->tap(XK_Return);
-        EXPECT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << failure_log();
-        EXPECT_TRUE(wait_log_count("kemu-ui: root on screen root=charlist", 0)) << failure_log();
-        keyboard->tap(XK_Return);
-        EXPECT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << failure_log();
+        start_and_enter();
+        if (HasFatalFailure()) return std::nullopt;
         auto map = steady_map_view();
         EXPECT_TRUE(map && panels_placed({})) << failure_log();
         return map;
@@ -128,7 +122,6 @@ protected:
 
 TEST_P(CyclopediaOverAWindowLive, TheCyclopediaOverEachWindowTakesItsClicksAndKeys) {
     configure(std::get<0>(GetParam()), std::get<1>(GetParam()));
-    ASSERT_NO_FATAL_FAILURE(start_at_login_form());
     const auto map = log_in();
     ASSERT_TRUE(map);
     // The VIP list shows, for its menu's "Add new VIP".
@@ -209,7 +202,6 @@ using WindowOnTopLive = WindowOnTop;
 
 TEST_F(WindowOnTopLive, TypingReachesOnlyTheWindowOnTop) {
     configure(Screen{1920, 1080}, 1);
-    ASSERT_NO_FATAL_FAILURE(start_at_login_form());
     const auto map = log_in();
     ASSERT_TRUE(map);
 
