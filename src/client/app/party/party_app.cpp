@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/party/party_feature.hpp"
@@ -100,6 +103,19 @@ void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
         const bool inside = join->x >= rows->x && join->y >= rows->y && join->x + join->w <= rows->x + rows->w &&
                             join->y + join->h <= rows->y + rows->h;
         if (inside) dock_feature.party_invite_hits.push_back({*join, view->sections[row.a].leader_id});
+    }
+    // Said when what the panel offers changes, with the first Join button where the pointer meets it.
+    const std::string shown =
+        fmt::format("members={} invited={} invitations={}", view ? view->members.size() : 0, view ? view->invited.size() : 0,
+                    view ? view->sections.size() : 0);
+    std::string join = "none";
+    if (!dock_feature.party_invite_hits.empty()) {
+        const auto& r = dock_feature.party_invite_hits.front().first;
+        join = fmt::format("{},{},{},{}", r.x, r.y, r.w, r.h);
+    }
+    if (shown + join != logged_rows) {
+        logged_rows = shown + join;
+        spdlog::info("party: rows laid out {} join={}", shown, join);
     }
 }
 
