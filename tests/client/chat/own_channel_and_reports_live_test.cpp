@@ -3,9 +3,9 @@
 // tab opens with the owner strip, and Irvela, invited from the strip's field, is confirmed among its members and
 // excluded again. The world's gamemaster opens his own channel and then the Rule Violations from the picker: the
 // pane lists the pending reports apart from the detail column, a report chosen shows whole beside them, and
-// Process opens the conversation with its reporter, who answers, while the own channel's tab stays in the strip.
-// Screens: own_channel_<created|invited|excluded>_<100|125|150>.png and
-// rule_violations_<list|selected|processed>_<100|125|150>.png.
+// Process opens the conversation with its reporter, who answers; the own channel's tab, after it in the strip,
+// comes in front with Tab. Screens: own_channel_<created|invited|excluded>_<100|125|150>.png and
+// rule_violations_<list|selected|processed|own_channel>_<100|125|150>.png.
 
 #include <gtest/gtest.h>
 
@@ -131,17 +131,22 @@ TEST_P(OwnChannelAndReportsLive, TheGamemasterChoosesAReportAndProcessesItAndKee
     const auto process_box = logged_part(client_log(), console_parts, "rvr_process");
     ASSERT_TRUE(rows && process_box);
     EXPECT_LT((*rows)[0] + (*rows)[2], (*process_box)[0]) << "the rows end left of the detail\n" << failure_log();
+    keyboard->move(600, 12);  // off the row, whose tooltip would stand over the detail
     save_settled_screenshot(*window, shot("rule_violations_selected"));
 
-    // 3. Process: the server hears it, the report leaves the list, and the conversation with Wren opens in front
-    //    while the own channel's tab stays.
+    // 3. Process: the server hears it, the report leaves the list, and the conversation with Wren opens in front.
     const auto process = console_part("rvr_process");
     keyboard->click(process->first, process->second);
     ASSERT_TRUE(wait_for([&] { return !sent(0x9B).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x9B).front(), with_text({0x9B}, "Wren"));
     ASSERT_TRUE(console_says("tab_rvr_chat_0=")) << failure_log();
-    EXPECT_TRUE(console_says(own_tab)) << "the own channel's tab after Process\n" << failure_log();
     save_settled_screenshot(*window, shot("rule_violations_processed"));
+    // 4. The own channel's tab follows the conversation's; where the strip has no room for it, it is not drawn
+    //    but is still there: Tab brings it in front, with its owner strip.
+    keyboard->tap(XK_Tab);
+    ASSERT_TRUE(console_says("invite_field=")) << failure_log();
+    EXPECT_TRUE(console_says(own_tab)) << failure_log();
+    save_settled_screenshot(*window, shot("rule_violations_own_channel"));
 }
 
 INSTANTIATE_TEST_SUITE_P(TextSizes, OwnChannelAndReportsLive, ::testing::Values(0, 1, 2));

@@ -1,4 +1,5 @@
-// The party in the real client against the small world, on its own window (984 x 648) at each text size: "party"
+// The party in the real client against the small world, on its own window (984 x 648) at each text size, with the
+// battle list closed: "party"
 // said beside Irvela brings her invitation (the banner over the map and the panel's Join button), Join clicked
 // with the pointer makes the player the third member (his own row among the three), "Leave party" from his own
 // menu leaves it, and "Invite to party" on Irvela lists her as invited until she joins. Screens:
@@ -49,8 +50,10 @@ protected:
 };
 
 TEST_P(PartyLive, IrvelasInvitationIsJoinedWithTheButtonLeftAndHerJoiningThePlayersOwn) {
+    // On this window the right column holds the party list below the loot panel once the battle list is
+    // closed (the dock hides what finds no room).
     serve(small_world_script());
-    write_file(config / "settings.cfg", "ui_scale=" + std::to_string(GetParam()) + "\n");
+    write_file(config / "settings.cfg", "ui_scale=" + std::to_string(GetParam()) + "\npanel_battle=0\n");
     ASSERT_NO_FATAL_FAILURE(start_and_enter());
     const auto view = steady_map_view();
     ASSERT_TRUE(view) << failure_log();

@@ -107,7 +107,7 @@ void add_owner_strip(Element& root, const StripView& strip, float w, const Conso
     }
     root.common.children.push_back(std::move(members));
     if (strip.members.empty() && !strip.overflow) {
-        root.common.children.push_back(at(small_label(str::none_yet, Tone::Muted), 58, label_y));
+        root.common.children.push_back(at(small_label(str::none_yet, Tone::Muted), strip.more_x, label_y));
     }
     if (strip.overflow) {
         root.common.children.push_back(
