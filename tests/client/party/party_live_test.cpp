@@ -1,5 +1,5 @@
 // The party in the real client against the small world, on its own window (984 x 648) at each text size, with the
-// battle list closed: "party"
+// battle list and the loot panel closed: "party"
 // said beside Irvela brings her invitation (the banner over the map and the panel's Join button), Join clicked
 // with the pointer makes the player the third member (his own row among the three), "Leave party" from his own
 // menu leaves it, and "Invite to party" on Irvela lists her as invited until she joins. Screens:
@@ -50,14 +50,15 @@ protected:
 };
 
 TEST_P(PartyLive, IrvelasInvitationIsJoinedWithTheButtonLeftAndHerJoiningThePlayersOwn) {
-    // On this window the right column holds the party list below the loot panel once the battle list is
-    // closed (the dock hides what finds no room).
+    // On this window the right column holds the party list below the equipment once the battle list
+    // and the loot panel are closed (the dock hides what finds no room).
     serve(small_world_script());
-    write_file(config / "settings.cfg", "ui_scale=" + std::to_string(GetParam()) + "\npanel_battle=0\n");
+    write_file(config / "settings.cfg", "ui_scale=" + std::to_string(GetParam()) + "\npanel_battle=0\npanel_loot=0\n");
     ASSERT_NO_FATAL_FAILURE(start_and_enter());
     const auto view = steady_map_view();
     ASSERT_TRUE(view) << failure_log();
-    ASSERT_TRUE(panels_placed({3})) << failure_log();
+    // The party list comes up with the first party or invitation.
+    ASSERT_TRUE(panels_placed({6, 7})) << failure_log();
 
     // 1. "party" beside Irvela: her invitation, with its Join button, in the panel and over the map.
     keyboard->tap(XK_Return);

@@ -91,11 +91,9 @@ void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
     auto& dock_feature = core.feature<dock::DockFeature>();
     dock_feature.party_invite_hits.clear();
     dock_feature.party_rows_rect.reset();
-    if (!tree.is_open("hud/party") || !layout) return;
-    const auto rows = tree.rect("hud/party/body/rows");
-    if (!rows) return;
+    const auto rows = tree.is_open("hud/party") && layout ? tree.rect("hud/party/body/rows") : std::nullopt;
     dock_feature.party_rows_rect = rows;
-    for (std::size_t i = 0; i < layout->rows.size(); ++i) {
+    for (std::size_t i = 0; rows && i < layout->rows.size(); ++i) {
         const auto& row = layout->rows[i];
         if (row.kind != party::RowKind::Invitation || !view || row.a >= view->sections.size()) continue;
         const auto join = tree.rect("hud/party/body/rows/" + std::to_string(i) + "/join");
@@ -104,7 +102,8 @@ void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
                             join->y + join->h <= rows->y + rows->h;
         if (inside) dock_feature.party_invite_hits.push_back({*join, view->sections[row.a].leader_id});
     }
-    // Said when what the panel offers changes, with the first Join button where the pointer meets it.
+    // Said when what the panel offers changes (also when it closes, having nothing to show), with the first
+    // Join button where the pointer meets it.
     const std::string shown =
         fmt::format("members={} invited={} invitations={}", view ? view->members.size() : 0, view ? view->invited.size() : 0,
                     view ? view->sections.size() : 0);
