@@ -320,7 +320,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
              app::dialogs::text_windows::TextWindowRequest book;
              book.text = "The Almanac";
              if (on) app->open_text_window(book);
-             else app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue = {};
+             else app->feature<app::dialogs::text_windows::TextWindowsFeature>().close_text_window();
          }},
         {"server question",
          [&](bool on) {
