@@ -10,6 +10,7 @@
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "live_client.hpp"
+#include "testserver/map_wire.hpp"
 
 // Readable failure output for the records the snapshots are compared by.
 namespace kemu::game {
@@ -23,6 +24,9 @@ inline void PrintTo(const TextMessage& m, std::ostream* os) { *os << "type " << 
 }  // namespace kemu::game
 
 namespace vandel::net::test_support {
+
+// A square of the small world (the server's own position type) as the client's map names it.
+inline kemu::game::world::Position pos(kemu::testserver::mapwire::WirePosition p) { return {p.x, p.y, p.z}; }
 
 inline std::shared_ptr<const kemu::dat::Things> generated_things() {
     static const auto things = [] {
