@@ -8,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -266,57 +262,6 @@ TEST(SmallWorldAnswers, AServerOfANewerProtocolRefusesThisClientAsTooOld) {
     EXPECT_TRUE(enter(in, meeting));
 }
 
-// The server program (vandel-testserver) run with `args`, its output in `dir`: its port once it has said it, and
-// SIGTERM at the end, after which it must have ended cleanly.
-class ServerProgram {
-public:
-    ServerProgram(const std::filesystem::path& dir, std::vector<std::string> args) : m_out((dir / "port.txt").string()) {
-        m_pid = spawn(std::move(args));
-        EXPECT_TRUE(eventually([&] {
-            const auto text = kemu::base::read_regular_file(m_out);
-            if (!text || !*text || !(*text)->ends_with('\n')) return false;
-            m_port = static_cast<std::uint16_t>(std::stoul(**text));
-            return true;
-        }));
-    }
-    ~ServerProgram() {
-        ::kill(m_pid, SIGTERM);
-        EXPECT_EQ(status_of(m_pid), 0) << "the program did not end cleanly";
-    }
-    std::uint16_t port() const { return m_port; }
-    // The program's exit status when run with `args` until it ends by itself.
-    static int status_when_run(const std::filesystem::path& dir, std::vector<std::string> args) {
-        return status_of(spawn(std::move(args), (dir / "port.txt").string()));
-    }
-
-private:
-    static pid_t spawn(std::vector<std::string> args, const std::string& out) {
-        const std::string program = VANDEL_BINARY_DIR "/tools/testserver/vandel-testserver";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        args.insert(args.begin(), program);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-    pid_t spawn(std::vector<std::string> args) { return spawn(std::move(args), m_out); }
-    static int status_of(pid_t pid) {
-        int status = 0;
-        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string m_out;
-    pid_t m_pid = -1;
-    std::uint16_t m_port = 0;
-};
-
 // The server program echoes every ping: the round trips reach the UI, one a ping.
 TEST(SmallWorldAnswers, TheServerProgramEchoesEveryPing) {
     const WorldDir dir("vandel-program-pings");
@@ -325,10 +270,7 @@ TEST(SmallWorldAnswers, TheServerProgramEchoesEveryPing) {
     auto config = fast_config();
     config.ping_interval = std::chrono::milliseconds(50);
     Ui ui(config, generated_things());
-    ui.net.send(cmd::Login{1, {"127.0.0.1", program.port()}, kemu::base::Secret("qorv")});
-    ui.expect<ev::CharacterList>();
-    ui.net.send(cmd::EnterWorld{1, {"127.0.0.1", program.port()}, std::nullopt, "Aldric", kemu::base::Secret("qorv")});
-    ui.expect<ev::EnteredWorld>();
+    ASSERT_TRUE(program.enter(ui));
     int pings = 0;
     while (pings < 3) {
         const auto event = ui.next();
