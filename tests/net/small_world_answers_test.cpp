@@ -1,10 +1,10 @@
 // The small world answers as a real one would, seen through the network thread: the server program echoes every
-// ping (the round trip reaches the UI); a character's VIP list and free capacity outlast a restart of the server (an even
-// purchase and sale of pieces weighing a fraction of an ounce leave the capacity as it was); the chest's window
-// closes once the player walks away from it; the cave's fire burns and kills, and the world is silent for the
-// dead until the character enters again; Marla asks which errand the player will run and replies to the answer;
-// and a server set to a newer protocol refuses this client as too old, on both servers and from the program's
-// command line. What the keep writes, it reads back as the same world.
+// ping (the round trip reaches the UI); a character's VIP list and free capacity outlast a restart of the server
+// (an even purchase and sale of pieces weighing a fraction of an ounce leave the capacity as it was); the chest's
+// window closes once the player walks away from it; the cave's fire burns and kills, and the world is silent for
+// the dead until the character enters again; Marla asks which errand the player will run and replies to the
+// answer; and a server set to a newer protocol refuses this client as too old, on both servers and from the
+// program's command line. What the keep writes, it reads back as the same world.
 
 #include <gtest/gtest.h>
 
