@@ -1,6 +1,6 @@
 // The cave's fire: three burning squares west of the stairs' landing. A step into the fire burns the player, and
 // fire that leaves no hit points kills: the client hears of the death, and the session is over for the player
-// (the world answers nothing but pings) until the character enters the world again.
+// (the world answers nothing the player sends) until the character enters the world again.
 
 #include "assetgen/ids.hpp"
 #include "base/bytes.hpp"

@@ -1,6 +1,7 @@
 // vandel-testserver [--require-protocol=N] [port [world-file]]: our scripted game server for trying the client by
-// hand. Serves account 1 with password "qorv" and two characters on this same port; 0 (the default) picks a free
-// port; every ping is echoed, as the protocol asks. Every character enters the same small world: walk, climb the stairs, open the chest, say "hi". With a world
+// hand. Serves account 1 with password "qorv" and three characters (the third the world's gamemaster) on this same
+// port; 0 (the default) picks a free port; every ping is echoed, as the protocol asks.
+// Every character enters the same small world: walk, climb the stairs, open the chest, say "hi". With a world
 // file, what the characters carry, own and spend is kept there and found again by the next run. With
 // --require-protocol, a client of an older protocol (this client speaks 792) is refused as too old, as a server
 // that has moved on to a newer client refuses it.
@@ -61,11 +62,14 @@ int main(int argc, char** argv) {
 
     kemu::testserver::Script script;
     kemu::testserver::Account account;
-    kemu::testserver::CharacterEntry aldric, brisa;
+    kemu::testserver::CharacterEntry aldric, brisa, gamemaster;
     aldric.name = "Aldric";
     brisa.name = "Brisa";
     brisa.world = "Corvanne";
-    account.characters = {aldric, brisa};
+    // The world's gamemaster, who handles the rule-violation reports.
+    gamemaster.name = kemu::testserver::SmallWorld::gamemaster_name;
+    gamemaster.gamemaster = true;
+    account.characters = {aldric, brisa, gamemaster};
     account.premium_days = 30;
     script.accounts.push_back(account);
     script.motds.push_back("1\nWelcome to the Vandel test server.");
