@@ -376,6 +376,10 @@ public:
     // from the top of the paint order, with a node there that takes presses, or whose backdrop dims the point.
     // An inert root counts: it is painted, so it stands over what lies beneath it.
     std::optional<std::size_t> root_at(float x, float y, input::BandRange range) const;
+    // Whether a root painted over the root that holds `id` stands at a point in logical px (as `root_at` finds
+    // one): what the node shows there lies hidden beneath it. A root of a higher band counts, and so does one of
+    // the same band raised above it (a floating panel over a docked one).
+    bool covered_at(NodeId id, float x, float y) const;
     std::optional<std::size_t> top_root(input::BandRange range) const;
     bool node_in_bands(NodeId id, input::BandRange range) const;
     input::Outcome keys_blocked(input::BandRange range) const;
