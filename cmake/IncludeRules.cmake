@@ -9,6 +9,8 @@
 #     (platform/waker.hpp), and nothing else of the client.
 #   - Inside src/client nothing below the application (client/app) includes it; main.cpp, the entry point above
 #     everything, may.
+#   - The core's own folders (client/app/input, render, session, ui_host, world_merge and drag) include no
+#     feature's folder (any other folder of client/app): the core reaches features through the host alone.
 #   - No circle between the folders of src/client: no folder includes one that leads back to it. A folder is a
 #     file's own directory (client/chat and client/chat/tabs are two). The features inside client/app may ask
 #     each other, as the host allows, so folders there are left out.
@@ -38,6 +40,9 @@ set(built_on_input base platform)
 set(built_on_client ${libraries})
 set(net_libraries base protocol game)
 set(net_headers dat/things.hpp platform/waker.hpp)
+set(core_folders input render session ui_host world_merge drag)
+list(JOIN core_folders "|" core_alternatives)
+set(core_regex "^client/app/(${core_alternatives})(/|$)")
 list(JOIN libraries "|" library_alternatives)
 set(ours_regex "^src/(${library_alternatives})/")
 
@@ -59,6 +64,10 @@ function(layer_rule library out)
 endfunction()
 set(net_rule "the network thread's layers (client/net includes base, protocol and game, of dat only dat/things.hpp, of platform only platform/waker.hpp)")
 set(app_rule "the application's place (nothing below client/app includes it)")
+set(core_named ${core_folders})
+list(POP_BACK core_named core_last)
+list(JOIN core_named ", " core_first)
+set(core_rule "the core's place (client/app/${core_first} and ${core_last} include no feature's folder)")
 
 # The line number of the `nth` (0 first) line of `file` that reads `text`.
 function(line_of file text nth out)
@@ -191,6 +200,9 @@ foreach(file IN LISTS files)
     elseif(library STREQUAL "client" AND NOT own STREQUAL "client/main.cpp"
            AND target_folder MATCHES "^client/app(/|$)" AND NOT folder MATCHES "^client/app(/|$)")
       set(rule "${app_rule}")
+    elseif(folder MATCHES "${core_regex}" AND target_folder MATCHES "^client/app/."
+           AND NOT target_folder MATCHES "${core_regex}")
+      set(rule "${core_rule}")
     endif()
     if(rule)
       line_of("${file}" "${line}" ${nth} number)

@@ -1,6 +1,6 @@
 # Runs the include rules' check (cmake/IncludeRules.cmake) over the fixture tree, which breaks each rule once
-# (every library's layers, the network thread's in both ways, the application's place, a circle of two folders
-# and one of three, the same include twice in one file, a header the build makes) and each other spelling of an
+# (every library's layers, the network thread's in both ways, the application's place, the core's, a circle of
+# two folders and one of three, the same include twice in one file, a header the build makes) and each other spelling of an
 # include of ours once (angle brackets, beside the file, "../", "client/../") beside includes that each rule
 # allows. The check must fail, print exactly the lines of expected.txt, and leave its stamp unwritten.
 #   cmake -DCHECK=<IncludeRules.cmake> -DFIXTURE=<tree> -DEXPECTED=<file> -DSTAMP=<file> -P check_fixture.cmake

@@ -68,6 +68,7 @@
 #include "client/app/walk/walk_feature.hpp"
 #include "client/dock_model/dock.hpp"
 #include "client/frame/frame_ctx.hpp"
+#include "client/input_model/shortcuts.hpp"
 
 namespace vandel::app {
 
@@ -155,6 +156,32 @@ void declare_modal_keys(KeySteps& keys) {
     keys.step("server modal dialog", &dialogs::modal_dialog::ModalDialogFeature::keys);
 }
 
+void declare_ctrl_shortcuts(CtrlShortcuts& shortcuts, ClientApp& app) {
+    using S = input_model::shortcuts::CtrlShortcut;
+    using enum CtrlShortcuts::Repeats;
+    // Logging out, the character list, the combat modes, the bug report and the zoom act on every press, the
+    // platform's repeats included; the rest once per press.
+    shortcuts.shortcut(S::Logout, Yes, &input::log_out);
+    shortcuts.shortcut(S::CharacterList, Yes, &charlist::CharListFeature::open_char_window);
+    shortcuts.shortcut(S::FightMode, Yes, &panels::PanelsFeature::cycle_fight_mode);
+    shortcuts.shortcut(S::ChaseMode, Yes, &panels::PanelsFeature::toggle_chase_mode);
+    shortcuts.shortcut(S::BugReport, Yes, &reports::ReportsFeature::open_bug);
+    shortcuts.shortcut(S::ZoomIn, Yes, &input::zoom_in);
+    shortcuts.shortcut(S::ZoomOut, Yes, &input::zoom_out);
+    // The battle list, the VIP list, the Map View and the full map are the top menu's toggles.
+    auto& hud = app.features.get<hud_frame::HudFrameFeature>();
+    shortcuts.shortcut(S::BattleList, No, [&hud] { hud.apply_topmenu_toggle(ToggleId::Battle); });
+    shortcuts.shortcut(S::VipList, No, [&hud] { hud.apply_topmenu_toggle(ToggleId::Vip); });
+    shortcuts.shortcut(S::Minimap, No, [&hud] { hud.apply_topmenu_toggle(ToggleId::MapView); });
+    shortcuts.shortcut(S::FullMap, No, [&hud] { hud.apply_topmenu_toggle(ToggleId::FullMap); });
+    shortcuts.shortcut(S::Displays, No, &input::cycle_displays);
+    shortcuts.shortcut(S::TopMenu, No, &hud_frame::HudFrameFeature::toggle_top_menu);
+    shortcuts.shortcut(S::Fullscreen, No, &input::toggle_fullscreen);
+    shortcuts.shortcut(S::ClearTexts, No, &input::clear_map_texts);
+    shortcuts.shortcut(S::ChannelList, No, &chat::ChatFeature::open_channel_picker);
+    shortcuts.shortcut(S::HelpChannel, No, &chat::ChatFeature::open_help_channel);
+}
+
 void declare_world_takers(WorldTakers& takers) {
     // Before the UI sees a press: one inside the open context menu closes it, and the menu as it stands is kept
     // to compare with what the windows leave of it.
@@ -197,6 +224,24 @@ void declare_world_takers(WorldTakers& takers) {
     takers.step("wheel over the Map View", &minimap::MinimapFeature::map_view_wheel);
     takers.step("wheel over a docked panel", &dock::DockFeature::docked_panel_wheel);
     takers.step("Alt+arrow pan", &minimap::MinimapFeature::alt_arrow_pan);
+}
+
+void declare_login_side_keys(LoginSideKeys& keys) {
+    keys.step("login form", &login::LoginFeature::login_keys);
+    keys.step("character list", &charlist::CharListFeature::char_list_keys);
+}
+
+void declare_map_key_route(MapKeyRoute& route) {
+    // Stop ends every action; a turning key turns the player.
+    route.step("stop", &panels::PanelsFeature::stop_key);
+    route.step("turn", &walk::WalkFeature::key_turn);
+}
+
+void declare_drag_origins(DragOrigins& origins) {
+    // The container window on top decides alone; then an equipment slot; then the map square's top movable thing.
+    origins.step("container window", &containers::ContainersFeature::drag_origin_in_window);
+    origins.step("equipment slot", &panels::PanelsFeature::drag_origin_in_slot);
+    origins.step("map square", &map_pick::MapPickFeature::drag_origin_on_square);
 }
 
 void declare_drag_ends(DragEnds& ends) {
@@ -412,6 +457,10 @@ void declare_death_arrival(Steps<void()>& steps, ClientApp& app) {
     steps.step("action-slot key capture", &hotkeys::HotkeysFeature::abandon_action_key_capture);
     steps.step("drags under way", [&app] { app.cancel_drags(); });
 }
+
+// A world update that says the character died: once the core stopped the step under way and the player's glide,
+// the auto-walk goes, with what it was to use on arrival.
+void declare_death(Steps<void()>& steps) { steps.step("auto-walk", &walk::WalkFeature::forget_autowalk); }
 
 void declare_click_route(MouseRoute& route) {
     // Every click ends every gesture and the invite field's typing, and drops the console's selections (a row's

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/app/feature.hpp"
+#include "client/input_model/shortcuts.hpp"
 #include "client/ui_bridge/ui_msg.hpp"
 #include "game/game_state.hpp"
 #include "ui/text.hpp"
@@ -274,6 +275,20 @@ TEST(FeatureHostDeathTest, ACoreStepThatReadsTheApplicationEndsTheProgramWithIts
     FeatureHost host;
     Steps<void()> chain{host};
     EXPECT_DEATH(chain.step("batch time", +[](ClientApp&) {}), "the core step batch time reads the application");
+}
+
+// Every Ctrl shortcut has one step: a table that leaves one out, or declares one twice, ends the program at start
+// with the shortcut's name, as the label the player reads it by.
+TEST(FeatureHostDeathTest, ACtrlShortcutWithoutAStepOrWithTwoEndsTheProgramWithItsName) {
+    using S = input_model::shortcuts::CtrlShortcut;
+    FeatureHost host;
+    CtrlShortcuts shortcuts{host};
+    shortcuts.shortcut(S::Logout, CtrlShortcuts::Repeats::Yes, std::function<void()>{[] {}});
+    EXPECT_DEATH(shortcuts.require_all(), "the Ctrl shortcut Character list has no step");
+    EXPECT_DEATH(shortcuts.shortcut(S::Logout, CtrlShortcuts::Repeats::No, std::function<void()>{[] {}}),
+                 "the Ctrl shortcut Log out is declared twice");
+    EXPECT_DEATH(shortcuts.shortcut(S::ZoomIn, CtrlShortcuts::Repeats::Yes, +[](ClientApp&) {}),
+                 "the core step Zoom in reads the application");
 }
 
 }  // namespace

@@ -178,10 +178,11 @@ void CharListFeature::char_list_escape() {
     forget_character_list();
 }
 
-void CharListFeature::char_list_keys(const kemu::platform::InputEvent& event) {
+bool CharListFeature::char_list_keys(Screen shown, const kemu::platform::InputEvent& event) {
     using kemu::platform::Key;
+    if (shown != Screen::CharSelect) return false;
     const auto* key = std::get_if<kemu::platform::input::Key>(&event);
-    if (!key || !key->pressed) return;
+    if (!key || !key->pressed) return true;
     switch (key->code) {
         case Key::Up: selected = selected > 0 ? selected - 1 : 0; break;
         case Key::Down:
@@ -191,6 +192,7 @@ void CharListFeature::char_list_keys(const kemu::platform::InputEvent& event) {
         case Key::Escape: char_list_escape(); break;
         default: break;
     }
+    return true;
 }
 
 void CharListFeature::row_clicked(std::size_t index) {

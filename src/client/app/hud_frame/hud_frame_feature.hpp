@@ -119,8 +119,8 @@ public:
     // shortcut; the map then shows the frame rate and ping labels itself).
     bool top_menu_action_bars = true;
     bool top_menu_hidden = false;
-    // The top menu's shortcut: the menu hides, or shows again.
-    void toggle_top_menu() { top_menu_hidden = !top_menu_hidden; }
+    // The top menu's shortcut: the menu hides, or shows again, its bar at once.
+    void toggle_top_menu();
     // The top menu's overflow menu is open.
     bool more_menu_open = false;
     // The window's minimum width last applied.

@@ -156,6 +156,11 @@ void HudFrameFeature::apply_topmenu_toggle(ToggleId id) {
     }
 }
 
+void HudFrameFeature::toggle_top_menu() {
+    top_menu_hidden = !top_menu_hidden;
+    core.with_ui([this](ku::tree::Ui& tree) { sync_topmenu_root(tree); });
+}
+
 bool HudFrameFeature::over_topmenu(float x, float y) const {
     const auto& ui = core.ui;
     if (ui.state != ui_bridge::UiSlot::State::Ready || !ui.tree) return false;
