@@ -109,6 +109,16 @@ protected:
         const auto g = vandel::frame::view_geometry(app->hud(1280, 960).map, 0);
         return {g.view.x + g.view.w / 2 + (p.x - centre.x) * g.tile, g.view.y + g.view.h / 2 + (p.y - centre.y) * g.tile};
     }
+    // The meadow with container 3 open: a bag of eight cells holding a rune and seven coins.
+    void open_bag() {
+        auto state = meadow().build();
+        kemu::game::ContainerState bag;
+        bag.id = 3;
+        bag.capacity = 8;
+        bag.items = {{rune, 1}, {coins, 7}};
+        state.windows.edit().containers.push_back(bag);
+        app->game = std::make_shared<kemu::game::GameState>(std::move(state));
+    }
     void move(float x, float y) { app->input(in::MouseMoved{x, y}); }
     void button(Button kind, bool pressed, Modifiers m = {}) { app->input(in::MouseButton{{kind}, pressed, m}); }
     void click(std::pair<float, float> at, Modifiers m = {}, Button kind = Button::Left) {
@@ -349,13 +359,7 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     EXPECT_TRUE(sent<cmd::MoveItem>().empty());
 
     // From a container window's cell to the map and back into the window's last cell.
-    auto state = meadow().build();
-    kemu::game::ContainerState bag;
-    bag.id = 3;
-    bag.capacity = 8;
-    bag.items = {{rune, 1}, {coins, 7}};
-    state.windows.edit().containers.push_back(bag);
-    app->game = std::make_shared<kemu::game::GameState>(std::move(state));
+    open_bag();
     const auto [wx, wy] = point({95, 95, 7});
     app->feature<vandel::app::containers::ContainersFeature>().windows = {
         {{wx - 40, wy - 40, 80, 80}, {{wx - 30, wy - 10, 12, 12}, {wx, wy - 10, 12, 12}}, 3}};
@@ -402,13 +406,7 @@ TEST_F(MouseRoutes, APressCarriesWhatTheTopmostPlaceUnderItHolds) {
     using vandel::app::drag::ItemDragOrigin;
     using vandel::app::drag::OriginKind;
     enter();
-    auto state = meadow().build();
-    kemu::game::ContainerState bag;
-    bag.id = 3;
-    bag.capacity = 8;
-    bag.items = {{rune, 1}, {coins, 7}};
-    state.windows.edit().containers.push_back(bag);
-    app->game = std::make_shared<kemu::game::GameState>(std::move(state));
+    open_bag();
     const auto [sx, sy] = point({100, 99, 7});
     const std::vector<vandel::app::containers::ContainerWindowUi> over_the_stone = {
         {{sx - 40, sy - 40, 80, 80}, {{sx - 30, sy - 10, 12, 12}, {sx + 20, sy + 20, 12, 12}}, 3}};
