@@ -169,17 +169,34 @@ void declare_ctrl_shortcuts(CtrlShortcuts& shortcuts, ClientApp& app) {
     shortcuts.shortcut(S::ZoomIn, Yes, &input::zoom_in);
     shortcuts.shortcut(S::ZoomOut, Yes, &input::zoom_out);
     // The battle list, the VIP list, the Map View and the full map are the top menu's toggles.
-    auto& hud = app.features.get<hud_frame::HudFrameFeature>();
-    shortcuts.shortcut(S::BattleList, No, [&hud] { hud.apply_topmenu_toggle(ToggleId::Battle); });
-    shortcuts.shortcut(S::VipList, No, [&hud] { hud.apply_topmenu_toggle(ToggleId::Vip); });
-    shortcuts.shortcut(S::Minimap, No, [&hud] { hud.apply_topmenu_toggle(ToggleId::MapView); });
-    shortcuts.shortcut(S::FullMap, No, [&hud] { hud.apply_topmenu_toggle(ToggleId::FullMap); });
+    const auto& toggles = app.features.get<hud_frame::HudFrameFeature>().toggles;
+    shortcuts.shortcut(S::BattleList, No, [&toggles] { toggles.apply(ToggleId::Battle); });
+    shortcuts.shortcut(S::VipList, No, [&toggles] { toggles.apply(ToggleId::Vip); });
+    shortcuts.shortcut(S::Minimap, No, [&toggles] { toggles.apply(ToggleId::MapView); });
+    shortcuts.shortcut(S::FullMap, No, [&toggles] { toggles.apply(ToggleId::FullMap); });
     shortcuts.shortcut(S::Displays, No, &input::cycle_displays);
     shortcuts.shortcut(S::TopMenu, No, &hud_frame::HudFrameFeature::toggle_top_menu);
     shortcuts.shortcut(S::Fullscreen, No, &input::toggle_fullscreen);
     shortcuts.shortcut(S::ClearTexts, No, &input::clear_map_texts);
     shortcuts.shortcut(S::ChannelList, No, &chat::ChatFeature::open_channel_picker);
     shortcuts.shortcut(S::HelpChannel, No, &chat::ChatFeature::open_help_channel);
+}
+
+void declare_topmenu_toggles(hud_frame::TopMenuToggles& toggles) {
+    // The panels are flags of the live settings, which the top menu itself keeps.
+    for (const auto panel : {ToggleId::Skills, ToggleId::Battle, ToggleId::Party, ToggleId::Vip, ToggleId::Equipment,
+                             ToggleId::Loot, ToggleId::Vitals, ToggleId::MapView, ToggleId::BestiaryTracker,
+                             ToggleId::ActionBars, ToggleId::Chat}) {
+        toggles.toggle(panel, &hud_frame::HudFrameFeature::panel_shown, &hud_frame::HudFrameFeature::toggle_panel);
+    }
+    // The windows are their own features': each says when it shows and opens or closes itself.
+    toggles.toggle(ToggleId::MagicalArchive, &cyclopedia::CyclopediaFeature::magic_list_shown,
+                   &cyclopedia::CyclopediaFeature::toggle_magic_list);
+    toggles.toggle(ToggleId::QuestLog, &quests::QuestsFeature::open, &quests::QuestsFeature::toggle_log);
+    toggles.toggle(ToggleId::FullMap, &minimap::MinimapFeature::fullmap_shown, &minimap::MinimapFeature::toggle_fullmap);
+    toggles.toggle(ToggleId::Market, &market::MarketFeature::open, &market::MarketFeature::leave_from_menu);
+    toggles.toggle(ToggleId::Cyclopedia, &cyclopedia::CyclopediaFeature::open,
+                   &cyclopedia::CyclopediaFeature::toggle_cyclopedia);
 }
 
 void declare_world_takers(WorldTakers& takers) {

@@ -12,6 +12,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/login/login_backdrop.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -97,6 +98,9 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     features.require(kemu::ui::asked_parts());
     features.route_messages();
     app::declare_modal_keys(modal_key_steps);
+    auto& topmenu_toggles = features.get<app::hud_frame::HudFrameFeature>().toggles;
+    app::declare_topmenu_toggles(topmenu_toggles);
+    topmenu_toggles.require_all();
     app::declare_ctrl_shortcuts(ctrl_shortcuts, *this);
     ctrl_shortcuts.require_all();
     app::declare_world_takers(world_takers);

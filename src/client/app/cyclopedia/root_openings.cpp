@@ -71,12 +71,12 @@ void CyclopediaFeature::window_roots(std::vector<RootOpening>& roots) {
     };
     for (std::uint8_t tab = 0; tab < tab_count; ++tab) {
         roots.push_back({"cyclopedia", "tab " + std::to_string(tab), false, [this, tab] {
-                             if (!ui.open) toggle_cyclopedia(false);
+                             if (!ui.open) toggle_cyclopedia();
                              select_cyclopedia_tab(static_cast<CyclopediaTab>(tab));
                          }});
     }
     roots.push_back({"cyclopedia", "creature page", false, [this, answer, send] {
-                         if (!ui.open) toggle_cyclopedia(false);
+                         if (!ui.open) toggle_cyclopedia();
                          select_cyclopedia_tab(CyclopediaTab::Bestiary);
                          std::vector<kemu::game::cyclopedia::CyclopediaMsg> lists;
                          for (const char* text :
@@ -98,7 +98,7 @@ void CyclopediaFeature::window_roots(std::vector<RootOpening>& roots) {
     // Frost Bite placed on the skeleton, Ember Brand on nobody, each chosen for the skeleton.
     for (const auto& [view, charm] : {std::pair{"charm assigned", cc::CharmKey::FrostBite}, std::pair{"charm unassigned", cc::CharmKey::EmberBrand}}) {
         roots.push_back({"cyclopedia", view, false, [this, answer, send, charm] {
-                             if (!ui.open) toggle_cyclopedia(false);
+                             if (!ui.open) toggle_cyclopedia();
                              select_cyclopedia_tab(CyclopediaTab::Charms);
                              answer({kemu::game::cyclopedia::CyclopediaMsg{charm_catalogue()},
                                      kemu::game::cyclopedia::CyclopediaMsg{charm_state()}});
