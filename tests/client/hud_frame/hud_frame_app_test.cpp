@@ -11,7 +11,6 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/hud_frame/topmenu_msg.hpp"
-#include "client/app/quests/quests_feature.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree/tree.hpp"
@@ -141,7 +140,8 @@ TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {
 
 // Each entry of the bar is answered by its toggle's owner: the message its click sends switches what that owner
 // shows, the entry's pressed look reads it back, and a second click switches it back. The market's entry only
-// leaves a market (below); the full map has no entry, only its shortcut (tests/client/input).
+// leaves a market (below); the quest log's asks the server and opens with its answer (tests/client/quests); the
+// full map has no entry, only its shortcut (tests/client/input).
 TEST_F(HudFrameApp, EveryEntryOfTheBarSwitchesWhatItsOwnerShowsAndShowsItPressed) {
     start();
     using app::ToggleId;
@@ -163,7 +163,6 @@ TEST_F(HudFrameApp, EveryEntryOfTheBarSwitchesWhatItsOwnerShowsAndShowsItPressed
         {ToggleId::BestiaryTracker, [&] { return panels.bestiary_tracker; }},
         {ToggleId::ActionBars, [&] { return panels.action_bar; }},
         {ToggleId::Chat, [&] { return panels.chat; }},
-        {ToggleId::QuestLog, [&] { return app->feature<app::quests::QuestsFeature>().windows.log_open; }},
         {ToggleId::MagicalArchive, [&] { return cyclopedia().ui.open && cyclopedia().ui.tab == app::cyclopedia::CyclopediaTab::Archive; }},
         {ToggleId::Cyclopedia, [&] { return cyclopedia().ui.open; }},
     };
