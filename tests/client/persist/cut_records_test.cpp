@@ -41,7 +41,7 @@ struct Row {
     const char* name;
     std::string written;  // the writer's own text
     std::function<Read(std::string_view)> read;
-    persist::SavedFormat format{.empty_valid = false};
+    persist::SavedFormat format{.area = "blob", .empty_valid = false};
     // Where the list the record ends in starts; none when every line is one its writer always writes.
     std::size_t list_from = std::string::npos;
 };
@@ -121,7 +121,7 @@ std::vector<Row> rows() {
                        r.written = chat_model::ignore::IgnoreList::loaded(std::string(text), "Bea", &r.lines).encode();
                        return r;
                    },
-                   {.empty_valid = false}, ignore_text.find("ignore=")});
+                   {.area = "blob", .empty_valid = false}, ignore_text.find("ignore=")});
 
     out.push_back({"VIP list", app::vip::vip_prefs_blob(true, app::vip::sort_type), [](std::string_view text) {
                        Read r;
