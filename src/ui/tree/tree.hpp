@@ -469,6 +469,7 @@ private:
     // Nodes painted for the first time since the last presented frame.
     std::vector<NodeId> m_awaiting_present;
     bool m_presents = false;  // the host reports presented frames
+    std::optional<Instant> m_last_present;  // when the last presented frame was handed over
     bool m_mounted_since_present = false;  // nodes were mounted since the last presented frame
     std::vector<ClosedWindow> m_closed;
     // The last press, the tree's time when it was read and the root it landed on (none: beneath every root).

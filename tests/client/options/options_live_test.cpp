@@ -43,8 +43,11 @@ protected:
         std::optional<Box> box;
         EXPECT_TRUE(testing::wait_for([&] { return (box = opened_rect(mark)).has_value(); }, 10s)) << failure_log();
         if (!box) return Box{};
-        // Drawn: its title bar shows where the game was.
+        // Drawn: its title bar shows where the game was. A changed pixel there alone may be the world's light under
+        // it: the window is on screen once a frame presented after its opening showed it, and a press made before
+        // that frame is refused, as for a player on a busy machine.
         EXPECT_TRUE(wait_changed(*window, before, box->x + box->w / 2, box->y + 8, 6)) << "the window was not drawn";
+        EXPECT_TRUE(wait_on_screen("options: opened")) << failure_log();
         return *box;
     }
     // Pixels of the box around the player that differ.
