@@ -2,7 +2,10 @@
 // Tab in a window that has the keys: the keyboard moves to the window's next text field, with Shift to the one
 // before, by the toolkit's rule for its focusable nodes (kemu::ui::input::tab_step). A window whose fields its
 // feature edits itself keeps which of them has the focus; Tab moves that, and the caret and the drawn focus
-// follow it. UI thread.
+// follow it. The field Tab comes to has its whole text selected, as the toolkit's own fields do
+// (kemu::ui::widgets::field::cursor::TextField::select_all, FieldCaret::enter), so that what is typed replaces
+// the value it held: Tab into an amount of 1, then "2", is 2. Only the fields that take text now are listed, so
+// Tab passes over the others. UI thread.
 
 #include <algorithm>
 #include <cstddef>
@@ -38,6 +41,18 @@ std::optional<std::ranges::range_value_t<Fields>> tab_focus(const Fields& fields
     const auto next = kemu::ui::input::tab_step(n, at, back);
     if (!next) return focus;
     return std::ranges::begin(fields)[static_cast<std::ptrdiff_t>(*next)];
+}
+
+// Tab by `tab_focus`, and when the keyboard came to another field than the one that had it, `enter(field)`,
+// which selects that field's text. A Tab that leaves it where it was (a window with one field) changes nothing.
+// The field with the keyboard afterwards.
+template <std::ranges::random_access_range Fields, class Enter>
+std::optional<std::ranges::range_value_t<Fields>> tab_enter(const Fields& fields,
+                                                            std::optional<std::ranges::range_value_t<Fields>> focus,
+                                                            bool back, Enter&& enter) {
+    const auto next = tab_focus(fields, focus, back);
+    if (next && next != focus) enter(*next);
+    return next;
 }
 
 }  // namespace vandel::input_model

@@ -269,8 +269,11 @@ Outcome Ui::key_input(const platform::input::Key& key, std::optional<std::string
             const auto it = input_state.focus ? std::find(list.begin(), list.end(), *input_state.focus) : list.end();
             std::optional<std::size_t> at;
             if (it != list.end()) at = static_cast<std::size_t>(it - list.begin());
-            if (const auto next = input::tab_step(list.size(), at, key.modifiers.shift)) {
+            // The node Tab comes to is told so (a field then selects its whole text); a Tab that leaves the focus
+            // where it was, in a root with one field, changes nothing in it.
+            if (const auto next = input::tab_step(list.size(), at, key.modifiers.shift); next && next != at) {
                 input_state.focus = list[*next];
+                node_mut(list[*next]).widget->tab_entered();
             }
             return Outcome::taken();
         }

@@ -102,6 +102,8 @@ public:
     virtual std::array<float, 4> extra_pad() const { return {0, 0, 0, 0}; }
     virtual std::uint8_t hit() const { return input::Transparent; }
     virtual bool focusable() const { return false; }
+    // Tab gave it the focus from another node, or from none.
+    virtual void tab_entered() {}
     virtual bool scrollable() const { return false; }
     virtual std::optional<Msg> event(const input::WidgetEvent&) { return std::nullopt; }
     // The left button went down on this node; the click arrives later through event.
