@@ -53,6 +53,17 @@ protected:
     }
 };
 
+// A merchant selling a sword and a rapier to a player with 1,000 gold; the shop's opening is seen (a row selected
+// afterwards stays selected).
+void open_shop(ClientApp& a) {
+    auto state = std::make_shared<kemu::game::GameState>();
+    state->trade.edit().shop.emplace();
+    state->trade.edit().shop->items = {{2376, 0, "Sword", 3500, 85, 25}, {2384, 0, "Rapier", 1500, 15, 5}};
+    state->trade.edit().shop_goods = kemu::game::ShopGoods{{}, 1000};
+    a.game = std::move(state);
+    a.input(in::MouseMoved{2, 2});
+}
+
 struct TabWindow {
     std::string name;
     bool in_world = true;
@@ -93,12 +104,7 @@ std::vector<TabWindow> tab_windows() {
         {"shop",
          true,
          [](ClientApp& a) {
-             auto state = std::make_shared<kemu::game::GameState>();
-             state->trade.edit().shop.emplace();
-             state->trade.edit().shop->items = {{2376, 0, "Sword", 3500, 85, 25}, {2384, 0, "Rapier", 1500, 15, 5}};
-             state->trade.edit().shop_goods = kemu::game::ShopGoods{{}, 1000};
-             a.game = std::move(state);
-             a.input(in::MouseMoved{2, 2});  // the shop's opening is seen before its rapier is selected
+             open_shop(a);
              a.feature<ShopFeature>().state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};
          },
          {{"search", "shop/search", [](const ClientApp& a) { return a.feature<ShopFeature>().state.search; }, U"ra", "a"},
@@ -178,12 +184,7 @@ TEST_F(TabFocus, WhereTabFindsNoOtherFieldTheKeysStayWhereTheyWere) {
         // No row is selected: the amount takes no digits, Tab passes it by and the search keeps the keys.
         {"shop without a selected row",
          [](ClientApp& a) {
-             auto state = std::make_shared<kemu::game::GameState>();
-             state->trade.edit().shop.emplace();
-             state->trade.edit().shop->items = {{2376, 0, "Sword", 3500, 85, 25}, {2384, 0, "Rapier", 1500, 15, 5}};
-             state->trade.edit().shop_goods = kemu::game::ShopGoods{{}, 1000};
-             a.game = std::move(state);
-             a.input(in::MouseMoved{2, 2});
+             open_shop(a);
              a.feature<ShopFeature>().state.focus_search();
          },
          [](const ClientApp& a) { return a.feature<ShopFeature>().state.search; }, "Zed", "shop/search"},
