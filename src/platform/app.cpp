@@ -131,6 +131,8 @@ void App::window_event(const WindowEvent& event) {
                 m_altgr = e.altgr;
             } else if constexpr (std::is_same_v<E, we::CursorMoved>) {
                 send_input(input::MouseMoved{static_cast<float>(e.x), static_cast<float>(e.y)});
+            } else if constexpr (std::is_same_v<E, we::PointerLeft>) {
+                send_input(input::PointerLeft{});
             } else if constexpr (std::is_same_v<E, we::Wheel>) {
                 send_input(input::MouseWheel{e.dx, e.dy, m_modifiers});
             } else if constexpr (std::is_same_v<E, we::Button>) {

@@ -45,6 +45,8 @@ struct TextTyped { std::string utf8; };
 // the text it types still counts.
 struct ModifiersChanged { Modifiers modifiers; bool altgr = false; };
 struct CursorMoved { double x, y; };
+// The pointer went out of the window.
+struct PointerLeft {};
 struct Wheel { float dx, dy; };
 // `at`: when the button moved, as the window system stamped it; none where it gives no stamp.
 struct Button { MouseButton button; bool pressed; std::optional<std::chrono::steady_clock::time_point> at{}; };
@@ -55,7 +57,7 @@ using WindowEvent = std::variant<window_event::Resized, window_event::Moved, win
                                  window_event::FocusLost, window_event::Occluded, window_event::Keyboard,
                                  window_event::TextTyped, window_event::ModifiersChanged, window_event::CursorMoved,
                                  window_event::Wheel, window_event::Button, window_event::RedrawRequested,
-                                 window_event::Terminate>;
+                                 window_event::Terminate, window_event::PointerLeft>;
 
 // How long to sleep after a frame that took `elapsed`: what is left of the budget, or nothing.
 std::chrono::nanoseconds remaining_budget(std::optional<std::chrono::nanoseconds> budget,

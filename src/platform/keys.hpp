@@ -83,11 +83,15 @@ struct FocusLost {
 struct CloseRequested {
     friend bool operator==(const CloseRequested&, const CloseRequested&) = default;
 };
+// The pointer went out of the window: what it rested on is no longer under it, and no move says so.
+struct PointerLeft {
+    friend bool operator==(const PointerLeft&, const PointerLeft&) = default;
+};
 }  // namespace input
 
-// Alternatives in tag order (Key is tag 0 ... CloseRequested is tag 6).
+// Alternatives in tag order (Key is tag 0 ... CloseRequested is tag 6, PointerLeft tag 7).
 using InputEvent = std::variant<input::Key, input::MouseMoved, input::MouseButton, input::MouseWheel, input::Text,
-                                input::FocusLost, input::CloseRequested>;
+                                input::FocusLost, input::CloseRequested, input::PointerLeft>;
 
 // What a key means under the current layout: the characters it types, or nothing for a named key
 // (an arrow, or a numpad key while Num Lock is off).

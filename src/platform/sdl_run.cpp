@@ -278,6 +278,7 @@ private:
                 sync_modifiers(static_cast<Uint16>(SDL_GetModState()));
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST: m_app.window_event(window_event::FocusLost{}); break;
+            case SDL_WINDOWEVENT_LEAVE: m_app.window_event(window_event::PointerLeft{}); break;
             case SDL_WINDOWEVENT_HIDDEN: m_app.window_event(window_event::Occluded{}); break;
             case SDL_WINDOWEVENT_EXPOSED: m_app.window_event(window_event::RedrawRequested{}); break;
             default: break;

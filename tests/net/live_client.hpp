@@ -111,8 +111,8 @@ public:
     void login(const TestServer& server, std::string password = "qorv") {
         net.send(cmd::Login{4711, {"127.0.0.1", server.port()}, kemu::base::Secret(std::move(password))});
     }
-    void enter(const TestServer& server) {
-        net.send(cmd::EnterWorld{4711, {"127.0.0.1", server.port()}, std::nullopt, "Aldric", kemu::base::Secret("qorv")});
+    void enter(const TestServer& server, std::string character = "Aldric") {
+        net.send(cmd::EnterWorld{4711, {"127.0.0.1", server.port()}, std::nullopt, std::move(character), kemu::base::Secret("qorv")});
     }
     // Logs in and enters the world, up to the first world update.
     void play(const TestServer& server) {

@@ -191,10 +191,12 @@ TEST_F(AppFixture, MouseEventsBecomeInputEvents) {
     app->window_event(window_event::CursorMoved{10.5, 20.25});
     app->window_event(window_event::Wheel{0.0f, -1.0f});
     app->window_event(window_event::Button{MouseButton{MouseButton::Kind::Other, 8}, true});
+    app->window_event(window_event::PointerLeft{});
     const std::vector<InputEvent> expected = {
         input::MouseMoved{10.5f, 20.25f},
         input::MouseWheel{0.0f, -1.0f, {false, true, false}},
         input::MouseButton{MouseButton{MouseButton::Kind::Other, 8}, true, {false, true, false}},
+        input::PointerLeft{},
     };
     EXPECT_EQ(handler->inputs, expected);
 }

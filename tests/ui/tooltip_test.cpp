@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -199,6 +200,50 @@ TEST(Tooltips, AButtonsTooltipEndsWhileThePopupItOpenedIsOpen) {
     h.now_ms += 400;
     h.paint();
     EXPECT_TRUE(h.text_of("More"));
+}
+
+// A node's tooltip stands only over its own root, and only while the pointer is in the window: a window opened
+// over a resting pointer covers the cell the pointer last moved onto (its tooltip goes, and comes back when that
+// window closes), and the pointer leaving the window rests on nothing of it.
+TEST(Tooltips, ACellsTooltipGoesUnderAWindowOpenedOverItAndWhenThePointerLeaves) {
+    const auto solid = [](Probe& p) { p.hit_kind = input::Solid; };
+    struct Case {
+        const char* name;
+        std::function<void(WidgetHarness&)> cover;
+        std::function<void(WidgetHarness&)> uncover;
+    };
+    const Case cases[] = {
+        {"a window opens over the bar's cell",
+         [&](WidgetHarness& h) { h.open_at(probe("picker", solid), "picker", {0, 0, 200, 120}); },
+         [](WidgetHarness& h) { h.ui->close("picker"); }},
+        {"a window opens beside the cell", [&](WidgetHarness& h) { h.open_at(probe("picker", solid), "picker", {150, 0, 50, 50}); },
+         nullptr},
+        {"the pointer leaves the window", [](WidgetHarness& h) { h.send(platform::input::PointerLeft{}); },
+         [](WidgetHarness& h) { h.move(42, 62); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WidgetHarness h;
+        RootSpec bar = root_spec(probe("cell", solid).tooltip_key(strings::Text::literal("F1: heal")), "bar", RootKind::bar());
+        bar.placement = layout::RootPlacement::at({20, 40, 40, 40});
+        h.ui->open(std::move(bar));
+        h.frame();
+        h.move(40, 60);
+        h.now_ms += 400;
+        h.paint();
+        ASSERT_TRUE(h.text_of("F1: heal"));
+        c.cover(h);
+        h.frame();
+        h.now_ms += 400;
+        h.paint();
+        EXPECT_EQ(h.text_of("F1: heal") != nullptr, !c.uncover);
+        if (!c.uncover) continue;
+        c.uncover(h);
+        h.frame();
+        h.now_ms += 400;
+        h.paint();
+        EXPECT_TRUE(h.text_of("F1: heal")) << "uncovered again";
+    }
 }
 
 }  // namespace

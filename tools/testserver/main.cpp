@@ -1,5 +1,6 @@
 // vandel-testserver [port [world-file]]: our scripted game server for trying the client by hand. Serves account
-// 1 with password "qorv" and two characters on this same port; 0 (the default) picks a free port.
+// 1 with password "qorv" and three characters (the third the world's gamemaster) on this same port; 0 (the
+// default) picks a free port.
 // Every character enters the same small world: walk, climb the stairs, open the chest, say "hi". With a world
 // file, what the characters carry, own and spend is kept there and found again by the next run.
 
@@ -35,11 +36,14 @@ int main(int argc, char** argv) {
 
     kemu::testserver::Script script;
     kemu::testserver::Account account;
-    kemu::testserver::CharacterEntry aldric, brisa;
+    kemu::testserver::CharacterEntry aldric, brisa, gamemaster;
     aldric.name = "Aldric";
     brisa.name = "Brisa";
     brisa.world = "Corvanne";
-    account.characters = {aldric, brisa};
+    // The world's gamemaster, who handles the rule-violation reports.
+    gamemaster.name = kemu::testserver::SmallWorld::gamemaster_name;
+    gamemaster.gamemaster = true;
+    account.characters = {aldric, brisa, gamemaster};
     account.premium_days = 30;
     script.accounts.push_back(account);
     script.motds.push_back("1\nWelcome to the Vandel test server.");

@@ -48,6 +48,8 @@ struct CharacterEntry {
     std::uint32_t ip = 0x0100007F;  // 127.0.0.1 as read little-endian
     std::uint16_t port = 0;         // 0: the test server's own port
     std::optional<std::string> extra;
+    // The game server's login answer says the character is a gamemaster.
+    bool gamemaster = false;
 };
 
 struct Account {

@@ -329,6 +329,13 @@ std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
     if (opcode >= 0x6F && opcode <= 0x72) return turn(opcode - 0x6F);
     if (opcode == 0x64) return auto_walk(message);
     if (opcode == 0x96) return talk(message);
+    if (PartyDesk::handles(opcode)) return m_party.answer(message, m_player);
+    if (OwnChannel::handles(opcode)) {
+        auto out = m_own_channel.answer(message);
+        if (m_own_channel.open() && std::ranges::find(m_joined, OwnChannel::id) == m_joined.end()) m_joined.push_back(OwnChannel::id);
+        return out;
+    }
+    if (RuleViolationDesk::handles(opcode)) return m_reports.answer(message);
     if (opcode == 0x82) return use_item(message);
     if (opcode == 0x8C) return look(message);
     if (opcode == 0x78) return move_item(message);
@@ -443,6 +450,19 @@ std::vector<Bytes> SmallWorld::walk(std::uint8_t direction) {
     return {concat(out)};
 }
 
+Bytes SmallWorld::set_shield(std::uint32_t creature, std::uint8_t shield) {
+    for (auto& [at, things] : m_squares) {
+        for (auto& thing : things) {
+            if (auto* c = std::get_if<WireCreature>(&thing); c && c->id == creature) c->shield = shield;
+        }
+    }
+    base::ByteWriter out;
+    out.u8(0x91);
+    out.u32(creature);
+    out.u8(shield);
+    return out.take();
+}
+
 std::vector<Bytes> SmallWorld::turn(std::uint8_t direction) {
     m_facing = direction;
     const std::uint8_t index = stack_index_of(m_player, m_player_id);
@@ -478,18 +498,27 @@ Bytes SmallWorld::channel_speech(const std::string& speaker, std::uint8_t type, 
 std::vector<Bytes> SmallWorld::channels(const Bytes& message) {
     const auto name_of = [](std::uint16_t id) { return id == world_channel ? "World Chat" : "Trade"; };
     if (message[0] == 0x97) {
+        // The gamemaster's Rule Violations first, the world's channels, then the player's own to create.
+        std::vector<std::pair<std::uint16_t, std::string>> list;
+        if (m_reports.gamemaster()) list.emplace_back(RuleViolationDesk::channel, RuleViolationDesk::channel_name);
+        for (const std::uint16_t id : {world_channel, trade_channel}) list.emplace_back(id, name_of(id));
+        list.emplace_back(OwnChannel::list_id, OwnChannel::list_name);
         base::ByteWriter out;
         out.u8(0xAB);
-        out.u8(2);
-        for (const std::uint16_t id : {world_channel, trade_channel}) {
+        out.u8(static_cast<std::uint8_t>(list.size()));
+        for (const auto& [id, name] : list) {
             out.u16(id);
-            write_text(out, name_of(id));
+            write_text(out, name);
         }
         return {out.take()};
     }
     if (message[0] == 0x98) {
         if (message.size() < 3) return {};
         const auto id = static_cast<std::uint16_t>(message[1] | message[2] << 8);
+        if (id == RuleViolationDesk::channel) {
+            if (auto reports = m_reports.open_channel()) return {std::move(*reports)};
+            return {};
+        }
         if (id != world_channel && id != trade_channel) return {};
         if (std::ranges::find(m_joined, id) == m_joined.end()) m_joined.push_back(id);
         base::ByteWriter out;
@@ -534,8 +563,13 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         if (std::ranges::find(m_joined, channel) == m_joined.end()) return {};
         return {channel_speech(m_player_name, 5, channel, text)};
     }
-    // A rule-violation report is talk of type 6.
-    if (message.size() >= 4 && message[1] == 6) return {text_message(0x12, "Your rule violation report has been received.")};
+    // A rule-violation report is talk of type 6: it waits in the book for the gamemaster.
+    if (message.size() >= 4 && message[1] == 6) {
+        const std::size_t length = std::size_t{message[2]} | std::size_t{message[3]} << 8;
+        if (message.size() - 4 < length) return {};
+        m_reports.filed(std::string(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length)));
+        return {text_message(0x12, "Your rule violation report has been received.")};
+    }
     if (message.size() < 4 || message[1] != 1) return {};
     const std::size_t length = std::size_t{message[2]} | std::size_t{message[3]} << 8;
     if (message.size() - 4 < length) return {};
@@ -549,6 +583,8 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     }
     if (lower == "mail") m_mail_posted = true;
     for (auto& said : announcement_for(lower)) out.push_back(std::move(said));
+    const bool near_irvela = m_player.z == trader.z && std::abs(m_player.x - trader.x) <= 4 && std::abs(m_player.y - trader.y) <= 4;
+    for (auto& party : m_party.said(lower, near_irvela, m_player)) out.push_back(std::move(party));
     // Marla opens her shop, or the market.
     if (near && lower == "trade") out.push_back(m_merchant.open());
     if (near && lower == "market") out.push_back(m_market.open());
@@ -628,6 +664,8 @@ std::vector<Bytes> SmallWorld::tick() {
         messages.push_back(text_window_message(0x0401, ids::letter, static_cast<std::uint16_t>(std::string_view(mail_text).size()),
                                                mail_text));
     }
+    for (auto& party : m_party.tick(m_player)) messages.push_back(std::move(party));
+    for (auto& line : m_own_channel.tick()) messages.push_back(std::move(line));
     if (n == 6 && !m_whispered) {
         m_whispered = true;
         messages.push_back(channel_speech(trader_name, 4, 0, whisper_line));

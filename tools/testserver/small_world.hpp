@@ -18,7 +18,10 @@
 // loot panel's gold category opens as "gold pouch". Two
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
 // a joined channel come back in it, a private conversation opens with anyone, and Irvela sends the player one
-// private message and trades with the player (Trader). Near Marla, "trade" opens her shop (Merchant). Said
+// private message and trades with the player (Trader); "party" said near her makes her party invite the player,
+// and she joins one the player invites her to (testserver/party.hpp). The channel list offers a channel of the
+// player's own (testserver/own_channel.hpp), and to the world's gamemaster the pending rule-violation reports
+// (testserver/rule_violations.hpp). Near Marla, "trade" opens her shop (Merchant). Said
 // anywhere, "mail" makes Marla post a letter that arrives twenty ticks after the next outfit window, so it opens
 // over that window. Said near Marla, "market" opens the market (testserver/market.hpp). The shop, the market,
 // the house bids and the charms pay from and into the character's one purse (testserver/purse.hpp), which, with
@@ -44,7 +47,10 @@
 #include "testserver/houses.hpp"
 #include "testserver/map_wire.hpp"
 #include "testserver/market.hpp"
+#include "testserver/own_channel.hpp"
+#include "testserver/party.hpp"
 #include "testserver/purse.hpp"
+#include "testserver/rule_violations.hpp"
 #include "testserver/script.hpp"
 #include "testserver/shop.hpp"
 #include "testserver/trade.hpp"
@@ -99,6 +105,9 @@ public:
     static constexpr const char* house_list_text = "Aldric\nMarla";
     // The players a VIP addition finds, with their ids: Irvela (`trader_id`) and Hollis.
     static constexpr std::uint32_t hollis_id = 0x10000011;
+    // The world's gamemaster: a character of this name finds the Rule Violations channel in the channel list
+    // (tools/testserver/rule_violations.hpp).
+    static constexpr const char* gamemaster_name = "Tamsin";
     // The cyclopedia's lists (tools/testserver/cyclopedia.hpp).
     CyclopediaDesk cyclopedia;
     // The bestiary's kills, progress and creature details (tools/testserver/bestiary.hpp).
@@ -126,6 +135,8 @@ private:
     std::vector<Bytes> turn(std::uint8_t direction);
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> request_trade(const Bytes& message);
+    // The shield a creature of the map shows (0x91), kept on its square for the map's later descriptions.
+    Bytes set_shield(std::uint32_t creature, std::uint8_t shield);
     // An attack (0xA1): the rat or the bat beside the player dies (bestiary.cpp).
     std::vector<Bytes> attack(const Bytes& message);
     // Marla's shop (shop.cpp) and the trade with Irvela (trade.cpp) once it runs.
@@ -250,6 +261,12 @@ private:
     SmallMarket m_market{m_player_name, m_keep->market, m_purse, m_belongings};
     // The character's charms (tools/testserver/charms.cpp).
     CharmDesk m_charms{m_player_name};
+    // Irvela's party and the player's (tools/testserver/party.cpp), the player's own chat channel
+    // (own_channel.cpp) and the rule-violation reports (rule_violations.cpp).
+    PartyDesk m_party{m_player_id, m_player_name,
+                      [this](std::uint32_t creature, std::uint8_t shield) { return set_shield(creature, shield); }};
+    OwnChannel m_own_channel{m_player_name};
+    RuleViolationDesk m_reports{m_player_name, m_player_name == gamemaster_name, m_keep->reports};
 };
 
 }  // namespace kemu::testserver

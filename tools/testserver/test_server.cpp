@@ -205,15 +205,20 @@ struct TestServer::Impl {
             return *script.game_answer;
         }
         std::optional<std::string> refusal = check_credentials(a);
+        bool gamemaster = false;
         if (!refusal) {
             const Account& account = *find_account(a.account);
-            const bool known = std::any_of(account.characters.begin(), account.characters.end(),
-                                           [&](const CharacterEntry& c) { return c.name == a.name; });
-            if (!known) refusal = "Character could not be found.";
+            const auto character = std::find_if(account.characters.begin(), account.characters.end(),
+                                                [&](const CharacterEntry& c) { return c.name == a.name; });
+            if (character == account.characters.end()) {
+                refusal = "Character could not be found.";
+            } else {
+                gamemaster = character->gamemaster;
+            }
         }
         if (refusal) return {SendMessage{refusal_message(0x14, *refusal)}};
         live_after = true;
-        Answer answer{SendMessage{game_login_success(script.player_id, true, false)}};
+        Answer answer{SendMessage{game_login_success(script.player_id, true, gamemaster)}};
         for (const auto& m : script.live.enter_messages) answer.push_back(SendMessage{m});
         return answer;
     }

@@ -22,6 +22,7 @@
 #include "testserver/items.hpp"
 #include "testserver/market.hpp"
 #include "testserver/purse.hpp"
+#include "testserver/rule_violations.hpp"
 
 namespace kemu::testserver {
 
@@ -59,6 +60,8 @@ struct WorldKeep {
     MarketBook market;
     // By character: the house changes the desk made, for this run of the server only.
     std::map<std::string, HouseLedger> house_ledgers;
+    // The rule-violation reports waiting for a gamemaster, for this run of the server only.
+    ReportBook reports;
 
     // Writes the keep to its file when it has one and what it holds changed since it was last read or written.
     // The caller holds the mutex. A write that fails is said on stderr and tried again at the next save.

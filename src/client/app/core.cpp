@@ -102,6 +102,24 @@ bool Core::ui_rect_holds(std::string_view path, float x, float y) const {
     return r && r->contains(x, y);
 }
 
+namespace {
+
+bool root_stands_at(const Core& core, float x, float y, kemu::ui::input::BandRange bands) {
+    if (core.ui.state != ui_bridge::UiSlot::State::Ready || !core.ui.tree) return false;
+    const float s = core.ui.tree->scale > 0 ? core.ui.tree->scale : 1;
+    return core.ui.tree->root_at(x / s, y / s, bands).has_value();
+}
+
+}  // namespace
+
+bool Core::window_stands_at(float x, float y) const {
+    return root_stands_at(*this, x, y, {kemu::graphics::Layer::window(1), kemu::graphics::Layer::top()});
+}
+
+bool Core::interface_stands_at(float x, float y) const {
+    return root_stands_at(*this, x, y, kemu::ui::input::BandRange::all());
+}
+
 bool Core::send_game_command(net::NetCommand command) {
     if (!net) {
         spdlog::debug("walk: no network thread, command not sent command={}", net::command_name(command));

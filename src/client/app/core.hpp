@@ -94,6 +94,10 @@ public:
     // The part at `path` of a ready tree (a window root or a part of one), as laid out last, holds the point;
     // false while no tree is ready (none is made for the question).
     bool ui_rect_holds(std::string_view path, float x, float y) const;
+    // A part of the interface that takes presses stands at the physical point: of a window, dialog, menu or bar
+    // (the window bands), or of any root, the HUD's panels with them; false while no tree is ready.
+    bool window_stands_at(float x, float y) const;
+    bool interface_stands_at(float x, float y) const;
 
     // Hands a game command to the network thread; false when there is none to take it (nothing was sent).
     bool send_game_command(net::NetCommand command);

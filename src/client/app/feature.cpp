@@ -25,6 +25,7 @@ input_model::TakerResult Feature::take_keys(const kemu::platform::InputEvent&) {
 void Feature::key_released(kemu::platform::Key) {}
 std::optional<input_model::FocusedField> Feature::focused_field() { return std::nullopt; }
 bool Feature::covers_world(float, float) { return false; }
+bool Feature::covers_map() const { return false; }
 bool Feature::covers_docked_panels(float, float) const { return false; }
 bool Feature::hides_map_marks(float, float) const { return false; }
 bool Feature::slow_tooltip_at(float, float) const { return false; }
@@ -158,6 +159,10 @@ std::optional<input_model::FocusedField> FeatureHost::focused_field() {
 
 bool FeatureHost::covers_world(float x, float y) {
     return std::ranges::any_of(m_features, [&](auto& feature) { return feature->covers_world(x, y); });
+}
+
+bool FeatureHost::covers_map() const {
+    return std::ranges::any_of(m_features, [](const auto& feature) { return feature->covers_map(); });
 }
 
 bool FeatureHost::covers_docked_panels(float x, float y) const {

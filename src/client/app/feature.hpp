@@ -192,6 +192,8 @@ public:
 
     // It stands over the map where the pointer is: no world tooltip shows through it.
     virtual bool covers_world(float x, float y);
+    // A window of it stands over the whole map, opaque: the map's own texts in the band lie hidden beneath it.
+    virtual bool covers_map() const;
     // A window of it stands over the docked panels at the pointer: they take no pointer event there.
     virtual bool covers_docked_panels(float x, float y) const;
     // A window of it stands over the map at the pointer: neither the hover mark nor the crosshair marks the
@@ -317,6 +319,7 @@ public:
     std::optional<input_model::FocusedField> focused_field();
 
     bool covers_world(float x, float y);
+    bool covers_map() const;
     bool covers_docked_panels(float x, float y) const;
     bool hides_map_marks(float x, float y) const;
     bool slow_tooltip_at(float x, float y) const;

@@ -48,6 +48,17 @@ bool holds_solid(const Ui& ui, NodeId id) {
            std::ranges::any_of(n.children, [&](NodeId c) { return holds_solid(ui, c); });
 }
 
+// Whether a node of the subtree that takes presses holds the point: what lets the pointer through (the HUD's
+// grouping area, a console line) stands over nothing.
+bool solid_at(const Ui& ui, NodeId id, float x, float y) {
+    if (!ui.is_live(id)) return false;
+    const Node& n = ui.node(id);
+    const bool in = inside(n.rect, x, y);
+    if (!in && n.clip) return false;
+    if (in && n.hit_kind() == input::Solid) return true;
+    return std::ranges::any_of(n.children, [&](NodeId c) { return solid_at(ui, c, x, y); });
+}
+
 }  // namespace
 
 std::vector<HeldNode> held_nodes(Ui& ui) {
@@ -174,6 +185,25 @@ std::optional<WidgetPath> Ui::hit(float px, float py) const {
     return std::nullopt;
 }
 
+std::optional<std::size_t> Ui::root_at(float x, float y, input::BandRange range) const {
+    const auto layers = root_layers(*this);
+    std::vector<std::pair<std::size_t, std::size_t>> keyed;  // (band position, root index)
+    for (std::size_t i = 0; i < m_roots.size(); ++i) {
+        if (range.contains(layers[i].second)) keyed.emplace_back(input::paint_position(layers[i].second), i);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (auto it = keyed.rbegin(); it != keyed.rend(); ++it) {
+        const RootEntry& r = m_roots[it->second];
+        if (solid_at(*this, r.node, x, y)) return it->second;
+        if (!r.backdrop) continue;
+        if (!r.backdrop->root) return it->second;
+        if (const RootEntry* dimmed = root(*r.backdrop->root); dimmed && inside(node(dimmed->node).rect, x, y)) {
+            return it->second;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::size_t> Ui::top_root(input::BandRange range) const {
     const auto layers = root_layers(*this);
     for (std::size_t i : roots_top_down(range)) {
@@ -231,6 +261,10 @@ Outcome Ui::input(const platform::InputEvent& event, AppRef app, input::BandRang
     if (std::holds_alternative<platform::input::FocusLost>(event)) {
         input_state.pressed_button.reset();
         input_state.drag.reset();
+    }
+    if (std::holds_alternative<platform::input::PointerLeft>(event)) {
+        input_state.hovered.reset();
+        input_state.hover_since.reset();
     }
     return Outcome::nothing();
 }

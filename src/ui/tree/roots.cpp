@@ -416,6 +416,18 @@ void Ui::paint_tooltip(paint::Canvas& canvas, paint::SpritePainter& sprites) {
     // opened.
     const auto anchors_popup = [&](const RootEntry& r) { return r.anchor == in.hovered; };
     if (hovered && std::ranges::any_of(m_roots, anchors_popup)) hovered = nullptr;
+    // A node's tooltip stands only over its own root: a window opened over a resting pointer covers the node
+    // the pointer last moved onto, and its tooltip goes with it.
+    if (hovered) {
+        if (const auto own = root_index_of_node(top_of(*in.hovered))) {
+            const auto order = graphics::paint_order();
+            const std::size_t above = graphics::queue_index(bands()[*own].second) + 1;
+            if (above < order.size() &&
+                root_at(in.pointer.first, in.pointer.second, input::BandRange{order[above], graphics::Layer::top()})) {
+                hovered = nullptr;
+            }
+        }
+    }
     if (now && in.hover_since && *now >= *in.hover_since && *now - *in.hover_since >= HOVER_TOOLTIP_DELAY &&
         hovered) {
         if (hovered->tooltip) {

@@ -362,6 +362,10 @@ public:
     std::optional<WidgetPath> hit(float x, float y) const;
     std::optional<std::pair<NodeId, std::uint8_t>> hit_node(NodeId id, float x, float y) const;
     std::vector<std::size_t> roots_top_down(input::BandRange range) const;
+    // The index of the root that stands topmost at a point in logical px among the bands of `range`: the first,
+    // from the top of the paint order, with a node there that takes presses, or whose backdrop dims the point.
+    // An inert root counts: it is painted, so it stands over what lies beneath it.
+    std::optional<std::size_t> root_at(float x, float y, input::BandRange range) const;
     std::optional<std::size_t> top_root(input::BandRange range) const;
     bool node_in_bands(NodeId id, input::BandRange range) const;
     input::Outcome keys_blocked(input::BandRange range) const;

@@ -65,6 +65,11 @@ TEST(OwnerStrip, MembersThatDoNotFitLeaveTheirCountWhereTheFirstHiddenOneWouldSt
     EXPECT_EQ(cut.more_count, 2u);
     EXPECT_EQ(cut.more_x, 88.0f);
     EXPECT_EQ(chat_model::console::owner_strip_view({}, 180, measure, chat_model::console::member_text).members.size(), 0u);
+    // A "Members" label wider than its 52 px (a larger text size) moves the names, and "(none yet)", past it.
+    EXPECT_EQ(chat_model::console::owner_strip_view(members, 400, measure, chat_model::console::member_text, 70).members[0].x,
+              80.0f);
+    EXPECT_EQ(chat_model::console::owner_strip_view({}, 400, measure, chat_model::console::member_text, 70).more_x, 80.0f);
+    EXPECT_EQ(chat_model::console::owner_strip_view({}, 400, measure, chat_model::console::member_text, 40).more_x, 58.0f);
 }
 
 class ConsoleKey : public testing::AppFixture {

@@ -11,6 +11,8 @@
 #include "client/chat_model/console/console_root.hpp"
 #include "client/chat_model/console/panel.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/fixed_size_window.hpp"
+#include "client/support/painted_audit.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -380,6 +382,43 @@ TEST_F(ConsoleRoot, TheReportPaneSelectsAndProcessesAReportWithThePointer) {
     ASSERT_TRUE(std::holds_alternative<cmd::ProcessRuleViolation>(sent[0]));
     EXPECT_EQ(std::get<cmd::ProcessRuleViolation>(sent[0]).reporter, "cora");
     EXPECT_EQ(chat().panel.active.kind, 5);
+}
+
+// The rows and the detail beside them are read, not drawn over each other: with no report chosen ("Select a
+// report.") and with one whose text wraps over several lines, no text of the pane stands over another or over
+// a button, at each width a console takes.
+TEST_F(ConsoleRoot, TheReportRowsAndTheDetailDoNotCoverEachOther) {
+    auto state = std::make_shared<kemu::game::GameState>();
+    state->reports.edit().rule_violation_reports = {
+        {"cora", "he stole my sword at the stairs and ran into the cave before anyone could stop him"},
+        {"Dun", "spam in the world channel every minute since noon"}};
+    app->game = state;
+    chat().panel.gm_channel = 3;
+    chat().panel.active = {4, 3};
+    struct Case {
+        const char* what;
+        std::optional<std::string> selected;
+        std::uint32_t width;
+    };
+    const Case cases[] = {
+        {"nothing chosen", std::nullopt, 1280},
+        {"a long report chosen", "cora", 1280},
+        {"a long report chosen on the smallest screen", "cora", 984},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->window = std::make_shared<testing::FixedSizeWindow>(nullptr, c.width, 648);
+        chat().panel.selected_report = c.selected;
+        frame();
+        ASSERT_TRUE(chat().root_key && chat().root_key->rvr);
+        const Rect list = rect("hud/chat/rvr");
+        if (c.selected) {
+            EXPECT_LT(list.x + list.w, rect("hud/chat/rvr_process").x) << "the rows end left of the detail";
+        }
+        for (const auto& fault : testing::painted_faults(*app->ui.tree, "hud/chat")) {
+            EXPECT_FALSE(fault.starts_with("texts ") || fault.starts_with("covers ")) << fault;
+        }
+    }
 }
 
 // A report that arrives ahead of the others moves their rows down: each row keeps the time the player first saw

@@ -4,7 +4,10 @@
 // stays inside its widgets' boxes and its window, is neither cut nor shortened, no two of its texts or parts are
 // drawn over each other, and every picture it shows is painted. A root the features declare but that does not
 // open, a root that opens without being declared, and a side panel of the dock that no feature declares are
-// faults too, by name. Also the battle list's filter strip and the skills panel's rows, at each text size.
+// faults too, by name. Resting on a root of the game world, over grass with a line whispered on screen, the
+// pointer shows no tooltip of the map or the HUD beneath a window, and no map text stands over a window (nor
+// anywhere while the full map covers the map). Also the battle list's filter strip and the skills panel's rows,
+// at each text size.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
@@ -111,6 +115,70 @@ protected:
             }
         }
     }
+    // The map beneath a root of the game world: grass on every square around the player and a line whispered on
+    // screen, then the pointer resting in the root's middle for a frame. What stands over the root that does not
+    // belong to it: a tooltip of the map or the HUD over a window (a HUD root's own tooltips belong to it), a map
+    // text in a layer painted over the root's, and any map text while a window covers the whole map.
+    std::vector<std::string> beneath_faults(const std::string& root) {
+        const std::string whisper = "Psst, over here.";
+        auto next = std::make_unique<kemu::game::GameState>(*app->game);
+        const kemu::game::world::Position centre{100, 100, 7};
+        next->world.emplace(centre);
+        for (int dx = -10; dx <= 10; ++dx) {
+            for (int dy = -8; dy <= 8; ++dy) {
+                next->world->edit_tile({static_cast<std::uint16_t>(100 + dx), static_cast<std::uint16_t>(100 + dy), 7},
+                                       [](kemu::game::world::Tile& t) { t.push_back(kemu::game::world::Item{100, 1}); });
+            }
+        }
+        next->talk_lines = {{"Irvela", whisper, std::nullopt, 0, 4}};
+        fake_net.push(net::ev::World{std::move(next)});
+        app->woken();
+        std::optional<kemu::graphics::Rect> rect;
+        std::optional<kemu::graphics::Layer> layer;
+        bool base = false;
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            rect = tree.rect(root);
+            for (const auto& [key, band] : tree.bands()) {
+                if (key == root) layer = band;
+            }
+            if (const auto* r = tree.root(root)) base = r->kind.tag == kemu::ui::tree::RootKind::Tag::Base;
+        });
+        std::vector<std::string> faults;
+        if (!rect || !layer) return faults;
+        const float cx = rect->x + rect->w / 2, cy = rect->y + rect->h / 2;
+        app->input(in::MouseMoved{cx, cy});
+        clock.advance(std::chrono::seconds(1));
+        app->frame_housekeeping(clock.now());
+        hud_frames(1);
+        // Only where the root itself stands at the pointer (the bars' root spans the screen but lets the map show
+        // between its strips).
+        bool stands = false;
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            const float s = tree.scale > 0 ? tree.scale : 1;
+            const auto top = tree.root_at(cx / s, cy / s, kemu::ui::input::BandRange::all());
+            stands = top && tree.roots()[*top].key == root;
+            if (stands && !base && tree.host_tooltip) {
+                faults.push_back("tooltip \"" + *tree.host_tooltip + "\" over " + root);
+            }
+        });
+        if (base) return faults;
+        const auto& queues = app->renderer->queues();
+        const bool map_covered = app->features.covers_map();
+        for (std::size_t i = 0; i < kemu::graphics::layer_count; ++i) {
+            for (const auto& t : queues.band(i).texts) {
+                if (t.text != whisper) continue;
+                const kemu::graphics::Rect box{t.x, t.y, app->renderer->measure_text(t.text, t.size), t.size};
+                const bool over = box.x < rect->x + rect->w && rect->x < box.x + box.w && box.y < rect->y + rect->h &&
+                                  rect->y < box.y + box.h;
+                if (map_covered || (stands && over && i >= kemu::graphics::queue_index(*layer))) {
+                    faults.push_back("map text \"" + t.text + "\" over " + root);
+                    break;
+                }
+            }
+        }
+        return faults;
+    }
+
     std::set<std::string> open_roots() {
         std::set<std::string> out;
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
@@ -158,6 +226,9 @@ TEST_P(DeclaredWindows, NothingOverlapsOrIsCut) {
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             faults = testing::painted_faults(tree, root);
         });
+        if (!login_side) {
+            for (auto& fault : beneath_faults(root)) faults.push_back(std::move(fault));
+        }
         EXPECT_TRUE(faults.empty()) << what << " at " << screen.width << "x" << screen.height << ", text size "
                                     << int(scale) << ":\n"
                                     << [&] {

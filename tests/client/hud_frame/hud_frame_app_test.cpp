@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/hud_frame/topmenu_msg.hpp"
@@ -72,6 +73,38 @@ TEST_F(HudFrameApp, SteadyFramesRebuildNoRootAndTheTrackerFollowsItsKey) {
     app->live_panels.bestiary_tracker = false;
     frames(1);
     EXPECT_FALSE(root("hud/bestiary_tracker"));
+}
+
+// The character list opened over the live session (Ctrl+G) still shows the world with the bars around it: the
+// action bars stay painted in their band, taking no input while the list stands over them; the dock's panels and
+// trackers close together. Back in the game the bars take input again and the tracker returns.
+TEST_F(HudFrameApp, TheCharacterListOverTheSessionKeepsTheBarsAndClosesTheDocksPanels) {
+    start();
+    constexpr auto tracker = dock_model::DockKind::panel(dock_model::bestiary_tracker_panel);
+    app->live_panels.bestiary_tracker = true;
+    app->fit_docked_in(tracker);
+    frames(2);
+    const auto inert = [&](std::string_view id) {
+        const auto* r = app->ui.tree->root(id);
+        return r ? std::optional<bool>(r->inert) : std::nullopt;
+    };
+    const std::vector<std::string_view> panels{"hud/bestiary_tracker", "hud/skills", "hud/equipment", "hud/dock"};
+    for (const auto id : panels) ASSERT_TRUE(root(id)) << id;
+    ASSERT_EQ(inert("hud/actionbars"), false);
+
+    app->feature<app::charlist::CharListFeature>().characters = {{"Bea", "Aurel", std::nullopt, 1, 7172}};
+    app->open_char_window();
+    ASSERT_EQ(app->screen, Screen::CharSelect);
+    ASSERT_TRUE(app->in_world);
+    frames(2);
+    EXPECT_EQ(inert("hud/actionbars"), true) << "painted, taking no input";
+    for (const auto id : panels) EXPECT_FALSE(root(id)) << id << " over the live session";
+
+    app->char_list_escape();
+    ASSERT_EQ(app->screen, Screen::InGame);
+    frames(2);
+    EXPECT_EQ(inert("hud/actionbars"), false);
+    for (const auto id : panels) EXPECT_TRUE(root(id)) << id << " back in the game";
 }
 
 TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {

@@ -2,12 +2,15 @@
 // against the small world: his name stands clear above his health bar; the charm page's selected grade frames
 // its grade picture and leaves the charm clear; a text size chosen in the Options window keeps the tab strip
 // inside the window; talk and what is emerging stay under the Options window while a merchant whispers and
-// Marla speaks; the reconnect banner stands over the login backdrop without the map's last tooltip. Screens:
-// text_size_<what>_<100|125|150>.png, and text_size_options_<from>_to_<to>.png.
+// Marla speaks, and under the full map; the reconnect banner stands over the login backdrop without the map's
+// last tooltip; the map's tooltip goes under the loot help window and the full map's when the pointer leaves the
+// client's window. Screens: text_size_<what>_<100|125|150>.png, and text_size_options_<from>_to_<to>.png.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -76,6 +79,14 @@ protected:
         serve(std::move(script));
         write_file(config / "settings.cfg", "ui_scale=" + std::to_string(ui_scale()) + "\n");
         start_and_enter();
+    }
+    // Ctrl+Shift+M, which opens (or closes) the full map.
+    void open_fullmap() {
+        keyboard->key(XK_Control_L, true);
+        keyboard->key(XK_Shift_L, true);
+        keyboard->tap(XK_m);
+        keyboard->key(XK_Shift_L, false);
+        keyboard->key(XK_Control_L, false);
     }
     // Clicks the top menu's options button until the window is drawn; its rectangle as first shown.
     std::optional<PartBox> open_options() {
@@ -272,6 +283,113 @@ TEST_P(TextSizesLive, TheReconnectBannerShowsWithoutTheMapsLastTooltip) {
         return !grass_like(rgb_at(shot, view->centre_x, view->centre_y)) && boxed(shot) < 20;
     }, 20s)) << "the map's tooltip stayed over the login backdrop\n" << failure_log();
     save_screenshot(*window, shot_name("reconnect_banner"));
+}
+
+// The full map stands open over the whole map when Marla speaks, the merchant Irvela whispers and a rat is
+// emerging: none of it shows over the full map, whose picture where the whisper and the rat's line would stand
+// stays as it was.
+TEST_P(TextSizesLive, TalkAndWhatIsEmergingStayUnderTheFullMap) {
+    auto script = small_world_script();
+    auto cue = std::make_shared<std::atomic<int>>(0);
+    script.live.world = [cue, sessions = SmallWorld::sessions()](std::uint32_t id, const std::string& name) {
+        auto speaking = std::make_unique<SpeakingOnCue>();
+        speaking->world = sessions(id, name);
+        speaking->cue = cue;
+        return std::unique_ptr<kemu::testserver::LiveWorld>(std::move(speaking));
+    };
+    ASSERT_NO_FATAL_FAILURE(enter_at_text_size(std::move(script)));
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << failure_log();
+    const auto shot = screenshot(*window);
+    const auto [left, top, right, bottom] = grass_bounds(shot);
+    const std::size_t opened = log_count("full map: toolbar opened");
+    open_fullmap();
+    ASSERT_TRUE(wait_log_count("full map: toolbar opened", opened)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("full map: toolbar opened")) << failure_log();
+    // Then the pointer out of the client's window: no tooltip of the full map under it.
+    keyboard->move(1500, 1000);
+    const auto before = settled_screenshot(*window);
+
+    // The whisper opens Irvela's tab in the console under the full map: once a frame after it is on screen, the
+    // texts have come.
+    const std::size_t consoles = log_count("chat: console shown");
+    cue->store(1);
+    ASSERT_TRUE(wait_log_count("chat: console shown", consoles, 20s)) << "the whisper did not come\n" << failure_log();
+    ASSERT_TRUE(wait_on_screen("chat: console shown")) << failure_log();
+    const auto during = screenshot(*window);
+    save_screenshot(*window, shot_name("talk_under_fullmap"));
+    const int middle = (left + right) / 2;
+    int changed = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = std::max(middle - 190, 0); x < middle + 190; ++x) {
+            changed += rgb_at(during, x, y) == rgb_at(before, x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(changed, 0) << "pixels of the full map drawn over by the map's texts\n" << failure_log();
+}
+
+// The pointer rests on a grass square until its tooltip shows. Over the loot help window, opened from the loot
+// panel and standing over the map, the squares beneath show none; over the full map the town's name shows, and
+// goes when the pointer leaves the client's window.
+TEST_P(TextSizesLive, TheMapsTooltipGoesUnderAWindowAndTheFullMapsWhenThePointerLeaves) {
+    ASSERT_NO_FATAL_FAILURE(enter_at_text_size(small_world_script()));
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << failure_log();
+    // The tooltip's box opens 14 px right of and 18 px below the pointer; its inside is the theme's darkest fill.
+    const auto fill = kemu::ui::tokens::client_theme()[0];
+    const auto boxed = [&](const RgbaImage& shot, int px, int py) {
+        int n = 0;
+        for (int y = py + 20; y < py + 40; ++y) {
+            for (int x = px + 16; x < px + 48; ++x) n += rgb_at(shot, x, y) == Rgb{fill.r, fill.g, fill.b} ? 1 : 0;
+        }
+        return n;
+    };
+    // 1. Over the open map, the square's tooltip shows; how long it takes bounds the waits below.
+    const int px = view->centre_x - 2 * view->tile, py = view->centre_y - 2 * view->tile;
+    ASSERT_TRUE(wait_for([&] { return grass_like(pixel_at(*window, px + 30, py + 30)); }, 10s)) << failure_log();
+    keyboard->move(px, py);
+    const auto rested = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait_for([&] { return boxed(screenshot(*window), px, py) > 200; }, 10s)) << "no tooltip\n" << failure_log();
+    const auto shows_within = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - rested);
+
+    // 2. The loot help, from the loot panel's help button (39 px from its frame's right edge in the title strip).
+    const auto frame = logged_box(client_log(), "dock: panel shown root=hud/loot", "frame");
+    ASSERT_TRUE(frame) << failure_log();
+    const std::size_t helps = log_count("dialogs: window shown root=loot_help");
+    keyboard->click(frame->x + frame->w - 39 - 6, frame->y + 8);
+    ASSERT_TRUE(wait_log_count("dialogs: window shown root=loot_help", helps)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("dialogs: window shown root=loot_help")) << failure_log();
+    const std::string log = client_log();
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + log.rfind("dialogs: window shown root=loot_help"),
+                          "dialogs: window shown root=loot_help x=%d y=%d w=%d h=%d", &wx, &wy, &ww, &wh),
+              4)
+        << failure_log();
+    // A point on the window's text over the map, where nothing changes under a resting pointer, with room for a
+    // tooltip's box inside the window.
+    const auto [left, top, right, bottom] = grass_bounds(screenshot(*window));
+    const int qx = std::max(wx + ww / 2 - 60, left + 4), qy = std::max(wy + wh / 2 - 20, top + 4);
+    ASSERT_TRUE(qx + 50 < std::min(wx + ww, right) && qy + 45 < std::min(wy + wh, bottom))
+        << "the loot help does not stand over the map\n" << failure_log();
+    keyboard->move(qx, qy);
+    const auto resting = screenshot(*window);
+    EXPECT_FALSE(wait_changed(*window, resting, qx + 32, qy + 30, 14, std::max(3 * shows_within, std::chrono::milliseconds(2000))))
+        << "a tooltip of the map showed over the loot help\n" << failure_log();
+    save_screenshot(*window, shot_name("no_map_tooltip_over_loot_help"));
+    keyboard->tap(XK_Escape);
+
+    // 3. The full map's town under the pointer, then the pointer out of the client's window.
+    const std::size_t opened = log_count("full map: toolbar opened");
+    open_fullmap();
+    ASSERT_TRUE(wait_log_count("full map: toolbar opened", opened)) << failure_log();
+    const int fx = view->centre_x + view->tile, fy = view->centre_y + view->tile;
+    keyboard->move(fx, fy);
+    ASSERT_TRUE(wait_for([&] { return boxed(screenshot(*window), fx, fy) > 200; }, 10s)) << "no town's name\n" << failure_log();
+    save_screenshot(*window, shot_name("fullmap_town_tooltip"));
+    keyboard->move(1500, 1000);
+    EXPECT_TRUE(wait_for([&] { return boxed(screenshot(*window), fx, fy) < 20; }, 10s))
+        << "the town's name stayed after the pointer left\n" << failure_log();
+    save_screenshot(*window, shot_name("fullmap_pointer_left"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextSizesLive, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& p) {

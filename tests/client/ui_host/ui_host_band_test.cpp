@@ -13,6 +13,8 @@
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/dialogs/loot_help/loot_help_feature.hpp"
+#include "client/app/dialogs/loot_help/loot_help_msg.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows/text_windows_feature.hpp"
@@ -186,6 +188,8 @@ TEST_F(ModalBand, AGhostShowsACarriedItemOrTheItemOfADraggedBarCellButNotAnEmpty
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].key, apple_sprite);
     EXPECT_EQ(drawn[0].rect, ghost);
+    // Above every window (the shop, the trade, the item picker): it is carried there to be dropped.
+    EXPECT_EQ(drawn[0].layer, kemu::graphics::Layer::overlay());
     app->item_drag.reset();
     app->pointer_dragging = false;
 
@@ -203,6 +207,7 @@ TEST_F(ModalBand, AGhostShowsACarriedItemOrTheItemOfADraggedBarCellButNotAnEmpty
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].key, apple_sprite);
     EXPECT_EQ(drawn[0].rect, ghost);
+    EXPECT_EQ(drawn[0].layer, kemu::graphics::Layer::overlay());
     drag_cell(3);
     EXPECT_TRUE(ghosts().empty());
 
@@ -315,7 +320,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
              app::dialogs::text_windows::TextWindowRequest book;
              book.text = "The Almanac";
              if (on) app->open_text_window(book);
-             else app->feature<app::dialogs::text_windows::TextWindowsFeature>().queue = {};
+             else app->feature<app::dialogs::text_windows::TextWindowsFeature>().close_text_window();
          }},
         {"server question",
          [&](bool on) {
@@ -327,6 +332,15 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
              if (on != app->feature<app::store::StoreFeature>().window.open) app->toggle_store();
          },
          "store"},
+        // A window no rule of the map names: standing over the square is enough.
+        {"loot help",
+         [&](bool on) {
+             if (on != app->feature<app::dialogs::loot_help::LootHelpFeature>().window_open()) {
+                 app->apply_ui_message(ui_bridge::UiMsg{
+                     app::dialogs::loot_help::LootHelpMsg{app::dialogs::loot_help::LootHelpMsg::Kind::Toggle}});
+             }
+         },
+         "loot_help"},
     };
     for (const auto& [name, open, root] : windows) {
         open(true);
@@ -350,6 +364,31 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     app->feature<app::options::OptionsFeature>().window.open = true;
     rest_on({w / 2, h / 2});
     EXPECT_FALSE(tooltip());
+}
+
+// The pointer leaving the client's window leaves the full map's tooltip behind: it rests on nothing of the
+// client. Back in, it shows again once it has rested.
+TEST_F(ModalBand, TheFullMapsTooltipGoesWhenThePointerLeavesTheWindow) {
+    enter_world();
+    testing::OverlayRecorder world;
+    app->world_target = &world;
+    app->feature<app::minimap::MinimapFeature>().marks.marks.push_back({"Depot", 100, 100, 7, 0});
+    app->feature<app::minimap::MinimapFeature>().view.fullmap_open = true;
+    const auto [w, h] = app->window_size();
+    const auto rest = [&] {
+        app->input(kemu::platform::input::MouseMoved{w / 2, h / 2});
+        clock.advance(1s);
+        app->build_frame(clock.now());
+    };
+    rest();
+    ASSERT_EQ(tooltip(), "Depot");
+    app->input(kemu::platform::input::PointerLeft{});
+    clock.advance(1s);
+    app->build_frame(clock.now());
+    EXPECT_FALSE(tooltip());
+    app->input(kemu::platform::input::MouseMoved{w / 2 + 40, h / 2});
+    rest();
+    EXPECT_EQ(tooltip(), "Depot");
 }
 
 // The band with the network thread's fake, which takes the commands sent and hands over the server's events.
@@ -463,6 +502,30 @@ TEST_F(ModalBandOnline, TheMapsMessagesStayUnderTheWindowsAndWhatAWindowCausedSt
     EXPECT_EQ(std::ranges::count_if(fake_net.commands(),
                                     [](const net::NetCommand& c) { return std::holds_alternative<net::cmd::InspectTrade>(c); }),
               1);
+}
+
+// The full map is a window over the whole map: the map's texts lie under it (a whisper, a warning, what is
+// emerging), while the status line still stands above it. Closed, the map shows them again.
+TEST_F(ModalBandOnline, TheMapsMessagesLieUnderTheFullMap) {
+    enter_world();
+    OverlayRecorder world;
+    app->world_target = &world;
+    auto& view = app->feature<app::minimap::MinimapFeature>().view;
+    const auto shown = [&](const std::string& text) {
+        recorder.drawn.clear();
+        clock.advance(16ms);
+        app->redraw();
+        return std::ranges::any_of(recorder.of("text"), [&](const Drawn& d) { return d.text == text; });
+    };
+    update({{18, "A rat is emerging!"}}, {{"Marla", "Psst, over here.", std::nullopt, 0, 4}});
+    app->status_message("Not now.", chat_model::StatusTone::Refusal);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "full map open" : "full map closed");
+        view.fullmap_open = open;
+        EXPECT_EQ(shown("Psst, over here."), !open);
+        EXPECT_EQ(shown("A rat is emerging!"), !open);
+        EXPECT_TRUE(shown("Not now."));
+    }
 }
 
 TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {

@@ -1,6 +1,7 @@
 // The console's two windows in the client: the channel picker "channels" (rebuilt when the server's list
 // arrives) and the "Ignore List" window over its working copy; their messages and their keys. UI thread only.
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -266,6 +267,14 @@ void ChatFeature::sync_channels_root(bool inert) {
             tree.frame_root(channels_id, ku::AppRef(std::as_const(core)), core.clock.now());
             picker.key = waiting;
             app::log_window_shown(tree, channels_id);
+            if (!waiting) {
+                // Where each channel's row stands, for whoever drives the client from outside.
+                std::string rows;
+                for (const auto& [id, name] : panel.picker_rows()) {
+                    rows += fmt::format(" row_{}={}", id, app::part_rect_text(tree, channels_id, fmt::format("list/{}", id)));
+                }
+                spdlog::info("channels: picker rows{}", rows);
+            }
         }
         if (tree.is_open(channels_id)) tree.set_inert(channels_id, inert);
     });

@@ -118,8 +118,10 @@ std::optional<cc::ChatKey> ChatFeature::chat_key(const kemu::ui::text::TextMetri
     if (own_tab && cc::owner_strip_fits(r.h)) {
         std::vector<cc::StripMember> members;
         for (const auto& m : panel.members) members.push_back({m.name, m.confirmed});
+        const float members_label =
+            metrics.measure(kemu::ui::strings::Text(kemu::ui::strings::str::members).resolve().view(), px);
         key.strip = cc::owner_strip_view(
-            members, r.w, [&](std::string_view t) { return metrics.measure(t, px); }, cc::member_text);
+            members, r.w, [&](std::string_view t) { return metrics.measure(t, px); }, cc::member_text, members_label);
     }
     key.strip_shown = key.strip.has_value();
     const float s = key.strip_shown ? cc::kStripHeight : 0.0f;

@@ -2,6 +2,9 @@
 // the input line and this frame's rows; and the highlight of the console's mouse selection, painted by the
 // HUD pass over the rows. UI thread only.
 
+#include <string>
+
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "client/app/chat/chat_feature.hpp"
@@ -9,6 +12,7 @@
 #include "client/app/shown_log.hpp"
 #include "client/chat_model/console/console_root.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/id.hpp"
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/panel.hpp"
 
@@ -79,6 +83,31 @@ void ChatFeature::sync_chat_root(kemu::ui::tree::Ui& tree) {
     // outside.
     spdlog::info("chat: console shown say_mode={} line={} ignore={}", part_rect_text(tree, chat_root_id, "say_mode"),
                  part_rect_text(tree, chat_root_id, "line"), part_rect_text(tree, chat_root_id, "ignore"));
+    // The tabs shown, the owner strip's controls and the report pane's rows and buttons, by their keys.
+    std::string parts = fmt::format("plus={}", part_rect_text(tree, chat_root_id, "plus"));
+    for (const auto& tab : key->tabs) {
+        const std::string name = cc::tab_widget_key(tab.tab);
+        parts += fmt::format(" tab_{}={}", name, part_rect_text(tree, chat_root_id, "tabs/" + name));
+    }
+    if (key->strip) {
+        for (const char* part : {"invite_field", "invite", "exclude"}) {
+            parts += fmt::format(" {}={}", part, part_rect_text(tree, chat_root_id, part));
+        }
+        std::string members;
+        for (const auto& m : key->strip->members) {
+            members += (members.empty() ? "" : ",") + m.name + (m.invited ? "(pending)" : "");
+        }
+        parts += " members=" + members;
+    }
+    if (key->rvr) {
+        for (const auto& [reporter, text] : key->rvr->rows) {
+            parts += fmt::format(" report_{}={}", reporter, part_rect_text(tree, chat_root_id, "rvr/" + kemu::ui::id::widget_key(reporter)));
+        }
+        for (const char* part : {"rvr_process", "rvr_remove"}) {
+            parts += fmt::format(" {}={}", part, part_rect_text(tree, chat_root_id, part));
+        }
+    }
+    spdlog::info("chat: console parts {}", parts);
     root_key = std::move(key);
 }
 

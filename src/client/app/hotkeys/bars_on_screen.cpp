@@ -51,7 +51,8 @@ std::optional<std::pair<std::size_t, std::size_t>> dragged_cell(const kemu::ui::
 
 std::optional<BarsKey> HotkeysFeature::action_bars_key() const {
     const auto& hud_frame = core.feature<app::hud_frame::HudFrameFeature>();
-    if (core.screen != Screen::InGame || !core.in_world || !hud_frame.top_menu_action_bars) return std::nullopt;
+    // The bars stand with the live session: the character list opened over it shows them, taking no input.
+    if (!core.in_world || !hud_frame.top_menu_action_bars) return std::nullopt;
     // The full map covers the whole window: the bars wait beneath it, neither drawn over it nor clicked.
     if (core.feature<app::minimap::MinimapFeature>().view.fullmap_open) return std::nullopt;
     const float s = core.feature<app::dock::DockFeature>().dock_ui_scale();
@@ -79,7 +80,12 @@ void HotkeysFeature::sync_action_bars_root() {
             memo.reset();
             return;
         }
-        if (memo == key && tree.is_open(kRoot)) return;
+        // On the character list the bars are only seen: the list takes the pointer and the keys.
+        const bool inert = core.screen != Screen::InGame;
+        if (memo == key && tree.is_open(kRoot)) {
+            tree.set_inert(kRoot, inert);
+            return;
+        }
         tree.close(kRoot);
         BarsHooks hooks{
             .face = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
@@ -100,6 +106,7 @@ void HotkeysFeature::sync_action_bars_root() {
             },
         };
         tree.open(actionbars_root(*key, std::move(hooks)));
+        tree.set_inert(kRoot, inert);
         tree.frame_root(kRoot, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         memo = std::move(key);
         // Where the first bar's first cell and its lock button landed, for whoever drives the bars from outside.

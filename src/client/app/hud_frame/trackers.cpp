@@ -50,9 +50,12 @@ float clamp_scroll(float scroll, float content, float body) {
     return std::max(0.0f, std::min(scroll, std::max(content - body, 0.0f)));
 }
 
-// The tracker panel's dock item and its frame while it is shown and placed.
-std::optional<std::pair<std::size_t, dock_model::ItemFrame>> shown_tracker(const dock::DockFeature& docking,
+// The tracker panel's dock item and its frame while it is shown and placed. Like every panel of the dock it
+// stands on the game screen only: the character list opened over the live session closes them all.
+std::optional<std::pair<std::size_t, dock_model::ItemFrame>> shown_tracker(const Core& core,
+                                                                      const dock::DockFeature& docking,
                                                                       std::uint64_t panel) {
+    if (core.screen != Screen::InGame) return std::nullopt;
     const auto kind = dock_model::DockKind::panel(panel);
     const auto index = docking.dock_index_of(kind);
     if (!index || !docking.dock_kind_visible(kind)) return std::nullopt;
@@ -96,7 +99,7 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
     quests.ensure_quest_tracker();
     quests.sync_quest_tracker_dock();
     auto& docking = core.feature<dock::DockFeature>();
-    const auto shown = shown_tracker(docking, dock_model::quest_tracker_panel);
+    const auto shown = shown_tracker(core, docking, dock_model::quest_tracker_panel);
     if (!shown) {
         if (quest_tracker_key) spdlog::info("quests: tracker hidden");
         close_tracker_root(quest_root);
@@ -136,7 +139,7 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
 void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
     bestiary_row_hits.clear();
     auto& docking = core.feature<dock::DockFeature>();
-    const auto shown = shown_tracker(docking, dock_model::bestiary_tracker_panel);
+    const auto shown = shown_tracker(core, docking, dock_model::bestiary_tracker_panel);
     if (!shown) {
         close_tracker_root(bestiary_root);
         bestiary_tracker_key.reset();

@@ -66,6 +66,8 @@ std::string debug_form(const kemu::platform::InputEvent& event) {
                 return "Text";  // never the character: it may belong to a private message
             } else if constexpr (std::is_same_v<E, in::FocusLost>) {
                 return "FocusLost";
+            } else if constexpr (std::is_same_v<E, in::PointerLeft>) {
+                return "PointerLeft";
             } else {
                 return "CloseRequested";
             }
@@ -110,6 +112,9 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
         routing.base_press = false;
         held_keys.clear();
         cancel_drags();
+    } else if (std::holds_alternative<in::PointerLeft>(event)) {
+        // Out of the window the pointer rests on nothing of it: no tooltip waits for its dwell.
+        routing.last_move.reset();
     }
 
     // 2. The rest follows the screen as it is now; the login roots are brought up to date first, so that a

@@ -60,6 +60,9 @@ std::optional<frame::HoverMark> MapPickFeature::hover_mark_at(float x, float y) 
 bool MapPickFeature::map_square_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
     const auto& game = core.game;
     if (!game || !game->world) return true;
+    // A panel or window of the interface standing over the square hides it: the pointer is on that, not on the
+    // map.
+    if (core.interface_stands_at(x, y)) return true;
     const auto square = tile_at_screen(x, y);
     if (!square) return true;
     const auto* tile = game->world->tile(*square);

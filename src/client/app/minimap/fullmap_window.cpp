@@ -69,11 +69,16 @@ void MinimapFeature::apply(const app::minimap::FullMapMsg& msg) {
     }
 }
 
-void MinimapFeature::band_step(kemu::base::SteadyTime) {
+bool MinimapFeature::covers_map() const {
+    // The full map fills the whole surface once it has a map to draw.
     const auto& game = core.game;
-    if (!view.fullmap_open || !game || !game->world || game->world->tile_count() == 0) return;
+    return view.fullmap_open && game && game->world && game->world->tile_count() != 0 && fullmap_view();
+}
+
+void MinimapFeature::band_step(kemu::base::SteadyTime) {
+    if (!covers_map() || !core.renderer) return;
+    const auto& game = core.game;
     const auto full = fullmap_view();
-    if (!full || !core.renderer) return;
     chrome::hud_sunken(*core.renderer, full->rect, kemu::graphics::Color{0.0f, 0.0f, 0.0f, 1.0f});
     std::optional<kemu::game::world::Position> pin;
     if (view.pin) pin = view.pin->at;

@@ -56,6 +56,7 @@ public:
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
     // The full map over the whole surface, with the player, the party, the pin and the marks.
     void band_step(kemu::base::SteadyTime now) override;
+    bool covers_map() const override;
     // The full map toolbar's messages and the Map View panel's (app/minimap/fullmap_msg.hpp, map_view_msg.hpp)
     // come here.
     void routes(MessageRoutes& routes) override;

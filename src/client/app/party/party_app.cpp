@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/party/party_feature.hpp"
@@ -88,11 +91,9 @@ void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
     auto& dock_feature = core.feature<dock::DockFeature>();
     dock_feature.party_invite_hits.clear();
     dock_feature.party_rows_rect.reset();
-    if (!tree.is_open("hud/party") || !layout) return;
-    const auto rows = tree.rect("hud/party/body/rows");
-    if (!rows) return;
+    const auto rows = tree.is_open("hud/party") && layout ? tree.rect("hud/party/body/rows") : std::nullopt;
     dock_feature.party_rows_rect = rows;
-    for (std::size_t i = 0; i < layout->rows.size(); ++i) {
+    for (std::size_t i = 0; rows && i < layout->rows.size(); ++i) {
         const auto& row = layout->rows[i];
         if (row.kind != party::RowKind::Invitation || !view || row.a >= view->sections.size()) continue;
         const auto join = tree.rect("hud/party/body/rows/" + std::to_string(i) + "/join");
@@ -100,6 +101,20 @@ void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
         const bool inside = join->x >= rows->x && join->y >= rows->y && join->x + join->w <= rows->x + rows->w &&
                             join->y + join->h <= rows->y + rows->h;
         if (inside) dock_feature.party_invite_hits.push_back({*join, view->sections[row.a].leader_id});
+    }
+    // Said when what the panel offers changes (also when it closes, having nothing to show), with the first
+    // Join button where the pointer meets it.
+    const std::string shown =
+        fmt::format("members={} invited={} invitations={}", view ? view->members.size() : 0, view ? view->invited.size() : 0,
+                    view ? view->sections.size() : 0);
+    std::string join = "none";
+    if (!dock_feature.party_invite_hits.empty()) {
+        const auto& r = dock_feature.party_invite_hits.front().first;
+        join = fmt::format("{},{},{},{}", r.x, r.y, r.w, r.h);
+    }
+    if (shown + join != logged_rows) {
+        logged_rows = shown + join;
+        spdlog::info("party: rows laid out {} join={}", shown, join);
     }
 }
 

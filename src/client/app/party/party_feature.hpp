@@ -49,6 +49,8 @@ public:
 
     std::shared_ptr<const PartyView> view;
     std::shared_ptr<const PartyLayout> layout;
+    // What the last "party: rows laid out" line said, so that it is said again only on a change.
+    std::string logged_rows;
 };
 
 }  // namespace vandel::app::party

@@ -7,6 +7,7 @@
 
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/chrome/dock_panel/list_rows.hpp"
+#include "ui/input.hpp"
 #include "ui/paint.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/builder.hpp"
@@ -32,9 +33,8 @@ PartyView party_view(const kemu::game::GameState* game) {
     PartyView view;
     if (game == nullptr) return view;
     if (const auto* party = game->party()) {
-        for (const auto& m : party->members) {
-            if (m.id != game->player_id) view.members.push_back(m);
-        }
+        // The whole party, the player's own row among them; only the invited list leaves him out.
+        view.members = party->members;
         app::party::panel_rows(view.members);
         view.invited = app::party::invite_rows(party->invitations, game->player_id);
     }
@@ -103,12 +103,15 @@ Element party_root(const PartyBody& body) {
         widget.view = body.view;
         Element row = chrome::dock_panel::list_row(Element::make(std::move(widget)), i, width, r.h, r.y);
         if (r.kind == RowKind::Invitation) {
-            // The Join button takes no message: the routing finds its rectangle and joins that leader.
+            // The Join button takes no message: the click routing finds its rectangle and joins that leader. It
+            // shows the pointer over it but lets the press through, or the panel would keep the click from the
+            // routing and Join would do nothing.
             Element join = kw::button::Button::label(ku::strings::str::join)
                                .named("join")
                                .size(Size::fixed(48), Size::fixed(16))
                                .left(kw::to_parent(Edge::Left, width - 54))
                                .top(kw::to_parent(Edge::Top, 0));
+            join.common.hittable = ku::input::PassThrough;
             row.common.children.push_back(std::move(join));
         }
         rows.common.children.push_back(std::move(row));

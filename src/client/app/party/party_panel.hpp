@@ -17,7 +17,7 @@ namespace vandel::app::party {
 namespace ku = kemu::ui;
 
 struct PartyView {
-    std::vector<kemu::game::PartyMember> members;  // sorted, without the player
+    std::vector<kemu::game::PartyMember> members;  // the party's whole list, the player's own row included, sorted
     std::vector<std::string> invited;
     std::vector<InviteSection> sections;
     std::vector<std::optional<NavArrow>> nav;  // per member, or empty without a map

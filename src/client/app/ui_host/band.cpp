@@ -1,9 +1,9 @@
 // The modal band: the last application step of a world frame. It polls what lives outside the message flow,
 // paints the roots whose pictures need a painter of their own, and draws the full map, the application tooltip,
-// the ghost of what is dragged and the overlay messages. Everything it queues itself lands in the renderer's
-// first window layer, under every window, whose fills the input routing treats as blocking clicks to the world;
-// only the status line and what a window's own action brought go to the overlay layer, above every window. UI
-// thread.
+// the ghost of what is dragged and the overlay messages. What it queues itself lands in the renderer's first
+// window layer, under every window, whose fills the input routing treats as blocking clicks to the world; only
+// the ghost the pointer carries, the status line and what a window's own action brought go to the overlay layer,
+// above every window. UI thread.
 
 #include <algorithm>
 #include <chrono>
@@ -72,8 +72,11 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     const bool dwell_over = routing.last_move && now - routing.last_move->first >=
                                                      (features.slow_tooltip_at(px, py) ? long_dwell : short_dwell);
     // A window or dialog in front of the map covers it (the full map alone keeps its own tooltips), and so does
-    // a window standing over the pointer; the crosshair's own hint stands where the tooltip would.
-    const bool covered = features.covers_world(px, py) || modal_open_except(app::ToggleId::FullMap);
+    // any window, dialog, menu or bar of the interface standing at the pointer: the tooltips here belong to the
+    // map, the full map and the HUD's panels beneath them. The crosshair's own hint stands where the tooltip
+    // would.
+    const bool covered =
+        features.covers_world(px, py) || modal_open_except(app::ToggleId::FullMap) || window_stands_at(px, py);
     // The tooltip belongs to the game screen: the character list drawn over a live session shows none.
     std::optional<std::pair<std::string, bool>> tooltip;
     if (screen == Screen::InGame && dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) {
@@ -90,8 +93,10 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         }
     });
 
-    // 4. The ghost of what is dragged, a 32 px box up and left of the pointer.
+    // 4. The ghost of what is dragged, a 32 px box up and left of the pointer, above every window: it is
+    //    carried over the shop, the trade or a container to be dropped there.
     const Rect ghost{px - ghost_offset, py - ghost_offset, ghost_side, ghost_side};
+    if (target) target->set_layer(Layer::overlay());
     const auto ghost_item = [&](std::uint16_t id, std::uint8_t count) {
         if (!target || !things || !sprites) return;
         const auto* type = things->get(kemu::dat::ThingCategory::Item, id);
@@ -132,6 +137,8 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     //    layer, under every window. The status line, where a window's refusal is told, and the answer to a look
     //    asked from inside a window stand above the windows, where the player looks (tooltips and menus,
     //    painted later in that layer, still cover them).
+    //    A window over the whole map hides them all (the full map), while what stands above it still shows.
+    const bool map_hidden = features.covers_map();
     if (settings.show_text_messages && target) {
         const auto [sw, sh] = renderer ? std::pair{static_cast<float>(renderer->width()), static_cast<float>(renderer->height())}
                                        : window_size();
@@ -143,6 +150,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
             const auto& message = screen_messages.at(zone);
             if (!message) return 0.0f;
             const bool above = zone == chat_model::ScreenZone::StatusLine || message->over_windows;
+            if (!above && map_hidden) return 0.0f;
             target->set_layer(above ? Layer::overlay() : Layer::window(0));
             return draw(*message, top, size, width);
         };
@@ -154,8 +162,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         place(chat_model::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
         float top = v.y + 0.60f * v.h + std::max(centre, private_place);
         target->set_layer(Layer::window(0));
-        for (const auto& message : features.cascade_messages(now))
-            top += draw(message, top, 17, 360);
+        if (!map_hidden) {
+            for (const auto& message : features.cascade_messages(now)) top += draw(message, top, 17, 360);
+        }
     }
 
     // 6. Back to the first base layer.

@@ -47,12 +47,13 @@ std::string member_text(std::string_view name, bool invited) {
 
 StripView owner_strip_view(const std::vector<StripMember>& members, float w,
                            const std::function<float(std::string_view)>& measure,
-                           const std::function<std::string(std::string_view, bool)>& label_of) {
+                           const std::function<std::string(std::string_view, bool)>& label_of, float members_label) {
     StripView view;
     view.invite_width = std::max(0.0f, w - 188.0f);
     const float limit = w - 6.0f;
     const float comma_width = measure(", ");
-    float x = 58.0f;
+    // The names start at 58, or past the "Members" label where a larger text size makes it wider.
+    float x = std::max(58.0f, 6.0f + members_label + 4.0f);
     for (std::size_t i = 0; i < members.size(); ++i) {
         const auto& m = members[i];
         const bool last = i + 1 == members.size();

@@ -99,7 +99,8 @@ struct StripMember {
 };
 StripView owner_strip_view(const std::vector<StripMember>& members, float w,
                            const std::function<float(std::string_view)>& measure,
-                           const std::function<std::string(std::string_view, bool)>& member_text);
+                           const std::function<std::string(std::string_view, bool)>& member_text,
+                           float members_label = 0);
 // A member's label: the name, or "{name} (invited)" while not confirmed.
 std::string member_text(std::string_view name, bool invited);
 

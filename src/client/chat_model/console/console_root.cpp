@@ -107,7 +107,7 @@ void add_owner_strip(Element& root, const StripView& strip, float w, const Conso
     }
     root.common.children.push_back(std::move(members));
     if (strip.members.empty() && !strip.overflow) {
-        root.common.children.push_back(at(small_label(str::none_yet, Tone::Muted), 58, label_y));
+        root.common.children.push_back(at(small_label(str::none_yet, Tone::Muted), strip.more_x, label_y));
     }
     if (strip.overflow) {
         root.common.children.push_back(
@@ -128,7 +128,11 @@ void add_rvr_pane(Element& root, const RvrView& rvr, float w, float h, const Con
         root.common.children.push_back(at(small_label(str::no_pending_rule_violation, Tone::Muted), 6, top));
         return;
     }
-    Element list = kw::placed(Element::make(ConsoleGroup{}).named("rvr"), 6, top, width, area);
+    // The rows keep to the left column and the detail stands right of it: the reporter, then as much of the
+    // report as the column holds. Rows as wide as the whole pane would lie under the detail's text.
+    const float reporter_w = std::floor(name_col * 0.4f), text_x = reporter_w + 4;
+    const float text_w = std::max(0.0f, name_col - text_x);
+    Element list = kw::placed(Element::make(ConsoleGroup{}).named("rvr"), 6, top, name_col, area);
     // Each row is keyed by its reporter, so that the hover and the time the player first saw a row stay with the
     // reporter when the list moves under them. Two reporters whose names fold to one key tell their rows apart
     // by their order ('~' is never part of a folded name).
@@ -142,13 +146,12 @@ void add_rvr_pane(Element& root, const RvrView& rvr, float w, float h, const Con
             const auto s = selected(app);
             return s && *s == reporter;
         });
-        Element e = kw::placed(std::move(row), 0, 16.0f * static_cast<float>(i), width, 16);
+        Element e = kw::placed(std::move(row), 0, 16.0f * static_cast<float>(i), name_col, 16);
         e.common.key = ku::id::Segment::key(row_key);
         e.common.children.push_back(
             kw::placed(small_label(Text::literal(b.display_name(reporter)), Tone::White, kemu::graphics::FontStyle::Oblique),
-                       0, 0, name_col, 16));
-        e.common.children.push_back(
-            kw::placed(small_label(Text::literal(text), Tone::Normal), name_col, 0, std::max(0.0f, width - name_col), 16));
+                       0, 0, reporter_w, 16));
+        e.common.children.push_back(kw::placed(small_label(Text::literal(text), Tone::Normal), text_x, 0, text_w, 16));
         list.common.children.push_back(std::move(e));
     }
     root.common.children.push_back(std::move(list));
