@@ -10,10 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -397,49 +393,19 @@ TEST(SmallWorldKeep, TheServerProgramFindsItsWorldFileAgainWhenItIsStartedAnew) 
     const auto dir = std::filesystem::temp_directory_path() / ("vandel-keep-program-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string program = VANDEL_BINARY_DIR "/tools/testserver/vandel-testserver";
-    const std::string file = (dir / "world.json").string(), out = (dir / "port.txt").string();
+    const std::string file = (dir / "world.json").string();
     // Runs the program on a free port, plays `play` in its world as Aldric of account 1, and stops it with SIGTERM.
     const auto run = [&](const std::function<void(Ui&, const GameState&)>& play) {
-        std::filesystem::remove(out);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args{program, "0", file};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        std::uint16_t port = 0;
-        EXPECT_TRUE(eventually([&] {
-            const auto text = kemu::base::read_regular_file(out);
-            if (!text || !*text || !(*text)->ends_with('\n')) return false;
-            port = static_cast<std::uint16_t>(std::stoul(**text));
-            return true;
-        }));
-        if (port != 0) {
-            Ui ui(fast_config(), generated_things());
-            ui.net.send(cmd::Login{1, {"127.0.0.1", port}, kemu::base::Secret("qorv")});
-            ui.expect<ev::CharacterList>();
-            ui.net.send(cmd::EnterWorld{1, {"127.0.0.1", port}, std::nullopt, "Aldric", kemu::base::Secret("qorv")});
-            ui.expect<ev::EnteredWorld>();
-            std::unique_ptr<GameState> entered;
-            while (!entered || !entered->world) {
-                entered = ui.expect<ev::World>().snapshot;
-                if (!entered) break;
-            }
-            if (entered) play(ui, *entered);
-        }
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program did not end cleanly";
+        const ServerProgram program(dir, {"0", file});
+        if (program.port() == 0) return;
+        Ui ui(fast_config(), generated_things());
+        if (const auto entered = program.enter(ui)) play(ui, *entered);
     };
     run([](Ui& ui, const GameState&) {
         ui.net.send(cmd::MoveItem{{carried, 10, 0}, ids::arrow, 0, {96, 104, 7}, 25});
-        ui.expect<ev::World>();
+        const Items moved{{ids::grass, 0}, {ids::arrow, 25}};
+        for (auto s = next_world(ui); s && items_on(*s, {96, 104, 7}) != moved; s = next_world(ui)) {
+        }
     });
     run([](Ui&, const GameState& entered) {
         EXPECT_EQ(worn(entered, 10), std::nullopt);

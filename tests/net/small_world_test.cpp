@@ -53,8 +53,6 @@ ts::Script small_world_script(std::chrono::milliseconds tick) {
     return script;
 }
 
-Position pos(ts::mapwire::WirePosition p) { return {p.x, p.y, p.z}; }
-
 bool player_on(const kemu::game::GameState& s, Position p) {
     const auto* tile = s.world ? s.world->tile(p) : nullptr;
     return tile != nullptr && std::ranges::any_of(*tile, [&](const auto& thing) {

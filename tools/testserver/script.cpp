@@ -75,6 +75,12 @@ Bytes world_light_message(std::uint8_t level, std::uint8_t colour) { return {0x8
 
 Bytes death_message() { return {0x28, 0x00, 0x32}; }
 
+std::string too_old_text(std::uint16_t protocol) {
+    const unsigned minor = protocol % 100u;
+    return "Your client is too old. Please update to version " + std::to_string(protocol / 100u) + "." +
+           (minor < 10 ? "0" : "") + std::to_string(minor) + ".";
+}
+
 Bytes modal_dialog_message(std::uint32_t dialog_id, const std::string& title, const std::string& message,
                            const std::vector<std::pair<std::uint8_t, std::string>>& buttons,
                            const std::vector<std::pair<std::uint8_t, std::string>>& choices,

@@ -118,6 +118,9 @@ struct Script {
     // Replaces the game server's answer; the default is the login success in one frame.
     std::optional<Answer> game_answer;
     std::uint32_t player_id = 0x10000001;
+    // When set, a login (to either server) of a client whose protocol is older than this is refused with
+    // too_old_text, as a server that has moved on to a newer client refuses the ones before it.
+    std::optional<std::uint16_t> required_protocol;
     // Closes the connection once this many bytes of the (login or game) answer were written.
     std::optional<std::size_t> cut_answer_at;
 
@@ -150,5 +153,7 @@ Bytes modal_dialog_message(std::uint32_t dialog_id, const std::string& title, co
 inline constexpr const char* wrong_credentials_text = "Account number or password is not correct.";
 inline constexpr const char* two_factor_text = "A valid two-factor code is required for this account.";
 inline constexpr const char* unsupported_client_text = "Only clients with protocol 7.92 are allowed!";
+// The refusal of a client older than `protocol` (800 reads "8.00").
+std::string too_old_text(std::uint16_t protocol);
 
 }  // namespace kemu::testserver

@@ -15,6 +15,8 @@ namespace {
 namespace ids = assetgen::ids;
 
 constexpr std::uint32_t backpack_weight = 1800;
+// The most free capacity the stats can tell, in hundredths: 65,535 whole ounces and a fraction.
+constexpr std::uint64_t most_capacity = 0xFFFF * 100 + 99;
 
 void shop_text(base::ByteWriter& out, const std::string& text) {
     if (!out.string_u16(text)) throw std::length_error("shop text too long");
@@ -43,10 +45,12 @@ Merchant::Merchant(Purse& purse, Belongings& belongings)
 
 void Merchant::furnish(Belongings& belongings) {
     belongings.shop_goods = {{ids::small_stone, 255}, {ids::vial, 2}, {ids::rope, 1}};
-    belongings.capacity = 470;
+    belongings.free_capacity = 470 * 100;
 }
 
-std::uint16_t Merchant::capacity() const { return m_belongings.capacity; }
+std::uint16_t Merchant::capacity() const {
+    return static_cast<std::uint16_t>(std::min<std::uint64_t>(m_belongings.free_capacity / 100, 0xFFFF));
+}
 
 Bytes Merchant::open() {
     m_open = true;
@@ -100,10 +104,10 @@ std::vector<Bytes> Merchant::buy(const Ware& w, std::uint8_t amount, bool with_b
     const std::uint64_t cost = std::uint64_t{w.buy} * amount + std::uint64_t{backpack.buy} * backpacks;
     const std::uint64_t weight = std::uint64_t{w.weight} * amount + std::uint64_t{backpack_weight} * backpacks;
     if (cost > m_purse.carried) return {text_message(0x14, "You do not have enough money.")};
-    std::uint16_t& capacity = m_belongings.capacity;
-    if (weight > std::uint64_t{capacity} * 100) return {text_message(0x14, "You do not have enough capacity.")};
+    std::uint32_t& capacity = m_belongings.free_capacity;
+    if (weight > capacity) return {text_message(0x14, "You do not have enough capacity.")};
     m_purse.pay_carried(cost);
-    capacity = static_cast<std::uint16_t>((std::uint64_t{capacity} * 100 - weight) / 100);
+    capacity = static_cast<std::uint32_t>(capacity - weight);
     add_owned(w.id, amount);
     if (backpacks > 0) add_owned(ids::backpack, static_cast<int>(backpacks));
     return {text_message(0x16, "You bought " + std::to_string(amount) + " x " + w.name + " for " + std::to_string(cost) +
@@ -116,8 +120,8 @@ std::vector<Bytes> Merchant::sell(const Ware& w, std::uint8_t amount) {
     if (w.sell == 0) return {text_message(0x14, "The shop does not want this item.")};
     if (n == 0) return {text_message(0x14, "You do not have this object.")};
     m_purse.carried += std::uint64_t{w.sell} * n;
-    std::uint16_t& capacity = m_belongings.capacity;
-    capacity = static_cast<std::uint16_t>(std::min<std::uint64_t>(0xFFFF, (std::uint64_t{capacity} * 100 + std::uint64_t{w.weight} * n) / 100));
+    std::uint32_t& capacity = m_belongings.free_capacity;
+    capacity = static_cast<std::uint32_t>(std::min(most_capacity, std::uint64_t{capacity} + std::uint64_t{w.weight} * n));
     add_owned(w.id, -n);
     return {text_message(0x16, "You sold " + std::to_string(n) + " x " + w.name + " for " + std::to_string(w.sell * n) +
                                    " gold."),

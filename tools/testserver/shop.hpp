@@ -39,7 +39,7 @@ public:
     static bool handles(std::uint8_t opcode) { return opcode >= 0x79 && opcode <= 0x7C; }
     // The answer's messages; a purchase or a sale ends with the goods, and `stats_changed` is set.
     std::vector<Bytes> answer(const Bytes& message, bool& stats_changed);
-    // The player's free capacity, whole ounces.
+    // The player's free capacity, whole ounces as the stats tell it (the keep holds the hundredths).
     std::uint16_t capacity() const;
 
 private:

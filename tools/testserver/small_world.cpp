@@ -186,6 +186,7 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name, std::sh
     for (int x = 96; x <= 112; ++x)
         for (int y = 94; y <= 106; ++y) put(x, y, 8, {item(ids::cave_floor)});
     put(ladder.x, ladder.y, ladder.z, {item(ids::cave_floor), item(ids::ladder)});
+    lay_fire();
     for (int z : {9, 10})
         for (int x = 98; x <= 110; ++x)
             for (int y = 96; y <= 104; ++y) put(x, y, z, {item(ids::rock_floor)});
@@ -210,7 +211,7 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name, std::sh
     }
 
     // 5. Creatures: the NPC in the house, a rat in the meadow, a bat in the cave, and the player.
-    place_creature({96, 99, 7}, creature(npc_id, npc_name, ids::outfit_citizen, 2));
+    place_creature(marla_at, creature(npc_id, npc_name, ids::outfit_citizen, 2));
     place_creature({108, 104, 7}, creature(0x40000002, "Rat", ids::outfit_rat, 3));
     place_creature({108, 97, 8}, creature(0x40000003, "Bat", ids::outfit_bat, 1));
     place_creature(trader, creature(trader_id, trader_name, ids::outfit_citizen, 3));
@@ -308,6 +309,8 @@ std::vector<Bytes> SmallWorld::enter() {
         write_thing(w, wire_item(*worn));
         out.push_back(w.take());
     }
+    // The VIP list the character keeps.
+    for (const std::uint32_t vip : m_belongings.vips) out.push_back(vip_entry_message(vip));
     // Poisoned and hasted; the quick-loot list with a pouch for gold.
     out.push_back(Bytes{0xA2, 0x41, 0x00});
     out.push_back(Bytes{0xC0, 1, 5, 0, 0, 0, 1, 0, 0, 2, 0, 0, gold_category, ids::pouch & 0xFF, ids::pouch >> 8, 4, 0, 0});
@@ -324,6 +327,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
 std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
     if (message.empty()) return {};
     const std::uint8_t opcode = message[0];
+    if (m_dead) return {};
     if (opcode >= 0x65 && opcode <= 0x68) return walk(opcode - 0x65);
     if (opcode >= 0x6A && opcode <= 0x6D) return walk(opcode - 0x6A + 4);
     if (opcode >= 0x6F && opcode <= 0x72) return turn(opcode - 0x6F);
@@ -367,12 +371,14 @@ std::vector<Bytes> SmallWorld::answer_locked(const Bytes& message) {
     if (opcode == 0xE6) return {text_message(0x12, "Your report has been sent.")};
     if (opcode == 0xDC) return add_vip(message);
     if (opcode == 0xDD && message.size() >= 5) {
-        std::erase(m_vips, static_cast<std::uint32_t>(message[1] | message[2] << 8 | message[3] << 16 | message[4] << 24));
+        std::erase(m_belongings.vips,
+                   static_cast<std::uint32_t>(message[1] | message[2] << 8 | message[3] << 16 | message[4] << 24));
         return {};
     }
     if (opcode == 0x89) return {text_message(0x12, "The letter is written.")};
     if (opcode == 0x8A) return {text_message(0x12, "The house list is saved.")};
     if (opcode == 0x90) return quick_loot(message);
+    if (opcode == 0xF9) return errand_answer(message);
     if (opcode == 0x32 && is_store_inbox_request(message)) {
         return {open_window(store_inbox_window, {m_belongings.inbox, item(ids::wooden_chest), "Store Inbox"})};
     }
@@ -391,7 +397,7 @@ std::vector<Bytes> SmallWorld::auto_walk(const Bytes& message) {
         if (code < 1 || code > 8) break;
         const WirePosition before = m_player;
         for (auto& part : walk(direction_of_code[code])) out.push_back(std::move(part));
-        if (m_player.x == before.x && m_player.y == before.y && m_player.z == before.z) break;
+        if (m_dead || (m_player.x == before.x && m_player.y == before.y && m_player.z == before.z)) break;
     }
     return out;
 }
@@ -447,6 +453,10 @@ std::vector<Bytes> SmallWorld::walk(std::uint8_t direction) {
         out.push_back(floor_up_message(source(), above, to));
         m_player = above;
     }
+
+    // 3. The fire the player stepped into burns, and the containers left behind close.
+    burn(out);
+    close_out_of_reach(out);
     return {concat(out)};
 }
 
@@ -540,7 +550,7 @@ std::vector<Bytes> SmallWorld::channels(const Bytes& message) {
 std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     // 0x96, the speak type, then a channel for channel talk, then the text. Plain speech is answered; a line
     // in a joined channel comes back in it.
-    const WirePosition npc{96, 99, 7};
+    const WirePosition npc = marla_at;
     const bool near = m_player.z == npc.z && std::abs(m_player.x - npc.x) <= 4 && std::abs(m_player.y - npc.y) <= 4;
     const auto greeting = [](std::string text) {
         std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -588,6 +598,7 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     // Marla opens her shop, or the market.
     if (near && lower == "trade") out.push_back(m_merchant.open());
     if (near && lower == "market") out.push_back(m_market.open());
+    if (near && lower == errand_word) out.push_back(ask_errand());
     if (near && lower == "house") {
         base::ByteWriter list;
         list.u8(0x97);
@@ -624,6 +635,7 @@ bool SmallWorld::is_store_inbox_request(const Bytes& message) {
 
 std::vector<Bytes> SmallWorld::tick() {
     const std::scoped_lock lock(m_keep->mutex);
+    if (m_dead) return {};
     // An effect at the house door, an animated text over the rat, a missile across the meadow.
     const std::uint32_t n = m_ticks++;
     base::ByteWriter out;
@@ -753,28 +765,46 @@ std::vector<Bytes> SmallWorld::set_outfit(const Bytes& message) {
     return {out.take()};
 }
 
-std::vector<Bytes> SmallWorld::add_vip(const Bytes& message) {
-    // 0xDC, the name. Known players are Irvela and Hollis, both online.
-    if (message.size() < 3) return {};
-    const std::size_t length = std::size_t{message[1]} | std::size_t{message[2]} << 8;
-    if (message.size() - 3 < length) return {};
-    const std::string name(message.begin() + 3, message.begin() + 3 + static_cast<std::ptrdiff_t>(length));
-    // Names are found whatever their case; the list shows them as the players wrote them.
-    std::string lower = name;
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::uint32_t id = 0;
-    std::string listed;
-    if (lower == "irvela") id = trader_id, listed = trader_name;
-    if (lower == "hollis") id = hollis_id, listed = chatter_name;
-    if (id == 0) return {text_message(0x17, "A player with this name does not exist.")};
-    if (std::ranges::find(m_vips, id) != m_vips.end()) return {text_message(0x17, "This player is already in your list.")};
-    m_vips.push_back(id);
+namespace {
+
+// The players the world knows for the VIP list, both online: Irvela and Hollis.
+struct KnownPlayer {
+    std::uint32_t id;
+    const char* name;
+};
+constexpr KnownPlayer known_players[] = {{SmallWorld::trader_id, SmallWorld::trader_name},
+                                         {SmallWorld::hollis_id, SmallWorld::chatter_name}};
+
+}  // namespace
+
+Bytes SmallWorld::vip_entry_message(std::uint32_t id) {
+    const auto known = std::ranges::find(known_players, id, &KnownPlayer::id);
     base::ByteWriter out;
     out.u8(0xD2);
     out.u32(id);
-    write_text(out, listed);
+    write_text(out, known == std::end(known_players) ? "" : known->name);
     out.u8(1);  // online
-    return {out.take()};
+    return out.take();
+}
+
+std::vector<Bytes> SmallWorld::add_vip(const Bytes& message) {
+    // 0xDC, the name.
+    if (message.size() < 3) return {};
+    const std::size_t length = std::size_t{message[1]} | std::size_t{message[2]} << 8;
+    if (message.size() - 3 < length) return {};
+    std::string name(message.begin() + 3, message.begin() + 3 + static_cast<std::ptrdiff_t>(length));
+    // Names are found whatever their case; the list shows them as the players wrote them.
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto known = std::ranges::find_if(known_players, [&](const KnownPlayer& p) {
+        std::string lower = p.name;
+        std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return lower == name;
+    });
+    if (known == std::end(known_players)) return {text_message(0x17, "A player with this name does not exist.")};
+    auto& vips = m_belongings.vips;
+    if (std::ranges::find(vips, known->id) != vips.end()) return {text_message(0x17, "This player is already in your list.")};
+    vips.push_back(known->id);
+    return {vip_entry_message(known->id)};
 }
 
 Bytes SmallWorld::text_window_message(std::uint32_t window, std::uint16_t item, std::uint16_t max_length,

@@ -8,11 +8,14 @@
 // client names, page by page, go up to the container they lie in and close; an item moved (on the map, between
 // the map, the equipment slots and the containers, a whole stack or part of it) leaves where it was and arrives
 // where it went, each side told with the map's, the equipment's or the container's own message, and a move the
-// world cannot make is refused with "Sorry, not possible." (or "You are too far away."). It now and then sends
+// world cannot make is refused with "Sorry, not possible." (or "You are too far away."); the window of a
+// container on the map closes once the player walks away from it, and the cave's fire burns, and can kill, the
+// player who walks into it. It now and then sends
 // an effect, an animated text or a missile, experience and
 // skill practice, and a change of the player's conditions. It opens the outfit window and puts on the look chosen
 // there, keeps a quest log of two quests (one finished) with their missions, and thanks the player for a bug
-// report and a rule-violation report. It adds known players to the VIP list and refuses other names, and hands a
+// report and a rule-violation report. It adds known players to the character's VIP list, which it keeps and sends
+// on every entry, and refuses other names, and hands a
 // book to read, a blank letter to write and, from the NPC on "house", a house list to edit; the texts written
 // come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold, which the
 // loot panel's gold category opens as "gold pouch". Two
@@ -23,7 +26,8 @@
 // player's own (testserver/own_channel.hpp), and to the world's gamemaster the pending rule-violation reports
 // (testserver/rule_violations.hpp). Near Marla, "trade" opens her shop (Merchant). Said
 // anywhere, "mail" makes Marla post a letter that arrives twenty ticks after the next outfit window, so it opens
-// over that window. Said near Marla, "market" opens the market (testserver/market.hpp). The shop, the market,
+// over that window. Said near Marla, "market" opens the market (testserver/market.hpp), and "errand" makes her
+// ask a modal question whose answer she replies to. The shop, the market,
 // the house bids and the charms pay from and into the character's one purse (testserver/purse.hpp), which, with
 // the character's belongings and the market's offers, the world keeps across the character's sessions and, given
 // a file, across runs of the server (testserver/world_keep.hpp). Built from the generated assets' item ids.
@@ -80,6 +84,7 @@ public:
     static constexpr mapwire::WirePosition ladder{106, 100, 8};
     static constexpr std::uint32_t npc_id = 0x80000001;  // an NPC's id: it cannot be attacked
     static constexpr const char* npc_name = "Marla";
+    static constexpr mapwire::WirePosition marla_at{96, 99, 7};
     // Greetings to Marla in the NPCs' channel are answered there.
     static constexpr std::uint16_t npc_channel = 9;
     static constexpr std::uint16_t max_health = 185;
@@ -114,6 +119,15 @@ public:
     BestiaryDesk bestiary;
     // The houses on the same channel (tools/testserver/houses.hpp).
     HouseDesk houses;
+    // Fire burns on three squares of the cave west of the stairs' landing, this one and the two east of it: each
+    // step into it costs `fire_damage` hit points, and a player it leaves without any dies there (cave_fire.cpp).
+    static constexpr mapwire::WirePosition fire_first{100, 100, 8};
+    static constexpr std::uint16_t fire_damage = 80;
+    static bool burning(mapwire::WirePosition p);
+    // Said near Marla, this word makes her ask which errand the player will run, in a modal question (0xFA) whose
+    // answer (0xF9) she replies to aloud (marla_errand.cpp).
+    static constexpr const char* errand_word = "errand";
+    static constexpr std::uint32_t errand_dialog = 0x0E01;
 
 private:
     using Key = std::tuple<int, int, int>;
@@ -224,8 +238,10 @@ private:
     Bytes outfit_window_message() const;
     // A set-outfit request: an offered look is worn (its addons limited to those offered) and shown.
     std::vector<Bytes> set_outfit(const Bytes& message);
-    // A VIP addition (0xDC): a known player joins the list, an unknown or listed one is refused.
+    // A VIP addition (0xDC): a known player joins the character's list, an unknown or listed one is refused.
     std::vector<Bytes> add_vip(const Bytes& message);
+    // A VIP's entry on the list (0xD2), as an addition and every entry into the world send it.
+    static Bytes vip_entry_message(std::uint32_t id);
     // The text window of a used book or letter (0x96).
     static Bytes text_window_message(std::uint32_t window, std::uint16_t item, std::uint16_t max_length,
                                      const std::string& text);
@@ -233,6 +249,14 @@ private:
     static Bytes quest_line_message(std::uint16_t quest);
     mapwire::WireCreature* player_creature();
     Bytes skills_message() const;
+    // The cave's fire (cave_fire.cpp): its squares, and the burn of a step into it, which may kill the player.
+    void lay_fire();
+    void burn(std::vector<Bytes>& out);
+    // The windows of containers on the map that the player no longer stands beside close, as the client is told.
+    void close_out_of_reach(std::vector<Bytes>& out);
+    // Marla's modal question and her reply to its answer (marla_errand.cpp).
+    Bytes ask_errand();
+    std::vector<Bytes> errand_answer(const Bytes& message);
 
     std::map<Key, mapwire::WireSquare> m_squares;
     std::uint32_t m_player_id;
@@ -248,6 +272,10 @@ private:
     std::uint32_t m_ticks = 0;
     // The player comes in scratched, so a healing word shows on the health bar.
     std::uint16_t m_health = 140;
+    // Killed by the fire: the session answers nothing any more, and the world says nothing by itself.
+    bool m_dead = false;
+    // The modal question Marla waits for an answer to.
+    bool m_errand_asked = false;
     // Experience and sword practice that the training dummy adds to now and then.
     std::uint32_t m_experience = 4200;
     std::uint32_t m_training = 0;
@@ -255,7 +283,6 @@ private:
     bool m_whispered = false;
     bool m_mail_posted = false;
     std::uint8_t m_mail_ticks = 0;  // ticks until the posted letter arrives, 0 when none is on its way
-    std::vector<std::uint32_t> m_vips;
     Merchant m_merchant{m_purse, m_belongings};
     Trader m_trader;
     SmallMarket m_market{m_player_name, m_keep->market, m_purse, m_belongings};

@@ -295,6 +295,17 @@ void SmallWorld::contents_changed(const Contents& contents, Change change, std::
     }
 }
 
+void SmallWorld::close_out_of_reach(std::vector<Bytes>& out) {
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
+        if (reaches(it->second.contents.get())) {
+            ++it;
+            continue;
+        }
+        out.push_back(Bytes{0x6F, it->first});
+        it = m_windows.erase(it);
+    }
+}
+
 std::vector<Bytes> SmallWorld::container_window(const Bytes& message) {
     if (message.size() < 2) return {};
     const std::uint8_t id = message[1];

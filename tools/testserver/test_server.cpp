@@ -172,6 +172,9 @@ struct TestServer::Impl {
 
     // The refusal text for these credentials, or nothing when they are good.
     std::optional<std::string> check_credentials(const LoginAttempt& a) const {
+        if (script.required_protocol && a.protocol_version < *script.required_protocol) {
+            return too_old_text(*script.required_protocol);
+        }
         if (!client_supported(a)) return unsupported_client_text;
         const Account* account = find_account(a.account);
         const auto parts = split_unit_separator(a.password);

@@ -60,10 +60,13 @@ constexpr std::size_t max_container_depth = 100;
 // `depth`: how many containers hold the item.
 Item item_from(const json& j, std::size_t depth = 0) {
     Item item = make_item(whole<std::uint16_t>(j.at(0), "an item's id"), whole<std::uint8_t>(j.at(1), "an item's count"));
-    if (item.contents && j.size() > 2) {
-        if (depth == max_container_depth) {
-            throw std::out_of_range("containers lie more than " + std::to_string(max_container_depth) + " deep");
-        }
+    if (!item.contents) return item;
+    // The writer gives every container its list, so one this deep would be written back as a file the next
+    // start refuses: it is refused here too, with its list or without.
+    if (depth == max_container_depth) {
+        throw std::out_of_range("containers lie more than " + std::to_string(max_container_depth) + " deep");
+    }
+    if (j.size() > 2) {
         for (const json& inside : j.at(2)) item.contents->items.push_back(item_from(inside, depth + 1));
     }
     return item;
@@ -118,8 +121,9 @@ json belongings_json(const Belongings& b) {
             {"gold_pouch", b.gold_pouch ? items_json(b.gold_pouch->items) : json::array()},
             {"squares", squares},
             {"shop_goods", b.shop_goods},
-            {"capacity", b.capacity},
-            {"depot", b.depot}};
+            {"free_capacity", b.free_capacity},
+            {"depot", b.depot},
+            {"vips", b.vips}};
 }
 
 Belongings belongings_from(const json& j) {
@@ -140,10 +144,17 @@ Belongings belongings_from(const json& j) {
         b.shop_goods.emplace_back(whole<std::uint16_t>(goods.at(0), "a good's item"),
                                   whole<std::uint8_t>(goods.at(1), "a good's count"));
     }
-    b.capacity = whole<std::uint16_t>(j.at("capacity"), "the capacity");
+    // Worlds kept before the hundredths carry the capacity in whole ounces.
+    b.free_capacity = j.contains("free_capacity")
+                          ? whole<std::uint32_t>(j.at("free_capacity"), "the free capacity")
+                          : std::uint32_t{whole<std::uint16_t>(j.at("capacity"), "the capacity")} * 100;
     for (const json& stored : j.at("depot")) {
         b.depot.emplace_back(whole<std::uint16_t>(stored.at(0), "a depot item"),
                              whole<std::uint16_t>(stored.at(1), "a depot amount"));
+    }
+    // And before the VIP list, none.
+    if (j.contains("vips")) {
+        for (const json& vip : j.at("vips")) b.vips.push_back(whole<std::uint32_t>(vip, "a VIP's id"));
     }
     return b;
 }

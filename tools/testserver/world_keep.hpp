@@ -1,7 +1,7 @@
 #pragma once
 // What the small world keeps for the characters that enter it: each character's purse and belongings (what it
 // wears, with what its containers hold; its Store Inbox; what lies on the squares it changed; its goods in
-// Marla's shop and its depot of the market), and the market's offers. A run of the server keeps them across the
+// Marla's shop and its depot of the market; its VIP list), and the market's offers. A run of the server keeps them across the
 // character's sessions, and so the house changes each character made (its ledger, not written to the file). Given a file, the keep also outlasts the run: it starts from the file and, after every
 // answer that changed it, replaces the file whole (written aside owner-only, forced to disk, renamed over it),
 // so that a restart finds the purse and the goods as the last answer left them, never one without the other.
@@ -37,11 +37,14 @@ struct Belongings {
     // The items of each square the character changed, and of each square whose containers hold something,
     // bottom first; the world's other squares stay as the world builds them.
     std::map<Square, std::vector<Item>> squares;
-    // What Marla's shop counts as the character's goods, and its free capacity in whole ounces.
+    // What Marla's shop counts as the character's goods, and its free capacity in hundredths of an ounce (the
+    // wares' own unit: an even purchase and sale of pieces that weigh a fraction leave it as it was).
     std::vector<std::pair<std::uint16_t, std::uint8_t>> shop_goods;
-    std::uint16_t capacity = 0;
+    std::uint32_t free_capacity = 0;
     // The market's depot: what the character may offer for sale and where what it buys there arrives.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> depot;
+    // The ids of the players on the character's VIP list, in the order they were added.
+    std::vector<std::uint32_t> vips;
 };
 
 // The sessions of one run may play at once: each holds the mutex while it answers.

@@ -41,6 +41,7 @@ void Feature::login_failed(const std::string&) {}
 void Feature::waiting_list(const std::string&, std::uint8_t) {}
 void Feature::login_settled(const std::optional<std::string>&) {}
 void Feature::connection_ended() {}
+void Feature::connection_lost() {}
 void Feature::rejoined_world() {}
 void Feature::leave_game() {}
 void Feature::logged_out() {}
@@ -237,6 +238,10 @@ void FeatureHost::login_settled(const std::optional<std::string>& error) {
 
 void FeatureHost::connection_ended() {
     for (auto& feature : m_features) feature->connection_ended();
+}
+
+void FeatureHost::connection_lost() {
+    for (auto& feature : m_features) feature->connection_lost();
 }
 
 void FeatureHost::rejoined_world() {

@@ -232,6 +232,9 @@ public:
     virtual void login_settled(const std::optional<std::string>& error);
     // The connection to the game server ended: it closed, or failed with an error.
     virtual void connection_ended();
+    // The connection was lost while the character was in the world, and the client tries to come back: what
+    // lived on that connection alone (a player trade) is over, whatever the next connection brings.
+    virtual void connection_lost();
     // The character is in the world again after a reconnect: what the old connection had asked of the server
     // is asked for again.
     virtual void rejoined_world();
@@ -340,6 +343,7 @@ public:
     void waiting_list(const std::string& message, std::uint8_t seconds);
     void login_settled(const std::optional<std::string>& error);
     void connection_ended();
+    void connection_lost();
     void rejoined_world();
     void leave_game();
     void logged_out();

@@ -519,6 +519,8 @@ kemu::testserver::Script LiveClient::small_world_script() {
     script.accounts.push_back(account);
     script.live.world = kemu::testserver::SmallWorld::sessions();
     script.live.world_tick = 500ms;
+    // As the server program does: the top bar shows the ping's round trip.
+    script.live.echo_pings = true;
     return script;
 }
 
@@ -656,6 +658,14 @@ bool LiveClient::click_to_walk(const MapView& v, kemu::testserver::mapwire::Wire
     return done;
 }
 
+bool LiveClient::walk_down_the_stairs(const MapView& v) {
+    using kemu::testserver::SmallWorld;
+    using Logged = std::tuple<unsigned, unsigned, unsigned>;
+    const auto at = [](Logged square) { return [square](const Logged& p) { return p == square; }; };
+    return click_to_walk(v, SmallWorld::start, 103, 101, at({103, 101, 7})) &&
+           click_to_walk(v, {103, 101, 7}, SmallWorld::stairs.x, SmallWorld::stairs.y, at({104, 100, 8}));
+}
+
 bool LiveClient::open_chest(const MapView& v) {
     using kemu::testserver::SmallWorld;
     constexpr kemu::testserver::mapwire::WirePosition beside{95, 99, 7};
@@ -680,6 +690,10 @@ bool LiveClient::open_chest(const MapView& v) {
     }
     return true;
 }
+
+std::string text_size_percent(int ui_scale) { return std::to_string(100 + 25 * ui_scale); }
+
+std::string text_size_name(const ::testing::TestParamInfo<int>& info) { return text_size_percent(info.param); }
 
 std::optional<std::pair<int, int>> container_point(const std::string& log, std::string_view name) {
     const auto at = log.rfind("containers: window shown ");

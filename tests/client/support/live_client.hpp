@@ -4,6 +4,8 @@
 // derive from LiveClient, usually enter the small world with enter_small_world, and keep a screenshot. Their
 // suites carry "Live" in their names: ctest counts them as two processors' work (tests/client/CMakeLists.txt).
 
+#include <gtest/gtest.h>
+
 #include <sys/types.h>
 
 #include <array>
@@ -83,6 +85,11 @@ private:
     Window m_window;
 };
 
+// A live test at each interface text size takes settings.cfg's ui_scale as its parameter (0 is 100 %, 1 125 %,
+// 2 150 %): its percent, for the names of its screenshots, and the parameter's name by it ("125").
+std::string text_size_percent(int ui_scale);
+std::string text_size_name(const ::testing::TestParamInfo<int>& info);
+
 // The middle of a part ("cell0", "cell4", "next") of the container window the client showed last, from its line
 // "containers: window shown ... cell0=x,y"; none while it is not there (-1).
 std::optional<std::pair<int, int>> container_point(const std::string& log, std::string_view name);
@@ -160,7 +167,8 @@ protected:
     // Leaves the world as a player quits (the window's close control, Log Out in the quit question) and closes
     // the client; fails the test (fatally) when it does not end.
     void log_out_and_close();
-    // A script with account 1 holding one character, "Aldric", in the small world ticking every 500 ms.
+    // A script with account 1 holding one character, "Aldric", in the small world ticking every 500 ms, its pings
+    // echoed as the server program echoes them.
     static kemu::testserver::Script small_world_script();
     // The same, its sessions playing in `keep`, which the test may look into (holding its mutex).
     static kemu::testserver::Script small_world_script(std::shared_ptr<kemu::testserver::WorldKeep> keep);
@@ -187,6 +195,9 @@ protected:
     // where `arrived` accepts (x, y, floor); false when it does not within 20 s. The last glide has ended on return.
     bool click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,
                        const std::function<bool(const std::tuple<unsigned, unsigned, unsigned>&)>& arrived);
+    // Walks from the start down the small world's stairs into the cave by two clicks (a square beside the stairs
+    // first: they are out of view from the start); false when a walk does not arrive.
+    bool walk_down_the_stairs(const MapView& v);
     // Walks from the start to the square beside the small world's chest (95, 99) and opens the chest with a right
     // click, clicked again until its use goes out (the last step's glide may not have brought it to its place
     // yet), then waits until its window shows; false, with the failure reported, when a step does not happen.

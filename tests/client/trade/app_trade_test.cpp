@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "client/app/trade/trade_window.hpp"
 #include "client/dock_model/dock.hpp"
@@ -248,6 +249,81 @@ TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
         EXPECT_TRUE(tree().is_open("trade")) << what;
     }
     EXPECT_TRUE(fake_net.commands().empty());
+}
+
+// The server goes away in the middle of a trade: the network thread reports the connection lost and tries to come
+// back. The window closes at once, Local Chat says why, and neither the window's messages nor Escape send anything
+// or take effect. Back in the world, the game state the lost connection left is still the UI's copy until the new
+// connection's first update: the trade stays closed all the while, and a trade the new connection runs opens.
+TEST_F(TradeApp, ATradeEndsWithTheConnectionAndAReconnectDoesNotBringItBack) {
+    struct Case {
+        const char* name;
+        std::optional<kemu::game::TradeSide> counter;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"with the partner's offer", items("brisa", 3), "The trade with Brisa ended: the connection to the game server was lost."},
+        {"before the partner offered", std::nullopt, "The trade ended: the connection to the game server was lost."},
+    };
+    const auto& local_chat = app->feature<app::chat::ChatFeature>().panel.local.entries;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t lines = local_chat.size();
+        auto state = std::make_unique<kemu::game::GameState>();
+        state->trade.edit().own_trade = items("aldric", 1);
+        state->trade.edit().counter_trade = c.counter;
+        fake_net.push(net::ev::World{std::move(state)});
+        app->woken();
+        app->frame_ui(clock.now());
+        ASSERT_TRUE(tree().is_open("trade"));
+
+        fake_net.push(net::ev::Error{kemu::protocol::ProtocolError::connection_closed()});
+        fake_net.push(net::ev::Reconnecting{1});
+        app->woken();
+        app->frame_ui(clock.now());
+        EXPECT_FALSE(tree().is_open("trade"));
+        ASSERT_EQ(local_chat.size(), lines + 1);
+        EXPECT_EQ(local_chat.back().text, c.why);
+        msg(Kind::AcceptTrade);
+        msg(Kind::RejectTrade);
+        app->input(in::Key{kemu::platform::Key::Escape, {}, true});
+        for (const auto& command : fake_net.commands()) {
+            EXPECT_FALSE(std::holds_alternative<net::cmd::AcceptTrade>(command) ||
+                         std::holds_alternative<net::cmd::RejectTrade>(command))
+                << "a trade command for the lost trade";
+        }
+        EXPECT_FALSE(tree().is_open("trade"));
+        // A second attempt says nothing more.
+        fake_net.push(net::ev::Reconnecting{2});
+        app->woken();
+        EXPECT_EQ(local_chat.size(), lines + 1);
+
+        fake_net.push(net::ev::EnteredWorld{1, false, false});
+        app->woken();
+        app->frame_ui(clock.now());
+        (void)fake_net.commands();  // what a re-entry asks of the server again
+        EXPECT_FALSE(tree().is_open("trade")) << "the lost trade came back with the re-entry";
+        fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>()});
+        app->woken();
+        app->frame_ui(clock.now());
+        EXPECT_FALSE(tree().is_open("trade"));
+
+        // The new connection's own trade opens the window.
+        auto next = std::make_unique<kemu::game::GameState>();
+        next->trade.edit().own_trade = items("aldric", 2);
+        fake_net.push(net::ev::World{std::move(next)});
+        app->woken();
+        app->frame_ui(clock.now());
+        EXPECT_TRUE(tree().is_open("trade"));
+        msg(Kind::RejectTrade);
+        const auto sent = fake_net.commands();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(std::holds_alternative<net::cmd::RejectTrade>(sent[0]));
+        fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>()});
+        app->woken();
+        app->frame_ui(clock.now());
+        EXPECT_FALSE(tree().is_open("trade"));
+    }
 }
 
 }  // namespace

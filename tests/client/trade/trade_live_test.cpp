@@ -254,4 +254,44 @@ INSTANTIATE_TEST_SUITE_P(DoubleAndTripleOnBothBackEnds, TradeAcceptLive,
                                     "MsApart" + (info.param.graphics_api == 3 ? "OpenGlEs" : "Vulkan");
                          });
 
+// The small world stops in the middle of a trade, at each interface text size on the client's own window: the
+// trade's window closes while the client tries to come back, and once the world is up again on its port and the
+// client is back in it, the window stays closed and Local Chat says why the trade ended. Screens:
+// trade_lost_<percent>.png (the reconnect banner), trade_lost_reconnected_<percent>.png.
+class TradeLostLive : public TradeLive, public ::testing::WithParamInterface<int> {
+protected:
+    std::string shot_name(std::string_view what) const {
+        return "trade_" + std::string(what) + "_" + vandel::testing::text_size_percent(GetParam()) + ".png";
+    }
+};
+
+TEST_P(TradeLostLive, TheWorldStoppingMidTradeEndsTheTradeAndTheReconnectDoesNotBringItBack) {
+    vandel::testing::write_file(config / "settings.cfg", "ui_scale=" + std::to_string(GetParam()) + "\n");
+    ASSERT_NO_FATAL_FAILURE(walk_to_coins());
+    keyboard->move(100, 600);
+    settled_screenshot(*window);  // the last step's glide has ended
+    ASSERT_NO_FATAL_FAILURE(offer(view, by_coins, 101, 103));
+    const std::size_t shown = log_count("trade: shown"), consoles = log_count("kemu-ui: root on screen root=hud/chat");
+
+    // 1. The world stops: the window closes at once, under the reconnect banner.
+    const std::uint16_t port = server->port();
+    server.reset();
+    ASSERT_TRUE(wait_log_count("trade: ended with the connection", 0, 20s)) << failure_log();
+    ASSERT_TRUE(wait_log_count("trade: closed", 0)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("trade: closed")) << failure_log();
+    save_settled_screenshot(*window, shot_name("lost"));
+
+    // 2. The world up again on its port: the client comes back into it, the trade does not.
+    server = std::make_unique<kemu::testserver::TestServer>(small_world_script(), port);
+    ASSERT_TRUE(wait_log_count("net: entered world", 1, 60s)) << failure_log();
+    ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=hud/chat", consoles, 20s)) << failure_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    EXPECT_EQ(log_count("trade: shown"), shown) << "the lost trade came back\n" << failure_log();
+    EXPECT_TRUE(sent(0x7F).empty() && sent(0x80).empty());
+    save_settled_screenshot(*window, shot_name("lost_reconnected"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTextSize, TradeLostLive, ::testing::Values(0, 1, 2),
+                         vandel::testing::text_size_name);
+
 }  // namespace

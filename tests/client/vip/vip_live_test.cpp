@@ -3,7 +3,8 @@
 // list, and the pointer resting on its row shows its status; the row's menu opens "Edit VIP", where a description
 // is typed and saved into "vipinfo", and the row's tooltip then shows the description; removing the VIP offers the
 // undo banner, whose button adds it back. Screens: vip_add_refused.png, vip_added.png, vip_row_tooltip_status.png,
-// vip_edit.png, vip_row_tooltip_description.png, vip_undo_banner.png.
+// vip_edit.png, vip_row_tooltip_description.png, vip_undo_banner.png. And the list kept by the world across a
+// restart of the server, with the world's ping echo and the chest's window left behind (VipKeptLive).
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
 #include "testserver/small_world.hpp"
+#include "testserver/world_keep.hpp"
 
 #include <X11/keysym.h>
 
@@ -198,6 +200,71 @@ TEST_F(VipLive, ANameTypedTheMomentTheAddDialogOpensGoesOutEvenWhileItsFirstFram
         keyboard->tap(XK_Escape);
     }
 }
+
+// The small world kept in a file, at each interface text size on the client's own window: the ping's round trip
+// comes back from the world, Irvela joins the VIP list, and the chest's window closes once the player steps away
+// from it; the client logs out, the world is started again from its file on its port, and back in it the VIP list
+// still holds Irvela. Screens: vip_kept_chest_left_<percent>.png, vip_kept_after_restart_<percent>.png.
+class VipKeptLive : public VipLive, public ::testing::WithParamInterface<int> {
+protected:
+    std::string shot_name(std::string_view what) const {
+        return "vip_kept_" + std::string(what) + "_" + text_size_percent(GetParam()) + ".png";
+    }
+    // The VIP panel on screen (Ctrl+P when the dock hides it).
+    void show_panel() {
+        ASSERT_TRUE(wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << failure_log();
+        if (!panel_frame(client_log(), 1)) keyboard->chord(XK_Control_L, XK_p);
+        ASSERT_TRUE(wait_for([&] { return panel_frame(client_log(), 1).has_value(); }, 10s)) << failure_log();
+    }
+};
+
+TEST_P(VipKeptLive, TheWorldEchoesPingsClosesTheChestLeftBehindAndKeepsTheVipList) {
+    const auto file = root / "world.json";
+    auto keep = std::make_shared<kemu::testserver::WorldKeep>(file);
+    client_env.push_back("SPDLOG_LEVEL=debug");  // the ping's round trip is logged at the debug level
+    serve(small_world_script(keep));
+    write_file(config / "settings.cfg", "ui_scale=" + std::to_string(GetParam()) + "\n");
+    ASSERT_NO_FATAL_FAILURE(start_and_enter());
+    const auto steady = steady_map_view();
+    ASSERT_TRUE(steady) << failure_log();
+    ASSERT_TRUE(wait_log_count("net: ping ms=", 0, 20s)) << "no ping came back\n" << failure_log();
+
+    // 1. Irvela added from the list's menu.
+    ASSERT_NO_FATAL_FAILURE(show_panel());
+    const auto rows = context_menu_at([&] { return list_body(); }, [](const auto& r) { return r.contains("Add new VIP"); });
+    ASSERT_FALSE(rows.empty()) << failure_log();
+    keyboard->click(rows.at("Add new VIP").first, rows.at("Add new VIP").second);
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_add").size() == 1; }, 10s)) << failure_log();
+    keyboard->type("irvela");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 1; }, 10s)) << failure_log();
+    ASSERT_TRUE(wait_log_count("world: misc vip=1 ", 0)) << failure_log();
+
+    // 2. The chest opened from beside it, then one step south: its window closes.
+    ASSERT_TRUE(open_chest(*steady)) << failure_log();
+    const std::size_t closed = log_count(" containers=0 ");
+    keyboard->tap(XK_Down);
+    ASSERT_TRUE(wait_log_count(" containers=0 ", closed, 15s)) << "the chest's window stayed open\n" << failure_log();
+    EXPECT_NE(client_log().find("world: player position x=95 y=100 z=7"), std::string::npos) << failure_log();
+    ASSERT_TRUE(wait_on_screen(" containers=0 ")) << failure_log();
+    save_settled_screenshot(*window, shot_name("chest_left"));
+    ASSERT_NO_FATAL_FAILURE(log_out_and_close());
+
+    // 3. The world started again from its file on its port: Irvela is on the list again.
+    const std::uint16_t port = server->port();
+    server.reset();
+    keep = std::make_shared<kemu::testserver::WorldKeep>(file);
+    server = std::make_unique<kemu::testserver::TestServer>(small_world_script(keep), port);
+    ASSERT_NO_FATAL_FAILURE(start_and_enter());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    ASSERT_TRUE(wait_log_count("world: misc vip=1 ", 0, 20s)) << "the VIP list came back empty\n" << failure_log();
+    ASSERT_NO_FATAL_FAILURE(show_panel());
+    ASSERT_TRUE(wait_on_screen("hud: panel built panel=1 ")) << failure_log();
+    save_settled_screenshot(*window, shot_name("after_restart"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTextSize, VipKeptLive, ::testing::Values(0, 1, 2),
+                         text_size_name);
 
 }  // namespace
 }  // namespace vandel::testing

@@ -20,13 +20,10 @@ TEST_F(WalkFloorsLive, AClickAcrossTheCaveWalksRoundTheLadder) {
     enter_small_world(small_world_script());
     const auto view = steady_map_view();
     ASSERT_TRUE(view) << "no map on screen\n" << failure_log();
-    const auto at = [](Logged square) { return [square](const Logged& p) { return p == square; }; };
 
     // 1. A square beside the stairs (they are out of view from the start), then the stairs: the walk ends on
     //    them, and they lead down.
-    ASSERT_TRUE(click_to_walk(*view, SmallWorld::start, 103, 101, at({103, 101, 7}))) << failure_log();
-    ASSERT_TRUE(click_to_walk(*view, {103, 101, 7}, SmallWorld::stairs.x, SmallWorld::stairs.y, at({104, 100, 8})))
-        << failure_log();
+    ASSERT_TRUE(walk_down_the_stairs(*view)) << failure_log();
 
     // 2. Six squares east, the ladder two squares on the way: the walk ends on the cave floor at the square
     //    clicked (waited for, or for a floor change that took the player away).

@@ -88,9 +88,11 @@ namespace vandel {
 
 void ClientApp::on_reconnecting(std::uint32_t attempt) {
     spdlog::warn("net: reconnecting attempt={}", attempt);
+    const bool lost_in_world = in_world;
     reconnect_attempt = attempt;
     in_world = false;
     connection_failing = false;
+    if (lost_in_world) features.connection_lost();
 }
 
 void ClientApp::on_reconnect_failed(const std::string& reason) {

@@ -25,6 +25,9 @@ struct TradeUi {
     // The offers as they stood when the player's Accept was sent: Accept goes once for what the window shows, and
     // again only once either offer changed.
     std::optional<TradeKey> accepted;
+    // The trade ended with the connection it ran on: what the game state still holds of it is shown no more,
+    // until a world update of the next connection brings the trade as that connection knows it.
+    bool ended_with_connection = false;
 
     // A trade runs while the game state holds the player's own offer.
     static bool running(const kemu::game::GameState* game);

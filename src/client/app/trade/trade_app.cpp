@@ -1,15 +1,18 @@
 // The player trade in the application: the window "trade" kept in step with the game state's trade sides,
-// and the window's messages, which the host hands here, sent as trade commands; ClientApp's name for the
-// window's step forwards to the feature. UI thread only.
+// the window's messages, which the host hands here, sent as trade commands, and the trade's end with the
+// connection it ran on; ClientApp's name for the window's step forwards to the feature. UI thread only.
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/keyed_root.hpp"
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree/tree.hpp"
+#include "ui/widgets/panel.hpp"
 
 namespace vandel::app::trade {
 
@@ -29,12 +32,36 @@ void TradeFeature::sync_roots(const SyncPass& pass) { sync_trade_root(pass.keybo
 
 bool TradeFeature::covers_world(float x, float y) { return core.ui_rect_holds(trade_root_name, x, y); }
 
-bool TradeFeature::window_open() const {
-    return core.game && (core.game->trade->own_trade || core.game->trade->counter_trade);
+const kemu::game::GameState* TradeFeature::trade_game() const {
+    return state.ended_with_connection ? nullptr : core.game.get();
 }
 
+bool TradeFeature::window_open() const {
+    const auto* game = trade_game();
+    return game && (game->trade->own_trade || game->trade->counter_trade);
+}
+
+void TradeFeature::connection_lost() {
+    if (!window_open()) return;
+    const auto& partner = trade_game()->trade->counter_trade;
+    state.ended_with_connection = true;
+    const std::string why = partner && !partner->name.empty()
+                                ? fmt::format("The trade with {} ended: the connection to the game server was lost.",
+                                              kemu::ui::widgets::panel::capitalize_first(partner->name))
+                                : std::string("The trade ended: the connection to the game server was lost.");
+    core.feature<chat::ChatFeature>().panel.note_local(chat_model::tabs::client_warning(why));
+    spdlog::info("trade: ended with the connection");
+}
+
+void TradeFeature::merge_world(const kemu::game::GameState&, MergeStage stage) {
+    // Only the next connection sends world updates once the trade's was lost.
+    if (stage == MergeStage::Animation) state.ended_with_connection = false;
+}
+
+void TradeFeature::leave_game() { state.ended_with_connection = false; }
+
 void TradeFeature::sync_trade_root(bool inert) {
-    const auto* game = core.game.get();
+    const auto* game = trade_game();
     const auto key = TradeUi::key_for(game, core.things.get(), core.screen == Screen::InGame);
     state.clamp_scrolls(game, key.has_value());
     const bool was_open = state.memo.has_value();
@@ -58,10 +85,10 @@ void TradeFeature::sync_trade_root(bool inert) {
     if (state.memo) core.with_ui([&](kemu::ui::tree::Ui& tree) { tree.set_inert(trade_root_name, inert); });
 }
 
-bool TradeFeature::on_screen() const { return TradeUi::running(core.game.get()) && state.memo.has_value(); }
+bool TradeFeature::on_screen() const { return TradeUi::running(trade_game()) && state.memo.has_value(); }
 
 void TradeFeature::apply(const app::trade::TradeMsg& msg) {
-    auto command = state.apply(core.game.get(), msg);
+    auto command = state.apply(trade_game(), msg);
     if (!command) return;
     const bool accept = std::holds_alternative<net::cmd::AcceptTrade>(*command);
     if (!core.send_game_command(std::move(*command))) {

@@ -65,10 +65,16 @@ void push_tracked(ChatHistory& history, const std::vector<std::string>& names) {
 
 }  // namespace
 
+ChatEntry client_warning(std::string text) { return ChatEntry::plain(std::move(text), srgb(245, 94, 94)); }
+
 ChatEntry private_tab_refused(std::string_view partner) {
-    return ChatEntry::plain(
-        fmt::format("Too many private conversations are open: close one to talk with {} in a tab of its own.", partner),
-        srgb(245, 94, 94));
+    return client_warning(
+        fmt::format("Too many private conversations are open: close one to talk with {} in a tab of its own.", partner));
+}
+
+void ChatPanel::note_local(ChatEntry entry) {
+    local.push(std::move(entry));
+    if (active.kind != 0) local_unread = true;
 }
 
 std::vector<std::string> ChatPanel::absorb(const kemu::game::GameState& snapshot, kemu::base::SteadyTime now) {
@@ -83,8 +89,7 @@ std::vector<std::string> ChatPanel::absorb(const kemu::game::GameState& snapshot
         }
         if (private_tabs.size() >= kPrivateTabLimit) {
             // No tab for it: the console says so where the player reads.
-            local.push(private_tab_refused(name));
-            if (active.kind != 0) local_unread = true;
+            note_local(private_tab_refused(name));
             continue;
         }
         const std::uint16_t id = next_private_id++;

@@ -32,6 +32,8 @@ using history::ChatHistory;
 inline constexpr std::size_t kPrivateTabLimit = 64;
 // The line Local Chat shows when a conversation finds all 64 private tabs taken.
 ChatEntry private_tab_refused(std::string_view partner);
+// A warning of the client's own for Local Chat, in the warnings' red (the refused private tab's among them).
+ChatEntry client_warning(std::string text);
 // The channel id of the non-player characters' tab.
 inline constexpr std::uint16_t kNpcChannel = 9;
 
@@ -146,6 +148,8 @@ struct ChatPanel {
     void sweep_pending_members(kemu::base::SteadyTime now);
     void note_channel_exclude(std::string_view name);
     void on_leave_world();
+    // A line of the client's own into Local Chat, which is marked unread while another tab is active.
+    void note_local(ChatEntry entry);
 
     // Routes one world update's talk and server texts into the tabs (chat_model/tabs/absorb.cpp); the tracked
     // items that dropped, in line order.
