@@ -204,6 +204,16 @@ std::optional<std::size_t> Ui::root_at(float x, float y, input::BandRange range)
     return std::nullopt;
 }
 
+bool Ui::covered_at(NodeId id, float x, float y) const {
+    const auto own = is_live(id) ? root_index_of_node(top_of(id)) : std::nullopt;
+    const auto top = own ? root_at(x, y, input::BandRange::all()) : std::nullopt;
+    if (!top || *top == *own) return false;
+    // Above it in the paint order: a later band, or in the same band a later root.
+    const auto layers = root_layers(*this);
+    const auto place = [&](std::size_t i) { return std::pair{input::paint_position(layers[i].second), i}; };
+    return place(*top) > place(*own);
+}
+
 std::optional<std::size_t> Ui::top_root(input::BandRange range) const {
     const auto layers = root_layers(*this);
     for (std::size_t i : roots_top_down(range)) {

@@ -150,6 +150,35 @@ void scroll_house_list(app::Core& core, float delta) {
     ui.list_scroll = std::max(0.0f, std::min(std::min(offset, max) - delta * 48, max));
 }
 
+void keep_selected_house_in_view(app::Core& core) {
+    auto& cyclopedia = core.feature<CyclopediaFeature>();
+    auto& ui = cyclopedia.ui.houses;
+    const auto& key = cyclopedia.ui.window_key;
+    if (!key || !key->houses) return;
+    const float view = key->houses->list_height;
+    const HouseListView seen{view, ui.selected};
+    if (ui.list_kept_for == seen) return;
+    ui.list_kept_for = seen;
+    if (!ui.selected || !(view > 0)) return;
+    const auto rows = house_rows(ui, cyclopedia.cache.houses,
+                                 core.character ? std::optional<std::string_view>(core.character->character) : std::nullopt);
+    const auto row = std::ranges::find(rows, *ui.selected, &HouseRowTexts::id);
+    if (row == rows.end()) return;
+    const float pitch = house_row_layout(rows, core.ui.tree ? &core.ui.tree->metrics : nullptr).height;
+    const float top = static_cast<float>(row - rows.begin()) * pitch;
+    const float most = std::max(0.0f, static_cast<float>(rows.size()) * pitch - view);
+    const float offset = std::clamp(std::isnan(ui.list_scroll) ? 0.0f : ui.list_scroll, 0.0f, most);
+    // Above the view, it comes down to its top; below it (or cut by its bottom edge), up to its bottom; a row
+    // taller than the view shows its top.
+    float wanted = offset;
+    if (top + pitch > offset + view) wanted = top + pitch - view;
+    if (top < wanted) wanted = top;
+    wanted = std::clamp(wanted, 0.0f, most);
+    if (wanted == offset) return;
+    ui.list_scroll = wanted;
+    spdlog::info("houses: list scrolled to the selected house house={} offset={} view={}", *ui.selected, wanted, view);
+}
+
 void scroll_house_list_to(app::Core& core, float offset) {
     if (const auto to = kemu::base::finite_clamped(offset, 0, house_list_max(core))) core.feature<CyclopediaFeature>().ui.houses.list_scroll = *to;
 }
