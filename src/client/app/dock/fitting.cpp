@@ -155,7 +155,7 @@ void DockFeature::fit_dock_columns() {
         const float free = std::max(dock_model::column_room(items, {rects, tops}, g), 0.0f);
         auto& item = dock.items[*index];
         const float need = !a.hidden        ? dock_model::item_size(items[*index])
-                           : item.collapsed ? dock_model::collapsed_height
+                           : item.collapsed ? dock_model::collapsed_height()
                                             : std::min(dock_min_height(item), item.height);
         if (need > free) {
             blocked.emplace_back(a.place.left, a.place.column);
