@@ -9,27 +9,35 @@ namespace {
 constexpr float kColumn = 184.0f;
 constexpr float kColumnPitch = 192.0f;
 constexpr float kGap = 8.0f;
-constexpr float kBar = 40.0f;
 constexpr float kMinConsole = 90.0f;
-constexpr float kMaxCells = 432.0f;  // twelve 36 px cells
+constexpr float kCells = 12.0f;  // a bar's cells at most
 
 float bar_count(std::uint64_t n) { return static_cast<float>(std::min<std::uint64_t>(n, 3)); }
 
 // Non-finite sizes are not meaningful input; they lay out as the smallest window and the smallest console.
 float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-Rect cells_along_width(const Rect& bar) {
-    const float len = std::clamp(bar.w - 34.0f, 0.0f, kMaxCells);
-    return {bar.x + (bar.w - len) / 2.0f, bar.y + 2.0f, len, 36.0f};
+// A bar's cell side (36 px unless the text size asks for more; never less) and its thickness, 40 px then.
+float cell_side(const HudStrips& strips) { return std::max(finite_or(strips.bar_cell, 36.0f), 36.0f); }
+float bar_thickness(const HudStrips& strips) { return cell_side(strips) + 4.0f; }
+
+Rect cells_along_width(const Rect& bar, float cell) {
+    const float len = std::clamp(bar.w - 34.0f, 0.0f, kCells * cell);
+    return {bar.x + (bar.w - len) / 2.0f, bar.y + 2.0f, len, cell};
 }
 
-Rect cells_along_height(const Rect& bar) {
-    const float len = std::clamp(bar.h - 34.0f, 0.0f, kMaxCells);
-    return {bar.x + 2.0f, bar.y + (bar.h - len) / 2.0f, 36.0f, len};
+Rect cells_along_height(const Rect& bar, float cell) {
+    const float len = std::clamp(bar.h - 34.0f, 0.0f, kCells * cell);
+    return {bar.x + 2.0f, bar.y + (bar.h - len) / 2.0f, cell, len};
 }
 
-Rect button_along_width(const Rect& bar) { return {bar.x + bar.w - 15.0f, bar.y + 13.0f, 13.0f, 13.0f}; }
-Rect button_along_height(const Rect& bar) { return {bar.x + 13.0f, bar.y + bar.h - 15.0f, 13.0f, 13.0f}; }
+// The lock button, 13 px square, across the middle of the bar's thickness (13 px in at 40 px).
+Rect button_along_width(const Rect& bar) {
+    return {bar.x + bar.w - 15.0f, bar.y + std::floor((bar.h - 13.0f) / 2.0f), 13.0f, 13.0f};
+}
+Rect button_along_height(const Rect& bar) {
+    return {bar.x + std::floor((bar.w - 13.0f) / 2.0f), bar.y + bar.h - 15.0f, 13.0f, 13.0f};
+}
 
 // Edges are floored after scaling; the 0.001 keeps a value just under a whole number from losing a pixel.
 Rect snap_column(float x, const Rect& column, float scale) {
@@ -61,20 +69,22 @@ HudLayout hud_layout_strips(std::uint64_t left_cols, std::uint64_t right_cols, c
     const float n_right = bar_count(strips.right_bars);
     const float top_bar = strips.top_bar_height;
     const float menu = strips.top_menu_height;
+    const float cell = cell_side(strips);
+    const float thick = bar_thickness(strips);
 
     // 1. Column blocks: margin, columns with gaps, and a gap before the centre.
     const float lx = kColumn * af + kGap * (af - 1.0f) + 16.0f;
     const float rw = kColumn * bf + kGap * (bf - 1.0f);
 
     // 2. Never squeeze below the minimum; extend past the window instead.
-    const float min_w = lx + kBar * (n_left + n_right) + 240.0f + 8.0f + rw + 8.0f;
-    const float min_h = top_bar + menu + 8.0f + 140.0f + 200.0f + kBar * n_bottom;
+    const float min_w = lx + thick * (n_left + n_right) + 240.0f + 8.0f + rw + 8.0f;
+    const float min_h = top_bar + menu + 8.0f + 140.0f + 200.0f + thick * n_bottom;
     const float w = std::max(finite_or(width, 0.0f), min_w);
     const float h = std::max(finite_or(height, 0.0f), min_h);
 
     // 3. Console height between 90 px and what the map leaves over.
     const float available =
-        std::max(h - 8.0f - (menu + 8.0f) - top_bar - 8.0f - 8.0f - 120.0f - kBar * n_bottom, kMinConsole);
+        std::max(h - 8.0f - (menu + 8.0f) - top_bar - 8.0f - 8.0f - 120.0f - thick * n_bottom, kMinConsole);
     const float console = std::clamp(finite_or(console_height, kMinConsole), kMinConsole, available);
 
     // 4. The centre between the two column blocks.
@@ -85,8 +95,8 @@ HudLayout hud_layout_strips(std::uint64_t left_cols, std::uint64_t right_cols, c
     out.top_bar = {lx, menu + 8.0f, iw, top_bar};
 
     const float map_y = menu + 8.0f + top_bar + 8.0f;
-    out.map = {lx + kBar * n_left, map_y, iw - kBar * (n_left + n_right),
-               std::max(h - 8.0f - console - 8.0f - kBar * n_bottom - map_y, 64.0f)};
+    out.map = {lx + thick * n_left, map_y, iw - thick * (n_left + n_right),
+               std::max(h - 8.0f - console - 8.0f - thick * n_bottom - map_y, 64.0f)};
     out.console = {lx, h - 8.0f - console, iw, console};
 
     const float column_h = h - 8.0f - (menu + 8.0f);
@@ -98,21 +108,21 @@ HudLayout hud_layout_strips(std::uint64_t left_cols, std::uint64_t right_cols, c
     const float map_bottom = out.map.y + out.map.h;
     const float map_right = out.map.x + out.map.w;
     for (std::size_t k = 0; k < static_cast<std::size_t>(n_bottom); ++k) {
-        const Rect bar{lx, map_bottom + kBar * static_cast<float>(k), iw, kBar};
+        const Rect bar{lx, map_bottom + thick * static_cast<float>(k), iw, thick};
         out.bars[k] = bar;
-        out.bar_cells[k] = cells_along_width(bar);
+        out.bar_cells[k] = cells_along_width(bar, cell);
         out.bar_buttons[k] = button_along_width(bar);
     }
     for (std::size_t k = 0; k < static_cast<std::size_t>(n_left); ++k) {
-        const Rect bar{lx + kBar * static_cast<float>(k), out.map.y, kBar, out.map.h};
+        const Rect bar{lx + thick * static_cast<float>(k), out.map.y, thick, out.map.h};
         out.bars[3 + k] = bar;
-        out.bar_cells[3 + k] = cells_along_height(bar);
+        out.bar_cells[3 + k] = cells_along_height(bar, cell);
         out.bar_buttons[3 + k] = button_along_height(bar);
     }
     for (std::size_t k = 0; k < static_cast<std::size_t>(n_right); ++k) {
-        const Rect bar{map_right + kBar * static_cast<float>(k), out.map.y, kBar, out.map.h};
+        const Rect bar{map_right + thick * static_cast<float>(k), out.map.y, thick, out.map.h};
         out.bars[6 + k] = bar;
-        out.bar_cells[6 + k] = cells_along_height(bar);
+        out.bar_cells[6 + k] = cells_along_height(bar, cell);
         out.bar_buttons[6 + k] = button_along_height(bar);
     }
 
@@ -138,7 +148,7 @@ float hud_min_width(std::uint64_t left_cols, std::uint64_t right_cols, const Hud
     const float gaps_a = left_cols > 0 ? static_cast<float>(left_cols - 1) : 0.0f;
     const float gaps_b = right_cols > 0 ? static_cast<float>(right_cols - 1) : 0.0f;
     return kColumn * a + kGap * gaps_a + kColumn * b + kGap * gaps_b +
-           kBar * (bar_count(strips.left_bars) + bar_count(strips.right_bars)) + 272.0f;
+           bar_thickness(strips) * (bar_count(strips.left_bars) + bar_count(strips.right_bars)) + 272.0f;
 }
 
 float bar_fill_fraction(std::uint32_t value, std::uint32_t maximum) {

@@ -18,6 +18,8 @@ struct HudStrips {
     std::uint64_t right_bars = 0;
     float top_bar_height = 19.0f;
     float top_menu_height = 24.0f;  // 0 while the top menu is hidden
+    // An action bar cell's side (36 px at the usual text size); a bar is 4 px thicker and holds twelve.
+    float bar_cell = 36.0f;
 
     bool operator==(const HudStrips&) const = default;
 };

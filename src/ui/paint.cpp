@@ -61,12 +61,17 @@ void PaintCx::fill(const Rect& r, Srgb8 c) {
     canvas.fill(layout::physical(r, scale), faded(c));
 }
 
+void PaintCx::line(const Rect& r, Srgb8 c) {
+    if (!(r.w > 0) || !(r.h > 0)) return;
+    canvas.line(layout::physical(r, scale), faded(c));
+}
+
 void PaintCx::rule(Srgb8 c, float x, float y, float length) {
-    if (length > 0) fill({x, y, length, 1}, c);
+    if (length > 0) line({x, y, length, 1}, c);
 }
 
 void PaintCx::rule_v(Srgb8 c, float x, float y, float length) {
-    if (length > 0) fill({x, y, 1, length}, c);
+    if (length > 0) line({x, y, 1, length}, c);
 }
 
 void PaintCx::ring(const Rect& r, Srgb8 c) {

@@ -34,6 +34,9 @@ class Canvas {
 public:
     virtual ~Canvas() = default;
     virtual void fill(const Rect& area, const graphics::Color& color) = 0;
+    // A line across a widget (a rule under a title, an underline, a separator), filled like any area: a canvas
+    // that looks at what is painted tells the lines a text must not cross from the rest.
+    virtual void line(const Rect& area, const graphics::Color& color) { fill(area, color); }
     virtual void text(std::string_view text, graphics::FontStyle style, const graphics::Color& color, float x, float y,
                       float size) = 0;
     // The text over a one-pixel outline in the outline colour (see graphics::DrawQueues::outlined_text).
@@ -133,8 +136,10 @@ public:
 
     // Nothing unless w > 0 and h > 0.
     void fill(const Rect& r, Srgb8 c);
+    // Lines (Canvas::line): a rule `length` long and one px thick, across or down; a separator's whole area.
     void rule(Srgb8 c, float x, float y, float length);
     void rule_v(Srgb8 c, float x, float y, float length);
+    void line(const Rect& r, Srgb8 c);
     // A one-px frame just outside the rectangle: top, bottom, left, right.
     void ring(const Rect& r, Srgb8 c);
     // Raised (light top-left) or pressed (colours swapped) frame inside the rectangle.

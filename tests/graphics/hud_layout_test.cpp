@@ -108,6 +108,29 @@ TEST(HudLayout, PlacesActionBarsCellsAndButtonsOnEverySide) {
     }
 }
 
+// The cells grow with the text size (the client gives their side): every bar is 4 px thicker than its cells, the
+// map gives up what the bars take, twelve cells still fit, and the lock button stays across the bar's middle. A
+// side under 36 px (or none) lays out as 36.
+TEST(HudLayout, LargerCellsMakeEveryBarThickerByAsMuch) {
+    HudStrips grown{.bottom_bars = 1, .left_bars = 1, .right_bars = 1};
+    grown.bar_cell = 41;
+    const HudLayout usual = hud_layout_strips(1, 1, {.bottom_bars = 1, .left_bars = 1, .right_bars = 1}, 1600, 900, 150);
+    const HudLayout l = hud_layout_strips(1, 1, grown, 1600, 900, 150);
+    check({{"map", l.map, {usual.map.x + 5, usual.map.y, usual.map.w - 10, usual.map.h - 5}},
+           {"bottom 0", *l.bars[0], {200, l.map.y + l.map.h, 1200, 45}},
+           {"bottom 0 cells", *l.bar_cells[0], {200 + (1200 - 492) / 2.0f, l.map.y + l.map.h + 2, 492, 41}},
+           {"bottom 0 button", *l.bar_buttons[0], {1385, l.map.y + l.map.h + 16, 13, 13}},
+           {"left 0", *l.bars[3], {200, l.map.y, 45, l.map.h}},
+           {"left 0 cells", *l.bar_cells[3], {202, l.map.y + (l.map.h - 492) / 2, 41, 492}},
+           {"left 0 button", *l.bar_buttons[3], {216, l.map.y + l.map.h - 15, 13, 13}}});
+    EXPECT_EQ(hud_min_width(1, 1, grown), hud_min_width(1, 1, {.left_bars = 1, .right_bars = 1}) + 10);
+    for (const float small : {30.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        HudStrips odd{.bottom_bars = 1};
+        odd.bar_cell = small;
+        EXPECT_EQ(hud_layout_strips(1, 1, odd, 1600, 900, 150).bars[0]->h, 40) << small;
+    }
+}
+
 TEST(HudLayout, CellStripsAreCentredAndCappedAtTwelveCells) {
     // A tall side bar holds at most 432 px of cells, centred along it.
     HudLayout l = hud_layout_strips(1, 1, {.left_bars = 1}, 1280, 800, 150);

@@ -374,5 +374,28 @@ TEST(Links, AreAsWideAsTheirTextUnderlinedAndClickableWithTheLeftButton) {
     EXPECT_EQ(h.ui->node(*h.ui->find("w/b")).widget->state().text, text);
 }
 
+// The underline lies under the letters at every text size: 13 px below the text's top at 100 %, never above
+// the line the letters stand on, and within a pixel of the text's line.
+TEST(Links, TheUnderlineStaysUnderTheLettersAsTheTextGrows) {
+    for (const float zoom : {1.0f, 1.25f, 1.5f}) {
+        SCOPED_TRACE(zoom);
+        scale::set_text_zoom(zoom);
+        WidgetHarness h;
+        hold(h, Link::make(strings::Text::literal("Create an account"), Msg(std::string("site"))));
+        h.frame();
+        h.paint();
+        ASSERT_EQ(h.all_texts().size(), 1u);
+        ASSERT_EQ(h.all_fills().size(), 1u);
+        const auto text = h.all_texts()[0];
+        const float underline = h.all_fills()[0].area.y - text.y;
+        EXPECT_GE(underline, h.ui->metrics.ascent(text.size));
+        EXPECT_LE(underline, text.size + 1);
+        if (zoom == 1.0f) {
+            EXPECT_EQ(underline, 13);
+        }
+    }
+    scale::set_text_zoom(1.0f);
+}
+
 }  // namespace
 }  // namespace kemu::ui::testing

@@ -182,6 +182,39 @@ TEST_F(PanelTest, ALongTitleFitsItsStripAtALargeTextSize) {
     EXPECT_EQ(text_of("BESTIARY TRACKER")->size, 12.0f);
 }
 
+// At every text size the title's letters stand above the rule under the title line (16 px down at 100 %), the
+// body starts under the rule (22 px down at 100 %, where the dock's panels have their parts), and a collapsed
+// panel keeps the whole title line, its rule included (18 px at 100 %).
+TEST_F(PanelTest, TheTitleLineGrowsWithItsTextAndItsLettersStandAboveTheRule) {
+    for (const float zoom : {1.0f, 1.25f, 1.5f}) {
+        SCOPED_TRACE(zoom);
+        scale::set_text_zoom(zoom);
+        app.collapsed = false;
+        open(std::move(Panel(Text::literal("Backpack")).with_layout(sized(180, 120)))
+                 .collapse<PanelApp>(false, [](const PanelApp& a) { return a.collapsed; })
+                 .on_minimize(Msg(std::string("toggle")))
+                 .with_body(probe("body").keyed("body")));
+        paint();
+        const auto rules = areas_of(52);
+        ASSERT_EQ(rules.size(), 1u);
+        const float rule = rules[0].y - frame_rect().y;
+        const auto* title = text_of("BACKPACK");
+        ASSERT_TRUE(title);
+        EXPECT_LE(title->y - frame_rect().y + ui->metrics.ascent(title->size), rule) << "letters across the rule";
+        const float body = ui->logical_rect("p/body")->y - frame_rect().y;
+        EXPECT_GT(body, rule);
+        app.collapsed = true;
+        frame();
+        EXPECT_GE(frame_rect().h, rule + 2) << "a collapsed panel cuts its title line";
+        if (zoom == 1.0f) {
+            EXPECT_EQ(rule, 16);
+            EXPECT_EQ(body, 22);
+            EXPECT_EQ(frame_rect().h, 18);
+        }
+    }
+    scale::set_text_zoom(1.0f);
+}
+
 TEST_F(PanelTest, TheCountFollowsTheApplicationAndThePanelPaintsItsFrame) {
     open(std::move(Panel(Text::literal("Vip")).with_layout(sized(180, 120)))
              .on_close(Msg(std::string("close")))

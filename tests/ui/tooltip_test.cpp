@@ -204,15 +204,30 @@ TEST(Tooltips, AButtonsTooltipEndsWhileThePopupItOpenedIsOpen) {
 
 // A node's tooltip stands only over its own root, and only while the pointer is in the window: a window opened
 // over a resting pointer covers the cell the pointer last moved onto (its tooltip goes, and comes back when that
-// window closes), and the pointer leaving the window rests on nothing of it.
+// window closes), so does a root of the cell's own band raised over it (a floating panel over a docked one),
+// while one lying beneath leaves it; and the pointer leaving the window rests on nothing of it.
 TEST(Tooltips, ACellsTooltipGoesUnderAWindowOpenedOverItAndWhenThePointerLeaves) {
     const auto solid = [](Probe& p) { p.hit_kind = input::Solid; };
+    const auto open_base = [&](WidgetHarness& h, std::string_view name) {
+        RootSpec panel = root_spec(probe(std::string(name), solid), name, RootKind::base());
+        panel.placement = layout::RootPlacement::at({0, 0, 200, 120});
+        h.ui->open(std::move(panel));
+    };
     struct Case {
         const char* name;
         std::function<void(WidgetHarness&)> cover;
         std::function<void(WidgetHarness&)> uncover;
+        RootKind cell = RootKind::bar();
     };
     const Case cases[] = {
+        {"a panel of its band raised over the docked panel's cell", [&](WidgetHarness& h) { open_base(h, "floating"); },
+         [](WidgetHarness& h) { h.ui->close("floating"); }, RootKind::base()},
+        {"a panel of its band beneath the raised panel of the cell",
+         [&](WidgetHarness& h) {
+             open_base(h, "docked");
+             h.ui->raise("bar");
+         },
+         nullptr, RootKind::base()},
         {"a window opens over the bar's cell",
          [&](WidgetHarness& h) { h.open_at(probe("picker", solid), "picker", {0, 0, 200, 120}); },
          [](WidgetHarness& h) { h.ui->close("picker"); }},
@@ -224,7 +239,7 @@ TEST(Tooltips, ACellsTooltipGoesUnderAWindowOpenedOverItAndWhenThePointerLeaves)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WidgetHarness h;
-        RootSpec bar = root_spec(probe("cell", solid).tooltip_key(strings::Text::literal("F1: heal")), "bar", RootKind::bar());
+        RootSpec bar = root_spec(probe("cell", solid).tooltip_key(strings::Text::literal("F1: heal")), "bar", c.cell);
         bar.placement = layout::RootPlacement::at({20, 40, 40, 40});
         h.ui->open(std::move(bar));
         h.frame();

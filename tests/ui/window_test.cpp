@@ -99,6 +99,33 @@ TEST(Windows, ATitledWindowThatIsNotClosableHasItsRuleAndNoCloseButton) {
     EXPECT_EQ(escaped, (std::vector<std::string>{"closed"}));
 }
 
+// At every text size the title's letters stand above the rule under it (16 px down at 100 %), the body
+// starts under the rule, and a window of a fixed height is taller by as much as its title strip grew, so that its
+// body keeps its room.
+TEST(Windows, TheTitleRuleMovesDownWithTheTitlesTextAndTheWindowGrowsByAsMuch) {
+    for (const float zoom : {1.0f, 1.25f, 1.5f}) {
+        SCOPED_TRACE(zoom);
+        scale::set_text_zoom(zoom);
+        WidgetHarness h;
+        open(h, sized("win").titled(strings::Text::literal("Quest log")).with_body(fixed("body", 10, 10)));
+        h.frame();
+        h.paint();
+        const auto rules = h.areas_of(52);
+        ASSERT_EQ(rules.size(), 1u);
+        const float rule = rules[0].y;
+        const auto* title = h.text_of("Quest log");
+        ASSERT_TRUE(title);
+        EXPECT_LE(title->y + h.ui->metrics.ascent(title->size), rule) << "letters across the rule";
+        const Rect body = h.rect_of("win/body");
+        EXPECT_GT(body.y, rule);
+        EXPECT_EQ(h.rect_of("win").h - body.y, AT.h - 22) << "the body's room below its top";
+        if (zoom == 1.0f) {
+            EXPECT_EQ(rule, 16);
+        }
+    }
+    scale::set_text_zoom(1.0f);
+}
+
 TEST(Windows, TheTwoFrameLooks) {
     struct Case {
         bool thin;

@@ -16,12 +16,33 @@ namespace {
 
 bool ends_with(std::string_view s, std::string_view tail) { return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail; }
 
-// A tab icon: lit when `on`, greyed otherwise.
-Canvas tab_icon(std::size_t index, bool on) {
+// A tab's picture while it is shown ("_on"): its icon lit.
+Canvas shown_tab_icon(std::size_t index) {
     Canvas c(32, 32);
-    const Rgba colour = on ? palette(index) : mix(palette(index), rgb(110, 110, 110), 0.7f);
-    icon_badge(c, 0, 0, 32, colour);
-    draw_motif(c, motif_for(index), 16, 16, 10, colour);
+    icon_badge(c, 0, 0, 32, palette(index));
+    draw_motif(c, motif_for(index), 16, 16, 10, palette(index));
+    return c;
+}
+
+// A tab that is not shown ("_off") is a strip of two 34 px rows, the tab's whole face each: the icon greyed, then
+// the same icon half lit on a lighter plate with a bright rim, which the tab shows while the pointer is over it.
+Canvas tab_strip(std::size_t index) {
+    constexpr int side = 34;
+    Canvas c(side, 2 * side);
+    for (const bool hovered : {false, true}) {
+        const float top = hovered ? side : 0;
+        const Rgba colour = mix(palette(index), rgb(110, 110, 110), hovered ? 0.3f : 0.7f);
+        c.rect(0, top, side, side, hovered ? rgb(58, 56, 64) : rgb(26, 26, 30));
+        if (hovered) {
+            c.rect(0, top, side, 1, rgb(150, 146, 136));
+            c.rect(0, top + side - 1, side, 1, rgb(150, 146, 136));
+            c.rect(0, top, 1, side, rgb(150, 146, 136));
+            c.rect(side - 1, top, 1, side, rgb(150, 146, 136));
+        }
+        icon_badge(c, 1, top + 1, 32, colour);
+        if (hovered) c.rect(2, top + 3, 30, 29, rgb(52, 50, 56));
+        draw_motif(c, motif_for(index), 17, top + 17, 10, colour);
+    }
     return c;
 }
 
@@ -75,7 +96,8 @@ Canvas grade_plate(int n) {
 Canvas picture(std::string_view name, std::size_t index) {
     const bool is_class = std::find(vandel::app::cyclopedia::bestiary_class_keys.begin(), vandel::app::cyclopedia::bestiary_class_keys.end(), name) != vandel::app::cyclopedia::bestiary_class_keys.end();
     const bool is_charm = std::find(vandel::app::cyclopedia::charm_keys.begin(), vandel::app::cyclopedia::charm_keys.end(), name) != vandel::app::cyclopedia::charm_keys.end();
-    if (ends_with(name, "_off") || ends_with(name, "_on")) return tab_icon(index / 2, ends_with(name, "_on"));
+    if (ends_with(name, "_on")) return shown_tab_icon(index / 2);
+    if (ends_with(name, "_off")) return tab_strip(index / 2);
     if (is_class) {
         // A creature class: a large plate with its own pictogram.
         Canvas c(48, 48);

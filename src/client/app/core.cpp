@@ -120,6 +120,13 @@ bool Core::interface_stands_at(float x, float y) const {
     return root_stands_at(*this, x, y, kemu::ui::input::BandRange::all());
 }
 
+bool Core::ui_uncovered_at(std::string_view path, float x, float y) const {
+    if (ui.state != State::Ready || !ui.tree) return false;
+    const auto part = ui.tree->find(path);
+    const float s = ui.tree->scale > 0 ? ui.tree->scale : 1;
+    return part && !ui.tree->covered_at(*part, x / s, y / s);
+}
+
 bool Core::send_game_command(net::NetCommand command) {
     if (!net) {
         spdlog::debug("walk: no network thread, command not sent command={}", net::command_name(command));

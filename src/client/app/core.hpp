@@ -98,6 +98,10 @@ public:
     // (the window bands), or of any root, the HUD's panels with them; false while no tree is ready.
     bool window_stands_at(float x, float y) const;
     bool interface_stands_at(float x, float y) const;
+    // The root of the part at `path` of a ready tree shows at the physical point: no root painted over it (a
+    // window, or a panel floating above a docked one) stands there. False while the part is not in a ready tree:
+    // what is not there shows nothing. A tooltip of the part stands only where this holds.
+    bool ui_uncovered_at(std::string_view path, float x, float y) const;
 
     // Hands a game command to the network thread; false when there is none to take it (nothing was sent).
     bool send_game_command(net::NetCommand command);

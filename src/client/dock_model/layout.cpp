@@ -5,6 +5,8 @@
 #include <functional>
 #include <iterator>
 
+#include "ui/widgets/window.hpp"
+
 namespace vandel::dock_model {
 
 namespace {
@@ -96,7 +98,9 @@ void classify(DockLayout& out, const std::vector<Placed>& packed, float top, flo
 
 }  // namespace
 
-float item_size(const DockItem& item) { return item.collapsed ? collapsed_height : item.height; }
+float collapsed_height() { return kemu::ui::widgets::window::title_strip_height(); }
+
+float item_size(const DockItem& item) { return item.collapsed ? collapsed_height() : item.height; }
 
 bool in_big_slot(std::uint64_t column) { return column >= right_big_slot_first && column < big_slot_end; }
 
@@ -107,8 +111,8 @@ std::vector<Placed> pack_column(std::span<const std::pair<std::size_t, DockItem>
     float cursor = top;
     for (const auto& [index, item] : entries) {
         if (item.collapsed) {
-            out.push_back({{x, cursor, width, collapsed_height}, index});
-            cursor += collapsed_height + item_gap;
+            out.push_back({{x, cursor, width, collapsed_height()}, index});
+            cursor += collapsed_height() + item_gap;
         } else if (item.height > 0) {
             out.push_back({{x, cursor, width, item.height}, index});
             cursor += item.height + item_gap;
@@ -159,7 +163,7 @@ DockLayout resolve_layout_slot(std::span<const DockItem> items, Columns columns,
         classify(out, packed, top, top + avail);
     }
 
-    // 4. Each Big Slot: its last sized item stretches to the slot's bottom edge (never below 18 px) unless
+    // 4. Each Big Slot: its last sized item stretches to the slot's bottom edge (never below a collapsed item's height) unless
     //    it is collapsed or sized by the user.
     for (std::size_t side = 0; side < 2; ++side) {
         if (!big[side]) continue;
@@ -175,14 +179,14 @@ DockLayout resolve_layout_slot(std::span<const DockItem> items, Columns columns,
             for (std::size_t k = 0; k < *stretch; ++k) {
                 const DockItem& item = list[k].second;
                 if (item.collapsed) {
-                    cursor += collapsed_height + item_gap;
+                    cursor += collapsed_height() + item_gap;
                 } else if (item.height > 0) {
                     cursor += item.height + item_gap;
                 }
             }
             DockItem& last_item = list[*stretch].second;
             if (!last_item.collapsed && !last_item.sized_by_user) {
-                last_item.height = std::max(b.y + b.h - cursor, collapsed_height);
+                last_item.height = std::max(b.y + b.h - cursor, collapsed_height());
             }
         }
         classify(out, pack_column(list, b.x, b.w, b.y), b.y, b.y + b.h);
@@ -192,7 +196,7 @@ DockLayout resolve_layout_slot(std::span<const DockItem> items, Columns columns,
 
 const DockLayout& LayoutMemo::resolve(std::vector<DockItem> items, std::vector<Rect> rects, std::vector<float> tops,
                                BigSlots big) {
-    Inputs inputs{std::move(items), std::move(rects), std::move(tops), big};
+    Inputs inputs{std::move(items), std::move(rects), std::move(tops), big, collapsed_height()};
     if (m_inputs && *m_inputs == inputs) return m_layout;
     m_layout = resolve_layout_slot(inputs.items, {inputs.rects, inputs.tops}, inputs.big);
     m_inputs = std::move(inputs);
@@ -371,7 +375,7 @@ ColumnFit fit_overflow(std::span<const DockItem> items, Columns columns, std::si
     const auto pinned_group = [&](std::size_t i) { return pinned_moves && is_pinned(i); };
     for (const std::size_t i : in_groups({other, pinned_group, fixed_other})) {
         if (overflow(column) <= 0) return fit;
-        const float floor = copy[i].collapsed ? collapsed_height : copy[i].height - spare(i);
+        const float floor = copy[i].collapsed ? collapsed_height() : copy[i].height - spare(i);
         for (const std::size_t t : try_columns) {
             if (t == column || t >= columns.rects.size() || room(copy, columns, i, t) + give(t) < floor) continue;
             std::optional<std::uint32_t> highest;

@@ -19,8 +19,9 @@ namespace vandel::dock_model {
 
 using kemu::graphics::Rect;
 
-// A collapsed item is its title bar; every item with a size is followed by a gap.
-inline constexpr float collapsed_height = 18;
+// A collapsed item is its title bar (18 px at 100 %, taller as the title's text grows with the text size);
+// every item with a size is followed by a gap.
+float collapsed_height();
 inline constexpr float item_gap = 8;
 
 // The column geometry every call is measured against: one rectangle per regular column (the left side's
@@ -80,6 +81,7 @@ private:
         std::vector<Rect> rects;
         std::vector<float> tops;
         BigSlots big;
+        float collapsed = 0;  // a collapsed item's height, which the text size sets
         bool operator==(const Inputs&) const = default;
     };
     std::optional<Inputs> m_inputs;
@@ -101,7 +103,7 @@ struct ItemFit {
     bool operator==(const ItemFit&) const = default;
 };
 
-// 18 for a collapsed item, else its height.
+// The title bar's height for a collapsed item, else its height.
 float item_size(const DockItem& item);
 // A number in either Big Slot's range.
 bool in_big_slot(std::uint64_t column);

@@ -49,6 +49,9 @@ struct RoutingState {
     PointerPos pointer_pos;
     // Time and place of the last pointer movement of more than 2 px on either axis (hover tooltips wait on it).
     std::optional<std::pair<kemu::base::SteadyTime, PointerPos>> last_move;
+    // The pointer went out of the window and has not moved inside it since: `pointer_pos` is where it crossed
+    // the edge, and nothing of the client lies under it.
+    bool pointer_outside = false;
     bool left_held = false;
     // The last press or release of a button other than the left one was a press.
     bool other_button_held = false;

@@ -81,7 +81,11 @@ const RootEntry* Ui::root(std::string_view key) const {
 
 bool Ui::is_open(std::string_view key) const { return root_index(key).has_value(); }
 
-NodeId Ui::open(RootSpec spec) {
+NodeId Ui::open(RootSpec spec) { return open_root(std::move(spec), std::nullopt); }
+
+NodeId Ui::open_popup(RootSpec spec, NodeId anchor) { return open_root(std::move(spec), anchor); }
+
+NodeId Ui::open_root(RootSpec spec, std::optional<NodeId> anchor) {
     // 1. A root is named by a fixed name, below its owner when it has one.
     const auto& key_segment = spec.element.common.key;
     if (!key_segment || !std::holds_alternative<Segment::Name>(key_segment->value)) {
@@ -97,8 +101,9 @@ NodeId Ui::open(RootSpec spec) {
     bool takes_presses = false;
     std::vector<std::pair<std::string, WidgetPath>> kept_anchors;
     ShownNodes shown;
+    const bool was_open = root_index(key).has_value();
     if (auto i = root_index(key)) {
-        gather_shown(*this, m_roots[*i].node, shown);
+        gather_shown(*this, m_roots[*i].node, place_of(*this, m_roots[*i].node), shown);
         const std::string prefix = key + "/";
         insert_at = 0;
         std::vector<NodeId> replaced;
@@ -122,7 +127,7 @@ NodeId Ui::open(RootSpec spec) {
     // 3. Mount and insert; what input held in the old tree follows to the same places in the new one.
     const NodeId root_node = mount(std::move(spec.element), std::nullopt, base);
     follow_held_nodes(*this, held);
-    follow_shown(*this, root_node, shown);
+    follow_shown(*this, root_node, place_of(*this, root_node), shown);
     RootEntry entry{
         .key = key,
         .backdrop = std::move(spec.backdrop),
@@ -131,7 +136,7 @@ NodeId Ui::open(RootSpec spec) {
         .node = root_node,
         .offset = {0, 0},
         .enter_target = spec.enter_target,
-        .anchor = std::nullopt,
+        .anchor = anchor,
         .placement = spec.placement,
         .modal = spec.modal,
         .host_painted = spec.host_painted,
@@ -154,13 +159,8 @@ NodeId Ui::open(RootSpec spec) {
         if (target) m_roots[*popup].anchor = *target;
         else close(popup_key);
     }
+    if (!was_open && !anchor) spdlog::info("kemu-ui: root opened root={}", key);
     return root_node;
-}
-
-NodeId Ui::open_popup(RootSpec spec, NodeId anchor) {
-    const NodeId id = open(std::move(spec));
-    if (auto i = root_index_of_node(id)) m_roots[*i].anchor = anchor;
-    return id;
 }
 
 bool Ui::close(std::string_view key) { return close_root(key, true); }
@@ -355,6 +355,7 @@ void Ui::note_painted(Node& n, NodeId id) {
 void Ui::presented(Instant at) {
     const bool first = !m_presents;
     m_presents = true;
+    m_last_present = at;
     for (NodeId id : m_awaiting_present) {
         Node* n = find_node(id);
         if (!n) continue;
@@ -415,18 +416,9 @@ void Ui::paint_tooltip(paint::Canvas& canvas, paint::SpritePainter& sprites) {
     // opened.
     const auto anchors_popup = [&](const RootEntry& r) { return r.anchor == in.hovered; };
     if (hovered && std::ranges::any_of(m_roots, anchors_popup)) hovered = nullptr;
-    // A node's tooltip stands only over its own root: a window opened over a resting pointer covers the node
-    // the pointer last moved onto, and its tooltip goes with it.
-    if (hovered) {
-        if (const auto own = root_index_of_node(top_of(*in.hovered))) {
-            const auto order = graphics::paint_order();
-            const std::size_t above = graphics::queue_index(bands()[*own].second) + 1;
-            if (above < order.size() &&
-                root_at(in.pointer.first, in.pointer.second, input::BandRange{order[above], graphics::Layer::top()})) {
-                hovered = nullptr;
-            }
-        }
-    }
+    // A node's tooltip stands only over its own root: a window opened over a resting pointer, or a panel raised
+    // there, covers the node the pointer last moved onto, and its tooltip goes with it.
+    if (hovered && covered_at(*in.hovered, in.pointer.first, in.pointer.second)) hovered = nullptr;
     if (now && in.hover_since && *now >= *in.hover_since && *now - *in.hover_since >= HOVER_TOOLTIP_DELAY &&
         hovered) {
         if (hovered->tooltip) {

@@ -68,17 +68,27 @@ struct WidgetState {
 };
 
 // A picture a widget shows, as it hands it to the painter: a game item (its packed reference, count
-// included), one of the application's own pictures (its code), or pixel art of its own (an icon, an arrow).
+// included), one of the application's own pictures (its code), pixel art of its own (an icon, an arrow), or a
+// mark it draws as a glyph of the text face (a help "?"), which is a picture to the player, not a text to read.
 struct ShownPicture {
-    enum class Kind : std::uint8_t { Item = 0, Host = 1, Art = 2 };
+    enum class Kind : std::uint8_t { Item = 0, Host = 1, Art = 2, Glyph = 3 };
     Kind kind = Kind::Art;
-    std::uint64_t id = 0;  // the item reference or the picture code; for art, its width << 16 | its height
+    // The item reference or the picture code; for art, its width << 16 | its height; for a glyph, the mark's
+    // UTF-8 bytes, the first in the lowest byte (up to eight).
+    std::uint64_t id = 0;
     bool operator==(const ShownPicture&) const = default;
 
     static ShownPicture item(std::uint64_t ref) { return {Kind::Item, ref}; }
     static ShownPicture host(std::uint32_t code) { return {Kind::Host, code}; }
     static ShownPicture art(std::uint32_t width, std::uint32_t height) {
         return {Kind::Art, std::uint64_t{width} << 16 | (height & 0xFFFF)};
+    }
+    static constexpr ShownPicture glyph(std::string_view mark) {
+        std::uint64_t bytes = 0;
+        for (std::size_t i = 0; i < mark.size() && i < 8; ++i) {
+            bytes |= std::uint64_t{static_cast<unsigned char>(mark[i])} << (8 * i);
+        }
+        return {Kind::Glyph, bytes};
     }
 };
 
@@ -102,6 +112,8 @@ public:
     virtual std::array<float, 4> extra_pad() const { return {0, 0, 0, 0}; }
     virtual std::uint8_t hit() const { return input::Transparent; }
     virtual bool focusable() const { return false; }
+    // Tab gave it the focus from another node, or from none.
+    virtual void tab_entered() {}
     virtual bool scrollable() const { return false; }
     virtual std::optional<Msg> event(const input::WidgetEvent&) { return std::nullopt; }
     // The left button went down on this node; the click arrives later through event.
@@ -320,6 +332,8 @@ public:
 
     // ---- Roots ----
 
+    // A root that was not open is logged by its name ("kemu-ui: root opened root=..."); a popup, which belongs to
+    // the widget that opens it, is not.
     NodeId open(RootSpec spec);
     NodeId open_popup(RootSpec spec, NodeId anchor);
     // Closes the root and the roots it owns; true if the root itself was open.
@@ -364,6 +378,10 @@ public:
     // from the top of the paint order, with a node there that takes presses, or whose backdrop dims the point.
     // An inert root counts: it is painted, so it stands over what lies beneath it.
     std::optional<std::size_t> root_at(float x, float y, input::BandRange range) const;
+    // Whether a root painted over the root that holds `id` stands at a point in logical px (as `root_at` finds
+    // one): what the node shows there lies hidden beneath it. A root of a higher band counts, and so does one of
+    // the same band raised above it (a floating panel over a docked one).
+    bool covered_at(NodeId id, float x, float y) const;
     std::optional<std::size_t> top_root(input::BandRange range) const;
     bool node_in_bands(NodeId id, input::BandRange range) const;
     input::Outcome keys_blocked(input::BandRange range) const;
@@ -447,6 +465,8 @@ private:
     // Closes the root and the roots it owns; `shields`: each one that was on screen and took presses leaves its
     // rectangle to `under_closed_window` (a root opened again in its place has not closed).
     bool close_root(std::string_view key, bool shields);
+    // Opens (or replaces) a root; a popup has the node that opened it as its anchor.
+    NodeId open_root(RootSpec spec, std::optional<NodeId> anchor);
     // Remembers where the root at `index`, about to close, stood and what it stood over.
     void remember_closed(std::size_t index);
 
@@ -473,6 +493,7 @@ private:
     // Nodes painted for the first time since the last presented frame.
     std::vector<NodeId> m_awaiting_present;
     bool m_presents = false;  // the host reports presented frames
+    std::optional<Instant> m_last_present;  // when the last presented frame was handed over
     bool m_mounted_since_present = false;  // nodes were mounted since the last presented frame
     std::vector<ClosedWindow> m_closed;
     // The last press, the tree's time when it was read and the root it landed on (none: beneath every root).

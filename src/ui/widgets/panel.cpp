@@ -1,6 +1,8 @@
 #include "ui/string_names.hpp"
 #include "ui/widgets/panel.hpp"
 
+#include <cmath>
+
 #include "base/text.hpp"
 #include "ui/case_mapping.hpp"
 
@@ -15,8 +17,6 @@ Anchor from_left(float offset) { return to_parent(Edge::Left, offset); }
 Anchor from_right(float offset) { return to_parent(Edge::Right, offset); }
 Anchor from_top(float offset) { return to_parent(Edge::Top, offset); }
 Anchor from_bottom(float offset) { return to_parent(Edge::Bottom, offset); }
-
-constexpr float TITLE_LINE = 18;  // a collapsed panel's height, and a panel's without a fixed one
 
 void anchor_top_right(Common& c, float right, float top) {
     c.layout.right = from_right(right);
@@ -40,17 +40,24 @@ std::string capitalize_first(std::string_view text) {
     return upper_case(first) + std::string(text.substr(first.size()));
 }
 
+// 22 px down, under the title's line: the dock gives a panel its height, and the places of its body's parts
+// (and the pointer's reading of them) keep theirs while the line stays above it, up to the largest text size.
+float body_top() { return std::fmax(22, window::title_rule_y() + 1); }
+
 std::uint8_t PanelFrame::bind(AppRef app) { return collapsed.eval(app) ? bind::RELAYOUT : bind::UNCHANGED; }
 
 std::pair<float, float> PanelFrame::measure(const layout::MeasureCx&) const {
     const bool is_collapsed = collapsed.value_or(false);
-    return {0.0f, is_collapsed ? TITLE_LINE : height};
+    return {0.0f, is_collapsed ? title_line : height};
 }
 
 Element Panel::build() && {
-    // 1. The frame: a collapsible panel takes its height from the frame's own measure.
+    // 1. The frame: a collapsible panel takes its height from the frame's own measure. Collapsed, or without a
+    //    fixed height, it is its title line.
     PanelFrame frame;
-    frame.height = common.layout.height.tag == layout::Size::Tag::Fixed ? common.layout.height.value : TITLE_LINE;
+    frame.title_line = window::title_strip_height();
+    frame.rule_y = window::title_rule_y();
+    frame.height = common.layout.height.tag == layout::Size::Tag::Fixed ? common.layout.height.value : frame.title_line;
     if (collapse_fn) {
         frame.collapsed = bind::Prop<bool>::from([f = collapse_fn](AppRef app) { return (*f)(app); });
         common.layout.height = layout::Size::automatic();
@@ -118,7 +125,7 @@ Element Panel::build() && {
         layout::Layout& l = body->common.layout;
         l.left = from_left(2);
         l.right = from_right(2);
-        l.top = from_top(22);
+        l.top = from_top(body_top());
         l.bottom = from_bottom(2);
         body->common.clip = true;
         out.common.children.push_back(std::move(*body));

@@ -28,17 +28,23 @@ std::string lower_case(std::string_view text);
 // "SSack".
 std::string capitalize_first(std::string_view text);
 
+// Where a panel's body starts below its frame's top.
+float body_top();
+
 // The frame's widget, kind "panel".
 struct PanelFrame final : tree::Widget {
     // Absent: never collapsed; bound but not read yet: not collapsed.
     bind::Prop<bool> collapsed{false};
     float height = 18;   // when not collapsed
     bool titled = true;  // draws the rule under the title line
+    // The title line's height and its rule, as the panel was built: they grow with the title's text size
+    // (window::title_rule_y).
+    float title_line = 18, rule_y = 16;
 
     std::string_view kind() const override { return "panel"; }
     std::uint8_t bind(AppRef app) override;
     std::pair<float, float> measure(const layout::MeasureCx&) const override;
-    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { window::paint_frame(cx, r, false, titled); }
+    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { window::paint_frame(cx, r, false, titled, rule_y); }
     std::uint8_t hit() const override { return input::Solid; }
 };
 

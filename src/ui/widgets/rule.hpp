@@ -10,7 +10,7 @@ struct RuleWidget final : tree::Widget {
 
     std::string_view kind() const override { return "rule"; }
     void paint(paint::PaintCx& cx, const graphics::Rect& r) override {
-        cx.fill(r, cx.theme[strong ? 80 : 52]);
+        cx.line(r, cx.theme[strong ? 80 : 52]);
     }
 };
 

@@ -21,10 +21,12 @@ constexpr strings::Str CLOSE_TOOLTIP = 121;  // "Close"
 
 }  // namespace
 
-// The title's text (12 at 100 %) stands 3 px below the top; its line stays 16 px down while the letters stand
-// on or above it (up to 125 %), then moves down with the text's size.
-float title_rule_y() { return std::fmax(RULE_Y, std::ceil(scale::TextSize{TITLE_SIZE}.px()) + 1); }
+// The title's text (12 at 100 %) stands 3 px below the top; its line is 16 px down at 100 % and at the foot of the
+// text's line at a larger size, so the letters, which stand on a line above that foot, keep off it at every size.
+float title_rule_y() { return std::fmax(RULE_Y, TITLE_TOP + std::ceil(scale::TextSize{TITLE_SIZE}.px())); }
 float titled_body_top() { return title_rule_y() + (TITLED_BODY_TOP - RULE_Y); }
+float title_strip_height() { return title_rule_y() + 2; }
+float title_growth() { return titled_body_top() - TITLED_BODY_TOP; }
 
 void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool titled, float rule_y) {
     const auto& t = cx.theme;
@@ -45,7 +47,7 @@ Window::operator tree::Element() && {
     frame->thin = thin;
     frame->titled = title.has_value();
     frame->rule_y = title_rule_y();
-    if (const float grown = titled_body_top() - TITLED_BODY_TOP; title && grown > 0) {
+    if (const float grown = title_growth(); title && grown > 0) {
         if (common.layout.height.tag == layout::Size::Tag::Fixed) common.layout.height.value += grown;
         if (common.layout.min_h) *common.layout.min_h += grown;
     }
@@ -104,7 +106,7 @@ tree::Element title_grip(float right) {
     grip.common.layout.left = to_parent(Edge::Left, 0);
     grip.common.layout.right = to_parent(Edge::Right, right);
     grip.common.layout.top = to_parent(Edge::Top, 0);
-    grip.common.layout.height = layout::Size::fixed(16);
+    grip.common.layout.height = layout::Size::fixed(title_rule_y());
     grip.common.drags_root = true;
     return grip;
 }

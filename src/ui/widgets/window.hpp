@@ -19,11 +19,15 @@ inline constexpr float INSET = 6;
 // The body's top under the title strip at 100 %.
 inline constexpr float TITLED_BODY_TOP = 22;
 
-// The line under the title, and the body's top under it: 16 and 22 px at 100 %, lower as the title's text grows
-// with the text size, so that the title stays inside its strip; a titled window is taller by as much as its
-// strip grows (its fixed height and its least height alike).
+// The line under the title, and a window's body top under it: 16 and 22 px at 100 %, lower as the title's text
+// grows with the text size, so that its letters stand above the line at every size as they do at 100 %; a
+// titled window is taller by as much as its strip grows (its fixed height and its least height alike). The
+// strip itself ends 2 px under the line: what a panel collapsed to its title line keeps (18 px at 100 %).
 float title_rule_y();
 float titled_body_top();
+float title_strip_height();
+// How much taller a titled window is than the height it was given at 100 % (0 at 100 %).
+float title_growth();
 
 // The height a window needs for a body column `content` px tall: the title strip (or the top inset), the
 // body, and below it the bottom inset, or the gap above the button row, the row's 16 px and the inset. The title
@@ -47,9 +51,9 @@ struct Frame final : tree::Widget {
     std::uint8_t hit() const override { return input::Solid; }
 };
 
-// The strip along the title by which a window is dragged: 16 px high, from the window's left edge to `right`
-// px short of its right edge, named "title". It takes presses, so they start no drag of what lies behind,
-// and sends nothing.
+// The strip along the title by which a window is dragged: down to the title's line, from the window's left edge
+// to `right` px short of its right edge, named "title". It takes presses, so they start no drag of what lies
+// behind, and sends nothing.
 tree::Element title_grip(float right);
 
 struct Window : Builder<Window> {

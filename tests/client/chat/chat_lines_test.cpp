@@ -13,6 +13,7 @@
 #include "graphics/support/assets_fixture.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
+#include "client/chat_model/console/console_key.hpp"
 
 namespace vandel {
 namespace {
@@ -275,13 +276,15 @@ TEST_F(ConsoleFrame, TheOwnChannelReservesRoomForItsMemberStrip) {
     chat().panel.active = ChatTab{6, 12};
     const float h = app->hud(1280, 720).console.h;
     app->frame_ui(clock.now());
+    // Rows 12 px apart at 100 %, further at a larger text size.
+    const float pitch = chat_model::console::row_height();
     const std::size_t plain = chat().lines.rows;
-    EXPECT_EQ(plain, static_cast<std::size_t>((h - 30 - 38) / 12));
+    EXPECT_EQ(plain, static_cast<std::size_t>((h - 30 - 38) / pitch));
     chat().panel.own_channel_id = 12;
     chat().panel.own_channel_name = "Mine";
     app->frame_ui(clock.now());
-    const bool fits = std::max(h - 30 - 38, 0.0f) - 36 >= 24;
-    EXPECT_EQ(chat().lines.rows, fits ? static_cast<std::size_t>((h - 30 - 74) / 12) : plain);
+    const bool fits = std::max(h - 30 - 38, 0.0f) - 36 >= 2 * pitch;
+    EXPECT_EQ(chat().lines.rows, fits ? static_cast<std::size_t>((h - 30 - 74) / pitch) : plain);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include <string_view>
 #include <thread>
 
+#include "client/chat_model/console/console_key.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
+#include "ui/scale.hpp"
 #include "ui/tokens.hpp"
 #include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
@@ -28,6 +30,14 @@ namespace vandel::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// How far apart the console's rows stand in the client, at its default text size (125 %).
+float console_row_pitch() {
+    kemu::ui::scale::set_text_zoom(1.25f);
+    const float pitch = chat_model::console::row_height();
+    kemu::ui::scale::set_text_zoom(1.0f);
+    return pitch;
+}
 using kemu::graphics::Rect;
 using kemu::graphics::RgbaImage;
 using kemu::testserver::SmallWorld;
@@ -275,6 +285,7 @@ TEST_F(LiveConsole, ALongWordSaidIsBrokenOverTheConsolesRowsAndOverLinesAboveThe
                                                         static_cast<float>(start.height), 140);
     const Rect console = layout.console;
     const Rect rows{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
+    const float pitch = console_row_pitch();
     // The rows' height on both sides of the console, out to the window's edges.
     const Rect left_of{0, rows.y, console.x, rows.h};
     const Rect right_of{console.x + console.w, rows.y, static_cast<float>(start.width) - console.x - console.w, rows.h};
@@ -309,8 +320,8 @@ TEST_F(LiveConsole, ALongWordSaidIsBrokenOverTheConsolesRowsAndOverLinesAboveThe
     // The say comes back in yellow over several rows: the word alone is more than twice as wide as a row.
     const auto yellow_rows = [&](const RgbaImage& shot) {
         int n = 0;
-        for (float top = rows.y + rows.h - 12; top >= rows.y; top -= 12) {
-            n += count_in(shot, Rect{rows.x, top, rows.w, 12}, channel_yellow) > 20 ? 1 : 0;
+        for (float top = rows.y + rows.h - pitch; top >= rows.y; top -= pitch) {
+            n += count_in(shot, Rect{rows.x, top, rows.w, pitch}, channel_yellow) > 20 ? 1 : 0;
         }
         return n;
     };
@@ -334,12 +345,13 @@ TEST_F(LiveConsole, DraggingTheScrollbarsThumbScrollsTheRowsWithoutSelectingThem
                                                         static_cast<float>(start.height), 140);
     const Rect console = layout.console;
     const Rect rows{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
-    const int shown_rows = static_cast<int>(rows.h / 12);
+    const float pitch = console_row_pitch();
+    const int shown_rows = static_cast<int>(rows.h / pitch);
     const auto yellow_in_rows = [&](const RgbaImage& shot) { return count_in(shot, rows, channel_yellow); };
     const auto yellow_rows = [&](const RgbaImage& shot) {
         int n = 0;
-        for (float top = rows.y + rows.h - 12; top >= rows.y; top -= 12) {
-            n += count_in(shot, Rect{rows.x, top, rows.w - 8, 12}, channel_yellow) > 20 ? 1 : 0;
+        for (float top = rows.y + rows.h - pitch; top >= rows.y; top -= pitch) {
+            n += count_in(shot, Rect{rows.x, top, rows.w - 8, pitch}, channel_yellow) > 20 ? 1 : 0;
         }
         return n;
     };
@@ -361,7 +373,7 @@ TEST_F(LiveConsole, DraggingTheScrollbarsThumbScrollsTheRowsWithoutSelectingThem
     RgbaImage newest;
     ASSERT_TRUE(wait_for([&] {
         newest = settled_screenshot(*window);
-        return yellow_rows(newest) >= shown_rows && count_in(newest, Rect{rows.x, rows.y + rows.h - 12, rows.w - 8, 12},
+        return yellow_rows(newest) >= shown_rows && count_in(newest, Rect{rows.x, rows.y + rows.h - pitch, rows.w - 8, pitch},
                                                              channel_yellow) > 6 * static_cast<int>(last.size());
     }, 20s)) << yellow_rows(newest) << " of " << shown_rows << " rows said\n" << failure_log();
     save_screenshot(*window, "console_thumb_newest_live.png");

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/hits.hpp"
 #include "client/app/cyclopedia/well.hpp"
 #include "client/app/cyclopedia/window_parts.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
+#include "client/support/recording_canvas.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/flex.hpp"
@@ -168,6 +171,41 @@ TEST_F(CyclopediaWindow, AnotherWindowOverItMakesItInert) {
     EXPECT_TRUE(tree().root("cyclopedia")->inert);
     sync();
     EXPECT_FALSE(tree().root("cyclopedia")->inert);
+}
+
+// With the art the build generates, a tab that is not shown paints its normal face, and the other face of its
+// strip while the pointer is over it: the hovered tab lights up, the one the pointer left goes back.
+TEST_F(CyclopediaWindow, AHoveredTabPaintsTheHoveredRowOfItsArt) {
+    namespace in = kemu::platform::input;
+    const auto binary_dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+    cyclopedia().art = app::cyclopedia::load_cyclopedia_art(binary_dir / "assets");
+    ASSERT_TRUE(cyclopedia().art.items_tab[0]) << "the generated tab art";
+    app->apply_topmenu_toggle(app::ToggleId::Cyclopedia);
+    app->frame_ui(clock.now());
+    const auto tab = tree().logical_rect("cyclopedia/tabs/strip/2");
+    ASSERT_TRUE(tab);
+    // What the tab paints inside its own rectangle, the pointer at (x, y).
+    const auto painted = [&](float x, float y) {
+        app->input(in::MouseMoved{x, y});
+        app->frame_ui(clock.now());
+        RecordingCanvas canvas;
+        ku::paint::NoSprites sprites;
+        tree().paint_root("cyclopedia", canvas, sprites);
+        std::vector<std::pair<Rect, kemu::graphics::Color>> inside;
+        for (const auto& f : canvas.fills) {
+            if (f.rect.x >= tab->x && f.rect.y >= tab->y && f.rect.x + f.rect.w <= tab->x + tab->w && f.rect.y + f.rect.h <= tab->y + tab->h) {
+                inside.emplace_back(f.rect, f.colour);
+            }
+        }
+        return inside;
+    };
+    const auto away = painted(tab->x + tab->w / 2, tab->y + tab->h + 200);
+    const auto over = painted(tab->x + tab->w / 2, tab->y + tab->h / 2);
+    const auto left = painted(tab->x + tab->w / 2, tab->y + tab->h + 200);
+    EXPECT_FALSE(away.empty()) << "the normal face";
+    EXPECT_FALSE(over.empty()) << "the hovered face";
+    EXPECT_NE(over, away);
+    EXPECT_EQ(left, away);
 }
 
 // The window may be dragged past the screen's left and bottom edges, never so far that its close control leaves

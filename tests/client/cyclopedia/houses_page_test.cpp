@@ -242,6 +242,73 @@ TEST_F(HousesPage, ThePageIsBuiltThroughTheFrameWithItsListAndSelection) {
     EXPECT_NE(std::ranges::find(page, "State: Rented"), page.end());
 }
 
+// Twenty houses, "House 01" to "House 20", none owned: a list taller than its view. A row picked at the foot of
+// the view (at each text size) stays whole in view once the panel under the list grows with the picked house's
+// auction, its bid form and its notice.
+TEST_F(HousesPage, ASelectedRowStaysWholeInViewWhenThePanelUnderTheListGrows) {
+    std::string catalogue = R"({"t":"house_catalog","v":"houses-1","part":0,"parts":1,"total":20,"rows":[)";
+    std::string listing = R"({"t":"house_list_state","snapshot":"1","part":0,"parts":1,"total":20,"rows":[)";
+    for (int id = 1; id <= 20; ++id) {
+        const std::string n = std::to_string(id), name = id < 10 ? "House 0" + n : "House " + n;
+        catalogue += (id > 1 ? "," : "") + ("[" + n + ",\"" + name + "\",1,\"Meadowbrook\",\"900\",30,false,1,null,\"\",false,\"no_preview\"]");
+        listing += (id > 1 ? "," : "") + ("[" + n + ",\"1\",\"1\",null,null,null]");
+    }
+    catalogue += "]}";
+    listing += "]}";
+    auto picked_state = state_text({});
+    picked_state.replace(picked_state.find(R"("house_id":3)"), 12, R"("house_id":12)");
+    for (const std::uint8_t size : {0, 1, 2}) {
+        SCOPED_TRACE("text size " + std::to_string(size));
+        app->settings.ui_scale = size;
+        ui().selected.reset();
+        cyclopedia().ui.open = true;
+        send(Tag::SelectTab, houses_tab);
+        answer_texts({catalogue, listing});
+        show_dialogs();
+        auto& tree = *app->ui.tree;
+        const auto list = tree.logical_rect("cyclopedia/tabs/houses/list");
+        ASSERT_TRUE(list);
+        // The twelfth row brought to the view's foot, then picked there by a click.
+        const auto row_of = [&]() -> std::optional<kemu::graphics::Rect> {
+            const auto start = tree.find("cyclopedia/tabs/houses/list");
+            std::vector<kemu::ui::tree::NodeId> todo;
+            if (start) todo.push_back(*start);
+            while (!todo.empty()) {
+                const auto& node = tree.node(todo.back());
+                todo.pop_back();
+                if (node.path.text().ends_with("/12")) return node.rect;
+                todo.insert(todo.end(), node.children.begin(), node.children.end());
+            }
+            return std::nullopt;
+        };
+        for (int step = 0; step < 40 && (!row_of() || row_of()->y + row_of()->h > list->y + list->h); ++step) {
+            send(Tag::HouseListScroll, -0.25f);
+            show_dialogs();
+        }
+        const auto before = row_of();
+        ASSERT_TRUE(before && before->y + before->h <= list->y + list->h + 0.5f) << "the row is at the view's foot";
+        namespace in = kemu::platform::input;
+        app->input(in::MouseMoved{before->x + 60, before->y + before->h / 2});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+        ASSERT_EQ(ui().selected, 12u);
+        answer_texts({picked_state});
+        show_dialogs();
+        show_dialogs();
+        const auto grown = tree.logical_rect("cyclopedia/tabs/houses/list");
+        const auto after = row_of();
+        ASSERT_TRUE(grown && after);
+        EXPECT_LT(grown->h, list->h) << "the panel grew";
+        EXPECT_GE(after->y + 0.5f, grown->y);
+        EXPECT_LE(after->y + after->h, grown->y + grown->h + 0.5f) << "the selected row is cut by the list's foot";
+        // The wheel still takes it out of view.
+        send(Tag::HouseListScroll, 10.0f);
+        show_dialogs();
+        EXPECT_EQ(ui().list_scroll, 0.0f);
+        ui().list_scroll = 0;
+    }
+}
+
 TEST_F(HousesPage, TheListShowsEachRowsTextsWholeAtEveryTextSize) {
     open_houses();
     StateSpec auction;
@@ -470,8 +537,9 @@ TEST_F(HousesPage, AFieldTakesTheKeyboardOnlyWhileChangesMayStart) {
     EXPECT_EQ(ui().editing_field, h::HouseFormField::Maximum);
 }
 
-// Tab moves the keyboard through the fields the form shows, in its order, and what is typed lands in the field
-// it moved to (the price starts at 0); while the house cannot be acted on, Tab gives no field the keyboard.
+// Tab moves the keyboard through the fields the form shows, in its order, and what is typed replaces what the
+// field it moved to held (the price starts at 0, which the first digit replaces); while the house cannot be acted
+// on, Tab gives no field the keyboard.
 TEST_F(HousesPage, TabMovesTheKeyboardThroughTheFormsFields) {
     open_houses();
     ui().editing_field.reset();
@@ -489,7 +557,7 @@ TEST_F(HousesPage, TabMovesTheKeyboardThroughTheFormsFields) {
     run_tab_script(*app, "houses page",
                    {{"maximum", "cyclopedia/maximum/input", [&](const ClientApp&) { return ui().maximum_text; }, U"5", "5"},
                     {"recipient", "cyclopedia/recipient/input", [&](const ClientApp&) { return ui().recipient_text; }, U"B", "B"},
-                    {"price", "cyclopedia/price/input", [&](const ClientApp&) { return ui().price_text; }, U"34", "034"},
+                    {"price", "cyclopedia/price/input", [&](const ClientApp&) { return ui().price_text; }, U"34", "4"},
                     {"date", "cyclopedia/date/input", [&](const ClientApp&) { return ui().date_text; }, U"0", "0"}},
                    settle);
 }

@@ -12,6 +12,7 @@
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/list.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -314,9 +315,12 @@ TEST_F(AppModalDialogWindow, TheWindowIsLaidOutFromTheDialog) {
 
         const auto window = rect("modal_dialog");
         EXPECT_EQ(window.w, 260.0f);
-        EXPECT_EQ(window.h, dialogs::modal_dialog::dialog_height(rows, c.choices)) << c.choices;
+        // Its height at 100 %, and what its title strip grew by with the text size, which the message starts
+        // below.
         const auto message = rect("modal_dialog/message");
-        EXPECT_EQ(message.y, window.y + 22);
+        const float grown = message.y - (window.y + 22);
+        EXPECT_GE(grown, 0.0f);
+        EXPECT_EQ(window.h, dialogs::modal_dialog::dialog_height(rows, c.choices) + grown) << c.choices;
         EXPECT_EQ(message.x, window.x + 6);
         EXPECT_EQ(message.h, 16.0f * static_cast<float>(rows));
         EXPECT_EQ(tree().find("modal_dialog/choices").has_value(), c.choices > 0);

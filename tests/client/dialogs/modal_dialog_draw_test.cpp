@@ -14,6 +14,7 @@
 #include "graphics/support/gl_window.hpp"
 #include "ui/tokens.hpp"
 #include "ui/tree/tree.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -69,8 +70,10 @@ TEST_F(ModalDialogDraw, TheDialogIsDrawnOverADimmedScreenWithItsSelectionAndPrim
     const auto window = tree.rect("modal_dialog"), go = tree.rect("modal_dialog/b0"),
                row = tree.rect("modal_dialog/choices/1");
     ASSERT_TRUE(window && go && row);
-    // Centred on the screen (no game view to centre on), 260 x 120.
-    EXPECT_EQ(*window, (kg::Rect{30, 40, 260, 120}));
+    // Centred on the screen (no game view to centre on), 260 x 120 at 100 % and taller by what its title strip
+    // grows by at the text size.
+    const float grown = kemu::ui::widgets::window::title_growth();
+    EXPECT_EQ(*window, (kg::Rect{30, std::floor(40 - grown / 2), 260, 120 + grown}));
     const auto& theme = ku::tokens::client_theme();
     // The frame's fill right of the short message, the selected row's fill right of its text, the primary
     // button's face between its edge and its label.

@@ -7,6 +7,7 @@
 #include "client/chrome/dock_panel/dock_panel.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "ui/tree/tree.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -15,6 +16,7 @@ using chrome::dock_panel::PanelKey;
 using DockPanels = vandel::testing::DockApp;
 
 TEST_F(DockPanels, ARootFollowsItsKeyInEachOfTheFourCases) {
+    opens_own_root("hud/probe");
     start();
     app->frame_ui(clock.now());
     auto& tree = *app->ui.tree;
@@ -60,7 +62,7 @@ TEST_F(DockPanels, TheFramePassOpensTheShownPanelsAndACollapsedOneHasNoGrip) {
     EXPECT_TRUE(tree.logical_rect("hud/skills/grip"));
     EXPECT_FALSE(tree.logical_rect("hud/vip/grip"));
     EXPECT_FALSE(tree.logical_rect("hud/vitals/grip"));
-    EXPECT_EQ(tree.logical_rect("hud/vip")->h, 18);
+    EXPECT_EQ(tree.logical_rect("hud/vip")->h, kemu::ui::widgets::window::title_strip_height());  // 18 px at 100 %
     // The dock root's column buttons: one column a side, so both add one.
     EXPECT_TRUE(tree.logical_rect("hud/dock/left_column"));
     EXPECT_EQ(app->feature<app::dock::DockFeature>().dock_root_key->grips.size(),

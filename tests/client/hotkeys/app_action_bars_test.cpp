@@ -38,6 +38,9 @@ TEST(ActionBarCells, StripsPlaceTheirCells) {
         {"a side bar 100 px high holds one cell, centred", {{0, 0, 40, 100}, {}, {}, 4}, 1, {2, 23, 36, 36}},
         {"a side bar 60 px high holds none", {{0, 0, 40, 60}, {}, {}, 7}, 0, {}},
         {"a tall side bar holds twelve at most", {{0, 0, 40, 2000}, {}, {}, 3}, 12, {2, 775, 36, 36}},
+        // A larger text size makes the bars thicker (app::hotkeys::cell_side): the cells follow.
+        {"a grown bottom bar's cells are as high as its cells' band", {{0, 500, 640, 45}, {}, {10, 502, 600, 41}, 0}, 12, {10, 2, 41, 41}},
+        {"a grown side bar's cells are 4 px narrower than it", {{0, 0, 45, 100}, {}, {}, 4}, 1, {2, 20, 41, 41}},
     };
     for (const Case& c : cases) {
         const auto cells = app::hotkeys::cell_rects(c.geom);

@@ -35,6 +35,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         make_app();
+        opens_own_root("note");  // the window of one field that some tests open
     }
     bool press(Key code, Modifiers m = {}) { return app->input(in::Key{code, m, true}); }
     bool release(Key code, Modifiers m = {}) { return app->input(in::Key{code, m, false}); }

@@ -18,6 +18,7 @@
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -406,7 +407,7 @@ TEST_F(LoginWindows, TheListStartsBelowTheTitleBarInTheWindowFormAndBelowTheMarg
         if (in_world) {
             const auto window = tree().logical_rect("charlist");
             ASSERT_TRUE(window);
-            EXPECT_EQ(window->h, 218);
+            EXPECT_EQ(window->h, 218 + kemu::ui::widgets::window::title_growth());
             EXPECT_EQ(header->y - window->y, k);
             EXPECT_EQ(tree().root("charlist")->kind, ku::tree::RootKind::window());
         } else {
@@ -451,7 +452,11 @@ TEST_F(LoginWindows, TheQuitQuestionShowsItsKindAndTextAndItsButtonsAnswerIt) {
         EXPECT_EQ(window->w, c.width);
         const auto body = tree().logical_rect("quit/message");
         ASSERT_TRUE(body);
-        EXPECT_EQ(window->h, body->h + 56) << wanted[0].second;
+        // The body, the title strip above it (grown with the title's text, the body starting lower by as much) and
+        // the button row below it.
+        const float grown = body->y - (window->y + 22);
+        EXPECT_GE(grown, 0.0f);
+        EXPECT_EQ(window->h, body->h + 56 + grown) << wanted[0].second;
     }
 
     // The connection recovers: the logout question shows text 452 again, in a rebuilt dialog.

@@ -467,6 +467,32 @@ TEST_F(FrameBuild, TheHoverMarkIsRefreshedAtMostEvery100Ms) {
     EXPECT_FALSE(app->scene.hover_mark);
 }
 
+// The pointer leaving the client's window takes the mark and the crosshair off the square it crossed the edge
+// from, at once (not at the next refresh); moving back in brings them back at the next frame.
+TEST_F(FrameBuild, TheHoverMarkAndTheCrosshairGoWhenThePointerLeavesTheWindow) {
+    enter_world();
+    const auto at = screen_point({101, 100, 7});
+    app->input(kemu::platform::input::MouseMoved{at.first, at.second});
+    const auto start = clock.now();
+    app->build_frame(start);
+    ASSERT_TRUE(app->scene.hover_mark);
+    ASSERT_EQ(*app->scene.hover_mark, (frame::HoverMark{frame::CreatureMark{monster}}));
+    ASSERT_TRUE(app->scene.crosshair_square);
+
+    app->input(kemu::platform::input::PointerLeft{});
+    app->build_frame(start + std::chrono::milliseconds(10));
+    EXPECT_FALSE(app->scene.hover_mark);
+    EXPECT_FALSE(app->scene.crosshair_square);
+    app->build_frame(start + std::chrono::milliseconds(500));
+    EXPECT_FALSE(app->scene.hover_mark) << "a later refresh marked the square the pointer left from";
+
+    app->input(kemu::platform::input::MouseMoved{at.first + 1, at.second});
+    app->build_frame(start + std::chrono::milliseconds(510));
+    ASSERT_TRUE(app->scene.hover_mark);
+    EXPECT_EQ(*app->scene.hover_mark, (frame::HoverMark{frame::CreatureMark{monster}}));
+    EXPECT_TRUE(app->scene.crosshair_square);
+}
+
 TEST_F(FrameBuild, FootClocksOfCreaturesThatLeftTheMapGo) {
     enter_world();
     app->build_frame(clock.now());

@@ -12,6 +12,7 @@
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree/tree.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(ShopApp, TheWindowOpensWithTheShopAndClosesWithIt) {
     const auto window = tree().logical_rect("shop");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->w, 380);
-    EXPECT_EQ(window->h, 438);
+    EXPECT_EQ(window->h, 438 + kemu::ui::widgets::window::title_growth());
     const auto list = tree().logical_rect("shop/list");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->w, 368);

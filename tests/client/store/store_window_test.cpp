@@ -23,6 +23,7 @@
 #include "ui/tokens.hpp"
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/label.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -321,7 +322,7 @@ TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
     };
     EXPECT_TRUE(centred());
     // The inbox entry not on sale: why, where it would go, and only Cancel.
-    EXPECT_EQ(tree().logical_rect("store_confirm")->h, 130.0f);
+    EXPECT_EQ(tree().logical_rect("store_confirm")->h, 130.0f + kemu::ui::widgets::window::title_growth());
     EXPECT_TRUE(tree().logical_rect("store_confirm/cancel"));
     EXPECT_FALSE(tree().logical_rect("store_confirm/buy"));
     const auto dialog = node("store_confirm");

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "client/frame/frame_ctx.hpp"
+#include "client/support/opened_roots.hpp"
 #include "client/support/thread_state.hpp"
 #include "graphics/support/assets_fixture.hpp"
 
@@ -33,6 +34,12 @@ void AppFixture::SetUp() {
     TempConfigHome::SetUp();
     fresh_interface_thread_state();
     std::filesystem::create_directories(assets());
+    record_opened_roots();
+}
+
+void AppFixture::TearDown() {
+    for (const auto& fault : undeclared_roots(opened_roots(), m_declared_roots, m_own_roots)) ADD_FAILURE() << fault;
+    TempConfigHome::TearDown();
 }
 
 void AppFixture::link_system_fonts() const {
@@ -81,6 +88,7 @@ void AppFixture::make_app(bool with_net) {
     services.device_id = [this] { return device_id; };
     services.start_thread = [](std::function<void()> work) { return app::start_detached_thread(std::move(work)); };
     app = std::make_unique<ClientApp>(start_settings, clock, std::move(services));
+    m_declared_roots.merge(declared_root_families(*app));
     if (with_net) app->net.emplace(fake_net.handle());
 }
 

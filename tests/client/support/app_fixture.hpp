@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ private:
 class AppFixture : public TempConfigHome {
 protected:
     void SetUp() override;
+    // A root the program opened that no feature declares fails the test by its name (opened_roots.hpp).
+    void TearDown() override;
+    // A root the test opens itself in the application's tree, which no feature declares.
+    void opens_own_root(std::string key) { m_own_roots.insert(std::move(key)); }
     // Builds the application (after the test has written its files) and gives it the fake network.
     void make_app(bool with_net = true);
     std::filesystem::path assets() const { return root / "assets"; }
@@ -69,6 +74,9 @@ protected:
     app::store::OffersResult store_offers{std::vector<app::store::StoreOffer>{}};
 
 private:
+    // The families of the roots the features of every application the test made declare.
+    std::set<std::string> m_declared_roots;
+    std::set<std::string> m_own_roots;
     std::mutex m_posts_mutex;
     std::vector<Post> m_posts;
     std::vector<std::string> m_fetches;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/dialog_driving.hpp"
+#include "support/opened_roots.hpp"
 #include "support/wait_until.hpp"
 #include "support/xvfb.hpp"
 #include "testserver/small_world.hpp"
@@ -188,6 +189,8 @@ void LiveClient::SetUp() {
 }
 
 void LiveClient::TearDown() {
+    // A root the client opened that no feature declares escapes the window check: the test fails by its name.
+    for (const auto& fault : undeclared_roots(opened_roots_in(client_log()), declared_root_families())) ADD_FAILURE() << fault;
     if (HasFailure()) report_failure_state();
     if (pid > 0) {
         kill(pid, SIGKILL);

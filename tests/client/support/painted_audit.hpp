@@ -11,13 +11,15 @@
 //    paints under its box, and a row half scrolled out of a widget of scrolled rows aside);
 //  - "cut A": a part or a text reaches past the clip it is painted in, the widget's own or an ancestor's (a
 //    field scrolls its own text inside its box; a row half scrolled out of its list is cut at the list's edge);
-//  - "border A": a part, a text or a picture of a window reaches into the window's frame (the title strip's
-//    own buttons stand on it);
+//  - "border A": a part, a text or a picture of a window reaches into its frame (its 2 px bevel and the pixel
+//    inside it), or one of a panel into its bevel (the title strip's own buttons and picture stand on it);
 //  - "elided A": a label shortens its text with an ellipsis;
-//  - "rule A": a text of a window stands on a line below the one under the window's title (its letters cross
-//    it);
+//  - "rule A": a line the root paints (the one under a window's or a panel's title, a separator, a link's
+//    underline) crosses the letters of a text: it lies above the line they stand on and below their tops (their
+//    tails may reach across a line below them);
 //  - "texts A B": texts of two widgets are painted over each other;
-//  - "picture A": a picture the widget shows (ShownPicture) is not painted whole inside what is seen of it;
+//  - "picture A": a picture the widget shows (ShownPicture) is not painted whole inside what is seen of it (a
+//    mark drawn as a glyph: no text of that mark painted there);
 //  - "unseen A": a text is painted in a colour with no opacity at all;
 //  - "unpainted A": a part the root holds was in no frame the client presented since it was built (the host
 //    never paints the root, or paints it before the part was built). It means something only once the client
@@ -35,6 +37,7 @@
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/label.hpp"
+#include "ui/widgets/panel.hpp"
 #include "ui/widgets/window.hpp"
 
 namespace vandel::testing {
@@ -66,12 +69,17 @@ public:
 
     std::vector<PaintedText> texts;
     std::vector<Rect> fills;
+    std::vector<Rect> lines;  // the lines among the fills, as seen through the clip
     std::vector<std::pair<std::uint64_t, Rect>> items;
     std::vector<std::pair<std::uint32_t, Rect>> hosts;
 
     // A fill with no opacity paints nothing.
     void fill(const Rect& area, const kemu::graphics::Color& colour) override {
         if (colour.a > 0) fills.push_back(intersection(area, clip()));
+    }
+    void line(const Rect& area, const kemu::graphics::Color& colour) override {
+        fill(area, colour);
+        if (colour.a > 0) lines.push_back(intersection(area, clip()));
     }
     void text(std::string_view text, kemu::graphics::FontStyle style, const kemu::graphics::Color& colour, float x,
               float y, float size) override {
@@ -145,14 +153,36 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
         Rect clip;
         bool scrolling = false;
         bool painted_above = true;  // its parent was in a presented frame (a part left out is said once)
+        bool on_frame = false;      // a part the frame holds itself (its title, buttons, picture)
     };
-    const auto& top = tree.node(entry->node);
-    const bool framed = top.widget->kind() == "window";
-    const Rect window = physical(top.rect);
-    const Rect inner{window.x + 3, window.y + 3, window.w - 6, window.h - 6};
-    const auto* frame = dynamic_cast<const kemu::ui::widgets::window::Frame*>(top.widget.get());
-    const std::optional<float> rule = frame && frame->titled ? std::optional(window.y + frame->rule_y * s) : std::nullopt;
-    std::vector<Visit> stack{{entry->node, physical(top.rect)}};
+    // The frame: the root's own node, or the panel a root of the dock holds.
+    kemu::ui::tree::NodeId frame_id = entry->node;
+    if (const auto& holder = tree.node(entry->node); holder.widget->kind() != "window" && holder.widget->kind() != "panel" &&
+                                                     !holder.children.empty() &&
+                                                     tree.node(holder.children.front()).widget->kind() == "panel") {
+        frame_id = holder.children.front();
+    }
+    const auto* top = &tree.node(frame_id);
+    const bool framed = top->widget->kind() == "window" || top->widget->kind() == "panel";
+    const Rect window = physical(top->rect);
+    // A window's parts keep off its 2 px bevel and the pixel inside it; a panel's body lies against its bevel.
+    const float edge = (top->widget->kind() == "panel" ? 2 : 3) * s;
+    const Rect inner{window.x + edge, window.y + edge, window.w - 2 * edge, window.h - 2 * edge};
+    // The title strip, down to the rule under the title: the frame's own buttons and the picture before its
+    // title stand on its edge there.
+    float strip = 0;
+    if (const auto* f = dynamic_cast<const kemu::ui::widgets::window::Frame*>(top->widget.get()); f && f->titled) strip = f->rule_y;
+    if (const auto* f = dynamic_cast<const kemu::ui::widgets::panel::PanelFrame*>(top->widget.get()); f && f->titled) strip = f->rule_y;
+    const auto on_strip = [&](const Visit& v, const Rect& box) {
+        return v.on_frame && box.y + box.h <= window.y + strip * s + 1;
+    };
+    struct Line {
+        std::string path;
+        Rect seen;
+    };
+    std::vector<Line> lines;
+    std::vector<Seen> letters;  // where each text's letters stand, from their tops down to the line they stand on
+    std::vector<Visit> stack{{entry->node, physical(tree.node(entry->node).rect)}};
     while (!stack.empty()) {
         const Visit v = stack.back();
         stack.pop_back();
@@ -163,7 +193,7 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
         // A part without room (an empty grouping root) has nothing to paint.
         const bool area = n.rect.w > 0 && n.rect.h > 0;
         const bool painted = n.shown.has_value() || !area;
-        for (const auto c : n.children) stack.push_back({c, clip, scrolling, painted});
+        for (const auto c : n.children) stack.push_back({c, clip, scrolling, painted, v.id == frame_id});
         if (!painted && v.painted_above) faults.push_back("unpainted " + n.path.text() + " " + shown(box));
         if (n.rect.w <= 0 || n.rect.h <= 0) {
             if (!n.widget->pictures().empty()) faults.push_back("picture " + n.path.text() + " " + shown(box) + " has no room");
@@ -176,7 +206,9 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
             if (box_seen.w + 1 < box.w || (!v.scrolling && box_seen.h + 1 < box.h)) {
                 faults.push_back("cut " + n.path.text() + " " + shown(box) + " in " + shown(v.clip));
             }
-            if (framed && kind != "title_button" && !inside(box_seen, inner)) faults.push_back("border " + n.path.text() + " " + shown(box_seen));
+            if (framed && kind != "title_button" && !on_strip(v, box) && !inside(box_seen, inner)) {
+                faults.push_back("border " + n.path.text() + " " + shown(box_seen));
+            }
             parts.push_back({n.path.text(), box_seen, kind == "picture" || kind == "image" || kind == "icon"});
         }
         Recorder paint(tree.metrics);
@@ -184,6 +216,9 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
         n.widget->paint(cx, n.rect);
         n.widget->paint_over(cx, n.rect);
         const std::string path = n.path.text();
+        for (const Rect& l : paint.lines) {
+            if (const Rect seen = intersection(l, v.clip); seen.w > 0 && seen.h > 0) lines.push_back({path, seen});
+        }
         const auto placeholder = placeholder_of(*n.widget);
         const bool field = n.widget->kind() == "field";
         for (const auto& t : paint.texts) {
@@ -204,10 +239,8 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
             const bool cut_above = by_ancestors.w + 1 < own.w || (!v.scrolling && kind != "text" && by_ancestors.h + 1 < own.h);
             if (cut_here || cut_above) faults.push_back("cut " + path + " \"" + t.text + "\" " + shown(t.ink) + " in " + shown(cut_here ? t.clip : v.clip));
             if (framed && !inside(seen, inner)) faults.push_back("border " + path + " \"" + t.text + "\" " + shown(seen));
-            // The title's letters stand on the line or above it; only their tails may reach below it.
-            if (rule && t.top < *rule && t.baseline > *rule + 1) {
-                faults.push_back("rule " + path + " \"" + t.text + "\" " + shown(seen));
-            }
+            const float letters_top = std::max(seen.y, t.ink.y);
+            if (t.baseline > letters_top) letters.push_back({path + " \"" + t.text + "\"", {seen.x, letters_top, seen.w, t.baseline - letters_top}});
             all_texts.push_back({path, seen});
         }
         if (const auto whole = label_text(*n.widget); whole && !paint.texts.empty() && paint.texts.front().text != *whole &&
@@ -238,9 +271,17 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
                               std::ranges::any_of(paint.fills, [&](const Rect& f) { return f.w > 0 && f.h > 0 && inside(f, visible); });
                     break;
                 }
+                case Kind::Glyph: {
+                    std::string mark;
+                    for (std::uint64_t bytes = picture.id; bytes != 0; bytes >>= 8) mark.push_back(static_cast<char>(bytes & 0xFF));
+                    painted = std::ranges::any_of(paint.texts, [&](const PaintedText& t) {
+                        return t.seen && t.text == mark && t.ink.w > 0 && inside(intersection(t.ink, t.clip), visible) && inside(t.ink, visible);
+                    });
+                    break;
+                }
             }
             if (!painted) faults.push_back("picture " + path + " " + shown(box) + " seen " + shown(visible));
-            if (painted && framed && kind != "title_button" && !inside(box_seen, inner)) {
+            if (painted && framed && kind != "title_button" && !on_strip(v, box) && !inside(box_seen, inner)) {
                 faults.push_back("border " + path + " picture " + shown(box_seen));
             }
         }
@@ -271,6 +312,16 @@ inline std::vector<std::string> painted_faults(kemu::ui::tree::Ui& tree, std::st
             if (related(t.path, p.path) || (p.picture && holds(p.seen, t.seen))) continue;
             const Rect both = intersection(t.seen, p.seen);
             if (both.w > 1 && both.h > 1) faults.push_back("covers " + t.path + " " + shown(t.seen) + " " + p.path + " " + shown(p.seen));
+        }
+    }
+    // A line that runs across letters: it lies below their tops and above the line they stand on, by more than
+    // the pixel a snapped edge may take (a line just under them, where their tails reach, is where it belongs).
+    for (const auto& t : letters) {
+        for (const auto& l : lines) {
+            const Rect both = intersection(t.seen, l.seen);
+            if (both.w > 1 && l.seen.y + l.seen.h > t.seen.y + 1 && l.seen.y < t.seen.y + t.seen.h - 0.5f) {
+                faults.push_back("rule " + t.path + " " + shown(t.seen) + " crossed by " + l.path + " " + shown(l.seen));
+            }
         }
     }
     for (std::size_t i = 0; i < all_texts.size(); ++i) {

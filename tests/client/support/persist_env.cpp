@@ -14,6 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/persist/file_io.hpp"
+#include "support/kept_log_sinks.hpp"
 
 namespace vandel::testing {
 
@@ -45,8 +46,10 @@ struct LogCapture::Impl {
 LogCapture::LogCapture() : m_impl(std::make_unique<Impl>()) {
     m_impl->previous = spdlog::default_logger();
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(m_impl->stream);
-    auto logger = std::make_shared<spdlog::logger>("capture", sink);
-    logger->set_pattern("%l %v");
+    sink->set_pattern("%l %v");
+    std::vector<spdlog::sink_ptr> sinks{sink};
+    for (const auto& kept : kept_log_sinks()) sinks.push_back(kept);
+    auto logger = std::make_shared<spdlog::logger>("capture", sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::trace);
     spdlog::set_default_logger(logger);
 }

@@ -482,6 +482,113 @@ TEST_P(WindowsAtEachSizeLive, TheWindowsThatGiveWayToTheirTextsAtThisSize) {
     ASSERT_NO_FATAL_FAILURE(run(steps, *map));
 }
 
+// What grows with the text size around its text, each kept as a picture once it is on screen: the dock panels'
+// titles over their rules (and one collapsed to its title line), an action bar with the key labels of its
+// spells and of an item, the console's lines ("panels_bars_console"), a cyclopedia tab the pointer is over
+// ("cyclopedia_tab_hovered"), the houses list with the row picked at its foot whole in view ("houses_selected"),
+// the house bid's confirmation ("house_confirm") and a charm's ("charm_confirm").
+TEST_P(WindowsAtEachSizeLive, WhatGrowsWithItsTextAtThisSize) {
+    // The houses page tells where its parts stand at the debug level.
+    client_env.push_back("SPDLOG_LEVEL=debug");
+    configure();
+    write_file(config / "actionbar" / "Velmora" / "Aldric.txt",
+               "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n1|spell|F2|asha ula\n2|item|Shift+F12|2900:1\n");
+    ASSERT_NO_FATAL_FAILURE(start_at_login_form());
+    const auto map = log_in();
+    ASSERT_TRUE(map);
+
+    // 1. Four lines said, each back in the console.
+    for (const char* line : {"hello", "a second line", "and a third", "the last one"}) {
+        const std::size_t said = sent(0x96).size();
+        keyboard->tap(XK_Return);
+        keyboard->type(line);
+        keyboard->tap(XK_Return);
+        ASSERT_TRUE(wait_for([&] { return sent(0x96).size() > said; }, 20s)) << failure_log();
+    }
+    shot("panels_bars_console");
+
+    // 2. The VIP list collapsed to its title line by its collapse button, 34 px from its frame's right edge.
+    const auto vip = logged_box(client_log(), "hud: panel built panel=1", "frame");
+    ASSERT_TRUE(vip) << failure_log();
+    ASSERT_TRUE(click_until(vip->x + vip->w - 34 + 6, vip->y + 8, "hud: panel built panel=1")) << failure_log();
+    ASSERT_TRUE(wait_on_screen("hud: panel built panel=1")) << failure_log();
+    shot("collapsed_panel");
+    ASSERT_TRUE(click_until(vip->x + vip->w - 34 + 6, vip->y + 8, "hud: panel built panel=1")) << failure_log();
+
+    // 3. The cyclopedia, the pointer over its third tab (the shown tab is as wide as its label needs and every
+    //    other one a 34 px icon, 2 px apart).
+    ASSERT_TRUE(click_until(32 + 24 * 14 + 10, 12, "cyclopedia: window shown tab=0 state=0")) << failure_log();
+    ASSERT_TRUE(wait_on_screen("cyclopedia: window shown tab=0 state=0")) << failure_log();
+    const auto strip = logged_box(client_log(), "cyclopedia: window shown", "strip");
+    ASSERT_TRUE(strip) << failure_log();
+    const int third_tab_x = strip->x + strip->w - 36 * 2 - 17;
+    keyboard->move(third_tab_x, strip->y + strip->h + 120);
+    const auto unhovered = settled_screenshot(*window);
+    keyboard->move(third_tab_x, strip->mid_y());
+    ASSERT_TRUE(wait_changed(*window, unhovered, third_tab_x, strip->mid_y(), 8)) << "the hovered tab paints nothing";
+    shot("cyclopedia_tab_hovered");
+
+    // 4. The houses: the ones up for auction, the last row in view picked; the panel grows with its bid form,
+    //    and the row stays whole in the shorter list.
+    ASSERT_TRUE(click_until(strip->x + strip->w - 17, strip->mid_y(), "cyclopedia: window shown tab=4 state=0")) << failure_log();
+    std::optional<PartBox> part;
+    const auto wait_part = [&](std::string_view field) {
+        return wait_for([&] { return (part = logged_box(client_log(), "houses: window parts", field)).has_value(); }, 20s);
+    };
+    ASSERT_TRUE(wait_part("state_filter")) << failure_log();
+    ASSERT_TRUE(click_until(part->mid_x(), part->mid_y(), "houses: list filtered town=0 state=1")) << failure_log();
+    ASSERT_TRUE(wait_part("list")) << failure_log();
+    // The lowest row the list shows, whole or cut by its foot: clicked from the foot up until a row is picked.
+    const PartBox list = *part;
+    const std::size_t parts_before = log_count("houses: window parts");
+    const auto picked = [&] {
+        return log_count("houses: window parts") > parts_before && logged_box(client_log(), "houses: window parts", "bid").has_value();
+    };
+    for (int y = list.y + list.h - 6; y > list.y && !picked(); y -= 12) {
+        keyboard->click(list.x + 60, y);
+        (void)wait_for(picked, 3s);
+    }
+    ASSERT_TRUE(wait_for(picked, 20s)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("houses: window parts")) << failure_log();
+    shot("houses_selected");
+
+    // 5. A bid typed into the form and asked the price of: the confirmation, then Cancel.
+    ASSERT_TRUE(wait_part("maximum")) << failure_log();
+    const auto untyped = screenshot(*window);
+    ASSERT_TRUE(wait_for([&] {
+        keyboard->click(part->mid_x(), part->mid_y());
+        keyboard->type("5000");
+        return wait_changed(*window, untyped, part->x + 12, part->mid_y(), 8, 2s);
+    }, 30s)) << failure_log();
+    ASSERT_TRUE(wait_part("bid")) << failure_log();
+    ASSERT_TRUE(click_until(part->mid_x(), part->mid_y(), "houses: confirm shown")) << failure_log();
+    ASSERT_TRUE(wait_on_screen("houses: confirm shown")) << failure_log();
+    shot("house_confirm");
+    // Escape answers the confirmation as its Cancel does.
+    const auto confirmed = screenshot(*window);
+    keyboard->tap(XK_Escape);
+    const auto dialog = logged_box(client_log(), "houses: confirm shown", "cancel");
+    ASSERT_TRUE(dialog) << failure_log();
+    ASSERT_TRUE(wait_changed(*window, confirmed, dialog->mid_x(), dialog->mid_y(), 4)) << "the confirmation stayed";
+
+    // 6. The charms, the tab before the shown one: the first card, and the price of its grade asked: the
+    //    confirmation, then Escape.
+    const auto charms_strip = logged_box(client_log(), "cyclopedia: window shown", "strip");
+    ASSERT_TRUE(charms_strip) << failure_log();
+    ASSERT_TRUE(click_until(charms_strip->x + 36 * 3 + 17, charms_strip->mid_y(), "cyclopedia: window shown tab=3 state=0"))
+        << failure_log();
+    ASSERT_TRUE(wait_on_screen("cyclopedia: window shown tab=3")) << failure_log();
+    const auto card = logged_box(client_log(), "charms: window parts", "card");
+    ASSERT_TRUE(card) << failure_log();
+    ASSERT_TRUE(click_until(card->mid_x(), card->mid_y(), "charms: window parts")) << failure_log();
+    ASSERT_TRUE(wait_for([&] { return logged_box(client_log(), "charms: window parts", "purchase").has_value(); }, 20s)) << failure_log();
+    const auto purchase = logged_box(client_log(), "charms: window parts", "purchase");
+    ASSERT_TRUE(click_until(purchase->mid_x(), purchase->mid_y(), "charms: confirm shown")) << failure_log();
+    ASSERT_TRUE(wait_on_screen("charms: confirm shown")) << failure_log();
+    shot("charm_confirm");
+    keyboard->tap(XK_Escape);
+}
+
 // "984x648_125": the screen and the text size in per cent.
 std::string screen_and_size(const ::testing::TestParamInfo<std::tuple<ScreenSize, int>>& info) {
     return screen_name(std::get<0>(info.param)) + "_" + std::to_string(100 + 25 * std::get<1>(info.param));

@@ -17,6 +17,7 @@
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/slot.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(TradeApp, AnEmptyOwnOfferWaitsForTheCounterOfferWhichEnablesAccept) {
     EXPECT_FALSE(app->dock_item_frame(dock_model::DockKind::panel(dock_model::trade_panel)));
     const auto window = tree().logical_rect("trade");
     EXPECT_EQ(window->w, 324);
-    EXPECT_EQ(window->h, 150);
+    EXPECT_EQ(window->h, 150 + kemu::ui::widgets::window::title_growth());
     EXPECT_EQ(tree().logical_rect("trade/own")->w, 152);
     EXPECT_EQ(tree().logical_rect("trade/own")->h, 74);
     EXPECT_EQ(label("own_name"), "Your offer");

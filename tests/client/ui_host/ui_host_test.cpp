@@ -40,6 +40,9 @@ protected:
         AppFixture::SetUp();
         link_system_fonts();
         make_app();
+        // The window and the ticking root the tests open themselves.
+        opens_own_root("probe_window");
+        opens_own_root("ticker");
         app->services.clipboard_text = [this] {
             ++clipboard_reads;
             return clipboard;

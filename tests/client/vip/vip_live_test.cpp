@@ -68,7 +68,9 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     keyboard->click(rows.at("Add new VIP").first, rows.at("Add new VIP").second);
     const auto adds = [&] { return shown_windows(client_log(), "vip_add"); };
     ASSERT_TRUE(wait_for([&] { return adds().size() == 1; }, 10s)) << failure_log();
-    EXPECT_EQ(adds().back().h, 70);
+    // At the client's default text size (125 %) the title's line stands 2 px lower than at 100 %, and each
+    // dialog is as much taller.
+    EXPECT_EQ(adds().back().h, 70 + 2);
 
     // 2. A name the world does not know: the dialog comes back with the server's reason, 16 px taller.
     keyboard->type("nobody");
@@ -76,7 +78,7 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 1; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xDC).front(), (kemu::testserver::Bytes{0xDC, 6, 0, 'n', 'o', 'b', 'o', 'd', 'y'}));
     ASSERT_TRUE(wait_for([&] { return adds().size() == 2; }, 10s)) << failure_log();
-    EXPECT_EQ(adds().back().h, 86);
+    EXPECT_EQ(adds().back().h, 86 + 2);
     save_settled_screenshot(*window, "vip_add_refused.png");
 
     // 3. The name is cleared with Backspace and a known one added: Irvela joins the list.
@@ -117,7 +119,7 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     // 252 px wide at 100 %; at the default text size the field steps aside for its wider label and the window
     // grows with it.
     EXPECT_GE(shown_windows(client_log(), "vip_edit").back().w, 252);
-    EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().h, 130);
+    EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().h, 130 + 2);
     keyboard->type("my friend");
     save_settled_screenshot(*window, "vip_edit.png");
     keyboard->tap(XK_Return);

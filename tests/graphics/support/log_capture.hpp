@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "support/kept_log_sinks.hpp"
+
 namespace kemu::graphics::testing {
 
 class LogCapture {
 public:
     LogCapture() : m_previous(spdlog::default_logger()) {
         m_sink = std::make_shared<Sink>();
-        auto logger = std::make_shared<spdlog::logger>("capture", m_sink);
+        std::vector<spdlog::sink_ptr> sinks{m_sink};
+        for (const auto& kept : vandel::testing::kept_log_sinks()) sinks.push_back(kept);
+        auto logger = std::make_shared<spdlog::logger>("capture", sinks.begin(), sinks.end());
         logger->set_level(spdlog::level::trace);
         spdlog::set_default_logger(logger);
     }

@@ -50,7 +50,9 @@ kemu::base::Decoded last_used_lines(std::string_view record) {
         if (!kemu::base::trim(text).empty()) ++lines.skipped;
     });
     if (names) {
-        lines.count(kemu::base::strip_control(names->first) == names->first &&
+        // A name is taken exactly, blanks included: one whose line feed never came was cut, even inside blanks.
+        const bool name_ended = std::ranges::count(record, '\n') >= 2;
+        lines.count(name_ended && kemu::base::strip_control(names->first) == names->first &&
                     kemu::base::strip_control(names->second) == names->second);
     }
     return lines;

@@ -168,7 +168,8 @@ std::optional<cc::ChatKey> ChatFeature::chat_key(const kemu::ui::text::TextMetri
     key.line_y = r.h - 26.0f;
     key.history_origin = {r.x + 6.0f, r.y + 38.0f + s};
     key.history_size = {std::max(0.0f, r.w - 12.0f), std::max(0.0f, r.h - 68.0f - s)};
-    key.line_count = key.rvr ? 0 : static_cast<std::size_t>(key.history_size.second / cc::kRowHeight);
+    key.row_height = cc::row_height();
+    key.line_count = key.rvr ? 0 : static_cast<std::size_t>(key.history_size.second / key.row_height);
     return key;
 }
 

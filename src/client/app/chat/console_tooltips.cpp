@@ -17,25 +17,27 @@ namespace vandel::app::chat {
 
 namespace {
 
-// The rectangle of a mounted widget in physical pixels, when the point lies on it (edges included).
-bool on_widget(const ui_bridge::UiSlot& slot, std::string_view path, float x, float y) {
+// The rectangle of a mounted widget in physical pixels holds the point (edges included), and nothing painted over
+// the console (a panel floating there) stands at it.
+bool on_widget(const Core& core, std::string_view path, float x, float y) {
+    const auto& slot = core.ui;
     if (slot.state != ui_bridge::UiSlot::State::Ready || !slot.tree) return false;
     const auto logical = slot.tree->logical_rect(path);
     if (!logical) return false;
-    return kemu::ui::layout::physical(*logical, slot.tree->scale).contains(x, y);
+    return kemu::ui::layout::physical(*logical, slot.tree->scale).contains(x, y) && core.ui_uncovered_at(path, x, y);
 }
 
 }  // namespace
 
 std::optional<std::string> ChatFeature::say_mode_tooltip_at(float x, float y) const {
-    if (!on_widget(core.ui, "hud/chat/say_mode", x, y)) return std::nullopt;
+    if (!on_widget(core, "hud/chat/say_mode", x, y)) return std::nullopt;
     // The button's own labels: "Whisper", "Say", "Yell".
     constexpr kemu::ui::strings::Str names[3] = {23, 22, 24};
     return std::string(kemu::ui::strings::en(names[std::min<std::uint8_t>(state.say_mode, 2)]));
 }
 
 std::optional<std::string> ChatFeature::chat_toggle_tooltip_at(float x, float y) const {
-    if (!on_widget(core.ui, "hud/chat/toggle", x, y)) return std::nullopt;
+    if (!on_widget(core, "hud/chat/toggle", x, y)) return std::nullopt;
     return std::string(map_pick::chat_toggle_tooltip);
 }
 

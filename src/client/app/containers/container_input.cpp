@@ -114,7 +114,7 @@ bool ContainersFeature::press_raises_window(kemu::platform::Modifiers, float x, 
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (!it->rect.contains(x, y)) continue;
         std::rotate(std::prev(it.base()), it.base(), windows.end());
-        return y < windows.back().rect.y + 18.0f;
+        return y < windows.back().rect.y + title_bar();
     }
     return false;
 }

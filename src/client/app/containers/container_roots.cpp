@@ -406,7 +406,7 @@ void ContainersFeature::tree_container_windows() {
         ContainerWindowUi ui;
         ui.container_id = id;
         ui.rect = clipped(*window, clip);
-        ui.title = clipped({window->x, window->y, window->w, std::min(title_bar * s, window->h)}, clip);
+        ui.title = clipped({window->x, window->y, window->w, std::min(title_bar() * s, window->h)}, clip);
         if (const auto up = laid_out("/up")) ui.parent = clipped(*up, clip);
         // A collapsed window has no grid, hence no cells and no pager.
         if (const auto grid = laid_out("/body/slots")) {

@@ -69,6 +69,8 @@ std::uint64_t title_picture(std::string_view name, std::uint16_t item) {
     return count_one | item;
 }
 
+float title_bar() { return kemu::ui::widgets::window::title_strip_height(); }
+
 bool is_paged(const kemu::game::ContainerState& c) { return c.capacity < c.total; }
 
 std::uint32_t slot_rows(std::uint16_t capacity) {
@@ -126,7 +128,7 @@ GridFit fit_grid(std::uint16_t capacity, bool paged, bool collapsed, float frame
         return {frame_h, viewport, std::min(most, std::max(0.0f, wanted_scroll)), content};
     }
     const float viewport = collapsed ? 0.0f : std::max(0.0f, natural - title_band - pager);
-    return {collapsed ? title_bar : natural, viewport, 0.0f, 0.0f};
+    return {collapsed ? title_bar() : natural, viewport, 0.0f, 0.0f};
 }
 
 float max_scroll(std::uint16_t capacity, bool paged, bool collapsed, float frame_h) {

@@ -21,7 +21,8 @@ inline constexpr float cell_pitch = 34.0f;
 inline constexpr std::uint32_t cells_per_row = 5;
 inline constexpr float title_band = 24.0f;
 inline constexpr float pager_band = 22.0f;
-inline constexpr float title_bar = 18.0f;
+// The title strip, all a collapsed window shows: 18 px at 100 %, taller with the title's text size.
+float title_bar();
 
 // "brown bag of the dead" → "Brown Bag of the Dead": small words after the first stay lower-case; every word
 // (empty ones between two spaces included) keeps its place.

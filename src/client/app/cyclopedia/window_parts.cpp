@@ -125,7 +125,7 @@ kemu::ui::tree::RootSpec confirm_root(kemu::ui::widgets::window::Window window, 
         // Centred across the window, with its buttons over the top of the page, where the pages keep no button that
         // starts a change: a click meant for the dialog that lands on the page after it closed changes nothing. A
         // dialog too tall for that keeps inside the window.
-        const float top = std::fmax(0.0f, std::fmin(confirm_top, anchor->h - height));
+        const float top = std::fmax(0.0f, std::fmin(confirm_top, anchor->h - (height + kemu::ui::widgets::window::title_growth())));
         modal.position = std::pair{std::round((anchor->w - width) / 2 + anchor->x), std::round(anchor->y + top)};
     }
     auto root = kemu::ui::widgets::modal::Modal::root(std::move(modal));

@@ -212,6 +212,8 @@ void CyclopediaFeature::sync_cyclopedia_root(bool inert) {
             if (tree.is_open(dialog)) tree.set_inert(dialog, other_window);
         }
     });
+    // 6. The houses list shows its selected row whole in the height the page was built with.
+    if (key && key->tab == CyclopediaTab::Houses) houses::keep_selected_house_in_view(core);
     refresh_cyclopedia_hits();
 }
 

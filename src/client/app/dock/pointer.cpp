@@ -190,7 +190,7 @@ bool DockFeature::dock_left_move(float x, float y) {
             limit = std::max(slot->y + slot->h - big_slot_reserve * static_cast<float>(lower) - fy, min_drag_height);
         } else if (!dock_model::in_big_slot(item.column)) {
             const auto items = laid_out_dock_items();
-            const float own = items[*index].collapsed ? dock_model::collapsed_height : items[*index].height;
+            const float own = items[*index].collapsed ? dock_model::collapsed_height() : items[*index].height;
             const float free = dock_model::column_free_space(items, {rects, tops}, c);
             limit = std::max(std::min(*limit, free + own), min_drag_height);
         }

@@ -9,6 +9,7 @@
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/widgets/panel.hpp"
 
 namespace vandel::app::dock {
 
@@ -16,7 +17,7 @@ namespace {
 
 using kemu::graphics::Rect;
 
-constexpr float title_height = 18, button_area = 54, resize_strip = 5;
+constexpr float button_area = 54, resize_strip = 5;
 // A floating item is as wide as a HUD column.
 constexpr float column_width = 184;
 
@@ -62,16 +63,16 @@ std::optional<dock_model::ItemFrame> DockFeature::dock_item_frame(dock_model::Do
     const auto [w, h] = core.window_size();
     if (w >= 2 && h >= 2) {
         x = std::max(0.0f, std::min(x, w - column_width));
-        y = std::max(0.0f, std::min(y, h - title_height));
+        y = std::max(0.0f, std::min(y, h - dock_model::collapsed_height()));
     }
-    const Rect frame{x, y, column_width, item.collapsed ? title_height : item.height};
+    const Rect frame{x, y, column_width, item.collapsed ? dock_model::collapsed_height() : item.height};
     return dock_model::ItemFrame{frame, frame};
 }
 
 std::optional<Rect> DockFeature::dock_title_rect(dock_model::DockKind kind) const {
     const auto f = dock_item_frame(kind);
     if (!f) return std::nullopt;
-    return clipped(*f, {f->frame.x, f->frame.y, f->frame.w, title_height});
+    return clipped(*f, {f->frame.x, f->frame.y, f->frame.w, dock_model::collapsed_height()});
 }
 
 std::optional<Rect> DockFeature::dock_grip_rect(std::uint64_t panel) const {
@@ -82,7 +83,7 @@ std::optional<Rect> DockFeature::dock_grip_rect(std::uint64_t panel) const {
     // The title strip less its buttons, and above the resize strip of a short frame.
     Rect grip = *title;
     grip.w -= button_area;
-    float bottom = std::min(grip.y + grip.h, grip.y + std::min(f->frame.h, title_height));
+    float bottom = std::min(grip.y + grip.h, grip.y + std::min(f->frame.h, dock_model::collapsed_height()));
     if (has_resize_strip(kind)) {
         const auto& fr = f->frame;
         if (const auto strip = clipped(*f, {fr.x, fr.y + fr.h - resize_strip, fr.w, resize_strip})) {
@@ -137,8 +138,9 @@ std::optional<dock_model::DockKind> DockFeature::dock_collapse_at(float x, float
 }
 
 std::optional<dock_model::DockKind> DockFeature::dock_item_at_title(float x, float y) const {
-    return first_hit(*this, x, y,
-                     [](dock_model::DockKind, const Rect& r) { return std::optional<Rect>{{r.x, r.y, r.w, title_height}}; });
+    return first_hit(*this, x, y, [](dock_model::DockKind, const Rect& r) {
+        return std::optional<Rect>{{r.x, r.y, r.w, dock_model::collapsed_height()}};
+    });
 }
 
 std::optional<dock_model::DockKind> DockFeature::dock_resize_at(float x, float y) const {
@@ -169,8 +171,8 @@ std::optional<std::uint64_t> DockFeature::docked_panel_body_at(float x, float y)
         if (item.kind.is_container() || item.collapsed || !dock_kind_visible(item.kind)) continue;
         const auto f = dock_item_frame(item.kind);
         if (!f) continue;
-        // The body: below the title strip and its edge (22 px), left and top edges in.
-        constexpr float body_top = 22;
+        // The body: below the title strip and its edge, left and top edges in.
+        const float body_top = kemu::ui::widgets::panel::body_top();
         const Rect& r = f->frame;
         const float body_h = std::max(r.h - body_top, 0.0f);
         if (r.x <= x && x < r.x + r.w && r.y + body_top <= y && y < r.y + body_top + body_h) {
@@ -188,7 +190,7 @@ std::optional<Rect> DockFeature::header_panel_rect(std::uint64_t panel) const {
     if (!f) return std::nullopt;
     const auto& item = dock.items[*index];
     if (item.collapsed && !(dock_model::in_big_slot(item.column) && !item.floating)) return std::nullopt;
-    if (!(f->frame.h > title_height)) return std::nullopt;
+    if (!(f->frame.h > dock_model::collapsed_height())) return std::nullopt;
     return f->frame;
 }
 

@@ -29,6 +29,17 @@ constexpr kemu::ui::scale::TextSize kSmall{9};
 
 ku::Msg bar_msg(auto kind) { return ui_bridge::UiMsg{ActionBarMsg{std::move(kind)}}; }
 
+// The key label's text size: 9 at the text size, smaller where a long label ("C+S+F12") would run past the
+// cell's right edge, never smaller than its 9 px at the usual size.
+ku::scale::TextSize key_label_size(std::string_view label, float room, const ku::text::TextMetrics& metrics) {
+    std::int8_t size = kSmall.size;
+    while (ku::scale::TextSize{static_cast<std::int8_t>(size - 1)}.px() >= 9.0f &&
+           metrics.measure(label, ku::scale::TextSize{size}.px()) > room) {
+        --size;
+    }
+    return {size};
+}
+
 struct ActionBarsArea final : ku::tree::Widget {
     std::string_view kind() const override { return "actionbars"; }
 };
@@ -39,8 +50,8 @@ struct ActionStrip final : ku::tree::Widget {
 };
 
 // A label or key line under the fired overlay fades with the overlay's alpha.
-Srgb8 under_overlay(Srgb8 c, float line_top, const Rect& overlay, Srgb8 overlay_colour) {
-    const float middle = line_top + kSmall.px() / 2;
+Srgb8 under_overlay(Srgb8 c, float line_top, const Rect& overlay, Srgb8 overlay_colour, float line = kSmall.px()) {
+    const float middle = line_top + line / 2;
     if (overlay.h <= 0 || middle < overlay.y || middle > overlay.y + overlay.h) return c;
     const float keep = std::pow(1.0f - overlay_colour.a / 255.0f, 2.2f);
     return c.with_alpha(c.a / 255.0f * keep);
@@ -106,13 +117,16 @@ struct ActionCell final : ku::tree::Widget {
             cx.inset(well, cx.theme[kDropFrame], cx.theme[kDropFrame], 1);
             cx.inset(content, cx.theme[kFrameLight], cx.theme[kFrameDark], 1);
         }
+        // The picture: at the content's corner in a cell of 36 px; in a cell grown with the key label's text, it
+        // keeps to the far corner, so that the label covers of it what it covers at the usual size.
         const float side = std::clamp(std::min(content.w, content.h), 0.0f, 32.0f);
+        const Rect picture{content.x + content.w - side, content.y + content.h - side, side, side};
         // The fired overlay shrinks upwards from a full icon to nothing within the second.
         const Srgb8 overlay_colour = cx.theme[kOverlay];
-        const Rect overlay{content.x, content.y, side, std::round(std::clamp(f->fired, 0.0f, 1.0f) * side)};
+        const Rect overlay{picture.x, picture.y, side, std::round(std::clamp(f->fired, 0.0f, 1.0f) * side)};
         if (f->has_item) {
             const std::uint64_t ref = std::uint64_t{f->item_id} | std::uint64_t{f->item_count} << 16;
-            cx.item(ref, {content.x, content.y, side, side});
+            cx.item(ref, picture);
             if (f->item_count > 1 && f->show_count) {
                 const std::string count = std::to_string(f->item_count);
                 const kemu::ui::scale::TextSize size{10};
@@ -122,7 +136,7 @@ struct ActionCell final : ku::tree::Widget {
             }
         } else if (f->icon) {
             const auto& icons = spell_icons::icons(spell_model::table());
-            spell_icons::paint_spell_icon(cx, std::span(icons), *f->icon, Rect{content.x, content.y, side, side});
+            spell_icons::paint_spell_icon(cx, std::span(icons), *f->icon, picture);
         } else if (f->label) {
             const auto measure = [&](std::string_view s) { return cx.metrics.measure(s, kSmall.px()); };
             const auto lines = hotkey_cell_text(*f->label, well, measure);
@@ -134,8 +148,9 @@ struct ActionCell final : ku::tree::Widget {
             }
         }
         if (f->key_label) {
-            cx.text_str(*f->key_label, kSmall, false, under_overlay(cx.theme[kKeyLabel], content.y, overlay, overlay_colour),
-                        content.x + 1, content.y);
+            const auto size = key_label_size(*f->key_label, content.w - 1, cx.metrics);
+            cx.text_str(*f->key_label, size, false,
+                        under_overlay(cx.theme[kKeyLabel], content.y, overlay, overlay_colour, size.px()), content.x + 1, content.y);
         }
         if (f->fired > 0) cx.fill(overlay, overlay_colour);
     }

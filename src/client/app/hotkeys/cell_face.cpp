@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "client/app/hotkeys/hotkey_bar.hpp"
 #include "client/spell_model/table.hpp"
+#include "ui/scale.hpp"
 
 namespace vandel::app::hotkeys {
 
@@ -139,18 +140,24 @@ std::vector<CellLine> hotkey_cell_text(std::string_view text, const kemu::graphi
     return out;
 }
 
+float key_label_growth() { return std::max(0.0f, std::ceil(kemu::ui::scale::TextSize{9}.px()) - 9.0f); }
+
+float cell_side() { return 36.0f + key_label_growth(); }
+
 std::vector<kemu::graphics::Rect> cell_rects(const BarGeom& geom) {
     std::vector<kemu::graphics::Rect> cells;
     if (geom.bar < 3) {
-        const float side = std::min(geom.cells.w / 12, 36.0f);
+        const float side = std::min(geom.cells.w / 12, geom.cells.h);
         const float x0 = std::floor(geom.cells.x - geom.strip.x);
         for (int i = 0; i < 12; ++i) cells.push_back({x0 + static_cast<float>(i) * side, geom.cells.y - geom.strip.y, side, geom.cells.h});
         return cells;
     }
-    const float fit = std::floor((geom.strip.h - 32) / 36);
+    // A side bar is 4 px thicker than its cells.
+    const float side = geom.strip.w - 4;
+    const float fit = side > 0 ? std::floor((geom.strip.h - 32) / side) : 0.0f;
     const int n = static_cast<int>(std::clamp(std::isfinite(fit) ? fit : 0.0f, 0.0f, 12.0f));
-    const float top = std::floor((geom.strip.h - 18 - 36.0f * static_cast<float>(n)) / 2);
-    for (int i = 0; i < n; ++i) cells.push_back({2, top + 36.0f * static_cast<float>(i), 36, 36});
+    const float top = std::floor((geom.strip.h - 18 - side * static_cast<float>(n)) / 2);
+    for (int i = 0; i < n; ++i) cells.push_back({2, top + side * static_cast<float>(i), side, side});
     return cells;
 }
 

@@ -34,8 +34,15 @@ struct CellLine {
 std::vector<CellLine> hotkey_cell_text(std::string_view text, const kemu::graphics::Rect& rect,
                                        const std::function<float(std::string_view)>& measure);
 
-// The cells of one bar relative to its strip: 12 along a bottom bar (at most 36 px wide), as many 36 px
-// cells as fit down a side bar, centred.
+// A cell's side: 36 px at the usual text size, larger by as much as the key label's text grows with the text
+// size, so that the label covers of the cell's 32 px picture what it covers at the usual size.
+float cell_side();
+// How far the key label's text has grown past its 9 px: the picture keeps that far from the label's corner.
+float key_label_growth();
+
+// The cells of one bar relative to its strip: 12 along a bottom bar (each as wide as the bar's cells are high,
+// or narrower where the bar is short), as many square cells 4 px narrower than the bar as fit down a side bar,
+// centred.
 std::vector<kemu::graphics::Rect> cell_rects(const BarGeom& geom);
 
 }  // namespace vandel::app::hotkeys

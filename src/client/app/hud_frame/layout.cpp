@@ -7,6 +7,7 @@
 #include "base/numeric.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/hotkeys/cell_face.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/hud_frame/topbar.hpp"
 #include "platform/window.hpp"
@@ -39,6 +40,7 @@ kemu::graphics::HudStrips HudFrameFeature::hud_strips() const {
         }
     }
     strips.top_menu_height = top_menu_hidden ? 0.0f : 24.0f;
+    strips.bar_cell = app::hotkeys::cell_side();
     return strips;
 }
 

@@ -91,10 +91,15 @@ ku::tree::Element quest_tracker_root(const QuestTrackerKey& key) {
     Missions missions;
     missions.missions = key.missions;
     missions.tops = std::move(tops);
-    ku::tree::Element body = ku::tree::Element::make(std::move(missions)).named("missions");
-    body.common.layout.width = ku::layout::Size::fill();
-    body.common.layout.height = ku::layout::Size::fixed(std::max(total, 1.0f));
-    body.common.layout.top = ku::widgets::to_parent(ku::layout::Edge::Top, -key.scroll);
+    ku::tree::Element lines = ku::tree::Element::make(std::move(missions)).named("missions");
+    lines.common.layout.width = ku::layout::Size::fill();
+    lines.common.layout.height = ku::layout::Size::fixed(std::max(total, 1.0f));
+    lines.common.layout.top = ku::widgets::to_parent(ku::layout::Edge::Top, -key.scroll);
+    // The missions scroll inside the body, which the frame clips to its place: none of their lines paints over
+    // the frame's edge below it.
+    ku::tree::Element body = ku::tree::Element::make(chrome::dock_panel::PanelBox{}).named("body");
+    body.common.clip = true;
+    body.common.children.push_back(std::move(lines));
     panel.body = std::move(body);
     return std::move(panel).element();
 }

@@ -99,6 +99,7 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
             routing.last_move = std::pair{now, input_model::PointerPos{moved->x, moved->y}};
         }
         routing.pointer_pos = {moved->x, moved->y};
+        routing.pointer_outside = false;
         pointer = {moved->x, moved->y};
         update_hover_cursor();
     } else if (const auto* button = std::get_if<in::MouseButton>(&event)) {
@@ -111,8 +112,10 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
         held_keys.clear();
         cancel_drags();
     } else if (std::holds_alternative<in::PointerLeft>(event)) {
-        // Out of the window the pointer rests on nothing of it: no tooltip waits for its dwell.
+        // Out of the window the pointer rests on nothing of it: no tooltip waits for its dwell, and the map
+        // marks no square for it.
         routing.last_move.reset();
+        routing.pointer_outside = true;
     }
 
     // 2. The rest follows the screen as it is now; the login roots are brought up to date first, so that a

@@ -266,7 +266,8 @@ bool MinimapFeature::fullmap_tooltip(float x, float y, std::optional<std::pair<s
 
 bool MinimapFeature::map_view_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
     const auto shown = map_view_at(x, y);
-    if (!shown) return false;
+    // A mark under a panel floating over the Map View shows nothing.
+    if (!shown || !core.ui_uncovered_at("hud/mapview", x, y)) return false;
     const auto mark = shown->mark_at(marks, x, y);
     if (!mark || mark->description.empty()) return false;
     tooltip.emplace(mark->description, false);

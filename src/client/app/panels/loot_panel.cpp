@@ -79,9 +79,9 @@ std::string pouch_tooltip(const kemu::game::GameState& game, std::uint8_t index,
 
 void HelpMark::paint(kemu::ui::paint::PaintCx& cx, const Rect& r) {
     const float px = kemu::ui::scale::TextSize{10}.px();
-    const float w = cx.metrics.measure("?", px);
+    const float w = cx.metrics.measure(mark, px);
     const float h = cx.metrics.line_height(px);
-    cx.text_str("?", kemu::ui::scale::TextSize{10}, false, {140, 140, 144, 255}, r.x + std::floor((r.w - w) / 2),
+    cx.text_str(mark, kemu::ui::scale::TextSize{10}, false, {140, 140, 144, 255}, r.x + std::floor((r.w - w) / 2),
                 r.y + std::floor((r.h - h) / 2));
 }
 

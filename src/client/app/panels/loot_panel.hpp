@@ -62,6 +62,12 @@ std::string pouch_tooltip(const kemu::game::GameState& game, std::uint8_t index,
 struct HelpMark final : kemu::ui::tree::Widget {
     std::string_view kind() const override { return "glyph"; }
     void paint(kemu::ui::paint::PaintCx& cx, const Rect& r) override;
+    // The mark is a picture to the player: the window check looks that it is painted.
+    std::vector<kemu::ui::tree::ShownPicture> pictures() const override {
+        return {kemu::ui::tree::ShownPicture::glyph(mark)};
+    }
+
+    static constexpr std::string_view mark = "?";
 };
 
 // What the loot panel shows this frame: quick loot is available, and the category row under a dragged item.

@@ -18,6 +18,10 @@ namespace {
 
 bool inside(const kemu::graphics::Rect& r, float x, float y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
 
+// The panels' roots, as the dock opens them.
+constexpr std::string_view skills_root = "hud/skills", equipment_root = "hud/equipment", vitals_root = "hud/vitals",
+                           loot_root = "hud/loot";
+
 // The tooltip of the skill row under the point, when its bar shows.
 std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const Core& core, float x, float y) {
     const auto& docked = core.feature<dock::DockFeature>();
@@ -45,16 +49,18 @@ std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const Cor
 }  // namespace
 
 std::optional<std::string> PanelsFeature::panel_tooltip_at(float x, float y) const {
-    if (auto text = skills_tooltip(*this, core, x, y)) return text;
+    // Each panel answers only where it shows: a panel floating over it hides its tooltips with the rest.
+    const auto shows = [&](std::string_view root) { return core.ui_uncovered_at(root, x, y); };
+    if (auto text = skills_tooltip(*this, core, x, y); text && shows(skills_root)) return text;
     const auto& game = core.game;
     // The equipment panel's conditions, then the vitals bars.
-    if (const auto frame = shown_panel_frame(dock_model::equipment_panel)) {
+    if (const auto frame = shown_panel_frame(dock_model::equipment_panel); frame && shows(equipment_root)) {
         if (const auto text = app::panels::condition_text_at(*frame, condition_bits(), x, y)) return std::string(*text);
     }
-    if (const auto frame = shown_panel_frame(dock_model::vitals_panel); frame && game && game->stats) {
+    if (const auto frame = shown_panel_frame(dock_model::vitals_panel); frame && game && game->stats && shows(vitals_root)) {
         if (auto text = app::panels::vitals_tooltip_at(*frame, *game->stats, x, y, vitals_bars(frame->h))) return text;
     }
-    if (const auto category = loot_drop_category(x, y); category && game) {
+    if (const auto category = loot_drop_category(x, y); category && game && shows(loot_root)) {
         return app::panels::pouch_tooltip(*game, *category, &kemu::game::catalog::name);
     }
     return std::nullopt;
@@ -72,7 +78,7 @@ bool PanelsFeature::panel_tooltip(float x, float y, std::optional<std::pair<std:
 bool PanelsFeature::equipment_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
     if (!core.things) return true;
     const auto slot = equipment_slot_at(x, y);
-    if (!slot || !core.game) return false;
+    if (!slot || !core.game || !core.ui_uncovered_at(equipment_root, x, y)) return false;
     for (const auto& entry : core.game->belongings->inventory) {
         if (entry.slot == *slot && entry.item) {
             tooltip.emplace(app::panels::item_tooltip_text(*core.things, entry.item->id, entry.item->count), true);

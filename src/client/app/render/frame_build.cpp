@@ -94,9 +94,14 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
     // 8. Effects, missiles, texts and talk whose time is up go.
     scene.ambient.prune(now);
 
-    // 9. The hover mark, at most every 100 ms: it asks the windows over the map, then the map's picking.
+    // 9. The hover mark, at most every 100 ms: it asks the windows over the map, then the map's picking. A
+    //    pointer that left the window marks nothing, from the first frame after it left: the square it crossed
+    //    the edge from is not under it.
     const auto [px, py] = pointer;
-    if (!scene.hover_refreshed || now - *scene.hover_refreshed >= app::render::hover_refresh) {
+    const bool pointer_in = !routing.pointer_outside;
+    if (!pointer_in) {
+        scene.hover_mark.reset();
+    } else if (!scene.hover_refreshed || now - *scene.hover_refreshed >= app::render::hover_refresh) {
         scene.hover_refreshed = now;
         scene.hover_mark.reset();
         if (settings.highlight_under_cursor && !features.hides_map_marks(px, py)) {
@@ -104,9 +109,9 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
         }
     }
 
-    // 10. The crosshair square, when the setting picks a crosshair.
+    // 10. The crosshair square, when the setting picks a crosshair, under a pointer in the window.
     scene.crosshair_square.reset();
-    if (frame::crosshair_rgba(settings.crosshair) && !features.hides_map_marks(px, py)) {
+    if (pointer_in && frame::crosshair_rgba(settings.crosshair) && !features.hides_map_marks(px, py)) {
         scene.crosshair_square = tile_at_screen(px, py);
     }
     return ctx;

@@ -481,8 +481,10 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     // Nothing dims or blocks the store window below: it can still be dragged, and the dialog follows it.
     root.backdrop.reset();
     if (key.rect) {
-        const auto [x, y] = confirm_origin(*key.rect, key.width, c.height);
-        root.placement = ku::layout::RootPlacement::at({x, y, key.width, c.height});
+        // Centred at the height it has on screen: its title strip grows with the text size.
+        const float height = c.height + kw::window::title_growth();
+        const auto [x, y] = confirm_origin(*key.rect, key.width, height);
+        root.placement = ku::layout::RootPlacement::at({x, y, key.width, height});
     }
     return root;
 }

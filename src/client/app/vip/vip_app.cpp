@@ -165,6 +165,8 @@ std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
 }
 
 bool VipFeature::vip_row_tooltip(float x, float y, std::optional<std::pair<std::string, bool>>& tooltip) const {
+    // A row under a panel floating over the list shows nothing.
+    if (!core.ui_uncovered_at("hud/vip", x, y)) return false;
     return answer_tooltip(tooltip_at(x, y), tooltip);
 }
 

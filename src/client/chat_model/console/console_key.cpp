@@ -1,10 +1,15 @@
 #include "client/chat_model/console/console_key.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "ui/scale.hpp"
 
 namespace vandel::chat_model::console {
 
-bool owner_strip_fits(float h) { return std::max(0.0f, h - 68.0f) - kStripHeight >= 2 * kRowHeight; }
+float row_height() { return std::max(12.0f, std::ceil(kemu::ui::scale::TextSize{10}.px()) + 2); }
+
+bool owner_strip_fits(float h) { return std::max(0.0f, h - 68.0f) - kStripHeight >= 2 * row_height(); }
 
 std::vector<ShownTab> chat_tab_strip(const std::vector<float>& widths, std::optional<std::size_t> active, float left,
                                      float right, float gap) {

@@ -65,15 +65,18 @@ struct ChatKey {
     std::pair<float, float> history_origin, history_size;
     bool strip_shown = false;
     std::size_t line_count = 0;
+    float row_height = 12;  // the rows' pitch at the text size
     float plus_x = 0;
     bool stay_on = false;
     std::uint8_t say_mode = 1;
     bool operator==(const ChatKey&) const = default;
 };
 
-// Height of the owner strip and the least console height that still leaves two rows under it.
+// Height of the owner strip.
 inline constexpr float kStripHeight = 36.0f;
-inline constexpr float kRowHeight = 12.0f;
+// The pitch of the console's rows: 12 px at 100 %, and 2 px more than the rows' text at a larger text size, so
+// that lines stand apart as they do at 100 %.
+float row_height();
 
 // Whether the owner strip fits a console `h` high: two rows must remain below it.
 bool owner_strip_fits(float h);

@@ -232,7 +232,7 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
         Element well = kw::placed(Element::make(std::move(history)).named("history"), 6, 38 + (key.strip_shown ? kStripHeight : 0),
                                   hw, hh);
         // The rows stand on the well's bottom and paint inside the rectangle they fill, whatever their text.
-        const float rows_h = kRowHeight * static_cast<float>(key.line_count);
+        const float rows_h = key.row_height * static_cast<float>(key.line_count);
         Element rows = kw::placed(Element::make(ConsoleGroup{}).named("rows"), 0, hh - rows_h, hw, rows_h);
         rows.common.clip = true;
         for (std::size_t i = 0; i < key.line_count; ++i) {
@@ -240,7 +240,7 @@ ku::tree::RootSpec chat_root(const ChatKey& key, const ConsoleBindings& b) {
             line.index = i;
             line.row = ku::bind::Prop<std::optional<ChatRow>>::from([row = b.row, i](ku::AppRef app) { return row(app, i); });
             rows.common.children.push_back(kw::placed(Element::make(std::move(line)).keyed(i), 0,
-                                                      rows_h - kRowHeight * static_cast<float>(i + 1), hw, kRowHeight));
+                                                      rows_h - key.row_height * static_cast<float>(i + 1), hw, key.row_height));
         }
         well.common.children.push_back(std::move(rows));
         children.push_back(std::move(well));

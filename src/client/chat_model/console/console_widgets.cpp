@@ -64,7 +64,7 @@ void ChatLine::paint(ku::paint::PaintCx& cx, const Rect& r) {
     if (!shown || !*shown) return;
     const ChatRow& line = **shown;
     const float px = kRowText.px();
-    const float y = r.y + std::floor((12.0f - px) / 2.0f);
+    const float y = r.y + std::floor((r.h - px) / 2.0f);
     const std::string_view text = line.text;
     for (const RowPart& part : row_parts(line)) {
         const float x = r.x + cx.metrics.measure(text.substr(0, part.from), px);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/chat_model/console/console_key.hpp"
 #include "client/chat_model/tabs/text_runs.hpp"
 #include "ui/layout.hpp"
 #include "ui/scale.hpp"
@@ -14,8 +15,6 @@
 namespace vandel::chat_model::console {
 
 namespace {
-
-constexpr float ROW_H = 12.0f;
 
 std::uint8_t channel_byte(float linear) {
     const float c = std::clamp(linear, 0.0f, 1.0f);
@@ -84,7 +83,8 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
                        const kemu::ui::text::TextMetrics& metrics) {
     // 1. Geometry: the rows that fit under the reserved strip.
     const float text_h = std::max(console.h - 30.0f - reserved, 0.0f);
-    const auto rows = static_cast<std::size_t>(std::floor(text_h / ROW_H));
+    const float pitch = row_height();
+    const auto rows = static_cast<std::size_t>(std::floor(text_h / pitch));
     if (rows == 0) return {};
     const float px = kemu::ui::scale::TextSize{10}.px();
     // A console narrower than its margins still wraps (one character a row), never at a width of zero or less.
@@ -114,6 +114,7 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
     // 3. Scroll: offset 0 follows the newest line; a scrolled view moves up by the lines that arrived since.
     ChatLines out;
     out.present = true;
+    out.line_height = pitch;
     out.tab = tab;
     out.rows = rows;
     out.total = total;
@@ -139,8 +140,8 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
         const ChatEntry& entry = entries[newest(k)];
         const std::uint32_t colour = packed_srgb8(entry.color);
         for (std::size_t j = w.rows.size() - skip; j-- > 0 && out.visible.size() < rows;) {
-            const float y = bottom - static_cast<float>(out.visible.size() + 1) * ROW_H;
-            out.visible.emplace_back(w.rows[j], kemu::ui::layout::physical({left, y, console.w - 12.0f, ROW_H}, 1.0f));
+            const float y = bottom - static_cast<float>(out.visible.size() + 1) * pitch;
+            out.visible.emplace_back(w.rows[j], kemu::ui::layout::physical({left, y, console.w - 12.0f, pitch}, 1.0f));
             out.meta.push_back({entry.text, entry.speaker});
             out.spans.push_back(w.spans[j]);
             out.colours.push_back(colour);
@@ -148,7 +149,7 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
         skip = 0;
     }
     out.clip = kemu::ui::layout::physical(
-        {left, bottom - static_cast<float>(rows) * ROW_H, console.w - 12.0f, static_cast<float>(rows) * ROW_H}, 1.0f);
+        {left, bottom - static_cast<float>(rows) * pitch, console.w - 12.0f, static_cast<float>(rows) * pitch}, 1.0f);
     return out;
 }
 

@@ -44,7 +44,7 @@ ku::tree::Element DockPanel::element() && {
     panel.keep_case = keep_case;
     panel.common.key = ku::id::Segment::name(key);
     panel.common.layout.width = ku::layout::Size::fixed(frame.w);
-    panel.common.layout.height = ku::layout::Size::fixed(collapsed ? 18.0f : frame.h);
+    panel.common.layout.height = ku::layout::Size::fixed(collapsed ? kw::window::title_strip_height() : frame.h);
     // 3-4. Collapse (unless the panel has none) and close.
     if (!no_collapse) {
         const bool now = collapsed;
@@ -64,7 +64,7 @@ ku::tree::Element DockPanel::element() && {
     // The header stays in view while collapsed, just under the title line.
     if (header) {
         header->common.layout.left = kw::to_parent(ku::layout::Edge::Left, body_left);
-        header->common.layout.top = kw::to_parent(ku::layout::Edge::Top, 18);
+        header->common.layout.top = kw::to_parent(ku::layout::Edge::Top, kw::window::title_strip_height());
         header->common.layout.width = ku::layout::Size::fixed(header_width);
         panel.extras.push_back(std::move(*header));
     }

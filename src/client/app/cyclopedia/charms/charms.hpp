@@ -58,6 +58,8 @@ struct CharmConfirmKey {
     std::optional<std::string> status;
     std::optional<kemu::graphics::Rect> rect;  // the cyclopedia window's rectangle
     std::uint32_t echo_reward = 0;             // a purchase's grade's echo reward
+    // The dialog's width: 340 px, or as wide as its question or note needs at the text size.
+    float width = 340;
     bool operator==(const CharmConfirmKey&) const = default;
 };
 // The charm journal's record: the mutation sent and not yet resolved.

@@ -28,6 +28,8 @@ std::vector<kemu::ui::tree::Element> footer_buttons(const cyclopedia::CharmsKey&
 void log_window_parts(const kemu::ui::tree::Ui& tree);
 
 kemu::ui::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key);
+// The width the dialog of `key` needs: 340 px, or more where its question or note at the text size is wider.
+float charm_confirm_width(const CharmConfirmKey& key, const kemu::ui::text::TextMetrics& metrics);
 // Opens, rebuilds or closes "cyc_charm_confirm" by its key (none while the window is closed), by the memo rule of
 // app/keyed_root.hpp, which takes the whole application.
 void sync_charm_confirm(Core& app, kemu::ui::tree::Ui& tree, bool window_open);

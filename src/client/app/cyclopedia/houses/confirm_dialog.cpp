@@ -3,7 +3,9 @@
 // cyclopedia window, rebuilt only when its key changes. UI thread.
 
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -14,6 +16,7 @@
 #include "client/app/cyclopedia/window_parts.hpp"
 #include "client/app/keyed_root.hpp"
 #include "ui/format.hpp"
+#include "ui/scale.hpp"
 #include "ui/string_names.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -114,19 +117,35 @@ std::optional<HouseConfirmKey> house_confirm_key(const app::Core& core, std::opt
     return key;
 }
 
+HouseConfirmPlaces house_confirm_places() {
+    // A key-value line is as high as its text and the 3 px above it; a label as its text.
+    const auto text = [](std::int8_t size) { return std::ceil(ku::scale::TextSize{size}.px()); };
+    return {std::max(16.0f, text(12)), std::max(16.0f, text(10) + 3), std::max(14.0f, text(10))};
+}
+
+float house_confirm_height(std::size_t lines) {
+    const HouseConfirmPlaces p = house_confirm_places();
+    // The heading, 2 px, the lines, 4 px and the expiry in the body; the title strip above it and the button row
+    // with its gaps below it (56 px at 100 %; the window adds what its title strip grows by).
+    return p.heading + 2 + p.pitch * static_cast<float>(lines) + 4 + p.expiry + 56;
+}
+
 ku::tree::RootSpec house_confirm_root(const HouseConfirmKey& key) {
     const float height = house_confirm_height(key.lines.size());
-    // 1. The heading, one line per entry, and the expiry under them.
+    const HouseConfirmPlaces p = house_confirm_places();
+    // 1. The heading, one line per entry, and the expiry under them, each as tall as its text at the text size.
     auto body = kw::flex::Column{}
                     .named("body")
                     .size(Size::fixed(dialog_width - 12), Size::fixed(height - 56))
-                    .child(kw::placed(kw::label::Label::of(key.house).text_size(12).tone(kw::label::Tone::White).named("house"), 0, 0, 328, 16));
+                    .child(kw::placed(kw::label::Label::of(key.house).text_size(12).tone(kw::label::Tone::White).named("house"), 0, 0,
+                                      328, p.heading));
+    const float first = p.heading + 2;
     for (std::size_t i = 0; i < key.lines.size(); ++i) {
         body = std::move(body).child(kw::placed(kw::key_value::KeyValue::of(Text(key.lines[i].first), key.lines[i].second).keyed(i), 0,
-                                                18 + 16 * static_cast<float>(i), 328, 16));
+                                                first + p.pitch * static_cast<float>(i), 328, p.pitch));
     }
     body = std::move(body).child(kw::placed(kw::label::Label::of(key.expires).text_size(10).tone(kw::label::Tone::Muted).named("expires"), 0,
-                                            18 + 16 * static_cast<float>(key.lines.size()) + 4, 328, 14));
+                                            first + p.pitch * static_cast<float>(key.lines.size()) + 4, 328, p.expiry));
     // 2. Cancel, and the button that sends the change while it may.
     const auto cancel = app::cyclopedia::cyc_msg(Tag::DropHouseQuote);
     const auto blocked = [](const app::Core& core) {

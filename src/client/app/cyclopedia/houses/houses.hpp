@@ -27,6 +27,7 @@
 #include "base/clock.hpp"
 #include "client/persist/records.hpp"
 #include "client/app/cyclopedia/journal.hpp"
+#include "client/input_model/focused_field.hpp"
 #include "client/settings/house_journal.hpp"
 #include "game/cyclopedia/houses/preview_scene.hpp"
 #include "game/cyclopedia/houses/records.hpp"
@@ -61,6 +62,13 @@ struct HouseShortfall {
     bool operator==(const HouseShortfall&) const = default;
 };
 
+// What the houses list last kept in view: its height and the house selected then.
+struct HouseListView {
+    float height = 0;
+    std::optional<std::uint32_t> selected;
+    bool operator==(const HouseListView&) const = default;
+};
+
 // The confirm dialog's memo key: its lines (label, value), heading, expiry, wording and the window it centres on.
 struct HouseConfirmKey {
     std::vector<std::pair<std::uint16_t, std::string>> lines;
@@ -81,6 +89,8 @@ struct HousesUi {
     std::uint8_t kind_filter = 0;   // 0 all, 1 houses and flats, 2 guildhalls
     std::uint8_t sort = 0;          // 0 name, 1 rent, 2 size, 3 standing
     float list_scroll = 0;
+    // The list's height and selection the selected row was last kept whole in view for.
+    std::optional<HouseListView> list_kept_for;
     std::optional<std::uint8_t> preview_floor;
     float preview_pan_x = 0, preview_pan_y = 0;
     float preview_zoom = 1.0f;
@@ -93,6 +103,8 @@ struct HousesUi {
     std::string price_text = "0";
     std::string date_text;
     std::optional<HouseFormField> editing_field;
+    // What of the field being edited is selected (by its HouseFormField): its whole text once Tab came to it.
+    input_model::FieldCaret form_caret;
 
     // The operation: terms asked, terms held (with their local deadline), the gold a refused bid needs, and
     // the operation sent and not yet resolved with the terms it confirms (restored from the journal), awaited

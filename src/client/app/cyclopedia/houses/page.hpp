@@ -82,6 +82,10 @@ void show_house_on_map(app::Core& core);
 void scroll_house_list(app::Core& core, float delta);
 // A scroll bar's offset for the list, kept in 0 to the list's end; one that is not a finite number is refused.
 void scroll_house_list_to(app::Core& core, float offset);
+// After a row is selected, or the panel under the list grows or shrinks with what it shows of the selected
+// house (the window's page rebuilt with another list height), the list scrolls as little as it takes to show the
+// selected row whole. The wheel and the scroll bar may still move it out of view.
+void keep_selected_house_in_view(app::Core& core);
 void pick_house_floor(HousesUi& ui, std::uint8_t z);
 void house_preview_control(HousesUi& ui, std::uint8_t control);
 void house_preview_wheel(HousesUi& ui, float delta);
@@ -111,7 +115,13 @@ inline constexpr std::uint32_t preview_picture = 0x57000000;
 
 // None while no quote is held.
 std::optional<HouseConfirmKey> house_confirm_key(const app::Core& core, std::optional<kemu::graphics::Rect> anchor);
-inline float house_confirm_height(std::size_t lines) { return 16 * static_cast<float>(lines) + 92; }
+// Its places at the text size: the heading's height, each line's pitch and the expiry's height (16, 16 and 14 px at
+// 100 %, as tall as their texts need beyond), and the window's height from them: 16 x lines + 92 px at 100 %.
+struct HouseConfirmPlaces {
+    float heading = 16, pitch = 16, expiry = 14;
+};
+HouseConfirmPlaces house_confirm_places();
+float house_confirm_height(std::size_t lines);
 kemu::ui::tree::RootSpec house_confirm_root(const HouseConfirmKey& key);
 // Opens, rebuilds or closes the dialog by its key (none while the window is closed), by the memo rule of
 // app/keyed_root.hpp, which takes the whole application.

@@ -54,12 +54,17 @@ bool type_house_field(HousesUi& ui, std::optional<char32_t> typed) {
     if (!ui.editing_field) return false;
     const HouseFormField f = *ui.editing_field;
     std::string& text = field_text(ui, f);
+    // What Tab selected (the field's whole text) is what Backspace or an accepted character replaces.
+    const int which = static_cast<int>(f);
     if (!typed) {
-        if (!text.empty()) text.erase(kemu::ui::widgets::field::cursor::prev_boundary(text, text.size()));
+        if (!ui.form_caret.take_selection(text, which) && !text.empty()) {
+            text.erase(kemu::ui::widgets::field::cursor::prev_boundary(text, text.size()));
+        }
     } else {
         const char32_t c = *typed;
         if (c < 32 || (c >= 127 && c <= 159)) return true;
         if (numeric(f) && (c < '0' || c > '9')) return true;
+        ui.form_caret.take_selection(text, which);
         if (text.size() >= (numeric(f) ? 19u : 64u)) return true;
         kemu::ui::widgets::field::cursor::TextField field;
         field.max_chars = 64;
@@ -89,8 +94,12 @@ void tab_house_field(app::Core& core, bool back) {
     auto& cyclopedia = core.feature<CyclopediaFeature>();
     const auto& key = cyclopedia.ui.window_key;
     if (!key || !key->houses || !house_enabled(core)) return;
-    auto& editing = cyclopedia.ui.houses.editing_field;
-    editing = input_model::tab_focus(shown_house_fields(*key->houses), editing, back);
+    auto& houses = cyclopedia.ui.houses;
+    houses.editing_field = input_model::tab_enter(shown_house_fields(*key->houses), houses.editing_field, back,
+                                                  [&](HouseFormField field) {
+                                                      houses.form_caret.enter(field_text(houses, field),
+                                                                              static_cast<int>(field));
+                                                  });
 }
 
 void show_house_on_map(app::Core& core) {
@@ -139,6 +148,35 @@ void scroll_house_list(app::Core& core, float delta) {
     const float max = house_list_max(core);
     const float offset = std::isnan(ui.list_scroll) ? 0.0f : ui.list_scroll;
     ui.list_scroll = std::max(0.0f, std::min(std::min(offset, max) - delta * 48, max));
+}
+
+void keep_selected_house_in_view(app::Core& core) {
+    auto& cyclopedia = core.feature<CyclopediaFeature>();
+    auto& ui = cyclopedia.ui.houses;
+    const auto& key = cyclopedia.ui.window_key;
+    if (!key || !key->houses) return;
+    const float view = key->houses->list_height;
+    const HouseListView seen{view, ui.selected};
+    if (ui.list_kept_for == seen) return;
+    ui.list_kept_for = seen;
+    if (!ui.selected || !(view > 0)) return;
+    const auto rows = house_rows(ui, cyclopedia.cache.houses,
+                                 core.character ? std::optional<std::string_view>(core.character->character) : std::nullopt);
+    const auto row = std::ranges::find(rows, *ui.selected, &HouseRowTexts::id);
+    if (row == rows.end()) return;
+    const float pitch = house_row_layout(rows, core.ui.tree ? &core.ui.tree->metrics : nullptr).height;
+    const float top = static_cast<float>(row - rows.begin()) * pitch;
+    const float most = std::max(0.0f, static_cast<float>(rows.size()) * pitch - view);
+    const float offset = std::clamp(std::isnan(ui.list_scroll) ? 0.0f : ui.list_scroll, 0.0f, most);
+    // Above the view, it comes down to its top; below it (or cut by its bottom edge), up to its bottom; a row
+    // taller than the view shows its top.
+    float wanted = offset;
+    if (top + pitch > offset + view) wanted = top + pitch - view;
+    if (top < wanted) wanted = top;
+    wanted = std::clamp(wanted, 0.0f, most);
+    if (wanted == offset) return;
+    ui.list_scroll = wanted;
+    spdlog::info("houses: list scrolled to the selected house house={} offset={} view={}", *ui.selected, wanted, view);
 }
 
 void scroll_house_list_to(app::Core& core, float offset) {
