@@ -9,11 +9,21 @@
 #     (platform/waker.hpp), and nothing else of the client.
 #   - Inside src/client nothing below the application (client/app) includes it; main.cpp, the entry point above
 #     everything, may.
+#   - The core's own folders (client/app/input, render, session, ui_host, world_merge and drag) include no
+#     feature's folder (any other folder of client/app): the core reaches features through the host alone.
 #   - No circle between the folders of src/client: no folder includes one that leads back to it. A folder is a
 #     file's own directory (client/chat and client/chat/tabs are two). The features inside client/app may ask
 #     each other, as the host allows, so folders there are left out.
-# Each include that breaks a rule is printed as "<file>:<line>: "<include>" breaks <rule>", the file relative to
-# SOURCE_DIR; then the script fails. Only quoted includes whose first folder is one of ours count.
+#   - A header of ours is included one way: in quotes, by its path from src/ ("game/world.hpp"). Every include is
+#     first found as the compiler finds it: a quoted one beside the including file, then from src/ (every
+#     library's public include folder), an angle one from src/; `..` and `.` are taken as the compiler takes them.
+#     So `<client/app/core.hpp>`, "../../app/core.hpp" or "client/../client/app/core.hpp" are held to the rules
+#     above as the header they reach, and refused for their spelling besides. An include that reaches no file of
+#     src/ but names one of our libraries ("ui/string_names.hpp", made at build time) is that library's.
+# Each include that breaks a rule is printed as "<file>:<line>: "<include>" breaks <rule>" (the include as it is
+# written, <> or ""), the file relative to SOURCE_DIR; then the script fails. The files are read in path order
+# and their includes in line order: the include that closes a circle is the one reported, with the circle's
+# folders and the includes that make the rest of it.
 #   cmake -DSOURCE_DIR=<directory holding src> [-DSTAMP=<file touched when every include keeps the rules>]
 #         -P IncludeRules.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -30,6 +40,11 @@ set(built_on_input base platform)
 set(built_on_client ${libraries})
 set(net_libraries base protocol game)
 set(net_headers dat/things.hpp platform/waker.hpp)
+set(core_folders input render session ui_host world_merge drag)
+list(JOIN core_folders "|" core_alternatives)
+set(core_regex "^client/app/(${core_alternatives})(/|$)")
+list(JOIN libraries "|" library_alternatives)
+set(ours_regex "^src/(${library_alternatives})/")
 
 # The rule each kind of break names.
 function(layer_rule library out)
@@ -49,6 +64,10 @@ function(layer_rule library out)
 endfunction()
 set(net_rule "the network thread's layers (client/net includes base, protocol and game, of dat only dat/things.hpp, of platform only platform/waker.hpp)")
 set(app_rule "the application's place (nothing below client/app includes it)")
+set(core_named ${core_folders})
+list(POP_BACK core_named core_last)
+list(JOIN core_named ", " core_first)
+set(core_rule "the core's place (client/app/${core_first} and ${core_last} include no feature's folder)")
 
 # The line number of the `nth` (0 first) line of `file` that reads `text`.
 function(line_of file text nth out)
@@ -76,24 +95,61 @@ function(circle_folder folder out)
   endif()
 endfunction()
 
+# The folders on a way from `start` to `goal` over the includes kept so far (start first, goal last), or
+# nothing when `goal` cannot be reached from `start`.
+function(way_between start goal out)
+  set(reached "${start}")
+  set(queue "${start}")
+  while(queue)
+    list(POP_FRONT queue at)
+    foreach(next IN LISTS leads_${at})
+      if(next IN_LIST reached)
+        continue()
+      endif()
+      set(before_${next} "${at}")
+      if(next STREQUAL goal)
+        set(way "${goal}")
+        set(back "${goal}")
+        while(NOT back STREQUAL start)
+          set(back "${before_${back}}")
+          list(PREPEND way "${back}")
+        endwhile()
+        set(${out} "${way}" PARENT_SCOPE)
+        return()
+      endif()
+      list(APPEND reached "${next}")
+      list(APPEND queue "${next}")
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.hpp"
      "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.inl" "${SOURCE_DIR}/src/*.inc")
 list(SORT files)
+foreach(file IN LISTS files)
+  set("is_source_${file}" TRUE)
+endforeach()
 
 set(reports "")
-set(folders "")
-set(edge_count 0)
 foreach(file IN LISTS files)
-  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   if(NOT lines)
     continue()
   endif()
   string(REGEX REPLACE "^src/" "" own "${file}")
   string(REGEX MATCH "^[^/]+" library "${own}")
   cmake_path(GET own PARENT_PATH folder)
+  cmake_path(GET file PARENT_PATH beside)
   set(seen "")
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(quoted TRUE)
+      set(written "\"${CMAKE_MATCH_1}\"")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      set(quoted FALSE)
+      set(written "<${CMAKE_MATCH_1}>")
+    else()
       continue()
     endif()
     set(include "${CMAKE_MATCH_1}")
@@ -106,75 +162,94 @@ foreach(file IN LISTS files)
     endforeach()
     list(APPEND seen "${line}")
 
-    if(NOT include MATCHES "^([^/]+)/")
+    # 1. The header the compiler reads: beside the file (quoted only), else from src/; else one of ours that
+    #    the build makes, else not ours.
+    set(reached "")
+    if(quoted)
+      cmake_path(SET candidate NORMALIZE "${beside}/${include}")
+      if(DEFINED "is_source_${candidate}")
+        set(reached "${candidate}")
+      endif()
+    endif()
+    if(NOT reached)
+      cmake_path(SET candidate NORMALIZE "src/${include}")
+      if(DEFINED "is_source_${candidate}" OR candidate MATCHES "${ours_regex}")
+        set(reached "${candidate}")
+      endif()
+    endif()
+    if(NOT reached)
       continue()
     endif()
-    set(target "${CMAKE_MATCH_1}")
-    if(NOT target IN_LIST libraries)
-      continue()
-    endif()
-    cmake_path(GET include PARENT_PATH target_folder)
+    string(REGEX REPLACE "^src/" "" target_path "${reached}")
+    string(REGEX MATCH "^[^/]+" target "${target_path}")
+    cmake_path(GET target_path PARENT_PATH target_folder)
 
+    # 2. Its one spelling.
+    if(NOT quoted OR NOT include STREQUAL target_path)
+      line_of("${file}" "${line}" ${nth} number)
+      list(APPEND reports "${file}:${number}: ${written} breaks the one spelling (a header of ours is included in quotes by its path from src/: \"${target_path}\")")
+    endif()
+
+    # 3. Who may include it.
     set(rule "")
     if(NOT target STREQUAL library AND NOT target IN_LIST built_on_${library})
       layer_rule(${library} rule)
     elseif(folder MATCHES "^client/net(/|$)" AND NOT target_folder MATCHES "^client/net(/|$)"
-           AND NOT target IN_LIST net_libraries AND NOT include IN_LIST net_headers)
+           AND NOT target IN_LIST net_libraries AND NOT target_path IN_LIST net_headers)
       set(rule "${net_rule}")
     elseif(library STREQUAL "client" AND NOT own STREQUAL "client/main.cpp"
            AND target_folder MATCHES "^client/app(/|$)" AND NOT folder MATCHES "^client/app(/|$)")
       set(rule "${app_rule}")
+    elseif(folder MATCHES "${core_regex}" AND target_folder MATCHES "^client/app/."
+           AND NOT target_folder MATCHES "${core_regex}")
+      set(rule "${core_rule}")
     endif()
     if(rule)
       line_of("${file}" "${line}" ${nth} number)
-      list(APPEND reports "${file}:${number}: \"${include}\" breaks ${rule}")
+      list(APPEND reports "${file}:${number}: ${written} breaks ${rule}")
       continue()
     endif()
 
-    # An include between two folders of the client, kept for the circle rule.
+    # 4. An include between two folders of the client: it joins the folders' graph unless it closes a circle
+    #    there, so the graph stays without circles and each circle is told at the include that closed it.
     circle_folder("${folder}" from_counts)
     circle_folder("${target_folder}" to_counts)
-    if(from_counts AND to_counts AND NOT folder STREQUAL target_folder AND NOT own STREQUAL "client/main.cpp")
-      list(APPEND folders "${folder}" "${target_folder}")
-      list(APPEND edges_${folder} "${target_folder}")
-      set(edge_${edge_count}_from "${folder}")
-      set(edge_${edge_count}_to "${target_folder}")
-      set(edge_${edge_count}_file "${file}")
-      set(edge_${edge_count}_line "${line}")
-      set(edge_${edge_count}_nth ${nth})
-      set(edge_${edge_count}_include "${include}")
-      math(EXPR edge_count "${edge_count} + 1")
+    if(NOT from_counts OR NOT to_counts OR folder STREQUAL target_folder OR own STREQUAL "client/main.cpp"
+       OR DEFINED "via_${folder}|${target_folder}")
+      continue()
     endif()
-  endforeach()
-endforeach()
-
-# Every folder each folder leads to, through any number of includes.
-list(REMOVE_DUPLICATES folders)
-foreach(start IN LISTS folders)
-  list(REMOVE_DUPLICATES edges_${start})
-  set(reached ${edges_${start}})
-  set(queue ${reached})
-  while(queue)
-    list(POP_FRONT queue next)
-    foreach(further IN LISTS edges_${next})
-      if(NOT further IN_LIST reached)
-        list(APPEND reached "${further}")
-        list(APPEND queue "${further}")
+    way_between("${target_folder}" "${folder}" way)
+    if(NOT way)
+      list(APPEND "leads_${folder}" "${target_folder}")
+      set("via_${folder}|${target_folder}" "${file}")
+      set("via_line_${folder}|${target_folder}" "${line}")
+      set("via_nth_${folder}|${target_folder}" ${nth})
+      continue()
+    endif()
+    set(others "")
+    set(from "${target_folder}")
+    foreach(to IN LISTS way)
+      if(to STREQUAL target_folder)
+        continue()
       endif()
+      set(edge "${from}|${to}")
+      line_of("${via_${edge}}" "${via_line_${edge}}" ${via_nth_${edge}} other_number)
+      list(APPEND others "${via_${edge}}:${other_number}")
+      set(from "${to}")
     endforeach()
-  endwhile()
-  set(reaches_${start} ${reached})
-endforeach()
-
-if(edge_count GREATER 0)
-  math(EXPR last_edge "${edge_count} - 1")
-  foreach(i RANGE ${last_edge})
-    if("${edge_${i}_from}" IN_LIST reaches_${edge_${i}_to})
-      line_of("${edge_${i}_file}" "${edge_${i}_line}" ${edge_${i}_nth} number)
-      list(APPEND reports "${edge_${i}_file}:${number}: \"${edge_${i}_include}\" breaks no circles between folders (${edge_${i}_to} leads back to ${edge_${i}_from})")
+    list(PREPEND way "${folder}")
+    list(JOIN way " -> " circle)
+    list(POP_BACK others last_other)
+    if(others)
+      list(JOIN others ", " first_others)
+      set(others "${first_others} and ${last_other}")
+    else()
+      set(others "${last_other}")
     endif()
+    line_of("${file}" "${line}" ${nth} number)
+    list(APPEND reports "${file}:${number}: ${written} breaks no circles between folders (it closes ${circle}, with ${others})")
   endforeach()
-endif()
+endforeach()
 
 if(reports)
   list(SORT reports COMPARE NATURAL)

@@ -12,6 +12,9 @@ function(vandel_add_test name)
   # Every test file parses the test framework and the standard library: once per executable instead.
   target_precompile_headers(${name} PRIVATE ${vandel_common_headers} <gmock/gmock.h> <gtest/gtest.h>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  # Building a test checks who includes whom first (the top-level include_rules), so that a test build alone
+  # fails on an include that breaks the rules, as a full build does.
+  add_dependencies(${name} include_rules)
   # Where the sources and the build (with its generated assets) are, as macros and for tools run by tests.
   target_compile_definitions(${name} PRIVATE
     VANDEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANDEL_BINARY_DIR="${CMAKE_BINARY_DIR}")

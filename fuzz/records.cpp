@@ -1,6 +1,6 @@
 // The client's text records (ignore list, outfit presets, tracked quests, VIP list and markers, battle
-// list, combat modes, top bar, minimap zoom and the list files): the first byte picks the record, the rest
-// is its file. Whatever is read must be written and read again unchanged, or a save would change it.
+// list, combat modes, top bar, minimap zoom, the list files and the remembered login): the first byte picks the
+// record, the rest is its file. Whatever is read must be written and read again unchanged, or a save would change it.
 
 #include <cstdint>
 #include <string_view>

@@ -124,6 +124,17 @@ std::optional<std::string> decode_utf8_strict(std::string_view bytes) {
     return std::string(bytes);
 }
 
+bool WrittenKeys::meet(std::string_view key) {
+    const auto at = std::find(m_keys.begin(), m_keys.end(), key);
+    if (at == m_keys.end()) return false;
+    m_met[static_cast<std::size_t>(at - m_keys.begin())] = true;
+    return true;
+}
+
+void WrittenKeys::count_missing(Decoded* lines) const {
+    if (lines != nullptr) lines->missing += static_cast<std::size_t>(std::count(m_met.begin(), m_met.end(), false));
+}
+
 std::string_view trim(std::string_view s) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
     while (!s.empty() && space(s.front())) s.remove_prefix(1);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kemu::base {
 
@@ -48,7 +49,25 @@ std::optional<T> parse_unsigned(std::string_view field) {
 struct Decoded {
     std::size_t taken = 0;
     std::size_t skipped = 0;
+    // Lines its writer writes on every save that the text lacks: a text cut at a line end, whose every line
+    // still reads, lost them.
+    std::size_t missing = 0;
     void count(bool whole) { ++(whole ? taken : skipped); }
+};
+
+// The keys a fixed-form record's writer writes on every save, and which of them a reader met; those it did
+// not meet count as missing.
+class WrittenKeys {
+public:
+    explicit WrittenKeys(std::span<const std::string_view> keys) : m_keys(keys), m_met(keys.size(), false) {}
+    // Marks `key` as met, whatever its value; false when the writer does not write it on every save.
+    bool meet(std::string_view key);
+    // Adds the keys not met to `lines->missing` (nothing without `lines`).
+    void count_missing(Decoded* lines) const;
+
+private:
+    std::span<const std::string_view> m_keys;
+    std::vector<bool> m_met;
 };
 
 // Walks the lines of a line-based record: calls fn(line) for each, without its "\n", the '\r' of a "\r\n"

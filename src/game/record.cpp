@@ -65,6 +65,7 @@ std::expected<OpcodeRecorder, std::string> OpcodeRecorder::create(const std::str
         return std::unexpected(errno_text(errno));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(magic.data());
     if (auto error = write_all(fd, {bytes, magic.size()})) return std::unexpected(std::move(*error));
+    recorder.m_whole = static_cast<off_t>(magic.size());
     return recorder;
 }
 
@@ -81,13 +82,17 @@ std::optional<OpcodeRecorder> OpcodeRecorder::from_env() {
 }
 
 OpcodeRecorder::OpcodeRecorder(OpcodeRecorder&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_count(other.m_count), m_buffer(std::move(other.m_buffer)) {}
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_count(other.m_count),
+      m_whole(other.m_whole),
+      m_buffer(std::move(other.m_buffer)) {}
 
 OpcodeRecorder& OpcodeRecorder::operator=(OpcodeRecorder&& other) noexcept {
     if (this != &other) {
         stop();
         m_fd = std::exchange(other.m_fd, -1);
         m_count = other.m_count;
+        m_whole = other.m_whole;
         m_buffer = std::move(other.m_buffer);
     }
     return *this;
@@ -113,10 +118,19 @@ void OpcodeRecorder::record(std::span<const std::uint8_t> bytes) {
         error = write_all(m_fd, m_buffer);
     }
     if (error) {
-        spdlog::warn("record: write failed e={}", *error);
-        stop();
+        // A torn record would spoil every record after it: the file goes back to its last whole one, and the
+        // recording goes on from there.
+        if (::ftruncate(m_fd, m_whole) != 0 || ::lseek(m_fd, m_whole, SEEK_SET) != m_whole) {
+            spdlog::warn("record: write failed, and the torn record could not be cut away; recording stopped e={} "
+                         "cut={}",
+                         *error, errno_text(errno));
+            stop();
+            return;
+        }
+        spdlog::warn("record: write failed, the record is left out e={}", *error);
         return;
     }
+    m_whole += static_cast<off_t>(m_buffer.size());
     ++m_count;
 }
 

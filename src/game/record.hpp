@@ -4,6 +4,8 @@
 // then per message a u32 little-endian length and the opcode with the body bytes its decoder consumed.
 // Replaying the records in order through the dispatcher reproduces the applied messages.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -33,8 +35,9 @@ public:
     ~OpcodeRecorder();
 
     // Appends one record and writes it through before returning, so a crash loses at most the record
-    // being written. The first failed write is logged and ends the recording: the file may end in a
-    // torn record, but nothing ever follows one.
+    // being written. A failed write is logged and the file cut back to its last whole record, so that the
+    // records after it still read; when the cut fails too, the log says so and the recording ends (nothing
+    // ever follows a torn record).
     void record(std::span<const std::uint8_t> bytes);
     // Logs how many records the file holds; the file stays open for later sessions.
     void finish() const;
@@ -48,6 +51,7 @@ private:
 
     int m_fd = -1;
     std::uint64_t m_count = 0;  // records written so far in this process
+    off_t m_whole = 0;          // where the last whole record ends
     std::vector<std::uint8_t> m_buffer;  // one record, reused
 };
 

@@ -57,7 +57,19 @@ std::optional<WindowGeometry> WindowGeometry::decode(std::string_view text, base
             count(false);
         }
     };
-    base::for_each_key_value(text, read_line, lines);
+    std::size_t x_lines = 0, y_lines = 0, maximized_lines = 0;
+    const auto seen = [&](std::string_view key, std::string_view value) {
+        x_lines += key == "x";
+        y_lines += key == "y";
+        maximized_lines += key == "maximized";
+        read_line(key, value);
+    };
+    base::for_each_key_value(text, seen, lines);
+    // The writer writes the size and the maximized flag every time, and the position's two lines together.
+    if (lines != nullptr) {
+        if (maximized_lines == 0) ++lines->missing;
+        if ((x_lines == 0) != (y_lines == 0)) ++lines->missing;
+    }
     if (!width || !height) {
         // No size, no geometry: nothing of the record is of use.
         if (lines != nullptr) lines->taken = 0;

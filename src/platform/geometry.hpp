@@ -34,7 +34,8 @@ struct WindowGeometry {
     // Key=value lines; written as they are, without clamping.
     static std::string encode(const WindowGeometry& geometry);
     // None unless both width and height read; a decoded size is never below the minimum window size.
-    // `lines`, when given, counts the lines taken and those skipped (none taken when there is no size).
+    // `lines`, when given, counts the lines taken and those skipped (none taken when there is no size), and as
+    // missing a lacking maximized line or one half of the position.
     static std::optional<WindowGeometry> decode(std::string_view text, base::Decoded* lines = nullptr);
 
     friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,9 +131,9 @@ TEST(OpcodeRecorder, FinishingLogsTheCountEachTimeAndKeepsRecording) {
     EXPECT_EQ(recorder->count(), 2u);
 }
 
-// A file-size limit makes the second record fail part-way: the torn record stays the file's last
-// bytes, the failure is logged once, and nothing is recorded or logged after it.
-TEST(OpcodeRecorder, TheFirstFailedWriteEndsTheRecordingSoNothingFollowsATornRecord) {
+// A file-size limit makes the second record fail part-way: the file is cut back to the first record, the
+// failure is logged once, and once the disk has room again the next record follows the first, whole.
+TEST(OpcodeRecorder, AFailedWriteIsCutBackToTheLastWholeRecordAndTheRecordingGoesOn) {
     Scratch dir;
     const fs::path path = dir / "full.rec";
     auto recorder = OpcodeRecorder::create(path);
@@ -147,17 +148,49 @@ TEST(OpcodeRecorder, TheFirstFailedWriteEndsTheRecordingSoNothingFollowsATornRec
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     LogCapture log;
     recorder->record(Bytes{0x82, 3, 4});
-    recorder->record(Bytes{0x82, 5, 6});
-    recorder->finish();
+    const Bytes after_failure = contents(path);
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
+    recorder->record(Bytes{0x82, 5, 6});
+    recorder->finish();
+
+    EXPECT_EQ(after_failure, with_magic({3, 0, 0, 0, 0x82, 1, 2})) << "no torn record is left";
+    EXPECT_TRUE(recorder->recording());
+    EXPECT_EQ(recorder->count(), 2u);
+    EXPECT_EQ(contents(path), with_magic({3, 0, 0, 0, 0x82, 1, 2, 3, 0, 0, 0, 0x82, 5, 6}));
+    const auto warnings = log.lines_at(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].starts_with("record: write failed, the record is left out e=")) << warnings[0];
+    EXPECT_EQ(log.lines_at(spdlog::level::info), (std::vector<std::string>{"record: fixture written opcodes=2"}));
+}
+
+// A recording into a pipe whose reader went away: the write fails and a pipe cannot be cut back, so the
+// recording stops, the log says so, and nothing is written or logged after it.
+TEST(OpcodeRecorder, WhenTheTornRecordCannotBeCutAwayTheRecordingStopsAndSaysSo) {
+    Scratch dir;
+    const fs::path path = dir / "pipe.rec";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    auto recorder = OpcodeRecorder::create(path);
+    ASSERT_TRUE(recorder) << recorder.error();
+    recorder->record(Bytes{0x82, 1, 2});
+    ::close(reader);
+
+    const auto old_handler = std::signal(SIGPIPE, SIG_IGN);
+    LogCapture log;
+    recorder->record(Bytes{0x82, 3, 4});
+    recorder->record(Bytes{0x82, 5, 6});
+    recorder->finish();
+    std::signal(SIGPIPE, old_handler);
 
     EXPECT_FALSE(recorder->recording());
     EXPECT_EQ(recorder->count(), 1u);
-    EXPECT_EQ(contents(path), with_magic({3, 0, 0, 0, 0x82, 1, 2, 3, 0, 0}));
     const auto warnings = log.lines_at(spdlog::level::warn);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(warnings[0].starts_with("record: write failed e=")) << warnings[0];
+    EXPECT_TRUE(warnings[0].starts_with("record: write failed, and the torn record could not be cut away; recording "
+                                        "stopped e="))
+        << warnings[0];
     EXPECT_TRUE(log.lines_at(spdlog::level::info).empty()) << "a stopped recording reports no count";
 }
 

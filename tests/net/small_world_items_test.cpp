@@ -150,6 +150,23 @@ TEST_F(SmallWorldItems, TheWornBackpackOpensABagInItGoesUpAndCloses) {
     EXPECT_EQ(state.windows->container_closes.at(2), 1u);
 }
 
+// The backpack used again while its window is open (the client asks for the next free window) is shown in the
+// window asked for, and the one that showed it closes: one container, one window.
+TEST_F(SmallWorldItems, AContainerOpenedAgainMovesToTheWindowAskedForAndItsOtherWindowCloses) {
+    ASSERT_EQ(send(cmd::UseItem{{carried, 3, 0}, ids::backpack, 0, 0}).windows->containers.size(), 1u);
+    const auto& open = send(cmd::UseItem{{carried, 3, 0}, ids::backpack, 0, 1}).windows->containers;
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].id, 1);
+    EXPECT_EQ(open[0].item_id, ids::backpack);
+    EXPECT_EQ(state.windows->container_closes.at(0), 1u);
+    // A bag of it opened in a window of its own, then in the backpack's: still one window each.
+    ASSERT_EQ(send(cmd::UseItem{{carried, in_window(1), 0}, ids::bag, 0, 2}).windows->containers.size(), 2u);
+    const auto& after = send(cmd::UseItem{{carried, in_window(1), 0}, ids::bag, 0, 1}).windows->containers;
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].id, 1);
+    EXPECT_EQ(after[0].item_id, ids::bag);
+}
+
 TEST_F(SmallWorldItems, AnItemMovedLeavesWhereItWasAndArrivesWhereItWent) {
     for (std::uint16_t x = 97; x <= 100; ++x) ASSERT_NO_FATAL_FAILURE(walk(1, {x, 103, 7}));
     const Position coins{101, 103, 7}, beside{101, 104, 7};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ui/support/editor_fixture.hpp"
 #include "ui/widgets/field/field.hpp"
 
@@ -44,6 +46,45 @@ TEST_F(FieldTest, EditingSendsAMessageOnlyWhenTheTextChanged) {
     // Enter is the submit event: without a submit message nothing is sent and the text stays.
     EXPECT_EQ(key(Key::Enter), std::vector<std::string>{});
     EXPECT_EQ(widget().text.get(), "bc");
+}
+
+// Tab into a field selects its whole text, so that the next character replaces it, wherever its caret stood;
+// Shift+Tab likewise. A Tab that finds no other field (a root of one) leaves the caret where it was.
+TEST_F(FieldTest, TabSelectsTheWholeTextOfTheFieldItComesTo) {
+    layout::Layout w;
+    w.width = layout::Size::fixed(300);
+    w.height = layout::Size::fixed(100);
+    Element window = probe("w", w);
+    for (const auto& [name, text, y] : {std::tuple{"price", "100", 10.0f}, std::tuple{"amount", "1", 40.0f}}) {
+        window.common.children.push_back(
+            Field()
+                .text(std::string(text))
+                .on_edit([](const std::string& s) -> std::optional<Msg> { return Msg(std::string("edit:" + s)); })
+                .with_layout(fixed_at(10, y, 120, 20))
+                .named(name));
+    }
+    RootSpec spec = root_spec(std::move(window), "w", RootKind::window());
+    spec.placement = layout::RootPlacement::at({0, 0, 300, 100});
+    ui->open(std::move(spec));
+    ui->frame(NoApp{}, at_ms(t));
+    const auto caret_of = [&](const char* name) {
+        const auto& field = static_cast<const FieldWidget&>(*ui->node(*ui->find(std::string("w/") + name)).widget);
+        return field.caret_selection(field.text.get(), true);
+    };
+    using Shown = std::pair<std::optional<std::size_t>, std::optional<widgets::field::Selection>>;
+
+    click_at(60, 20);  // the price, its caret placed inside "100"
+    key(Key::Tab);
+    EXPECT_EQ(caret_of("amount"), (Shown{1, widgets::field::Selection{0, 1}}));
+    EXPECT_EQ(type(U'2'), (std::vector<std::string>{"edit:2"}));
+    key(Key::Tab, {false, true, false});
+    EXPECT_EQ(caret_of("price"), (Shown{3, widgets::field::Selection{0, 3}}));
+    EXPECT_EQ(type(U'7'), (std::vector<std::string>{"edit:7"}));
+
+    open(Field().text(std::string("ab")));
+    click_at(100);
+    key(Key::Tab);
+    EXPECT_EQ(type(U'c'), (std::vector<std::string>{"edit:abc"}));
 }
 
 TEST_F(FieldTest, AFieldAtItsLimitSendsNothingWhenTyped) {

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "graphics/support/log_capture.hpp"
 #include "ui/support/tree_fixture.hpp"
 #include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/switch.hpp"
@@ -248,6 +249,33 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
         spec.spends = spends;
         return spec;
     };
+    // The button without a key, inside a row without one.
+    const auto unkeyed_ok = [&] {
+        Element row = probe("row", fixed_at(0, 0, 200, 100));
+        row.common.children.push_back(probe("ok", fixed_at(10, 10, 20, 10), [&](Probe& p) {
+            p.hit_kind = input::Solid;
+            p.log = &log;
+        }));
+        std::vector<Element> v;
+        v.push_back(std::move(row));
+        return window("w", std::move(v));
+    };
+    // The button as a view switch shows it, mounted again each time `generation` changes; keyed or not.
+    int generation = 0;
+    const auto switched_ok = [&](bool keyed) {
+        widgets::switch_::SwitchWidget<int> view;
+        view.value = [&generation](AppRef) { return generation; };
+        view.build = [&, keyed](AppRef) {
+            Element ok = button("ok", 10, 10);
+            if (!keyed) ok.common.key.reset();
+            return ok;
+        };
+        Element e = Element::make(std::move(view));
+        e.common.layout = fixed_at(0, 0, 200, 100);
+        std::vector<Element> v;
+        v.push_back(std::move(e));
+        return window("w", std::move(v));
+    };
     // The frame that first shows "w" is presented at 1000 ms.
     constexpr int shown = 1000;
     struct Case {
@@ -258,9 +286,12 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
         // into a frame that is not presented yet.
         std::function<void()> meanwhile;
         bool clicks;
+        std::function<RootSpec()> first = {};  // the window as it opens; the keyed "ok" without one
     };
     const auto nothing = [] {};
     const auto rebuilt = [&] { ui->open(window_with_ok(false)); };
+    const auto rebuilt_unkeyed = [&] { ui->open(unkeyed_ok()); };
+    const auto switched_again = [&] { ++generation; };
     const auto rebuilt_spending = [&] { ui->open(window_with_ok(true)); };
     const auto reopened = [&] {
         ui->close("w");
@@ -279,13 +310,21 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
         {"spends, built again since: its time goes on", true, 400, rebuilt_spending, true},
         {"closed and opened again since: not seen yet", false, 1, reopened, false},
         {"closed and opened again, 2 s later: not seen yet", false, 2000, reopened, false},
+        // A node without a key, or what a view switch shows, keeps its time as a keyed one does: the press made
+        // 2 s after it came up, read after a frame that built it again, acts.
+        {"unkeyed, built again since: seen", false, 2000, rebuilt_unkeyed, true, unkeyed_ok},
+        {"unkeyed, stamped before the frame: not seen", false, -1, rebuilt_unkeyed, false, unkeyed_ok},
+        {"unkeyed under a switch, built again since: seen", false, 2000, switched_again, true,
+         [&] { return switched_ok(false); }},
+        {"keyed under a switch, built again since: seen", false, 2000, switched_again, true,
+         [&] { return switched_ok(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui = make_ui();
         log.clear();
         ui->presented(at_ms(0));  // the host presents frames
-        ui->open(window_with_ok(c.spends));
+        ui->open(c.first ? c.first() : window_with_ok(c.spends));
         frame();
         paint();
         ui->presented(at_ms(shown));
@@ -300,6 +339,28 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
         EXPECT_EQ(strings_of(up.msgs), c.clicks ? std::vector<std::string>{"ok:click"} : std::vector<std::string>{});
         // A press that does not count does not press either.
         EXPECT_EQ(log.empty(), !c.clicks);
+    }
+
+    // A refusal's line gives the press's stamp, when the node was first seen and when the last frame was handed
+    // over, on the tree's clock: a refusal on a busy machine tells whether the press came before the frame.
+    {
+        graphics::testing::LogCapture captured;
+        ui = make_ui();
+        ui->presented(at_ms(0));
+        ui->open(window_with_ok(false));
+        frame();
+        paint();
+        ui->presented(at_ms(shown));
+        move(15, 15);
+        send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(shown - 1)});
+        release();
+        const auto lines = captured.lines_at(spdlog::level::info);
+        const auto refusal = std::ranges::find_if(lines, [](const std::string& line) {
+            return line.starts_with("kemu-ui: press before the node was seen");
+        });
+        ASSERT_NE(refusal, lines.end());
+        EXPECT_NE(refusal->find("path=w/ok press=999.0 read="), std::string::npos) << *refusal;
+        EXPECT_NE(refusal->find(" seen=1000.0 last_frame=1000.0"), std::string::npos) << *refusal;
     }
 
     // A press that carries no stamp counts as made when it was read.

@@ -227,6 +227,8 @@ private:
     // The container message (0x6E) of an open window, and the messages that tell every window showing
     // `contents` that its slot `index` was added (always slot 0), changed or removed.
     Bytes window_message(std::uint8_t id) const;
+    // Shows `window` in window `id`; a window that shows the same container already is closed first (its close
+    // message leads), so that a container is never open in two windows.
     Bytes open_window(std::uint8_t id, Window window);
     enum class Change { Added, Changed, Removed };
     void contents_changed(const Contents& contents, Change change, std::size_t index, std::vector<Bytes>& out);

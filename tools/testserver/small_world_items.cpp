@@ -254,8 +254,20 @@ Bytes SmallWorld::window_message(std::uint8_t id) const {
 }
 
 Bytes SmallWorld::open_window(std::uint8_t id, Window window) {
+    // One container, one window: another window that shows these contents closes as they open in this one.
+    Bytes out;
+    for (auto other = m_windows.begin(); other != m_windows.end();) {
+        if (other->first == id || other->second.contents != window.contents) {
+            ++other;
+            continue;
+        }
+        out.insert(out.end(), {0x6F, other->first});
+        other = m_windows.erase(other);
+    }
     m_windows[id] = std::move(window);
-    return window_message(id);
+    const Bytes shown = window_message(id);
+    out.insert(out.end(), shown.begin(), shown.end());
+    return out;
 }
 
 void SmallWorld::contents_changed(const Contents& contents, Change change, std::size_t index, std::vector<Bytes>& out) {

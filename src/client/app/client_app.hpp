@@ -143,6 +143,8 @@ public:
     // The keys of open windows and dialogs with the Ctrl shortcuts: the steps app/features.cpp declares, in
     // their order.
     input_model::TakerResult modal_keys(const kemu::platform::InputEvent& event);
+    // What each Ctrl shortcut does (app/features.cpp): the modal keys' "Ctrl shortcuts" step fires them.
+    app::CtrlShortcuts ctrl_shortcuts{features, *this};
     // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
     // from the redraw's poll. Never asks to end the run.
     input_model::TakerResult map_key_action(const kemu::input::Action& action);
@@ -281,8 +283,14 @@ private:
     // features are.
     app::KeySteps modal_key_steps{features, *this};
     app::WorldTakers world_takers{features, *this};
-    // The steps of cancel_drags.
+    // The steps of the login side's keys, and of the mapper's walking, turning and stop keys.
+    app::LoginSideKeys login_side_keys{features, *this};
+    app::MapKeyRoute map_key_route{features, *this};
+    // The steps of item_drag_origin and of cancel_drags.
+    app::DragOrigins drag_origins{features, *this};
     app::DragEnds drag_ends{features, *this};
+    // What stops when a world update says the character died (on_world).
+    app::Steps<void()> death_steps{features};
     // The steps of the mapper's finished mouse gestures: a click, a right click, both buttons, and a left press,
     // the drag after it and its release.
     app::MouseRoute click_route{features, *this};

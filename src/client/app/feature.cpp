@@ -10,6 +10,7 @@
 
 #include "client/chat_model/screen_messages.hpp"
 #include "client/chrome/dock_panel/keys.hpp"
+#include "client/input_model/shortcuts.hpp"
 #include "ui/tree/tree.hpp"
 
 namespace vandel::app {
@@ -36,6 +37,7 @@ std::optional<::vandel::frame::HoverMark> Feature::hover_mark_at(float, float) c
 void Feature::map_texts_cleared() {}
 bool Feature::modal_open(std::optional<ToggleId>) const { return false; }
 bool Feature::window_open() const { return false; }
+bool Feature::holds_ctrl_shortcuts() const { return false; }
 void Feature::character_list(const kemu::protocol::login::CharacterList&) {}
 void Feature::login_failed(const std::string&) {}
 void Feature::waiting_list(const std::string&, std::uint8_t) {}
@@ -220,6 +222,10 @@ bool FeatureHost::window_open() const {
     return std::ranges::any_of(m_features, [](const auto& feature) { return feature->window_open(); });
 }
 
+bool FeatureHost::holds_ctrl_shortcuts() const {
+    return std::ranges::any_of(m_features, [](const auto& feature) { return feature->holds_ctrl_shortcuts(); });
+}
+
 void FeatureHost::character_list(const kemu::protocol::login::CharacterList& list) {
     for (auto& feature : m_features) feature->character_list(list);
 }
@@ -270,6 +276,47 @@ void step_without_application(std::string_view name) {
     std::fprintf(stderr, "features: the core step %.*s reads the application, which its chain was not given\n",
                  static_cast<int>(name.size()), name.data());
     std::abort();
+}
+
+void CtrlShortcuts::shortcut(Shortcut id, Repeats repeats, void (*core)(ClientApp& app)) {
+    if (!m_app) step_without_application(input_model::shortcuts::shortcut_label(id));
+    put(id, repeats, [app = m_app, core] { core(*app); });
+}
+
+void CtrlShortcuts::shortcut(Shortcut id, Repeats repeats, std::function<void()> step) {
+    put(id, repeats, std::move(step));
+}
+
+void CtrlShortcuts::put(Shortcut id, Repeats repeats, std::function<void()> step) {
+    const auto number = static_cast<std::size_t>(id);
+    if (number >= m_entries.size()) m_entries.resize(number + 1);
+    if (m_entries[number].step) {
+        const auto label = input_model::shortcuts::shortcut_label(id);
+        std::fprintf(stderr, "features: the Ctrl shortcut %.*s is declared twice\n", static_cast<int>(label.size()),
+                     label.data());
+        std::abort();
+    }
+    m_entries[number] = {std::move(step), repeats};
+}
+
+void CtrlShortcuts::require_all() const {
+    for (int number = 0; number < input_model::shortcuts::kCtrlShortcutCount; ++number) {
+        const auto id = static_cast<Shortcut>(number);
+        if (static_cast<std::size_t>(number) < m_entries.size() && m_entries[number].step) continue;
+        const auto label = input_model::shortcuts::shortcut_label(id);
+        std::fprintf(stderr, "features: the Ctrl shortcut %.*s has no step\n", static_cast<int>(label.size()),
+                     label.data());
+        std::abort();
+    }
+}
+
+bool CtrlShortcuts::fire(Shortcut id, bool repeat) const {
+    const auto number = static_cast<std::size_t>(id);
+    if (number >= m_entries.size() || !m_entries[number].step) return false;
+    const auto& entry = m_entries[number];
+    if (repeat && entry.repeats == Repeats::No) return false;
+    entry.step();
+    return true;
 }
 
 const DockPanels::Fill* DockPanels::find(std::uint64_t panel) const {

@@ -2,9 +2,10 @@
 // A feature as the core sees it, and the host that keeps them. The core (the frame loop, the world merge, the
 // input routing, the modal band and the session's life) asks the host, which asks every feature in the one order
 // app/features.cpp declares: a window's messages go to the feature that claims their type, the open windows' keys
-// through the key steps declared there, a world update through the merge stages. Where a core step needs one
-// feature, it asks the host for it by its type (`feature<T>()`) or calls one of the record's named entries. A hook
-// a feature does not need stays empty. UI thread only.
+// through the key steps declared there, a world update through the merge stages. The core's folders never ask a
+// feature by its type: what one feature does for the core is a hook of it or a step in a declared list (the
+// include check refuses their including a feature's header). A hook a feature does not need stays empty. UI
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "client/input_model/focused_field.hpp"
 #include "client/input_model/routing.hpp"
 #include "client/ui_bridge/ui_msg.hpp"
+#include "input/action.hpp"
 #include "platform/keys.hpp"
 #include "ui/app.hpp"
 
@@ -48,6 +50,15 @@ struct Payload;
 }
 namespace vandel::chat_model {
 struct ScreenMessage;
+}
+namespace vandel::input_model::shortcuts {
+enum class CtrlShortcut : std::uint8_t;
+}
+namespace vandel::app::session {
+enum class Screen : std::uint8_t;
+}
+namespace vandel::app::drag {
+struct ItemDragOrigin;
 }
 
 namespace vandel {
@@ -217,6 +228,8 @@ public:
     virtual bool modal_open(std::optional<ToggleId> except_toggle) const;
     // A window, dialog or menu of it that is not modal is open.
     virtual bool window_open() const;
+    // A text line of it has the keyboard: a Ctrl shortcut pressed now fires nothing.
+    virtual bool holds_ctrl_shortcuts() const;
 
     // ---- The session: what the login server and the game server answer, and the character's way into the
     //      world and out of it
@@ -337,6 +350,7 @@ public:
     void map_texts_cleared();
     bool modal_open(std::optional<ToggleId> except_toggle) const;
     bool window_open() const;
+    bool holds_ctrl_shortcuts() const;
 
     void character_list(const kemu::protocol::login::CharacterList& list);
     void login_failed(const std::string& reason);
@@ -506,6 +520,15 @@ private:
 // The game world's takers after the window roots (ClientApp::route_in_game): the first that takes the event
 // ends the routing, before the key-to-action mapper sees it.
 using WorldTakers = Steps<input_model::TakerResult(input_model::GameEvent&)>;
+// Where a left press would pick up an item (ClientApp::item_drag_origin): the first step whose place holds the
+// point decides, by the origin it puts, or by none when what stands there carries nothing.
+using DragOrigins = Steps<bool(bool ctrl, float x, float y, std::optional<drag::ItemDragOrigin>& origin)>;
+// The keys of the login side's screens that no root and no entry dialog took (ClientApp::route_input): each
+// step takes the keys of the screen `shown` when the event came if it is its own, which ends the walk.
+using LoginSideKeys = Steps<bool(session::Screen shown, const kemu::platform::InputEvent& event)>;
+// The key-to-action mapper's walking, turning and stop keys (ClientApp::map_key_action): the first step whose
+// action it is takes it. (The walking keys' steps go from the redraw's poll of the mapper.)
+using MapKeyRoute = Steps<bool(const kemu::input::Action& action)>;
 // The ends of every mouse gesture at once (ClientApp::cancel_drags): every step runs, in order.
 using DragEnds = Steps<void()>;
 // The mapper's finished mouse gestures on what the client draws itself (ClientApp::route_click and the routes
@@ -518,6 +541,52 @@ using BothButtonsRoute = Steps<bool(float x, float y)>;
 using LeftDragRoute = Steps<bool(float x, float y, float dy)>;
 // and the release after a left drag, what it carried landing where the steps find room for it.
 using LeftUpRoute = Steps<bool(LeftRelease&)>;
+
+// The Ctrl shortcuts (ClientApp::ctrl_shortcuts, the "Ctrl shortcuts" step of the modal keys): each shortcut to
+// the step that carries it out, its owner's, a feature's or the core's own. Every shortcut has exactly one; the
+// list is declared once (app/features.cpp).
+class CtrlShortcuts {
+public:
+    using Shortcut = input_model::shortcuts::CtrlShortcut;
+    // Whether a shortcut acts on the platform's repeats of its held key too, or once per press.
+    enum class Repeats : std::uint8_t { No, Yes };
+
+    // A table whose core steps are bound by whoever declares it, or one whose core steps may read the
+    // application.
+    explicit CtrlShortcuts(FeatureHost& host) : m_host(host) {}
+    CtrlShortcuts(FeatureHost& host, ClientApp& app) : m_host(host), m_app(&app) {}
+
+    // The shortcut is carried out by a step of the feature of type F, found in the host now (a type that was
+    // not declared ends the program with its name, at start).
+    template <class F>
+    void shortcut(Shortcut id, Repeats repeats, void (F::*step)()) {
+        F& feature = m_host.get<F>();
+        put(id, repeats, [&feature, step] { (feature.*step)(); });
+    }
+    // The shortcut is the core's own; a table made without the application ends the program with the
+    // shortcut's name, at start.
+    void shortcut(Shortcut id, Repeats repeats, void (*core)(ClientApp& app));
+    // The shortcut is carried out by a step bound by the declaration.
+    void shortcut(Shortcut id, Repeats repeats, std::function<void()> step);
+    // Ends the program, naming the shortcut, when one has no step.
+    void require_all() const;
+
+    // Carries the shortcut out; `repeat`: the press repeats its held key, which only a shortcut that repeats
+    // acts on. True when it acted.
+    bool fire(Shortcut id, bool repeat) const;
+
+private:
+    struct Entry {
+        std::function<void()> step;
+        Repeats repeats = Repeats::No;
+    };
+    // A shortcut declared twice ends the program with its name: one of the two would never fire.
+    void put(Shortcut id, Repeats repeats, std::function<void()> step);
+
+    FeatureHost& m_host;
+    ClientApp* m_app = nullptr;
+    std::vector<Entry> m_entries;  // by the shortcut's number
+};
 
 // A batch of network events the drain applied, as the steps after it see it.
 struct NetBatch {
@@ -627,8 +696,16 @@ void declare_features(ClientApp& app);
 // The one list of the keys of open windows, in their order (app/features.cpp). Called once, after the
 // features are declared.
 void declare_modal_keys(KeySteps& keys);
+// The one list of the Ctrl shortcuts' steps (app/features.cpp). Called once, after the features are declared.
+void declare_ctrl_shortcuts(CtrlShortcuts& shortcuts, ClientApp& app);
 // The one list of the game world's takers after the window roots, in their order (app/features.cpp).
 void declare_world_takers(WorldTakers& takers);
+// The login side's keys (app/features.cpp).
+void declare_login_side_keys(LoginSideKeys& keys);
+// The mapper's key actions (app/features.cpp).
+void declare_map_key_route(MapKeyRoute& route);
+// Where a drag would pick an item up, in its order (app/features.cpp).
+void declare_drag_origins(DragOrigins& origins);
 // The one list of the mouse gestures' ends, in their order (app/features.cpp).
 void declare_drag_ends(DragEnds& ends);
 // The session's chains, each in its order (app/features.cpp), declared once after the features: what a
@@ -654,6 +731,8 @@ void declare_login_side_state(Steps<void()>& steps);
 void declare_entry_dialogs(EntryDialogs& dialogs);
 void declare_login_side_roots(LoginSideRoots& roots);
 void declare_death_arrival(Steps<void()>& steps, ClientApp& app);
+// What stops when a world update says the character died, in its order (app/features.cpp).
+void declare_death(Steps<void()>& steps);
 // The mapper's finished mouse gestures' lists, each in its order (app/features.cpp): a click, a right click,
 // both buttons, a left press, the drag after it and its release.
 void declare_click_route(MouseRoute& route);

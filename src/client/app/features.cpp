@@ -70,6 +70,7 @@
 #include "client/app/walk/walk_feature.hpp"
 #include "client/dock_model/dock.hpp"
 #include "client/frame/frame_ctx.hpp"
+#include "client/input_model/shortcuts.hpp"
 #include "client/ui_bridge/roots.hpp"
 
 namespace vandel::app {
@@ -160,6 +161,49 @@ void declare_modal_keys(KeySteps& keys) {
     keys.window("server modal dialog", {dialogs::modal_dialog::modal_root_name}, &dialogs::modal_dialog::ModalDialogFeature::keys);
 }
 
+void declare_ctrl_shortcuts(CtrlShortcuts& shortcuts, ClientApp& app) {
+    using S = input_model::shortcuts::CtrlShortcut;
+    using enum CtrlShortcuts::Repeats;
+    // Logging out, the character list, the combat modes, the bug report and the zoom act on every press, the
+    // platform's repeats included; the rest once per press.
+    shortcuts.shortcut(S::Logout, Yes, &input::log_out);
+    shortcuts.shortcut(S::CharacterList, Yes, &charlist::CharListFeature::open_char_window);
+    shortcuts.shortcut(S::FightMode, Yes, &panels::PanelsFeature::cycle_fight_mode);
+    shortcuts.shortcut(S::ChaseMode, Yes, &panels::PanelsFeature::toggle_chase_mode);
+    shortcuts.shortcut(S::BugReport, Yes, &reports::ReportsFeature::open_bug);
+    shortcuts.shortcut(S::ZoomIn, Yes, &input::zoom_in);
+    shortcuts.shortcut(S::ZoomOut, Yes, &input::zoom_out);
+    // The battle list, the VIP list, the Map View and the full map are the top menu's toggles.
+    const auto& toggles = app.features.get<hud_frame::HudFrameFeature>().toggles;
+    shortcuts.shortcut(S::BattleList, No, [&toggles] { toggles.apply(ToggleId::Battle); });
+    shortcuts.shortcut(S::VipList, No, [&toggles] { toggles.apply(ToggleId::Vip); });
+    shortcuts.shortcut(S::Minimap, No, [&toggles] { toggles.apply(ToggleId::MapView); });
+    shortcuts.shortcut(S::FullMap, No, [&toggles] { toggles.apply(ToggleId::FullMap); });
+    shortcuts.shortcut(S::Displays, No, &input::cycle_displays);
+    shortcuts.shortcut(S::TopMenu, No, &hud_frame::HudFrameFeature::toggle_top_menu);
+    shortcuts.shortcut(S::Fullscreen, No, &input::toggle_fullscreen);
+    shortcuts.shortcut(S::ClearTexts, No, &input::clear_map_texts);
+    shortcuts.shortcut(S::ChannelList, No, &chat::ChatFeature::open_channel_picker);
+    shortcuts.shortcut(S::HelpChannel, No, &chat::ChatFeature::open_help_channel);
+}
+
+void declare_topmenu_toggles(hud_frame::TopMenuToggles& toggles) {
+    // The panels are flags of the live settings, which the top menu itself keeps.
+    for (const auto panel : {ToggleId::Skills, ToggleId::Battle, ToggleId::Party, ToggleId::Vip, ToggleId::Equipment,
+                             ToggleId::Loot, ToggleId::Vitals, ToggleId::MapView, ToggleId::BestiaryTracker,
+                             ToggleId::ActionBars, ToggleId::Chat}) {
+        toggles.toggle(panel, &hud_frame::HudFrameFeature::panel_shown, &hud_frame::HudFrameFeature::toggle_panel);
+    }
+    // The windows are their own features': each says when it shows and opens or closes itself.
+    toggles.toggle(ToggleId::MagicalArchive, &cyclopedia::CyclopediaFeature::magic_list_shown,
+                   &cyclopedia::CyclopediaFeature::toggle_magic_list);
+    toggles.toggle(ToggleId::QuestLog, &quests::QuestsFeature::open, &quests::QuestsFeature::toggle_log);
+    toggles.toggle(ToggleId::FullMap, &minimap::MinimapFeature::fullmap_shown, &minimap::MinimapFeature::toggle_fullmap);
+    toggles.toggle(ToggleId::Market, &market::MarketFeature::open, &market::MarketFeature::leave_from_menu);
+    toggles.toggle(ToggleId::Cyclopedia, &cyclopedia::CyclopediaFeature::open,
+                   &cyclopedia::CyclopediaFeature::toggle_cyclopedia);
+}
+
 void declare_world_takers(WorldTakers& takers) {
     // Before the UI sees a press: one inside the open context menu closes it, and the menu as it stands is kept
     // to compare with what the windows leave of it.
@@ -202,6 +246,24 @@ void declare_world_takers(WorldTakers& takers) {
     takers.step("wheel over the Map View", &minimap::MinimapFeature::map_view_wheel);
     takers.step("wheel over a docked panel", &dock::DockFeature::docked_panel_wheel);
     takers.step("Alt+arrow pan", &minimap::MinimapFeature::alt_arrow_pan);
+}
+
+void declare_login_side_keys(LoginSideKeys& keys) {
+    keys.step("login form", &login::LoginFeature::login_keys);
+    keys.step("character list", &charlist::CharListFeature::char_list_keys);
+}
+
+void declare_map_key_route(MapKeyRoute& route) {
+    // Stop ends every action; a turning key turns the player.
+    route.step("stop", &panels::PanelsFeature::stop_key);
+    route.step("turn", &walk::WalkFeature::key_turn);
+}
+
+void declare_drag_origins(DragOrigins& origins) {
+    // The container window on top decides alone; then an equipment slot; then the map square's top movable thing.
+    origins.step("container window", &containers::ContainersFeature::drag_origin_in_window);
+    origins.step("equipment slot", &panels::PanelsFeature::drag_origin_in_slot);
+    origins.step("map square", &map_pick::MapPickFeature::drag_origin_on_square);
 }
 
 void declare_drag_ends(DragEnds& ends) {
@@ -417,6 +479,10 @@ void declare_death_arrival(Steps<void()>& steps, ClientApp& app) {
     steps.step("action-slot key capture", &hotkeys::HotkeysFeature::abandon_action_key_capture);
     steps.step("drags under way", [&app] { app.cancel_drags(); });
 }
+
+// A world update that says the character died: once the core stopped the step under way and the player's glide,
+// the auto-walk goes, with what it was to use on arrival.
+void declare_death(Steps<void()>& steps) { steps.step("auto-walk", &walk::WalkFeature::forget_autowalk); }
 
 void declare_click_route(MouseRoute& route) {
     // Every click ends every gesture and the invite field's typing, and drops the console's selections (a row's

@@ -1,4 +1,7 @@
 // The application's answer to every redraw: its main tick. Runs on the UI thread.
+// The redraw is the record's own step, not the core's: its numbered steps are one fixed order through the core
+// and a few features, written once here, so it asks those features by their type where the core's folders go
+// through the host's hooks and lists.
 
 #include <spdlog/spdlog.h>
 

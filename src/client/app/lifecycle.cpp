@@ -1,5 +1,7 @@
 // Start, resume and close: what the application does when the platform layer starts it, hands it a window
-// and asks whether the program may end.
+// and asks whether the program may end. These are the record's own steps, not the core's: they make the host
+// and declare its lists, and hand the login form, the minimap's saver and the art loaded once for the whole
+// run to the features that keep them, which they ask by their type.
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/login/login_backdrop.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -95,7 +98,15 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     features.require(kemu::ui::asked_parts());
     features.route_messages();
     app::declare_modal_keys(modal_key_steps);
+    auto& topmenu_toggles = features.get<app::hud_frame::HudFrameFeature>().toggles;
+    app::declare_topmenu_toggles(topmenu_toggles);
+    topmenu_toggles.require_all();
+    app::declare_ctrl_shortcuts(ctrl_shortcuts, *this);
+    ctrl_shortcuts.require_all();
     app::declare_world_takers(world_takers);
+    app::declare_login_side_keys(login_side_keys);
+    app::declare_map_key_route(map_key_route);
+    app::declare_drag_origins(drag_origins);
     app::declare_drag_ends(drag_ends);
     app::declare_click_route(click_route);
     app::declare_right_click_route(right_click_route);
@@ -118,6 +129,7 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
     app::declare_entry_dialogs(entry_dialog_steps);
     app::declare_login_side_roots(login_side_roots);
     app::declare_death_arrival(death_arrival_steps, *this);
+    app::declare_death(death_steps);
 }
 
 // Out of line: the renderer is only forward-declared in the header.

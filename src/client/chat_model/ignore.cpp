@@ -1,6 +1,7 @@
 #include "client/chat_model/ignore.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -61,6 +62,10 @@ IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::strin
     IgnoreList list;
     list.own_name = std::move(own_name);
     if (!text) return list;
+    // The writer writes the five switches every time; the names are a list of any length.
+    static constexpr std::array<std::string_view, 5> switches = {"use_ignore", "use_white", "ignore_private",
+                                                                 "ignore_yelling", "allow_vips"};
+    kemu::base::WrittenKeys written(switches);
     std::string_view rest = *text;
     while (!rest.empty()) {
         const std::size_t newline = rest.find('\n');
@@ -76,6 +81,7 @@ IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::strin
         if (eq == std::string_view::npos) {
             whole = false;
         } else if (bool IgnoreList::*flag = flag_named(key)) {
+            written.meet(key);
             list.*flag = value == "1";
             whole = value == "0" || value == "1";
         } else if (key == "ignore" || key == "white") {
@@ -85,6 +91,7 @@ IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::strin
         }
         if (lines != nullptr) lines->count(whole);
     }
+    written.count_missing(lines);
     return list;
 }
 

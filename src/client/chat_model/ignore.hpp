@@ -30,7 +30,8 @@ struct IgnoreList {
     std::string encode() const;
     // The list from the record (none: no record stored) for the character `own_name`. Names lose their
     // control characters as `encode` writes them; a name left empty is no name. `lines`, when given, counts
-    // the lines taken and those skipped (a key it does not know, a value its writer never writes).
+    // the lines taken and those skipped (a key it does not know, a value its writer never writes), and as
+    // missing each of the five switches the record lacks.
     static IgnoreList loaded(const std::optional<std::string>& text, std::string own_name,
                              kemu::base::Decoded* lines = nullptr);
 

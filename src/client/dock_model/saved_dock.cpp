@@ -182,13 +182,29 @@ std::vector<SavedDock> decode_saved_dock(std::string_view text) {
 kemu::base::Decoded count_saved_dock_lines(std::string_view text) {
     kemu::base::Decoded lines;
     bool cols_seen = false;
+    std::vector<std::uint64_t> panels;
+    bool windows = false;
     for_each_line_fields(text, [&](const std::vector<std::string_view>& f) {
         if (f.empty()) return;
         // A second column line is one no reader takes.
         const bool cols = !cols_seen && cols_line(f).has_value();
         cols_seen = cols_seen || cols;
-        lines.count(cols || panel_line(f) || dock_line(f));
+        const auto panel = panel_line(f);
+        const bool window = dock_line(f).has_value();
+        if (panel) panels.push_back(panel->panel);
+        windows = windows || window;
+        lines.count(cols || panel || window);
     });
+
+    // The writer writes every saved panel, before the container windows: a file that lacks one was cut. What
+    // older dock files never held is no loss: the Vitals, the Map View, Equipment and Loot (the restore puts
+    // them at the top of their columns), or every panel in a file of container windows only.
+    if (panels.empty() && windows) return lines;
+    for (std::uint64_t number = 0; number <= vitals_panel; ++number) {
+        const bool older_lacks = number == vitals_panel || number == map_view_panel || number == equipment_panel ||
+                                 number == loot_panel;
+        if (panel_saved(number) && !older_lacks && std::ranges::find(panels, number) == panels.end()) ++lines.missing;
+    }
     return lines;
 }
 

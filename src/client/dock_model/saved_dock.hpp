@@ -23,7 +23,9 @@ std::string encode_saved_dock(const std::vector<SavedDock>& docks, const std::ve
 std::optional<std::pair<std::uint64_t, std::uint64_t>> decode_saved_cols(std::string_view text);
 std::vector<SavedPanel> decode_saved_panels(std::string_view text);
 std::vector<SavedDock> decode_saved_dock(std::string_view text);
-// The lines the three readers take between them, and those none takes.
+// The lines the three readers take between them, and those none takes; and as missing each saved panel the
+// writer would have written that the text lacks (not those an older file lacks: the Vitals, the Map View,
+// Equipment and Loot, or all of them beside container windows).
 kemu::base::Decoded count_saved_dock_lines(std::string_view text);
 
 // A floating position as two fields ("-" "-" when the item does not float), and back: none when both are

@@ -29,6 +29,19 @@ std::optional<std::pair<std::size_t, std::size_t>> FieldCaret::selected(std::str
     return shown(text, which);
 }
 
+void FieldCaret::enter(std::string_view text, int which) {
+    owner = which;
+    seen = std::string(text);
+    edit.select_all(text);
+}
+
+bool FieldCaret::take_selection(std::string& text, int which) {
+    const bool selected = owner == which && seen == text && edit.selection(text);
+    if (selected) edit.delete_selection(text);
+    owner = -1;
+    return selected;
+}
+
 bool is_decimal_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 namespace {

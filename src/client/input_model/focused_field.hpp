@@ -31,6 +31,13 @@ struct FieldCaret {
     std::optional<std::pair<std::size_t, std::size_t>> shown(std::string_view text, int which) const;
     // The selected range alone, for a field that shows no caret.
     std::optional<std::pair<std::size_t, std::size_t>> selected(std::string_view text, int which) const;
+    // Tab brought the keyboard to field `which` showing `text`: its whole text is selected, so that what is typed
+    // replaces it.
+    void enter(std::string_view text, int which);
+    // For a field its feature edits at the end (a character goes after the last, Backspace takes the last): a
+    // selection in field `which` goes from `text` before what is typed or erased takes its place. True when it
+    // removed one; nothing stays selected afterwards.
+    bool take_selection(std::string& text, int which);
 };
 
 struct FocusedField {

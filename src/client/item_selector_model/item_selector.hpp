@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/input_model/focused_field.hpp"
 #include "platform/keys.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
@@ -31,6 +32,8 @@ struct ItemSelectorState {
     kemu::ui::widgets::field::cursor::TextField search_field;
     std::string search;
     std::string id_text;
+    // What of the id field is selected: its whole text once Tab came to it.
+    input_model::FieldCaret id_caret;
     std::vector<ItemSelectorEntry> entries;
     std::optional<std::pair<std::size_t, std::string>> built_for;  // (category, search) of `entries`
     std::size_t category = 0;

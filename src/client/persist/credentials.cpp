@@ -34,10 +34,18 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
+// A value as the writer writes it: without control characters. One that held them is no line of the writer's.
+std::string recorded_value(std::string_view value, bool& whole) {
+    std::string clean = kemu::base::strip_control(value);
+    whole = clean == value;
+    return clean;
+}
+
 SavedLogin decode_key_form(const std::vector<std::string_view>& lines, bool& password_line_seen,
                            kemu::base::Decoded& decoded) {
     SavedLogin login;
     bool account_line_seen = false;
+    bool save_password_line_seen = false;
     for (const std::string_view line : lines) {
         if (trim(line).empty()) continue;
         const std::size_t eq = line.find('=');
@@ -49,26 +57,30 @@ SavedLogin decode_key_form(const std::vector<std::string_view>& lines, bool& pas
         const std::string_view value = line.substr(eq + 1);
         // The writer's flags are "0" or "1"; any other value reads as off.
         const bool flag = value == "0" || value == "1";
+        bool whole = false;
         if (key == "account") {
-            login.account = std::string(value);
+            login.account = recorded_value(value, whole);
             account_line_seen = true;
-            decoded.count(true);
+            decoded.count(whole);
         } else if (key == "password") {
-            login.password = Secret(std::string(value));
+            login.password = Secret(recorded_value(value, whole));
             password_line_seen = true;
-            decoded.count(true);
+            decoded.count(whole);
         } else if (key == "save_account") {
             login.save_account = value == "1";
             decoded.count(flag);
         } else if (key == "save_password") {
             login.save_password = value == "1";
+            save_password_line_seen = true;
             decoded.count(flag);
         } else {
             decoded.count(false);
         }
     }
-    // The writer keeps the account whenever it says so: a file without it was cut before its line.
-    if (login.save_account && !account_line_seen) ++decoded.skipped;
+    // The writer writes both flags every time, and the account whenever it says so: a file without one of them
+    // was cut before its line.
+    if (!save_password_line_seen) ++decoded.missing;
+    if (login.save_account && !account_line_seen) ++decoded.missing;
     login.save_password = login.save_account && login.save_password;
     if (!login.save_account) {
         login.account.clear();
@@ -138,6 +150,14 @@ fs::path store_token_path(const fs::path& dir, const std::string& account) {
 }  // namespace
 
 std::optional<DecodedLogin> decode_login(std::string_view text) {
+    // The key form cut inside its first key, before its '=': no account of the older form, nothing to use.
+    constexpr std::string_view first_key = "save_account=";
+    if (!text.empty() && first_key.starts_with(text)) {
+        DecodedLogin cut;
+        cut.key_form = true;
+        cut.lines.skipped = 1;
+        return cut;
+    }
     const std::vector<std::string_view> lines = split_lines(text);
     const bool key_form = std::any_of(lines.begin(), lines.end(),
                                       [](std::string_view line) { return line.starts_with("save_account="); });
@@ -151,11 +171,13 @@ std::optional<DecodedLogin> decode_login(std::string_view text) {
     const std::string_view account = lines.empty() ? std::string_view{} : trim(lines[0]);
     // Nothing typed into the account field holds a control character, and no writer keeps one.
     if (account.empty() || kemu::base::strip_control(account) != account) return std::nullopt;
-    const std::string_view password = lines.size() > 1 ? trim(lines[1]) : std::string_view{};
+    bool password_whole = true;
+    std::string password = lines.size() > 1 ? recorded_value(trim(lines[1]), password_whole) : std::string{};
     DecodedLogin decoded;
-    decoded.login = SavedLogin{std::string(account), Secret(std::string(password)), true, true};
+    decoded.login = SavedLogin{std::string(account), Secret(std::move(password)), true, true};
     decoded.password_line_seen = true;
     decoded.lines.taken = 1;
+    if (!password_whole) ++decoded.lines.skipped;
     // The older form is its two lines; anything after them is no part of it.
     for (std::size_t i = 2; i < lines.size(); ++i) {
         if (!trim(lines[i]).empty()) ++decoded.lines.skipped;
@@ -186,20 +208,26 @@ std::optional<SavedLogin> load_login_from(const fs::path& path) {
     return std::move(login);
 }
 
-void save_login_to(const fs::path& path, const SavedLogin& login) {
+std::string encode_login(const SavedLogin& login, bool password_in_file) {
     const bool keep_password = login.save_account && login.save_password;
     // Control characters would split a line and forge another key.
-    const std::string account = kemu::base::strip_control(login.account);
     std::string text = fmt::format("save_account={}\nsave_password={}\n", login.save_account ? 1 : 0,
                                    keep_password ? 1 : 0);
-    if (login.save_account) text += "account=" + account + "\n";
-
-    // Only one password is ever remembered: the one of the account on the form.
-    keyring::clear(keyring::Purpose::LoginPassword, "");
-    if (keep_password && !keyring::store(keyring::Purpose::LoginPassword, account, login.password) &&
-        !locate_config_dir().in_assets) {
+    if (login.save_account) text += "account=" + kemu::base::strip_control(login.account) + "\n";
+    if (keep_password && password_in_file) {
         text += "password=" + kemu::base::strip_control(login.password.expose()) + "\n";
     }
+    return text;
+}
+
+void save_login_to(const fs::path& path, const SavedLogin& login) {
+    const bool keep_password = login.save_account && login.save_password;
+    const std::string account = kemu::base::strip_control(login.account);
+    // Only one password is ever remembered: the one of the account on the form.
+    keyring::clear(keyring::Purpose::LoginPassword, "");
+    const bool in_file = keep_password && !keyring::store(keyring::Purpose::LoginPassword, account, login.password) &&
+                         !locate_config_dir().in_assets;
+    const std::string text = encode_login(login, in_file);
 
     if (auto saved = replace_file(path, text); !saved) {
         spdlog::error("credentials: save failed e={} path={}", saved.error().message(), path.string());

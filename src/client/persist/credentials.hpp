@@ -27,10 +27,12 @@ struct SavedLogin {
     bool operator==(const SavedLogin&) const = default;
 };
 
-// None when the file is missing, unreadable, not UTF-8 or empty, or when an older-form file has no account
-// (an empty first line, or one holding a control character); all but the missing file are moved aside first.
-// A file that decodes only in part (a line its writer never writes, an account it says it keeps but that is
-// missing, a last line cut short) gives what it holds and is moved aside before the next save over it.
+// None when the file is missing, unreadable, not UTF-8 or empty, when it is the key form cut inside its first
+// key, or when an older-form file has no account (an empty first line, or one holding a control character);
+// all but the missing file are moved aside first. A file that decodes only in part (a line its writer never
+// writes, a value holding a control character, which the writer never keeps, a flag line or an account it
+// says it keeps that is missing, a last line cut short) gives what it holds, without control characters as
+// the writer would write it, and is moved aside before the next save over it.
 // The key form reads "save_account=", "save_password=", "account=" and "password="; a remembered password
 // without a "password=" line is looked up in the keyring.
 std::optional<SavedLogin> load_login_from(const fs::path& path);
@@ -41,11 +43,16 @@ struct DecodedLogin {
     SavedLogin login;
     bool password_line_seen = false;
     bool key_form = false;
-    // The lines taken and those skipped: a key or flag value its writer never writes, an account it says it
-    // keeps but that is missing, lines past the older form's two.
+    // The lines taken and those skipped (a key or flag value its writer never writes, a value holding a control
+    // character, lines past the older form's two), and those missing (a flag line, an account it says it
+    // keeps).
     kemu::base::Decoded lines;
 };
 std::optional<DecodedLogin> decode_login(std::string_view text);
+
+// The file's text for a login: both flags, the account when it is kept and the password when it is kept in the
+// file, each without control characters.
+std::string encode_login(const SavedLogin& login, bool password_in_file);
 
 // Replaces the file (owner-only from its first byte); a remembered password goes to the keyring when one
 // answers and into the file otherwise. Failures are logged ("credentials: save failed").

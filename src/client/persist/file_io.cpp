@@ -37,6 +37,8 @@ public:
                 return "lines in it could not be read";
             case PersistErrc::CutShort:
                 return "its last line is cut short";
+            case PersistErrc::LinesMissing:
+                return "lines its writer always writes are missing";
         }
         return "unknown persist error";
     }
@@ -191,6 +193,7 @@ std::optional<std::error_code> why_not_whole(const SavedFormat& format, std::str
     const bool cut = format.lines_end && !text.ends_with('\n') &&
                      holds_content(text.substr(last_break == std::string_view::npos ? 0 : last_break + 1));
     if (cut) return make_error_code(PersistErrc::CutShort);
+    if (decoded.missing > 0) return make_error_code(PersistErrc::LinesMissing);
     return std::nullopt;
 }
 

@@ -30,6 +30,8 @@ enum class PersistErrc {
     LinesSkipped,
     // A saved file whose last line ends before its line feed.
     CutShort,
+    // A saved file without a line its writer writes on every save (one cut at a line end).
+    LinesMissing,
 };
 std::error_code make_error_code(PersistErrc e);
 
@@ -110,8 +112,8 @@ struct SavedFormat {
 };
 
 // The one guard of every reader of a saved file, once it has decoded the text it read from `path`. A file
-// decodes whole when no line was skipped, its last line is not cut short and it is empty only where its
-// format may be. One that does not, however leniently it was read (the Latin-1 fallback makes any bytes
+// decodes whole when no line was skipped, its last line is not cut short, no line its writer writes on every
+// save is missing and it is empty only where its format may be. One that does not, however leniently it was read (the Latin-1 fallback makes any bytes
 // text), is never lost and logged at WARN naming it:
 // - nothing of it usable (no line taken): it is set aside now, as if it could not be read
 //   (set_aside_unreadable, the error NothingUsable), and the reader's defaults stand;
@@ -121,7 +123,7 @@ struct SavedFormat {
 std::optional<SetAside> set_aside_damaged(const fs::path& path, const SavedFormat& format, std::string_view text,
                                           const kemu::base::Decoded& decoded);
 
-// Why a saved file's text did not decode whole (NothingUsable, LinesSkipped, CutShort), as the guard above
+// Why a saved file's text did not decode whole (NothingUsable, LinesSkipped, CutShort, LinesMissing), as the guard above
 // judges it; none when it did. For a file the client never writes over, which only needs naming.
 std::optional<std::error_code> why_not_whole(const SavedFormat& format, std::string_view text,
                                              const kemu::base::Decoded& decoded);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "base/text.hpp"
 #include "client/settings/value_text.hpp"
@@ -15,6 +17,19 @@ constexpr std::array<std::string_view, 12> kScalarInterfaceKeys = {
     "action_bars_bottom", "action_bars_locked",    "mana_circle_color",        "health_mana_circles",
     "health_circle_color", "health_mana_circle_size", "health_mana_circle_reach", "health_mana_circle_opacity",
 };
+
+// Every key the record's writer writes on every save: the scalar interface keys, the panel flags, the chat
+// height.
+std::span<const std::string_view> interface_keys_written() {
+    static const auto keys = [] {
+        std::vector<std::string_view> out(kScalarInterfaceKeys.begin(), kScalarInterfaceKeys.end());
+        const auto panels = PanelVisibility::key_names();
+        out.insert(out.end(), panels.begin(), panels.end());
+        out.push_back("chat_h");
+        return out;
+    }();
+    return keys;
+}
 
 // The interface fields travel through a Settings value so that the record shares the settings' key rules.
 Settings settings_with(const Interface& interface) {
@@ -90,7 +105,9 @@ Interface decode_interface(std::string_view text, const Interface& base, kemu::b
     const auto count = [&](bool whole) {
         if (lines != nullptr) lines->count(whole);
     };
+    kemu::base::WrittenKeys written(interface_keys_written());
     const auto read_line = [&](std::string_view key, std::string_view value) {
+        written.meet(key);
         if (key == "chat_h") {
             const auto h = parse_f32(value);
             const bool read = h && std::isfinite(*h);
@@ -109,6 +126,7 @@ Interface decode_interface(std::string_view text, const Interface& base, kemu::b
         }
     };
     kemu::base::for_each_key_value(text, read_line, lines);
+    written.count_missing(lines);
     s.panels.containers = true;
     return Interface::from_settings(s, chat_h);
 }

@@ -49,7 +49,8 @@ std::string encode_interface(const Interface& interface);
 // The record read over `base`: what the text does not mention keeps its base value. Never fails; a
 // chat height is taken only when finite, and limited to 90..4096. `lines`, when given, counts the lines
 // taken and those skipped: a key outside the record (chat_h and is_interface_key), a value that does not
-// read, a panel flag other than "0" or "1".
+// read, a panel flag other than "0" or "1"; and as missing every scalar key, panel flag and the chat height
+// the text lacks.
 Interface decode_interface(std::string_view text, const Interface& base, kemu::base::Decoded* lines = nullptr);
 
 }  // namespace vandel::settings

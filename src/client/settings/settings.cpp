@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "base/text.hpp"
 #include "client/chrome/vital_arc/vital_arc.hpp"
@@ -125,6 +127,17 @@ const std::array<PanelKey, 12> kPanelKeys = {{
     {"panel_action_bar", &PanelVisibility::action_bar},
 }};
 
+// Every key the writer writes on every save: the scalar keys, then the panel flags.
+std::span<const std::string_view> settings_keys_written() {
+    static const auto keys = [] {
+        std::vector<std::string_view> out;
+        for (const auto& key : kScalarKeys) out.push_back(key.name);
+        for (const auto& panel : kPanelKeys) out.push_back(panel.name);
+        return out;
+    }();
+    return keys;
+}
+
 const std::array<std::string_view, input_model::shortcuts::kCtrlShortcutCount> kShortcutNames = {
     "logout",  "character_list", "fight_mode", "chase_mode", "bug_report",  "battle_list",
     "vip_list", "displays",      "minimap",    "full_map",   "top_menu",    "fullscreen",
@@ -210,6 +223,15 @@ std::string recorded_text(std::string_view value) {
 
 }  // namespace
 
+std::span<const std::string_view> PanelVisibility::key_names() {
+    static const auto names = [] {
+        std::vector<std::string_view> out;
+        for (const auto& panel : kPanelKeys) out.push_back(panel.name);
+        return out;
+    }();
+    return names;
+}
+
 bool PanelVisibility::decode_key(PanelVisibility& panels, std::string_view key, bool on) {
     for (const auto& panel : kPanelKeys) {
         if (panel.name == key) {
@@ -263,8 +285,13 @@ Settings decode_settings(std::string_view text, kemu::base::Decoded* lines) {
     bool reach_seen = false;
     std::optional<std::uint64_t> zoom;
     std::optional<std::uint8_t> reach_from_distance;
+    kemu::base::WrittenKeys written(settings_keys_written());
 
     const auto read_line = [&](std::string_view key, std::string_view value) {
+        // An older writer's key stands for the one that took its place.
+        written.meet(key == "ui_zoom"                       ? "ui_scale"
+                     : key == "health_mana_circle_distance" ? "health_mana_circle_reach"
+                                                            : key);
         if (PanelVisibility::decode_key(s.panels, key, parse_flag(value))) {
             count(lines, written_flag(value));
             return;
@@ -305,6 +332,7 @@ Settings decode_settings(std::string_view text, kemu::base::Decoded* lines) {
         }
     };
     kemu::base::for_each_key_value(text, read_line, lines);
+    written.count_missing(lines);
 
     if (reach_from_distance && !reach_seen) s.health_mana_circle_reach = *reach_from_distance;
     if (zoom && !ui_scale_seen) s.ui_scale = static_cast<std::uint8_t>(std::min<std::uint64_t>(*zoom + 1, 2));
@@ -324,15 +352,17 @@ std::string encode_settings(const Settings& s) {
     for (const auto& [shortcut, combo] : s.shortcut_overrides) {
         line("shortcut." + std::string(shortcut_name(shortcut)), hotkey_model::combo_label(combo));
     }
-    for (const auto& panel : kPanelKeys) line(panel.name, format_flag(s.panels.*panel.flag));
-
     const Settings defaults;
-    // Line breaks in these would split the line; they cannot be part of an account or a modulus anyway.
+    // Line breaks in these would split the line; they cannot be part of an account or a modulus anyway. They
+    // come before the panel flags, which end every file: a file cut at any line end lacks a line the writer
+    // always writes.
     if (s.default_account != defaults.default_account) line("default_account", recorded_text(s.default_account));
     if (s.default_password != defaults.default_password) {
         line("default_password", recorded_text(s.default_password.expose()));
     }
     if (!s.rsa_modulus.empty()) line("rsa_modulus", recorded_text(s.rsa_modulus));
+
+    for (const auto& panel : kPanelKeys) line(panel.name, format_flag(s.panels.*panel.flag));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,8 @@ struct PanelVisibility {
 
     // Sets the flag that `key` names and returns true; false (and no change) for any other key.
     static bool decode_key(PanelVisibility& panels, std::string_view key, bool on);
+    // The twelve keys ("panel_" and the flag's name), in the order above.
+    static std::span<const std::string_view> key_names();
     bool operator==(const PanelVisibility&) const = default;
 };
 
@@ -137,10 +140,13 @@ std::map<std::string, std::pair<float, float>> tree_positions(const Settings& se
 
 // Reads a settings text over the defaults: bad lines and values are skipped, never reported. `lines`, when
 // given, counts the lines taken and those skipped: a line without '=', a key outside the table, a value that
-// does not read (a flag's value other than "0" or "1" still reads as off, and is counted as skipped).
+// does not read (a flag's value other than "0" or "1" still reads as off, and is counted as skipped); and as
+// missing every scalar key and panel flag the text lacks (the older "ui_zoom" and
+// "health_mana_circle_distance" stand for the keys that replaced them).
 Settings decode_settings(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
-// Every key in file order, one "key=value\n" line each.
+// Every key in file order, one "key=value\n" line each: the scalar keys, the window positions, the shortcut
+// overrides, the deployment keys that differ from their defaults, then the panel flags.
 std::string encode_settings(const Settings& settings);
 
 }  // namespace vandel::settings

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 #include "fmt/format.h"
@@ -31,13 +32,17 @@ std::uint8_t Ui::bind_subtree(NodeId id, AppRef app) {
 void Ui::reconcile(NodeId id, std::vector<Child> next) {
     const std::vector<HeldNode> held = held_nodes(*this);
     ShownNodes shown;  // what the player saw of the children that go, for those mounted in their places
+    const std::string place = place_of(*this, id);
     // 1. Take the old children out and split them into keyed and unkeyed.
     std::vector<NodeId> old = std::move(node_mut(id).children);
     node_mut(id).children.clear();
     std::unordered_map<Segment, NodeId> keyed;
     std::vector<NodeId> unkeyed;
-    for (NodeId c : old) {
+    std::unordered_map<std::uint32_t, std::string> old_places;  // by arena slot
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        const NodeId c = old[i];
         const Node& child = node(c);
+        old_places.emplace(c.index, child_place(child, place, i));
         // Of two siblings with one key, the later one is treated as unkeyed: it is unmounted.
         if (!child.key || !keyed.emplace(*child.key, c).second) unkeyed.push_back(c);
     }
@@ -51,13 +56,13 @@ void Ui::reconcile(NodeId id, std::vector<Child> next) {
         if (keep) {
             ++it;
         } else {
-            gather_shown(*this, it->second, shown);
+            gather_shown(*this, it->second, old_places.at(it->second.index), shown);
             unmount(it->second);
             it = keyed.erase(it);
         }
     }
     for (NodeId c : unkeyed) {
-        gather_shown(*this, c, shown);
+        gather_shown(*this, c, old_places.at(c.index), shown);
         unmount(c);
     }
     // 3. New children are named under the nearest keyed node.
@@ -79,7 +84,7 @@ void Ui::reconcile(NodeId id, std::vector<Child> next) {
             children.push_back(it->second);
         } else {
             children.push_back(mount(std::move(*std::get<std::unique_ptr<Element>>(c.value)), id, base));
-            follow_shown(*this, children.back(), shown);
+            follow_shown(*this, children.back(), child_place(node(children.back()), place, children.size() - 1), shown);
         }
     }
     node_mut(id).children = std::move(children);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "ui/band.hpp"
@@ -20,6 +21,12 @@ constexpr float HOVER_STILL_PX = 2.0f;
 bool inside(const Rect& r, float x, float y) {
     // A NaN coordinate is outside.
     return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+// A time of the tree's clock in the log: milliseconds of the steady clock, or "none".
+std::string log_time(std::optional<Instant> at) {
+    if (!at) return "none";
+    return fmt::format("{:.1f}", std::chrono::duration<double, std::milli>(at->time_since_epoch()).count());
 }
 
 bool is_window_layer(graphics::Layer l) { return l.tag == graphics::Layer::Tag::Window; }
@@ -81,23 +88,41 @@ void follow_held_nodes(Ui& ui, const std::vector<HeldNode>& held) {
     }
 }
 
-void gather_shown(const Ui& ui, NodeId subtree, ShownNodes& out) {
-    if (!ui.is_live(subtree)) return;
-    const Node& n = ui.node(subtree);
-    if (n.key && n.shown) out.insert_or_assign(n.path, std::pair{std::string(n.widget->kind()), *n.shown});
-    for (NodeId c : n.children) gather_shown(ui, c, out);
+std::string child_place(const Node& child, std::string_view parent, std::size_t index) {
+    if (child.key) return std::string(child.path.text());
+    return fmt::format("{}#{}", parent, index);
 }
 
-void follow_shown(Ui& ui, NodeId subtree, const ShownNodes& shown) {
+std::string place_of(const Ui& ui, NodeId id) {
+    const Node& n = ui.node(id);
+    if (n.key || !n.parent || !ui.is_live(*n.parent)) return std::string(n.path.text());
+    const auto& siblings = ui.node(*n.parent).children;
+    const auto at = static_cast<std::size_t>(std::ranges::find(siblings, id) - siblings.begin());
+    return child_place(n, place_of(ui, *n.parent), at);
+}
+
+void gather_shown(const Ui& ui, NodeId subtree, const std::string& place, ShownNodes& out) {
+    if (!ui.is_live(subtree)) return;
+    const Node& n = ui.node(subtree);
+    if (n.shown) out.insert_or_assign(place, std::pair{std::string(n.widget->kind()), *n.shown});
+    for (std::size_t i = 0; i < n.children.size(); ++i) {
+        const NodeId c = n.children[i];
+        if (ui.is_live(c)) gather_shown(ui, c, child_place(ui.node(c), place, i), out);
+    }
+}
+
+void follow_shown(Ui& ui, NodeId subtree, const std::string& place, const ShownNodes& shown) {
     if (shown.empty() || !ui.is_live(subtree)) return;
     Node& n = ui.node_mut(subtree);
-    if (n.key) {
-        const auto it = shown.find(n.path);
-        if (it != shown.end() && it->second.first == n.widget->kind() && (!n.shown || it->second.second < *n.shown)) {
-            n.shown = it->second.second;
-        }
+    const auto it = shown.find(place);
+    if (it != shown.end() && it->second.first == n.widget->kind() && (!n.shown || it->second.second < *n.shown)) {
+        n.shown = it->second.second;
     }
-    for (NodeId c : n.children) follow_shown(ui, c, shown);
+    // Following changes no child list: the node stays where it is in the arena.
+    for (std::size_t i = 0; i < n.children.size(); ++i) {
+        const NodeId c = n.children[i];
+        if (ui.is_live(c)) follow_shown(ui, c, child_place(ui.node(c), place, i), shown);
+    }
 }
 
 std::optional<Msg> Ui::send(NodeId id, WidgetEvent event) {
@@ -301,8 +326,11 @@ Outcome Ui::key_input(const platform::input::Key& key, std::optional<std::string
             const auto it = input_state.focus ? std::find(list.begin(), list.end(), *input_state.focus) : list.end();
             std::optional<std::size_t> at;
             if (it != list.end()) at = static_cast<std::size_t>(it - list.begin());
-            if (const auto next = input::tab_step(list.size(), at, key.modifiers.shift)) {
+            // The node Tab comes to is told so (a field then selects its whole text); a Tab that leaves the focus
+            // where it was, in a root with one field, changes nothing in it.
+            if (const auto next = input::tab_step(list.size(), at, key.modifiers.shift); next && next != at) {
                 input_state.focus = list[*next];
+                node_mut(list[*next]).widget->tab_entered();
             }
             return Outcome::taken();
         }
@@ -433,7 +461,11 @@ Outcome Ui::button_pressed(const platform::input::MouseButton& event, input::Ban
     // A press made before the player could see the node (it came up during a slow frame, or a click meant for
     // what stood there before) is taken, and does nothing.
     if (!accepts_press(id, made)) {
-        spdlog::info("kemu-ui: press before the node was seen path={}", node(id).path.text());
+        // The three times on one clock, the tree's own, so that a refusal on a busy machine can be told apart from
+        // a press that really came before the frame.
+        spdlog::info("kemu-ui: press before the node was seen path={} press={} read={} seen={} last_frame={}",
+                     node(id).path.text(), log_time(made), log_time(now), log_time(node(id).shown),
+                     log_time(m_last_present));
         return Outcome::taken();
     }
     in.pressed = id;

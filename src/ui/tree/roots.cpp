@@ -103,7 +103,7 @@ NodeId Ui::open_root(RootSpec spec, std::optional<NodeId> anchor) {
     ShownNodes shown;
     const bool was_open = root_index(key).has_value();
     if (auto i = root_index(key)) {
-        gather_shown(*this, m_roots[*i].node, shown);
+        gather_shown(*this, m_roots[*i].node, place_of(*this, m_roots[*i].node), shown);
         const std::string prefix = key + "/";
         insert_at = 0;
         std::vector<NodeId> replaced;
@@ -127,7 +127,7 @@ NodeId Ui::open_root(RootSpec spec, std::optional<NodeId> anchor) {
     // 3. Mount and insert; what input held in the old tree follows to the same places in the new one.
     const NodeId root_node = mount(std::move(spec.element), std::nullopt, base);
     follow_held_nodes(*this, held);
-    follow_shown(*this, root_node, shown);
+    follow_shown(*this, root_node, place_of(*this, root_node), shown);
     RootEntry entry{
         .key = key,
         .backdrop = std::move(spec.backdrop),
@@ -355,6 +355,7 @@ void Ui::note_painted(Node& n, NodeId id) {
 void Ui::presented(Instant at) {
     const bool first = !m_presents;
     m_presents = true;
+    m_last_present = at;
     for (NodeId id : m_awaiting_present) {
         Node* n = find_node(id);
         if (!n) continue;

@@ -112,6 +112,8 @@ public:
     virtual std::array<float, 4> extra_pad() const { return {0, 0, 0, 0}; }
     virtual std::uint8_t hit() const { return input::Transparent; }
     virtual bool focusable() const { return false; }
+    // Tab gave it the focus from another node, or from none.
+    virtual void tab_entered() {}
     virtual bool scrollable() const { return false; }
     virtual std::optional<Msg> event(const input::WidgetEvent&) { return std::nullopt; }
     // The left button went down on this node; the click arrives later through event.
@@ -494,6 +496,7 @@ private:
     // Nodes painted for the first time since the last presented frame.
     std::vector<NodeId> m_awaiting_present;
     bool m_presents = false;  // the host reports presented frames
+    std::optional<Instant> m_last_present;  // when the last presented frame was handed over
     bool m_mounted_since_present = false;  // nodes were mounted since the last presented frame
     std::vector<ClosedWindow> m_closed;
     // The last press, the tree's time when it was read and the root it landed on (none: beneath every root).

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "client/app/feature.hpp"
+#include "client/app/hud_frame/topmenu_toggles.hpp"
+#include "client/input_model/shortcuts.hpp"
 #include "client/ui_bridge/ui_msg.hpp"
 #include "game/game_state.hpp"
 #include "ui/text.hpp"
@@ -274,6 +276,43 @@ TEST(FeatureHostDeathTest, ACoreStepThatReadsTheApplicationEndsTheProgramWithIts
     FeatureHost host;
     Steps<void()> chain{host};
     EXPECT_DEATH(chain.step("batch time", +[](ClientApp&) {}), "the core step batch time reads the application");
+}
+
+// Every Ctrl shortcut has one step: a table that leaves one out, or declares one twice, ends the program at start
+// with the shortcut's name, as the label the player reads it by.
+TEST(FeatureHostDeathTest, ACtrlShortcutWithoutAStepOrWithTwoEndsTheProgramWithItsName) {
+    using S = input_model::shortcuts::CtrlShortcut;
+    FeatureHost host;
+    CtrlShortcuts shortcuts{host};
+    shortcuts.shortcut(S::Logout, CtrlShortcuts::Repeats::Yes, std::function<void()>{[] {}});
+    EXPECT_DEATH(shortcuts.require_all(), "the Ctrl shortcut Character list has no step");
+    EXPECT_DEATH(shortcuts.shortcut(S::Logout, CtrlShortcuts::Repeats::No, std::function<void()>{[] {}}),
+                 "the Ctrl shortcut Log out is declared twice");
+    EXPECT_DEATH(shortcuts.shortcut(S::ZoomIn, CtrlShortcuts::Repeats::Yes, +[](ClientApp&) {}),
+                 "the core step Zoom in reads the application");
+}
+
+// A window the top menu switches: shown while its lamp is lit.
+class Lamp final : public Feature {
+public:
+    bool lit() const { return shown; }
+    void flip() { shown = !shown; }
+    bool shown = false;
+};
+
+// Every toggle of the top menu has one owner, who answers for it: a table that leaves one out, or names one
+// twice, ends the program at start with the toggle's name.
+TEST(FeatureHostDeathTest, ATopMenuToggleWithoutAnOwnerOrWithTwoEndsTheProgramWithItsName) {
+    FeatureHost host;
+    auto& lamp = host.add(std::make_unique<Lamp>());
+    hud_frame::TopMenuToggles toggles{host};
+    toggles.toggle(ToggleId::Cyclopedia, &Lamp::lit, &Lamp::flip);
+    toggles.apply(ToggleId::Cyclopedia);
+    EXPECT_TRUE(lamp.shown);
+    EXPECT_TRUE(toggles.on(ToggleId::Cyclopedia));
+    EXPECT_DEATH(toggles.require_all(), "the top menu's toggle Skills has no owner");
+    EXPECT_DEATH(toggles.toggle(ToggleId::Cyclopedia, &Lamp::lit, &Lamp::flip),
+                 "the top menu's toggle Cyclopedia is declared twice");
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(CyclopediaKeys, ALeftPressTakesTheKeyboardFromEverySearchField) {
 }
 
 // The items page's two fields: Tab gives the search the keyboard, then the selected item's own value (which takes
-// digits), and round again.
+// digits), and round again, each with its text selected for what is typed to replace.
 TEST_F(CyclopediaKeys, TabMovesTheKeyboardBetweenTheItemsSearchAndTheOwnValue) {
     answer_texts({R"({"t":"items","v":"A","part":0,"of":1,"rows":[[10,"a short sword",20,0,0,1],[12,"a bread",6,0,0,0]]})"});
     ui().items.selected = 10;
@@ -197,7 +197,7 @@ TEST_F(CyclopediaKeys, TabMovesTheKeyboardBetweenTheItemsSearchAndTheOwnValue) {
     settle();
     const auto& items = ui().items;
     run_tab_script(*app, "items page",
-                   {{"search", "cyclopedia/search", [&](const ClientApp&) { return items.search; }, U"sw", "sw"},
+                   {{"search", "cyclopedia/search", [&](const ClientApp&) { return items.search; }, U"sw", "w"},
                     {"own value", "cyclopedia/own_value", [&](const ClientApp&) { return app::cyclopedia::items::own_value_text(*app); },
                      U"7", "7"}},
                    settle);
@@ -208,8 +208,8 @@ TEST_F(CyclopediaKeys, TabMovesTheKeyboardBetweenTheItemsSearchAndTheOwnValue) {
     EXPECT_EQ(ui().items.text_focus, app::cyclopedia::ItemTextFocus::Search);
 }
 
-// A page of one field: Tab gives it the keyboard, and keeps it there. A page not shown yet (its list still on its
-// way) has no field to give it.
+// A page of one field: Tab gives it the keyboard, its text selected, and keeps it there. A page not shown yet (its
+// list still on its way) has no field to give it.
 TEST_F(CyclopediaKeys, TabGivesAPageOfOneFieldItsSearch) {
     ui().tab = Tab::Archive;
     key(Key::Tab);
@@ -222,6 +222,11 @@ TEST_F(CyclopediaKeys, TabGivesAPageOfOneFieldItsSearch) {
     type(U"me");
     EXPECT_TRUE(ui().archive.search_focus);
     EXPECT_EQ(ui().archive.search, "me");
+    // Given the keyboard again by Tab, the search has its text selected: what is typed replaces it.
+    ui().archive.search_focus = false;
+    key(Key::Tab);
+    type(U"he");
+    EXPECT_EQ(ui().archive.search, "he");
 
     answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
                   R"("rows":[[5,"Wolf","beast","easy","common",10,[1,2,3,4]]]})"});

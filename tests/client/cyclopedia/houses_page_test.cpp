@@ -537,8 +537,9 @@ TEST_F(HousesPage, AFieldTakesTheKeyboardOnlyWhileChangesMayStart) {
     EXPECT_EQ(ui().editing_field, h::HouseFormField::Maximum);
 }
 
-// Tab moves the keyboard through the fields the form shows, in its order, and what is typed lands in the field
-// it moved to (the price starts at 0); while the house cannot be acted on, Tab gives no field the keyboard.
+// Tab moves the keyboard through the fields the form shows, in its order, and what is typed replaces what the
+// field it moved to held (the price starts at 0, which the first digit replaces); while the house cannot be acted
+// on, Tab gives no field the keyboard.
 TEST_F(HousesPage, TabMovesTheKeyboardThroughTheFormsFields) {
     open_houses();
     ui().editing_field.reset();
@@ -556,7 +557,7 @@ TEST_F(HousesPage, TabMovesTheKeyboardThroughTheFormsFields) {
     run_tab_script(*app, "houses page",
                    {{"maximum", "cyclopedia/maximum/input", [&](const ClientApp&) { return ui().maximum_text; }, U"5", "5"},
                     {"recipient", "cyclopedia/recipient/input", [&](const ClientApp&) { return ui().recipient_text; }, U"B", "B"},
-                    {"price", "cyclopedia/price/input", [&](const ClientApp&) { return ui().price_text; }, U"34", "034"},
+                    {"price", "cyclopedia/price/input", [&](const ClientApp&) { return ui().price_text; }, U"34", "4"},
                     {"date", "cyclopedia/date/input", [&](const ClientApp&) { return ui().date_text; }, U"0", "0"}},
                    settle);
 }

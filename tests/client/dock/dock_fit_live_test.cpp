@@ -86,6 +86,16 @@ protected:
         for (const auto& [name, f] : items) EXPECT_FALSE(f.shown) << step << ": " << name << " cut short:" << describe(items);
     }
 
+    // Right-clicks the backpack's slot where the equipment panel was last built and waits for a container window.
+    void use_backpack() {
+        const auto frame = equipment_frame(client_log());
+        ASSERT_TRUE(frame) << failure_log();
+        const auto [x, y] = back_slot_at(*frame);
+        const std::size_t shown = log_count("containers: window shown ");
+        keyboard->click(x, y, 3);
+        ASSERT_TRUE(wait_log_count("containers: window shown ", shown)) << failure_log();
+    }
+
     void run(int ui_scale, const std::string& size);
 };
 
@@ -103,12 +113,7 @@ void DockFitLive::run(int ui_scale, const std::string& size) {
     expect_whole(items, "entered");
 
     // 1. The backpack, from its slot.
-    const auto frame = equipment_frame(client_log());
-    ASSERT_TRUE(frame) << failure_log();
-    const auto [bx, by] = back_slot_at(*frame);
-    const std::size_t windows = log_count("containers: window shown ");
-    keyboard->click(bx, by, 3);
-    ASSERT_TRUE(wait_log_count("containers: window shown ", windows)) << failure_log();
+    ASSERT_NO_FATAL_FAILURE(use_backpack());
     items = fitted_when([](const auto& i) { return i.contains("container0") && !i.at("container0").hidden; });
     save_settled_screenshot(*window, "dock_fit_" + size + "_backpack.png");
     expect_whole(items, "backpack");
@@ -211,8 +216,82 @@ void DockFitLive::run(int ui_scale, const std::string& size) {
     }
 }
 
+// The chest and the backpack open, the battle list dropped at the top of the right column: the windows that no
+// longer fit under it go to the left column, which has room for them, and none is hidden; the backpack used again
+// from its slot is still one window, shown. After a restart on the same window the battle list is where it was
+// dropped. At each text size; screens: dock_drop_<size>_{opened,dropped,again,restored}.png.
+class DockDropLive : public DockFitLive, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DockDropLive, ABattleListDroppedOverTwoWindowsMovesThemToTheOtherColumnAndStaysAfterARestart) {
+    const std::string size = std::to_string(100 + 25 * GetParam());
+    serve(small_world_script());
+    write_file(config / "settings.cfg", fmt::format("ui_scale={}\n", GetParam()));
+    ASSERT_NO_FATAL_FAILURE(start_and_enter());
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << failure_log();
+    ASSERT_TRUE(panels_placed({2, 6, 7})) << failure_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("dock: refit window=984x648") != std::string::npos; }, 20s))
+        << failure_log();
+    const auto windows_of = [](const std::map<std::string, Fitted>& items) {
+        std::size_t n = 0;
+        for (const auto& [name, f] : items) n += name.starts_with("container");
+        return n;
+    };
+    const auto none_hidden = [](const std::map<std::string, Fitted>& items) {
+        return std::ranges::none_of(items, [](const auto& entry) { return entry.second.hidden; });
+    };
+
+    // 1. The chest, then the backpack from its slot.
+    ASSERT_TRUE(open_chest(*view));
+    ASSERT_NO_FATAL_FAILURE(use_backpack());
+    auto items = fitted_when([&](const auto& i) { return windows_of(i) == 2; });
+    save_settled_screenshot(*window, "dock_drop_" + size + "_opened.png");
+    const int right_x = items.at("vitals").x, right_top = items.at("vitals").y;
+
+    // 2. The battle list, by its title strip, to the top of the right column.
+    const auto battle = items.at("battle");
+    const std::size_t fits = log_count("dock: fitted");
+    keyboard->drag(battle.x + 40, battle.y + 8, right_x + 92, right_top + 4);
+    items = fitted_when([&](const auto& i) {
+        return log_count("dock: fitted") > fits && i.contains("battle") && i.at("battle").x == right_x &&
+               i.at("battle").y == right_top;
+    });
+    save_settled_screenshot(*window, "dock_drop_" + size + "_dropped.png");
+    EXPECT_EQ(windows_of(items), 2u) << describe(items);
+    EXPECT_TRUE(none_hidden(items)) << describe(items);
+    expect_whole(items, "dropped");
+
+    // 3. The backpack used again from its slot, where the equipment panel stands now: one window of it, shown.
+    const auto equipment = items.at("equipment");
+    ASSERT_TRUE(wait_for([&] {
+        const auto now = equipment_frame(client_log());
+        return now && static_cast<int>((*now)[1]) == equipment.y;
+    }, 10s)) << failure_log();
+    ASSERT_NO_FATAL_FAILURE(use_backpack());
+    items = fitted_when([&](const auto& i) { return windows_of(i) == 2 && !i.contains("container1"); });
+    save_settled_screenshot(*window, "dock_drop_" + size + "_again.png");
+    EXPECT_TRUE(none_hidden(items)) << describe(items);
+    EXPECT_EQ(items.at("battle").x, right_x) << describe(items);
+    expect_whole(items, "again");
+
+    // 4. Closed and started again on the same window: the battle list heads the right column.
+    ASSERT_NO_FATAL_FAILURE(log_out_and_close());
+    ASSERT_NO_FATAL_FAILURE(start_and_enter());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    ASSERT_TRUE(panels_placed({2, 6, 7})) << failure_log();
+    items = fitted_when([](const auto& i) { return i.contains("battle") && i.contains("vitals"); });
+    save_settled_screenshot(*window, "dock_drop_" + size + "_restored.png");
+    items = fitted(client_log());
+    EXPECT_EQ(items.at("battle").x, right_x) << describe(items);
+    EXPECT_EQ(items.at("battle").y, right_top) << describe(items);
+    expect_whole(items, "restored");
+}
+
 TEST_F(DockFitLive, AtTheDefaultTextSizeEveryPanelStandsWhole) { run(1, "125"); }
 TEST_F(DockFitLive, AtTheLargestTextSizeEveryPanelStandsWhole) { run(2, "150"); }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, DockDropLive, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Text" + std::to_string(100 + 25 * info.param); });
 
 }  // namespace
 }  // namespace vandel::testing

@@ -201,5 +201,32 @@ TEST_F(DockFitting, APanelDroppedIntoAFullColumnStaysThereWhole) {
     expect_whole("dropped");
 }
 
+// With the chest and the backpack open in the right column of the client's own window, the battle list dropped at
+// the top of that column stays there, and the windows below it that no longer fit go to the left column, which has
+// room for them, rather than out of sight.
+TEST_F(DockFitting, APanelDroppedOnTopOfAColumnMovesTheWindowsBelowItToAColumnWithRoomBeforeHidingAny) {
+    start(984, 648);
+    app->redraw();
+    const auto battle = dock_model::DockKind::panel(dock_model::battle_panel);
+    const auto chest = dock_model::DockKind::container(0), backpack = dock_model::DockKind::container(1);
+    update({open_container(0, 8, 20), open_container(1, 3, 8)});
+    app->redraw();
+    const auto [rects, tops] = app->canonical_cols();
+    ASSERT_EQ(rects.size(), 2u);
+    expect_whole("opened");
+
+    const auto from = app->dock_item_frame(battle)->frame;
+    drag(from.x + 20, from.y + 8, rects[1].x + 92, tops[1] + 4);
+    app->redraw();
+    EXPECT_EQ(item(battle).column, 1u);
+    EXPECT_EQ(app->dock_item_frame(battle)->frame.y, tops[1]);
+    for (const auto window : {chest, backpack}) {
+        SCOPED_TRACE(window.number);
+        EXPECT_LT(item(window).column, dock_model::unplaced_column) << "hidden while the left column had room";
+        expect_shown(window, "dropped");
+    }
+    expect_whole("dropped");
+}
+
 }  // namespace
 }  // namespace vandel

@@ -164,15 +164,22 @@ TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
     start(1280, 720);
     app->settings.container_panel = 1;  // the left column
     dock().dock_frame_step();
-    // Big containers open one after another in the left column under skills and the VIP list.
-    update({state_container(1, 20), state_container(2, 20), state_container(3, 20)});
+    // Big containers open one after another in the left column under skills and the VIP list, more than both
+    // columns hold with every item at its least height.
+    std::vector<kemu::game::ContainerState> open;
+    std::vector<std::uint8_t> ids;
+    for (std::uint8_t id = 1; id <= 12; ++id) {
+        open.push_back(state_container(id, 20));
+        ids.push_back(id);
+    }
+    update(open);
     dock().dock_frame_step();
     const auto [rects, tops] = app->canonical_cols();
     const auto layout = dock().dock_layout();
     ASSERT_FALSE(layout.columns.empty());
     EXPECT_LE(layout.columns[0].used, layout.columns[0].available);
     std::size_t hidden = 0;
-    for (const std::uint8_t id : {1, 2, 3}) {
+    for (const std::uint8_t id : ids) {
         if (item(dock_model::DockKind::container(id)).column >= dock_model::unplaced_column) ++hidden;
     }
     ASSERT_GE(hidden, 1u);
@@ -180,10 +187,10 @@ TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
     app->live_panels.skills = false;
     dock().dock_frame_step();
     std::size_t back = 0;
-    for (const std::uint8_t id : {1, 2, 3}) {
+    for (const std::uint8_t id : ids) {
         if (item(dock_model::DockKind::container(id)).column < dock_model::unplaced_column) ++back;
     }
-    EXPECT_GT(back, 3 - hidden);
+    EXPECT_GT(back, ids.size() - hidden);
     EXPECT_LE(dock().dock_layout().columns[0].used, dock().dock_layout().columns[0].available);
 }
 

@@ -200,7 +200,8 @@ TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWind
 }
 
 // Tab moves the assign window's keyboard from the say field to the item field and Shift+Tab back: the digits
-// typed after Tab make the item (which wins over the text), the letter after Shift+Tab goes on the text.
+// typed after Tab make the item (which wins over the text), the letter after Shift+Tab replaces the text, which
+// the Shift+Tab selected.
 TEST_F(HotkeyWindowsLive, TabMovesTheAssignWindowsKeyboardFromTheSayFieldToTheItemField) {
     const Box add = enter_and_open_my_hotkeys();
     open_add_capture(add);

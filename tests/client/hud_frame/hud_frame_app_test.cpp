@@ -138,6 +138,46 @@ TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {
     EXPECT_TRUE(fs::exists(topbar_record()));
 }
 
+// Each entry of the bar is answered by its toggle's owner: the message its click sends switches what that owner
+// shows, the entry's pressed look reads it back, and a second click switches it back. The market's entry only
+// leaves a market (below); the quest log's asks the server and opens with its answer (tests/client/quests); the
+// full map has no entry, only its shortcut (tests/client/input).
+TEST_F(HudFrameApp, EveryEntryOfTheBarSwitchesWhatItsOwnerShowsAndShowsItPressed) {
+    start();
+    using app::ToggleId;
+    const auto& toggles = app->feature<app::hud_frame::HudFrameFeature>().toggles;
+    const auto& panels = app->live_panels;
+    struct Case {
+        ToggleId id;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {ToggleId::Skills, [&] { return panels.skills; }},
+        {ToggleId::Battle, [&] { return panels.battle; }},
+        {ToggleId::Party, [&] { return panels.party; }},
+        {ToggleId::Vip, [&] { return panels.vip; }},
+        {ToggleId::Equipment, [&] { return panels.equipment; }},
+        {ToggleId::Loot, [&] { return panels.loot; }},
+        {ToggleId::Vitals, [&] { return panels.vitals; }},
+        {ToggleId::MapView, [&] { return panels.minimap; }},
+        {ToggleId::BestiaryTracker, [&] { return panels.bestiary_tracker; }},
+        {ToggleId::ActionBars, [&] { return panels.action_bar; }},
+        {ToggleId::Chat, [&] { return panels.chat; }},
+        {ToggleId::MagicalArchive, [&] { return cyclopedia().ui.open && cyclopedia().ui.tab == app::cyclopedia::CyclopediaTab::Archive; }},
+        {ToggleId::Cyclopedia, [&] { return cyclopedia().ui.open; }},
+    };
+    for (const auto& c : cases) {
+        const auto name = std::to_string(static_cast<int>(c.id));
+        const bool before = c.shown();
+        EXPECT_EQ(toggles.on(c.id), before) << name;
+        app->apply_ui_message(ui_bridge::UiMsg{app::hud_frame::TopMenuToggle{c.id}});
+        EXPECT_EQ(c.shown(), !before) << name;
+        EXPECT_EQ(toggles.on(c.id), !before) << name;
+        app->apply_ui_message(ui_bridge::UiMsg{app::hud_frame::TopMenuToggle{c.id}});
+        EXPECT_EQ(c.shown(), before) << name;
+    }
+}
+
 TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     start();
     using Tab = app::cyclopedia::CyclopediaTab;
@@ -148,18 +188,18 @@ TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     using Seen = std::pair<bool, Tab>;
     // The magic and runes list opens the archive and closes it; from another tab it switches to the archive.
     EXPECT_EQ(toggle(app::ToggleId::MagicalArchive), (Seen{true, Tab::Archive}));
-    EXPECT_TRUE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(app::ToggleId::MagicalArchive));
+    EXPECT_TRUE(app->feature<app::hud_frame::HudFrameFeature>().toggles.on(app::ToggleId::MagicalArchive));
     EXPECT_EQ(toggle(app::ToggleId::MagicalArchive), (Seen{false, Tab::Archive}));
     cyclopedia().ui.tab = Tab::Items;
     EXPECT_EQ(toggle(app::ToggleId::Cyclopedia), (Seen{true, Tab::Items}));
-    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(app::ToggleId::MagicalArchive));
+    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().toggles.on(app::ToggleId::MagicalArchive));
     EXPECT_EQ(toggle(app::ToggleId::MagicalArchive), (Seen{true, Tab::Archive}));
     // The cyclopedia entry closes it whatever the tab, and opens it again on the tab it was on.
     EXPECT_EQ(toggle(app::ToggleId::Cyclopedia), (Seen{false, Tab::Archive}));
     EXPECT_EQ(toggle(app::ToggleId::Cyclopedia), (Seen{true, Tab::Archive}));
     // The market entry does nothing while no market is open.
     toggle(app::ToggleId::Market);
-    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().topmenu_toggle_on(app::ToggleId::Market));
+    EXPECT_FALSE(app->feature<app::hud_frame::HudFrameFeature>().toggles.on(app::ToggleId::Market));
 }
 
 TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesTheMarket) {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/reports/reports_feature.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -155,9 +157,14 @@ TEST_F(CtrlShortcutsApp, LogoutMapTextsAndTheChannelListFireFromTheirKeys) {
          [](const ClientApp& a) { return !a.screen_messages.at(chat_model::ScreenZone::StatusLine); }},
         {"Ctrl+O opens the channel list", Key::O, kCtrl,
          [](const ClientApp& a) { return a.feature<app::chat::ChatFeature>().channel_picker.open; }},
+        {"Ctrl+G shows the character list over the session", Key::G, kCtrl,
+         [](const ClientApp& a) { return a.screen == Screen::CharSelect; }},
+        {"Ctrl+Z opens the bug report", Key::Z, kCtrl,
+         [](const ClientApp& a) { return a.feature<app::reports::ReportsFeature>().state.bug.open; }},
     };
     for (const auto& c : cases) {
         enter();
+        app->feature<app::charlist::CharListFeature>().characters = {kemu::protocol::login::Character{}};
         app->status_message("a map text");
         ASSERT_FALSE(c.done(*app)) << c.name;
         press(c.key, c.modifiers);

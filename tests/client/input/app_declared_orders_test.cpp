@@ -143,6 +143,34 @@ TEST_F(DeclaredOrders, TheGameWorldsTakersAfterTheWindowRootsAreTriedInTheRoutin
     EXPECT_EQ(declared.names(), routing);
 }
 
+// The shorter lists of the routing, each in the order of its table: the login side's keys go to the screen
+// shown (the login form's, then the character list's); of the mapper's key actions Stop is tried before a
+// turn; a drag starts from the container window on top before an equipment slot and the map beneath them; and
+// a death in a world update stops the auto-walk.
+TEST_F(DeclaredOrders, TheLoginKeysTheMapKeysTheDragOriginsAndDeathFollowTheirTables) {
+    make_app();
+    app::LoginSideKeys login_keys{app->features, *app};
+    app::MapKeyRoute map_keys{app->features, *app};
+    app::DragOrigins origins{app->features, *app};
+    app::Steps<void()> death{app->features};
+    app::declare_login_side_keys(login_keys);
+    app::declare_map_key_route(map_keys);
+    app::declare_drag_origins(origins);
+    app::declare_death(death);
+    struct List {
+        const char* name;
+        std::vector<std::string_view> declared;
+        std::vector<std::string_view> table;
+    };
+    const List lists[] = {
+        {"login side keys", login_keys.names(), {"login form", "character list"}},
+        {"map keys", map_keys.names(), {"stop", "turn"}},
+        {"drag origins", origins.names(), {"container window", "equipment slot", "map square"}},
+        {"death", death.names(), {"auto-walk"}},
+    };
+    for (const auto& list : lists) EXPECT_EQ(list.declared, list.table) << list.name;
+}
+
 // Every mouse gesture ends at once in the order of the gestures' table: the carried item and a held slider
 // first, the spell and the map drags, the crosshair's press, the dock's and the console's drags, and only then
 // is the dock as it stands kept, so a panel moved back where it was is what the dock file keeps.

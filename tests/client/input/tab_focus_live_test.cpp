@@ -1,14 +1,18 @@
 // Tab in the real client against the small world, with real keys: the keyboard goes from one text field of the
-// window to the next, and what is typed after it lands there. In the market's offer form a price of 4, Tab, and
-// 2 offer twelve apples (the amount starts at 1) at 4 gold; Shift+Tab goes back to the price, where a 0 makes 40.
-// In the shop Tab takes the keyboard from the amount to the search and back: "app" filters the list, Tab, and 3
-// buys thirteen apples. Escape with the search focused lets go of the search and leaves the shop open; the next
-// Escape closes it. Screens (at the default text size): tab_focus_market_amount.png, tab_focus_shop_search.png,
-// tab_focus_shop_search_left.png.
+// window to the next, the field it comes to shows its text selected, and what is typed after it replaces that.
+// In the market's offer form a price of 4, Tab, and 2 offer two apples (the amount's 1 is replaced); Shift+Tab
+// goes back to the price, where 40 replaces the 4. In the shop Tab takes the keyboard from the amount to the
+// search and back: "app" filters the list, Tab, and 3 buys three apples. Escape with the search focused lets go of
+// the search and leaves the shop open; the next Escape closes it. The shop at each text size. Screens:
+// tab_focus_market_amount.png (the amount's 1 selected after Tab, at the default text size),
+// tab_focus_shop_amount_<100|125|150>.png (the same in the shop), tab_focus_shop_search_<100|125|150>.png,
+// tab_focus_shop_search_left_<100|125|150>.png.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
@@ -65,33 +69,43 @@ TEST_F(TabFocusLive, TheMarketsOfferFormTakesThePriceTabAndTheAmount) {
         ASSERT_TRUE(wait_changed(*window, book, px, py, 24)) << "the type's menu did not open\n" << failure_log();
     }
     click(246, 436 + 4 + 16 + 8);
-    // The search still has the keyboard: Tab moves it to the piece price, then to the amount.
+    // The search still has the keyboard: Tab moves it to the piece price, then to the amount, whose 1 it selects.
     keyboard->tap(XK_Tab);
     keyboard->type("4");
     const auto priced = settled_screenshot(*window);
     keyboard->tap(XK_Tab);
-    keyboard->type("2");
     {
-        // The amount's box shows its focus and "12".
+        // The amount's box (56 px wide at 390) shows its focus and its 1 selected.
         const auto [px, py] = at(418, 426);
-        EXPECT_TRUE(wait_changed(*window, priced, px, py, 12)) << "the amount did not change\n" << failure_log();
+        EXPECT_TRUE(wait_changed(*window, priced, px, py, 29)) << "the amount did not take the keyboard\n" << failure_log();
     }
     save_settled_screenshot(*window, "tab_focus_market_amount.png");
+    keyboard->type("2");
     shift_tab();
-    keyboard->type("0");
+    keyboard->type("40");
     click(644, 452);
     ASSERT_TRUE(wait_for([&] { return !sent(0xF6).empty(); }, 10s)) << failure_log();
     const auto created = sent(0xF6).front();
     ASSERT_EQ(created.size(), 15u);
     EXPECT_EQ(created[1], 1) << "a sell offer";
-    EXPECT_EQ(created[4] | created[5] << 8, 12) << "the amount typed after Tab";
+    EXPECT_EQ(created[4] | created[5] << 8, 2) << "the amount typed after Tab, in place of the 1";
     std::uint64_t price = 0;
     for (int i = 7; i >= 0; --i) price = price << 8 | created[6 + static_cast<std::size_t>(i)];
-    EXPECT_EQ(price, 40u) << "the price typed before Tab and after Shift+Tab";
+    EXPECT_EQ(price, 40u) << "the price typed after Shift+Tab, in place of the 4";
 }
 
-TEST_F(TabFocusLive, TheShopsTabGoesFromTheAmountToTheSearchAndEscapeLetsGoOfTheSearchFirst) {
-    enter_small_world(small_world_script());
+// At each interface text size (0: 100 %, 1: 125 %, 2: 150 %).
+class TabFocusShopLive : public TabFocusLive, public ::testing::WithParamInterface<int> {
+protected:
+    std::string shot(std::string_view what) const {
+        return "tab_focus_shop_" + std::string(what) + "_" + std::to_string(100 + 25 * GetParam()) + ".png";
+    }
+};
+
+TEST_P(TabFocusShopLive, TheShopsTabGoesFromTheAmountToTheSearchAndEscapeLetsGoOfTheSearchFirst) {
+    serve(small_world_script());
+    vandel::testing::write_file(config / "settings.cfg", "ui_scale=" + std::to_string(GetParam()) + "\n");
+    start_and_enter();
     say("trade");
     ASSERT_TRUE(wait_for([&] { return logged("shop: shown"); }, 10s)) << failure_log();
     const auto list = vandel::testing::logged_part(client_log(), "shop: shown", "list");
@@ -113,15 +127,22 @@ TEST_F(TabFocusLive, TheShopsTabGoesFromTheAmountToTheSearchAndEscapeLetsGoOfThe
     keyboard->tap(XK_Tab);
     keyboard->type("app");
     EXPECT_TRUE(wait_changed(*window, before, search_x, search_y, half)) << "the search did not take the text\n" << failure_log();
-    save_settled_screenshot(*window, "tab_focus_shop_search.png");
-    // Tab, and the next digit goes to the amount: 13 apples.
+    save_settled_screenshot(*window, shot("search"));
+    // Tab, and the amount shows its 1 selected, which the next digit replaces: 3 apples.
+    const auto amount = vandel::testing::logged_part(client_log(), "shop: shown", "amount");
+    ASSERT_TRUE(amount) << failure_log();
+    before = settled_screenshot(*window);
     keyboard->tap(XK_Tab);
+    EXPECT_TRUE(wait_changed(*window, before, static_cast<int>((*amount)[0] + (*amount)[2] / 2),
+                             static_cast<int>((*amount)[1] + (*amount)[3] / 2), static_cast<int>((*amount)[2] / 2) + 2))
+        << "the amount did not take the keyboard\n" << failure_log();
+    save_settled_screenshot(*window, shot("amount"));
     keyboard->type("3");
     keyboard->chord(XK_Control_L, XK_Return);
     ASSERT_TRUE(wait_for([&] { return !sent(0x7A).empty(); }, 20s)) << failure_log();
     const auto bought = sent(0x7A).front();
     ASSERT_EQ(bought.size(), 7u);
-    EXPECT_EQ(bought[4], 13) << "the amount typed after Tab";
+    EXPECT_EQ(bought[4], 3) << "the amount typed after Tab, in place of the 1";
 
     // Escape with the search focused lets go of it: its caret goes and the shop stays; the next Escape closes it.
     keyboard->tap(XK_Tab);
@@ -129,7 +150,7 @@ TEST_F(TabFocusLive, TheShopsTabGoesFromTheAmountToTheSearchAndEscapeLetsGoOfThe
     keyboard->tap(XK_Escape);
     EXPECT_TRUE(wait_changed(*window, before, search_x, search_y, half))
         << "the search kept its caret\n" << failure_log();
-    save_settled_screenshot(*window, "tab_focus_shop_search_left.png");
+    save_settled_screenshot(*window, shot("search_left"));
     // The frame that showed it came after the Escape: a shop it had closed would have been logged closed.
     EXPECT_FALSE(logged("shop: closed")) << "the first Escape closed the shop\n" << failure_log();
     EXPECT_TRUE(sent(0x7C).empty()) << "the first Escape closed the shop";
@@ -137,5 +158,7 @@ TEST_F(TabFocusLive, TheShopsTabGoesFromTheAmountToTheSearchAndEscapeLetsGoOfThe
     EXPECT_TRUE(wait_for([&] { return !sent(0x7C).empty(); }, 10s)) << failure_log();
     EXPECT_TRUE(wait_for([&] { return logged("shop: closed"); }, 10s)) << failure_log();
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, TabFocusShopLive, ::testing::Values(0, 1, 2));
 
 }  // namespace

@@ -109,6 +109,16 @@ protected:
         const auto g = vandel::frame::view_geometry(app->hud(1280, 960).map, 0);
         return {g.view.x + g.view.w / 2 + (p.x - centre.x) * g.tile, g.view.y + g.view.h / 2 + (p.y - centre.y) * g.tile};
     }
+    // The meadow with container 3 open: a bag of eight cells holding a rune and seven coins.
+    void open_bag() {
+        auto state = meadow().build();
+        kemu::game::ContainerState bag;
+        bag.id = 3;
+        bag.capacity = 8;
+        bag.items = {{rune, 1}, {coins, 7}};
+        state.windows.edit().containers.push_back(bag);
+        app->game = std::make_shared<kemu::game::GameState>(std::move(state));
+    }
     void move(float x, float y) { app->input(in::MouseMoved{x, y}); }
     void button(Button kind, bool pressed, Modifiers m = {}) { app->input(in::MouseButton{{kind}, pressed, m}); }
     void click(std::pair<float, float> at, Modifiers m = {}, Button kind = Button::Left) {
@@ -349,13 +359,7 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     EXPECT_TRUE(sent<cmd::MoveItem>().empty());
 
     // From a container window's cell to the map and back into the window's last cell.
-    auto state = meadow().build();
-    kemu::game::ContainerState bag;
-    bag.id = 3;
-    bag.capacity = 8;
-    bag.items = {{rune, 1}, {coins, 7}};
-    state.windows.edit().containers.push_back(bag);
-    app->game = std::make_shared<kemu::game::GameState>(std::move(state));
+    open_bag();
     const auto [wx, wy] = point({95, 95, 7});
     app->feature<vandel::app::containers::ContainersFeature>().windows = {
         {{wx - 40, wy - 40, 80, 80}, {{wx - 30, wy - 10, 12, 12}, {wx, wy - 10, 12, 12}}, 3}};
@@ -393,6 +397,43 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     EXPECT_EQ(moves[0].from, (Position{102, 98, 7}));
     EXPECT_EQ(moves[0].item, stone);
     EXPECT_EQ(moves[0].from_stack, 9);
+}
+
+// A left press carries what the top-most place under it holds: a container window's cell decides alone, and
+// where the window has no cell nothing is carried, though the stone's square lies beneath; without the window
+// the square's top movable thing is carried.
+TEST_F(MouseRoutes, APressCarriesWhatTheTopmostPlaceUnderItHolds) {
+    using vandel::app::drag::ItemDragOrigin;
+    using vandel::app::drag::OriginKind;
+    enter();
+    open_bag();
+    const auto [sx, sy] = point({100, 99, 7});
+    const std::vector<vandel::app::containers::ContainerWindowUi> over_the_stone = {
+        {{sx - 40, sy - 40, 80, 80}, {{sx - 30, sy - 10, 12, 12}, {sx + 20, sy + 20, 12, 12}}, 3}};
+    struct Case {
+        const char* name;
+        bool window_open;
+        std::pair<float, float> at;
+        std::optional<ItemDragOrigin> carried;
+    };
+    const Case cases[] = {
+        {"the window's first cell", true, {sx - 24, sy - 4},
+         ItemDragOrigin{.kind = OriginKind::ContainerSlot, .item_id = rune, .count = 1, .container = 3, .slot = 0}},
+        {"the window's second cell, a stack of 7", true, {sx + 26, sy + 26},
+         ItemDragOrigin{.kind = OriginKind::ContainerSlot, .item_id = coins, .count = 7, .container = 3, .slot = 1}},
+        {"the window where it has no cell, over the stone", true, {sx, sy}, std::nullopt},
+        {"the stone's square with no window over it", false, {sx, sy},
+         ItemDragOrigin{.kind = OriginKind::MapSquare, .item_id = stone, .count = 1, .square = {100, 99, 7}, .stack = 1}},
+    };
+    for (const auto& c : cases) {
+        auto& windows = app->feature<vandel::app::containers::ContainersFeature>().windows;
+        windows = c.window_open ? over_the_stone : std::vector<vandel::app::containers::ContainerWindowUi>{};
+        move(c.at.first, c.at.second);
+        button(Button::Left, true);
+        EXPECT_EQ(app->item_drag, c.carried) << c.name;
+        app->cancel_drags();
+        button(Button::Left, false);
+    }
 }
 
 TEST_F(MouseRoutes, BattleRowsOfTheLastFrameTakeClicks) {

@@ -43,9 +43,24 @@ protected:
         std::optional<Box> box;
         EXPECT_TRUE(testing::wait_for([&] { return (box = opened_rect(mark)).has_value(); }, 10s)) << failure_log();
         if (!box) return Box{};
-        // Drawn: its title bar shows where the game was.
-        EXPECT_TRUE(wait_changed(*window, before, box->x + box->w / 2, box->y + 8, 6)) << "the window was not drawn";
+        // Drawn: its title strip stands where the game was, nearly every pixel of it far from what was there. A
+        // pixel or two moved by the world's light under it is no window: a press made before the frame that shows
+        // the window is refused, as for a player on a busy machine. The screen is looked at, not the log, which
+        // learns of the frame only once the frame loop goes on.
+        EXPECT_TRUE(testing::wait_for([&] { return strip_drawn(before, screenshot(*window), *box); }, 10s))
+            << "the window was not drawn";
         return *box;
+    }
+    // Whether at least nine in ten pixels along the middle of the window's title strip differ strongly from `before`.
+    static bool strip_drawn(const kemu::graphics::RgbaImage& before, const kemu::graphics::RgbaImage& now, const Box& box) {
+        int far = 0, all = 0;
+        for (int y = box.y + 6; y < box.y + 10; ++y) {
+            for (int x = box.x + 4; x < box.x + box.w / 2; ++x, ++all) {
+                const Rgb p = testing::rgb_at(before, x, y), q = testing::rgb_at(now, x, y);
+                far += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+            }
+        }
+        return all > 0 && far * 10 >= all * 9;
     }
     // Pixels of the box around the player that differ.
     static int differing(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int cx, int cy) {

@@ -11,12 +11,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/bytes.hpp"
+#include "client/dock_model/saved_dock.hpp"
 #include "client/persist/minimap_saver.hpp"
+#include "client/settings/settings.hpp"
 #include "game/minimap.hpp"
 #include "support/live_client.hpp"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -24,6 +30,7 @@ using namespace std::chrono_literals;
 using namespace vandel::testing;
 using kemu::game::minimap::Minimap;
 namespace fs = std::filesystem;
+namespace dock_model = vandel::dock_model;
 
 using CutFilesLive = LiveClient;
 
@@ -90,6 +97,85 @@ TEST_F(CutFilesLive, ACutDockAndACutMinimapShowWhatDecodedAndAreKeptAsideWhenThe
     const Minimap saved = vandel::persist::load_minimap_from(map);
     EXPECT_EQ(saved.color_at({110, 103, 7}), 180);
     EXPECT_FALSE(saved.color_at({110, 106, 7}).has_value());
+}
+
+// Whether the client's last "dock: fitted" line holds the battle list.
+bool battle_docked(const std::string& log) {
+    const auto at = log.rfind("dock: fitted items=");
+    return at != std::string::npos && log.substr(at, log.find('\n', at) - at).find(" battle:") != std::string::npos;
+}
+
+// The text without its last `count` lines.
+std::string less_last_lines(std::string text, std::size_t count) {
+    for (; count > 0 && !text.empty(); --count) {
+        text.pop_back();
+        const auto end = text.rfind('\n');
+        text.erase(end == std::string::npos ? 0 : end + 1);
+    }
+    return text;
+}
+
+// The real client with files cut where their reader once took them for whole: settings.cfg and the dock file cut
+// at a line end, the combat modes cut at a line end before "secure=", credentials.cfg cut inside "save_account"
+// and the last used character cut inside its name's leading blank. Each is named as it is read, the login form
+// holds the built-in login, the player plays on, and once the client saved over them (the battle list switched
+// off and on again with Ctrl+B saves the settings) the cut bytes are in their `.bad` siblings.
+// Screen: cut_line_ends_world.png.
+TEST_F(CutFilesLive, FilesCutAtALineEndOrInsideTheirFirstKeyAreNamedAndKeptAside) {
+    std::vector<dock_model::SavedPanel> panels;
+    for (const auto& item : dock_model::initial_dock()) {
+        if (auto panel = dock_model::SavedPanel::of(item); panel && dock_model::panel_saved(panel->panel)) {
+            panels.push_back(*panel);
+        }
+    }
+    struct Cut {
+        fs::path path;
+        std::string bytes;
+    };
+    const std::vector<Cut> cuts = {
+        {config / "settings.cfg", less_last_lines(vandel::settings::encode_settings({}), 3)},
+        {config / "dock" / "Velmora" / "Aldric.txt", less_last_lines(dock_model::encode_saved_dock({}, panels, 1, 1), 2)},
+        {config / "blobs" / "char" / "Velmora" / "Aldric" / "combat_modes.txt", "fight=1\nchase=1\n"},
+        {config / "credentials.cfg", "save_acc"},
+        {config / "blobs" / "client" / "last_used_character.txt", "Velmora\n "},
+    };
+    for (const auto& cut : cuts) write_file(cut.path, cut.bytes);
+
+    // Nothing remembered: the form holds the built-in account and password, and the player logs in with them.
+    serve(small_world_script());
+    ASSERT_NO_FATAL_FAILURE(start_as_saved());
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << failure_log();
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << failure_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    ASSERT_TRUE(panels_placed({2, 6, 7})) << failure_log();
+
+    // Every cut file is named at WARN as it is read.
+    for (const auto& cut : cuts) {
+        EXPECT_TRUE(wait_for([&] {
+            std::istringstream lines(client_log());
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find("warning") != std::string::npos && line.find("path=" + cut.path.string()) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        }, 20s)) << cut.path << "\n" << failure_log();
+    }
+    // The battle list off: the settings are saved, the cut file first moved aside; on again as it was.
+    const fs::path settings_bad = fs::path(cuts.front().path) += ".bad";
+    keyboard->chord(XK_Control_L, XK_b);
+    ASSERT_TRUE(wait_for([&] { return !battle_docked(client_log()) && fs::exists(settings_bad); }, 10s)) << failure_log();
+    keyboard->chord(XK_Control_L, XK_b);
+    ASSERT_TRUE(wait_for([&] { return battle_docked(client_log()); }, 10s)) << failure_log();
+    save_settled_screenshot(*window, "cut_line_ends_world.png");
+
+    ASSERT_NO_FATAL_FAILURE(log_out_and_close());
+    for (const auto& cut : cuts) {
+        EXPECT_EQ(read_file(fs::path(cut.path) += ".bad"), cut.bytes) << cut.path;
+        EXPECT_NE(read_file(cut.path), cut.bytes) << cut.path << ": saved over with what the client holds";
+    }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 // | last used character          | cut before its first line          | a name without its line feed          |
 // | minimap                      | no header                          | a block cut short                     |
 // | charm and house journals     | not JSON: changes stay blocked     | not JSON: changes stay blocked        |
-// The graphics marker is not here: only whether it exists is ever read.
+// A file whose writer writes a line on every save (settings.cfg, credentials.cfg, the dock, the interface, combat
+// modes, the ignore, VIP and battle lists, the top bar, the window) is damaged too when it ends at a line end
+// before that line. The graphics marker is not here: only whether it exists is ever read.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,9 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/vip/vip_list.hpp"
+#include "client/dock_model/saved_dock.hpp"
 #include "client/persist/credentials.hpp"
+#include "client/settings/interface.hpp"
 #include "client/settings/charm_pending.hpp"
 #include "client/settings/house_journal.hpp"
 #include "client/settings/settings_file.hpp"
@@ -72,6 +76,26 @@ std::string small_map() {
     kemu::base::ByteWriter bytes;
     kemu::game::minimap::save(map, bytes);
     return std::string(bytes.data().begin(), bytes.data().end());
+}
+
+// The text without its last `count` lines.
+std::string without_last_lines(std::string text, std::size_t count) {
+    for (; count > 0 && !text.empty(); --count) {
+        text.pop_back();
+        text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    }
+    return text;
+}
+
+// The dock file of the starting dock, one column on each side, as the dock writes it.
+std::string starting_dock() {
+    std::vector<dock_model::SavedPanel> panels;
+    for (const auto& item : dock_model::initial_dock()) {
+        if (auto panel = dock_model::SavedPanel::of(item); panel && dock_model::panel_saved(panel->panel)) {
+            panels.push_back(*panel);
+        }
+    }
+    return dock_model::encode_saved_dock({}, panels, 1, 1);
 }
 
 // Whether some WARN line of the log names `path`.
@@ -100,6 +124,9 @@ protected:
         // last two bytes.
         std::optional<std::string> cut = std::nullopt;
         bool cut_told = true;
+        // The file cut at a line end before a line its writer writes on every save (none where every line end
+        // may end the file: a list).
+        std::optional<std::string> line_cut = std::nullopt;
     };
 
     fs::path blobs() const { return config / "blobs" / "char" / "Aurel" / "Bea"; }
@@ -145,6 +172,12 @@ protected:
 
     std::vector<File> files() {
         const std::string no_journal = settings::encode_charm_pending("Aurel", "Bea", std::nullopt);
+        settings::Settings options;
+        options.fps_limit = 45;
+        const std::string settings_text = settings::encode_settings(options);
+        settings::Interface layout;
+        layout.chat_h = 200;
+        const std::string interface_text = settings::encode_interface(layout);
         return {
             {"settings.cfg", config / "settings.cfg",
              [this] {
@@ -152,12 +185,12 @@ protected:
                  make_app();
                  app->save_settings();
              },
-             "show_fps=0\nfps_limit=45\n"},
+             settings_text, false, std::nullopt, true, without_last_lines(settings_text, 1)},
             {"credentials.cfg", config / "credentials.cfg", [this] {
                  make_app();
                  log_in();
              },
-             "save_account=1\nsave_password=0\naccount=1\n"},
+             "save_account=1\nsave_password=0\naccount=1\n", false, std::nullopt, true, "save_account=1\n"},
             {"server.cfg", config / "server.cfg", [this] { make_app(); }, "127.0.0.1\n7171\n", true},
             {"device.id", config / "device.id",
              [this] {
@@ -182,7 +215,8 @@ protected:
                  (void)app->feature<app::hotkeys::HotkeysFeature>().set_action_bar_cfg(1, bar);
              },
              "0|battle|-|next\n", true},
-            {"dock", config / "dock" / "Aurel" / "Bea.txt", [this] { leave(); }, "cols 1 1\n"},
+            {"dock", config / "dock" / "Aurel" / "Bea.txt", [this] { leave(); }, starting_dock(), false, std::nullopt,
+             true, without_last_lines(starting_dock(), 1)},
             {"map marks", config / "mapmarks" / "Aurel" / "Bea.txt",
              [this] {
                  enter();
@@ -190,8 +224,10 @@ protected:
              },
              "100,200,7,3,the bank\n", true},
             {"minimap", config / "minimap" / "Aurel" / "Bea.bin", [this] { leave(); }, small_map()},
-            {"interface", blobs() / "interface.txt", [this] { enter(); }, "chat_h=200\n"},
-            {"combat modes", blobs() / "combat_modes.txt", [this] { enter(); }, "fight=1\nchase=0\nsecure=1\n"},
+            {"interface", blobs() / "interface.txt", [this] { enter(); }, interface_text, false, std::nullopt, true,
+             without_last_lines(interface_text, 1)},
+            {"combat modes", blobs() / "combat_modes.txt", [this] { enter(); }, "fight=1\nchase=0\nsecure=1\n", false,
+             std::nullopt, true, "fight=1\nchase=0\n"},
             {"open channels", blobs() / "open_channels.txt", [this] { leave(); }, "5\nloot_closed\n", true},
             {"chat switch", blobs() / "chat_on.txt",
              [this] {
@@ -204,14 +240,15 @@ protected:
                  enter();
                  app->feature<app::chat::ChatFeature>().set_player_ignored("Troll", true);
              },
-             "use_ignore=0\nuse_white=0\nignore_private=0\nignore_yelling=0\nallow_vips=0\nignore=Grub\n"},
+             "use_ignore=0\nuse_white=0\nignore_private=0\nignore_yelling=0\nallow_vips=0\nignore=Grub\n", false,
+             std::nullopt, true, "use_ignore=0\nuse_white=0\nignore_private=0\nignore_yelling=0\n"},
             {"VIP list", blobs() / "vip.txt",
              [this] {
                  enter();
                  app->ensure_vip_prefs();
                  app->set_vip_sort(app::vip::sort_type);
              },
-             "sort=status\nhide_offline=0\n"},
+             "sort=status\nhide_offline=0\n", false, std::nullopt, true, "sort=status\n"},
             {"VIP markers", blobs() / "vipinfo.txt", [this] { first_use("vipinfo", [&] { app->ensure_vip_prefs(); }); },
              "12\t3\tfriend\n", true},
             {"outfit presets", blobs() / "outfit_presets.txt",
@@ -249,14 +286,17 @@ protected:
                  app->set_battle_sort(app::battle::BattleSort::Distance);
              },
              "hide_players=0\nhide_monsters=1\nhide_npcs=0\nhide_skulls=0\nhide_party=0\nsort=name\norder=asc\n"
-             "hide_filters=0\n"},
+             "hide_filters=0\n",
+             false, std::nullopt, true,
+             "hide_players=0\nhide_monsters=1\nhide_npcs=0\nhide_skulls=0\nhide_party=0\nsort=name\norder=asc\n"},
             {"top bar", blobs() / "topbar.txt",
              [this] {
                  enter();
                  app->ensure_topbar_prefs();
                  app->toggle_topbar_row(1);
              },
-             "Experience=1\nMagic=1\nAxe=0\nClub=0\nDistance=0\nFist=0\nShielding=0\nSword=0\nFishing=0\n"},
+             "Experience=1\nMagic=1\nAxe=0\nClub=0\nDistance=0\nFist=0\nShielding=0\nSword=0\nFishing=0\n", false,
+             std::nullopt, true, "Experience=1\nMagic=1\nAxe=0\nClub=0\nDistance=0\nFist=0\nShielding=0\nSword=0\n"},
             {"minimap zoom", blobs() / "minimap.txt",
              [this] {
                  enter();
@@ -288,7 +328,8 @@ protected:
                  (void)app->saved_window_geometry();
                  app->save_window_geometry({kemu::platform::WindowPosition{30, 40}, 1000, 700, false});
              },
-             "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n"},
+             "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n", false, std::nullopt, true,
+             "width=1000\nheight=700\nx=30\ny=40\n"},
         };
     }
 
@@ -345,6 +386,7 @@ TEST_P(DamagedFile, WhatStandsWhereItShouldBeOutlivesTheSaveAndTheLogNamesIt) {
     std::vector<std::pair<const char*, std::string>> damaged = {{"garbage", garbage},
                                                                 {"2 MB", plan.written + std::string(2 << 20, 'x')}};
     if (plan.cut_told) damaged.emplace_back("cut", plan.cut.value_or(plan.written.substr(0, plan.written.size() - 2)));
+    if (plan.line_cut) damaged.emplace_back("cut at a line end", *plan.line_cut);
     if (!plan.empty_is_written) damaged.emplace_back("empty", "");
     for (const auto& [kind, bytes] : damaged) {
         // Where the file cannot be moved aside either, it is left as it is for the run.

@@ -26,6 +26,7 @@
 #include "client/dock_model/saved_dock.hpp"
 #include "client/hotkey_model/hotkeys_file.hpp"
 #include "client/mapmarks/map_marks.hpp"
+#include "client/persist/credentials.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
 #include "client/spell_model/table.hpp"
@@ -180,6 +181,23 @@ inline std::vector<Record> records() {
                        }),
                    "hello there\n#y loud\n",
                    {"\x03\xC2\x85\n", "a\x01" "b\n", "x\r\r\n", "latin\x85" "1\n"}});
+
+    // The login as the form gets it from the file (the password of a file that hands it to the keyring is not
+    // looked up here), saved with the password in the file.
+    out.push_back({"credentials",
+                   round_trip(
+                       [](std::string_view b) {
+                           const auto decoded = persist::decode_login(as_strict_text(b).value_or(""));
+                           return decoded ? std::optional(decoded->login) : std::nullopt;
+                       },
+                       [](const std::optional<persist::SavedLogin>& login) {
+                           // Nothing read, nothing saved.
+                           return login ? persist::encode_login(*login, true) : std::string{};
+                       }),
+                   persist::encode_login({"12345", kemu::base::Secret("qorv"), true, true}, true),
+                   {"save_account=1\nsave_password=1\naccount=12\x01" "34\npassword=p\x7f" "w\n",
+                    "save_account=1\nsave_password=0\naccount=a\tb\n", "acc\npass\x1bword\n",
+                    "save_account=1\nsave_password=1\naccount=x\xC2\x85y\n"}});
 
     out.push_back({"interface",
                    round_trip([](std::string_view b) { return settings::decode_interface(as_text(b), settings::Interface{}); },

@@ -136,6 +136,16 @@ std::string battle_prefs_blob(const BattleFilters& f, bool hide_filters) {
 std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, kemu::base::Decoded* lines) {
     BattleFilters f;
     bool hide_filters = false;
+    // The writer writes all eight lines every time.
+    static constexpr auto keys = [] {
+        std::array<std::string_view, FILTERS.size() + 3> out{};
+        for (std::size_t i = 0; i < FILTERS.size(); ++i) out[i] = FILTERS[i].record;
+        out[FILTERS.size()] = "sort";
+        out[FILTERS.size() + 1] = "order";
+        out[FILTERS.size() + 2] = "hide_filters";
+        return out;
+    }();
+    kemu::base::WrittenKeys written(keys);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -148,6 +158,7 @@ std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, kemu::b
         const std::uint8_t flag = value == "1" ? 1 : 0;
         // A value its writer writes; any other still reads as the format says (off, ascending, unchanged).
         bool whole = value == "0" || value == "1";
+        if (eq != std::string_view::npos) written.meet(key);
         if (eq == std::string_view::npos) {
             whole = false;
         } else if (key == "order") {
@@ -166,6 +177,7 @@ std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, kemu::b
         }
         if (lines != nullptr) lines->count(whole);
     }
+    written.count_missing(lines);
     return {f, hide_filters};
 }
 

@@ -113,7 +113,7 @@ std::vector<BattleEntry> battle_list_aged(const kemu::game::world::WorldMap& map
 
 // The record "battle": eight lines; reading starts from the defaults and skips what it does not know.
 // `lines`, when given, counts the lines taken and those skipped (a key it does not know, a value its writer
-// never writes).
+// never writes), and as missing each of the eight keys the text lacks.
 std::string battle_prefs_blob(const BattleFilters& filters, bool hide_filters);
 std::pair<BattleFilters, bool> parse_battle_prefs(std::string_view text, kemu::base::Decoded* lines = nullptr);
 

@@ -50,7 +50,9 @@ kemu::base::Decoded last_used_lines(std::string_view record) {
         if (!kemu::base::trim(text).empty()) ++lines.skipped;
     });
     if (names) {
-        lines.count(kemu::base::strip_control(names->first) == names->first &&
+        // A name is taken exactly, blanks included: one whose line feed never came was cut, even inside blanks.
+        const bool name_ended = std::ranges::count(record, '\n') >= 2;
+        lines.count(name_ended && kemu::base::strip_control(names->first) == names->first &&
                     kemu::base::strip_control(names->second) == names->second);
     }
     return lines;
@@ -178,10 +180,11 @@ void CharListFeature::char_list_escape() {
     forget_character_list();
 }
 
-void CharListFeature::char_list_keys(const kemu::platform::InputEvent& event) {
+bool CharListFeature::char_list_keys(Screen shown, const kemu::platform::InputEvent& event) {
     using kemu::platform::Key;
+    if (shown != Screen::CharSelect) return false;
     const auto* key = std::get_if<kemu::platform::input::Key>(&event);
-    if (!key || !key->pressed) return;
+    if (!key || !key->pressed) return true;
     switch (key->code) {
         case Key::Up: selected = selected > 0 ? selected - 1 : 0; break;
         case Key::Down:
@@ -191,6 +194,7 @@ void CharListFeature::char_list_keys(const kemu::platform::InputEvent& event) {
         case Key::Escape: char_list_escape(); break;
         default: break;
     }
+    return true;
 }
 
 void CharListFeature::row_clicked(std::size_t index) {

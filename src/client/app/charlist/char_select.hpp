@@ -30,8 +30,8 @@ std::optional<std::pair<net::SocketAddress, std::optional<std::string>>> entry_d
 
 // The world and the name `last_used_character` holds (its lines 1 and 2); none when it has fewer lines.
 std::optional<std::pair<std::string_view, std::string_view>> last_used_names(std::string_view record);
-// How the record decodes: its two names as last_used_record writes them (no control character), and any
-// further line that holds something as skipped.
+// How the record decodes: its two names as last_used_record writes them (no control character, each ended by
+// a line feed), and any further line that holds something as skipped.
 kemu::base::Decoded last_used_lines(std::string_view record);
 // The entry the record names: the first whose world and name, as the record writes them, equal its two
 // lines exactly.

@@ -43,8 +43,8 @@ public:
     // Leaves the character list: back to the game when a character is in it, else to the login form.
     void char_list_escape();
     // The list's keys that no window took: Up and Down move the selection within the list, Enter plays the
-    // selected character, Escape leaves the list.
-    void char_list_keys(const kemu::platform::InputEvent& event);
+    // selected character, Escape leaves the list. Taken while the character list is the screen `shown`.
+    bool char_list_keys(session::Screen shown, const kemu::platform::InputEvent& event);
 
     // ---- Back to the login screens (back_to_list.cpp)
     // A logout under way completes when the connection ends.

@@ -12,6 +12,13 @@
 
 namespace vandel::app::chat {
 
+namespace {
+
+// The channel the help shortcut opens.
+constexpr std::uint16_t help_channel = 7;
+
+}  // namespace
+
 void ChatFeature::open_channel_picker() {
     channel_picker.open = true;
     if (core.send_game_command(net::cmd::RequestChannels{})) panel.picker_requested = true;
@@ -59,6 +66,8 @@ void ChatFeature::join_picker_row(std::uint16_t id) {
     if (panel.dismissed_gm_channel == id) panel.dismissed_gm_channel.reset();
     core.send_game_command(net::cmd::OpenChannel{id});
 }
+
+void ChatFeature::open_help_channel() { core.send_game_command(net::cmd::OpenChannel{help_channel}); }
 
 void ChatFeature::commit_channel_picker() {
     // Only printable characters reach the server, whatever was pasted into the field.

@@ -109,6 +109,8 @@ public:
     input_model::TakerResult chat_line_keys(input_model::GameEvent& game);
     // The input line has the keyboard: letters type into it, Enter sends it, Escape closes it.
     bool chat_line_open() const { return state.input.open; }
+    // While the input line has the keyboard a Ctrl shortcut fires nothing.
+    bool holds_ctrl_shortcuts() const override { return chat_line_open(); }
     // The line's editing keys and clipboard while it has the keyboard; true when taken.
     bool chat_line_edit_keys(const kemu::platform::InputEvent& event);
     // One submitted line as its talk command, echoed where it belongs.
@@ -147,6 +149,8 @@ public:
     // ---- Channels (channels.cpp): the picker, the own private channel's invitations and the ignore list.
     // Opens the picker and, while connected, asks the server for its channel list.
     void open_channel_picker();
+    // The help channel's shortcut: the server is asked to open it, while connected.
+    void open_help_channel();
     // A channel list the server sent, asked for or not (the world update's merge): the picker opens on it,
     // forgetting a selection the list no longer holds, and the quest windows give way to it.
     void show_server_channels();

@@ -352,7 +352,10 @@ TakerResult ChatFeature::chat_window_keys(const kemu::platform::InputEvent& even
             // The name field under the ignored players, then the one under the allowed players.
             static constexpr std::uint8_t fields[] = {chat_model::comm_window::kIgnoredList,
                                                       chat_model::comm_window::kAllowedList};
-            w.focus_field(*input_model::tab_focus(fields, w.focused, *back));
+            input_model::tab_enter(fields, w.focused, *back, [&](std::uint8_t list) {
+                w.focus_field(list);
+                w.caret(list).select_all(w.text(list));
+            });
             return TakerResult::Taken;
         }
         if (!w.focused) return TakerResult::NotTaken;

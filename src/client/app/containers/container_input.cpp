@@ -14,6 +14,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
+#include "client/app/drag/item_drag_origin.hpp"
 #include "client/app/input/left_release.hpp"
 #include "client/item_selector_model/item_rules.hpp"
 #include "client/net/container_location.hpp"
@@ -26,6 +27,23 @@ namespace vandel::app::containers {
 
 using input_model::GameEvent;
 using input_model::TakerResult;
+
+bool ContainersFeature::drag_origin_in_window(bool ctrl, float x, float y,
+                                              std::optional<drag::ItemDragOrigin>& origin) const {
+    const auto* window = topmost_window_at(windows, x, y);
+    if (!window) return false;
+    const auto* state = core.game.get();
+    const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return r.contains(x, y); });
+    if (cell == window->slots.end() || state == nullptr) return true;
+    const auto open = std::ranges::find_if(state->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+    const auto j = static_cast<std::size_t>(cell - window->slots.begin());
+    if (open == state->windows->containers.end() || j >= open->items.size() || j > 255) return true;
+    const auto [item, count] = open->items[j];
+    origin = drag::ItemDragOrigin{.kind = drag::OriginKind::ContainerSlot, .item_id = item,
+                                  .count = drag::carried_count(core.things.get(), item, count),
+                                  .container = window->container_id, .slot = static_cast<std::uint8_t>(j), .ctrl = ctrl};
+    return true;
+}
 
 bool ContainersFeature::covers_docked_panels(float x, float y) const {
     // The top-most window under the pointer, where its root is not laid out.

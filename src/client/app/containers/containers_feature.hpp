@@ -6,6 +6,7 @@
 // container entries forward here (containers_entries.hpp). UI thread only.
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
     // A dragged item released over a container window lands in the cell under the point, else in its last cell
     // (the last of its capacity while it shows none).
     bool drop_on_window(LeftRelease& release);
+    // Where a drag from the point would start: the window on top there decides alone, by the item in the cell
+    // under the point or by nothing (drag_origin.cpp).
+    bool drag_origin_in_window(bool ctrl, float x, float y, std::optional<drag::ItemDragOrigin>& origin) const;
 
     void apply_container_msg(const ContainerMsg& msg);
     // The hit geometry of the container roots as laid out this frame.

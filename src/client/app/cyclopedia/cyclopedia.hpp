@@ -20,6 +20,7 @@
 #include "client/app/cyclopedia/charms/charms.hpp"
 #include "client/app/cyclopedia/houses/houses.hpp"
 #include "client/app/cyclopedia/key.hpp"
+#include "client/input_model/focused_field.hpp"
 #include "game/cyclopedia/cache.hpp"
 #include "game/cyclopedia/detail.hpp"
 
@@ -47,9 +48,13 @@ struct ItemsUi {
     bool one_handed = false;
     bool two_handed = false;
     ItemTextFocus text_focus = ItemTextFocus::None;
+    // What of the field with the keyboard is selected (by its ItemTextFocus): its whole text once Tab came to it.
+    input_model::FieldCaret text_caret;
 
     // The own value of an item; none while the record is not read or holds none for it.
     std::optional<std::uint64_t> own_value(std::uint16_t id) const;
+    // What the own value field shows: the selected item's own value in decimal, empty without one.
+    std::string own_value_text() const;
 };
 
 // The spells archive's filter menu, in menu order: every spell, one vocation's (base or promoted), instant
@@ -91,6 +96,9 @@ struct CyclopediaUi {
     // until the next one only the menus' own messages pass.
     bool menu_open = false;
     CyclopediaTab tab = CyclopediaTab::Items;
+    // What of the bestiary's, the archive's or the charms page's search is selected (by its tab): its whole text
+    // once Tab gave it the keyboard.
+    input_model::FieldCaret search_caret;
 
     // One step back on the current tab: the bestiary's history on the Bestiary tab, else the newest earlier
     // selection of this tab (removed from the history). Nothing when there is none.

@@ -84,8 +84,13 @@ public:
     void request_charms();
     // Shows a creature's page and asks for its detail once (again only after 5 s without an answer).
     void open_bestiary_creature(std::uint16_t id);
-    // The top menu's "Cyclopedia" entry (or, with `magic_list`, its "Magic and Runes List" entry).
-    void toggle_cyclopedia(bool magic_list);
+    // The top menu's "Cyclopedia" entry: the window opens on the tab it last showed, or closes.
+    bool open() const { return ui.open; }
+    void toggle_cyclopedia();
+    // Its "Magic and Runes List" entry: the window on the spell archive; it closes only a window showing the
+    // archive.
+    bool magic_list_shown() const { return ui.open && ui.tab == CyclopediaTab::Archive; }
+    void toggle_magic_list();
     // The bestiary tracker's "Open Bestiary": the window on the Bestiary tab.
     void open_cyclopedia_bestiary();
     // The cyclopedia's share of a snapshot: its messages, in order, to the cache and then to the window's

@@ -23,30 +23,44 @@ constexpr std::size_t search_limit = 30;
 
 bool printable(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
 
-// Appends a printable character while the text holds fewer than 30 characters; true when it did.
-bool type_into(std::string& text, char32_t c) {
+// A search field, as the field `which` of `caret`: the text Tab selected is what a typed character or
+// Backspace replaces.
+struct Search {
+    std::string& text;
+    input_model::FieldCaret& caret;
+    int which;
+};
+
+// Appends a printable character (in place of the selected text) while the text holds fewer than 30
+// characters; true when the text changed.
+bool type_into(const Search& field, char32_t c) {
     if (!printable(c)) return false;
-    cursor::TextField field;
-    field.max_chars = search_limit;
-    return field.type_char(text, c);
+    const bool replaced = field.caret.take_selection(field.text, field.which);
+    cursor::TextField edit;
+    edit.max_chars = search_limit;
+    return edit.type_char(field.text, c) || replaced;
 }
 
-// Removes the last character; true when there was one.
-bool remove_last(std::string& text) {
-    if (text.empty()) return false;
-    text.erase(cursor::prev_boundary(text, text.size()));
+// Removes the selected text, else the last character; true when there was one.
+bool remove_last(const Search& field) {
+    if (field.caret.take_selection(field.text, field.which)) return true;
+    if (field.text.empty()) return false;
+    field.text.erase(cursor::prev_boundary(field.text, field.text.size()));
     return true;
 }
 
 // A search field over a list, when it holds the keyboard: a typed character is appended (a refused one is
 // swallowed), Backspace removes the last, and either brings the list back to its top. Other events (the wheel
 // among them) are left to the common rule, which swallows them too.
-std::optional<input_model::TakerResult> plain_search(bool focused, std::string& text, float& scroll,
+std::optional<input_model::TakerResult> plain_search(bool focused, const Search& field, float& scroll,
                                                        const in::Text* typed, bool backspace) {
     if (!focused || !(typed || backspace)) return std::nullopt;
-    if (typed ? type_into(text, typed->c) : (remove_last(text), true)) scroll = 0;
+    if (typed ? type_into(field, typed->c) : (remove_last(field), true)) scroll = 0;
     return input_model::TakerResult::Taken;
 }
+
+int caret_of(CyclopediaTab tab) { return static_cast<int>(tab); }
+int caret_of(ItemTextFocus focus) { return static_cast<int>(focus); }
 
 // What the search field holding the keyboard did with the event, when one holds it; none leaves the event to
 // the common rule.
@@ -67,15 +81,17 @@ std::optional<input_model::TakerResult> search_keys(CyclopediaFeature& cyclopedi
                 }
                 return TakerResult::Taken;
             }
-            return plain_search(ui.items.text_focus == ItemTextFocus::Search, ui.items.search,
+            return plain_search(ui.items.text_focus == ItemTextFocus::Search,
+                                {ui.items.search, ui.items.text_caret, caret_of(ItemTextFocus::Search)},
                                 ui.items.list_scroll, typed, plain_backspace);
         case CyclopediaTab::Bestiary: {
             auto& bestiary = ui.bestiary;
             if (!bestiary.search_focus) return std::nullopt;
             if (wheel) return TakerResult::Taken;
             if (!(typed || backspace)) return std::nullopt;
-            if (typed && !type_into(bestiary.search, typed->c)) return TakerResult::Taken;
-            if (backspace) remove_last(bestiary.search);
+            const Search field{bestiary.search, ui.search_caret, caret_of(CyclopediaTab::Bestiary)};
+            if (typed && !type_into(field, typed->c)) return TakerResult::Taken;
+            if (backspace) remove_last(field);
             if (bestiary.search.empty()) {
                 bestiary.show(View{View::Classes{}});
             } else {
@@ -86,11 +102,15 @@ std::optional<input_model::TakerResult> search_keys(CyclopediaFeature& cyclopedi
             return TakerResult::Taken;
         }
         case CyclopediaTab::Archive:
-            return plain_search(ui.archive.search_focus, ui.archive.search, ui.archive.list_scroll, typed, plain_backspace);
+            return plain_search(ui.archive.search_focus,
+                                {ui.archive.search, ui.search_caret, caret_of(CyclopediaTab::Archive)},
+                                ui.archive.list_scroll, typed, plain_backspace);
         case CyclopediaTab::Charms:
             // The creature search; while a price waits for confirmation the dialog has the keys.
             if (ui.charms.quote) return std::nullopt;
-            return plain_search(ui.charms.search_focus, ui.charms.search, ui.charms.creatures_offset, typed, backspace);
+            return plain_search(ui.charms.search_focus,
+                                {ui.charms.search, ui.search_caret, caret_of(CyclopediaTab::Charms)},
+                                ui.charms.creatures_offset, typed, backspace);
         case CyclopediaTab::Houses:
             // The form field being edited; while terms wait for confirmation the dialog has the keys.
             if (ui.houses.quote || !ui.houses.editing_field || !(typed || backspace)) return std::nullopt;
@@ -98,6 +118,14 @@ std::optional<input_model::TakerResult> search_keys(CyclopediaFeature& cyclopedi
             return TakerResult::Taken;
     }
     return std::nullopt;
+}
+
+// A page's one search field takes the keyboard by Tab: from elsewhere its text is selected; when it has the
+// keyboard already, nothing changes.
+void give_search(bool& focus, const std::string& text, CyclopediaUi& ui, CyclopediaTab tab) {
+    if (focus) return;
+    focus = true;
+    ui.search_caret.enter(text, caret_of(tab));
 }
 
 // Tab: the keyboard goes to the next text field of the page shown (Shift+Tab: the one before). A page not shown
@@ -115,13 +143,19 @@ void tab_page_fields(CyclopediaFeature& cyclopedia, app::Core& core, bool back) 
             if (ui.items.selected) fields.push_back(ItemTextFocus::OwnValue);
             auto& focus = ui.items.text_focus;
             const auto from = focus == ItemTextFocus::None ? std::nullopt : std::optional(focus);
-            focus = input_model::tab_focus(fields, from, back).value_or(ItemTextFocus::None);
+            focus = input_model::tab_enter(fields, from, back, [&](ItemTextFocus field) {
+                        ui.items.text_caret.enter(
+                            field == ItemTextFocus::Search ? ui.items.search : ui.items.own_value_text(),
+                            caret_of(field));
+                    }).value_or(ItemTextFocus::None);
             return;
         }
-        case CyclopediaTab::Bestiary: ui.bestiary.search_focus = true; return;
-        case CyclopediaTab::Archive: ui.archive.search_focus = true; return;
+        case CyclopediaTab::Bestiary: give_search(ui.bestiary.search_focus, ui.bestiary.search, ui, ui.tab); return;
+        case CyclopediaTab::Archive: give_search(ui.archive.search_focus, ui.archive.search, ui, ui.tab); return;
         case CyclopediaTab::Charms:
-            if (!ui.charms.quote && key->charms && key->charms->selected) ui.charms.search_focus = true;
+            if (!ui.charms.quote && key->charms && key->charms->selected) {
+                give_search(ui.charms.search_focus, ui.charms.search, ui, ui.tab);
+            }
             return;
         case CyclopediaTab::Houses:
             if (!ui.houses.quote) houses::tab_house_field(core, back);

@@ -68,18 +68,17 @@ void CyclopediaFeature::open_bestiary_creature(std::uint16_t id) {
     core.send_game_command(net::cmd::Cyclopedia{Request{Request::Creature{id}}});
 }
 
-void CyclopediaFeature::toggle_cyclopedia(bool magic_list) {
-    // "Magic and Runes List" closes only a window showing the archive; otherwise it shows the archive.
-    if (magic_list) {
-        if (ui.open && ui.tab == CyclopediaTab::Archive) {
-            ui.open = false;
-            return;
-        }
-        ui.open = true;
-        ui.tab = CyclopediaTab::Archive;
-        request_cyclopedia_list(Catalog::Spells);
+void CyclopediaFeature::toggle_magic_list() {
+    if (magic_list_shown()) {
+        ui.open = false;
         return;
     }
+    ui.open = true;
+    ui.tab = CyclopediaTab::Archive;
+    request_cyclopedia_list(Catalog::Spells);
+}
+
+void CyclopediaFeature::toggle_cyclopedia() {
     if (ui.open) {
         ui.open = false;
         return;

@@ -138,12 +138,12 @@ void CyclopediaFeature::window_roots(std::vector<RootOpening>& roots) {
     };
     for (std::uint8_t tab = 0; tab < tab_count; ++tab) {
         roots.push_back({"cyclopedia", "tab " + std::to_string(tab), false, [this, tab] {
-                             if (!ui.open) toggle_cyclopedia(false);
+                             if (!ui.open) toggle_cyclopedia();
                              select_cyclopedia_tab(static_cast<CyclopediaTab>(tab));
                          }});
     }
     roots.push_back({"cyclopedia", "creature page", false, [this, answer, send] {
-                         if (!ui.open) toggle_cyclopedia(false);
+                         if (!ui.open) toggle_cyclopedia();
                          select_cyclopedia_tab(CyclopediaTab::Bestiary);
                          std::vector<kemu::game::cyclopedia::CyclopediaMsg> lists;
                          for (const char* text :
@@ -165,7 +165,7 @@ void CyclopediaFeature::window_roots(std::vector<RootOpening>& roots) {
     // Frost Bite placed on the skeleton, Ember Brand on nobody, each chosen for the skeleton.
     for (const auto& [view, charm] : {std::pair{"charm assigned", cc::CharmKey::FrostBite}, std::pair{"charm unassigned", cc::CharmKey::EmberBrand}}) {
         roots.push_back({"cyclopedia", view, false, [this, answer, send, charm] {
-                             if (!ui.open) toggle_cyclopedia(false);
+                             if (!ui.open) toggle_cyclopedia();
                              select_cyclopedia_tab(CyclopediaTab::Charms);
                              answer({kemu::game::cyclopedia::CyclopediaMsg{charm_catalogue()},
                                      kemu::game::cyclopedia::CyclopediaMsg{charm_state()}});
@@ -188,7 +188,7 @@ void CyclopediaFeature::window_roots(std::vector<RootOpening>& roots) {
           CharmChange{"clear", cc::CharmKey::FrostBite, CyclopediaMsg::Tag::ClearCharm},
           CharmChange{"reset", cc::CharmKey::EmberBrand, CyclopediaMsg::Tag::ResetCharms}}) {
         roots.push_back({"cyc_charm_confirm", view, false, [this, answer, send, charm, ask] {
-                             if (!ui.open) toggle_cyclopedia(false);
+                             if (!ui.open) toggle_cyclopedia();
                              select_cyclopedia_tab(CyclopediaTab::Charms);
                              answer({kemu::game::cyclopedia::CyclopediaMsg{charm_catalogue()},
                                      kemu::game::cyclopedia::CyclopediaMsg{charm_state()}});
@@ -216,7 +216,7 @@ void CyclopediaFeature::window_roots(std::vector<RootOpening>& roots) {
          {HouseChange{"bid", "null", bid_only, 0}, HouseChange{"transfer", R"([77,"Aldric"])", owned, 1},
           HouseChange{"leave", R"([77,"Aldric"])", owned, 5}}) {
         roots.push_back({"cyc_house_confirm", view, false, [this, answer, send, owner, actions, ask] {
-                             if (!ui.open) toggle_cyclopedia(false);
+                             if (!ui.open) toggle_cyclopedia();
                              select_cyclopedia_tab(CyclopediaTab::Houses);
                              // The lists, then the state the selection asks for.
                              const auto texts = house_texts(owner, actions);

@@ -14,6 +14,11 @@ std::optional<std::uint64_t> ItemsUi::own_value(std::uint16_t id) const {
     return it->second;
 }
 
+std::string ItemsUi::own_value_text() const {
+    const auto own = selected ? own_value(*selected) : std::nullopt;
+    return own ? std::to_string(*own) : std::string();
+}
+
 bool CyclopediaUi::select(CyclopediaTab list, std::uint16_t id) {
     const bool items_list = list == CyclopediaTab::Items;
     const auto previous = std::exchange(items_list ? items.selected : archive.selected, id);

@@ -106,10 +106,13 @@ void DockFeature::fit_docked_in(dock_model::DockKind kind, bool may_move) {
     const auto fit = dock_model::fit_item_in(dock_min_height(dock.items[*index]), items, {rects, tops}, *index, may_move,
                                        order);
 
-    // 5. Apply: the move to the bottom of its new column, the height, the containers that make way.
-    if (fit.moved_to) move_for_height(*index, *fit.moved_to);
-    if (fit.height) dock_model::fit_height(dock.items[*index], *fit.height);
-    for (const auto hidden : fit.hidden) hide_for_height(hidden);
+    // 5. Apply: the move to the bottom of its new column, the height. Where the item could stay only by hiding
+    //    the container windows below it, nothing is hidden yet: its column gives way around it next, which first
+    //    moves what another column has room for and hides only what that leaves.
+    if (fit.hidden.empty()) {
+        if (fit.moved_to) move_for_height(*index, *fit.moved_to);
+        if (fit.height) dock_model::fit_height(dock.items[*index], *fit.height);
+    }
 
     // 6-7. Its column gives way around it, then the dock is saved.
     if (const auto now_at = dock_index_of(kind)) {

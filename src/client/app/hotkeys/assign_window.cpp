@@ -119,8 +119,9 @@ TakerResult HotkeysFeature::hotkey_assign_keys(const kemu::platform::InputEvent&
     if (const auto* typed = std::get_if<in::Text>(&event)) {
         if (!item_field) {
             (void)w.assign_editor.type_char(w.assign_text, typed->c);
-        } else if (typed->c >= U'0' && typed->c <= U'9' && w.assign_item_text.size() <= 5) {
-            w.assign_item_text.push_back(static_cast<char>(typed->c));
+        } else if (typed->c >= U'0' && typed->c <= U'9') {
+            w.assign_item_caret.take_selection(w.assign_item_text, 0);
+            if (w.assign_item_text.size() <= 5) w.assign_item_text.push_back(static_cast<char>(typed->c));
         }
         return TakerResult::Taken;
     }
@@ -130,7 +131,13 @@ TakerResult HotkeysFeature::hotkey_assign_keys(const kemu::platform::InputEvent&
     if (const auto back = input_model::tab_press(event)) {
         // The say field over the item field.
         static constexpr AssignFocus fields[] = {AssignFocus::Say, AssignFocus::Item};
-        w.assign_focus = input_model::tab_focus(fields, w.assign_focus, *back).value_or(w.assign_focus);
+        w.assign_focus = input_model::tab_enter(fields, w.assign_focus, *back, [&](AssignFocus field) {
+                             if (field == AssignFocus::Say) {
+                                 w.assign_editor.select_all(w.assign_text);
+                             } else {
+                                 w.assign_item_caret.enter(w.assign_item_text, 0);
+                             }
+                         }).value_or(w.assign_focus);
         return TakerResult::Taken;
     }
     if (key->code == Key::Enter) {
@@ -138,7 +145,10 @@ TakerResult HotkeysFeature::hotkey_assign_keys(const kemu::platform::InputEvent&
     } else if (key->code == Key::Escape) {
         w.assign_open = false;
     } else if (item_field) {
-        if (key->code == Key::Backspace && !w.assign_item_text.empty()) w.assign_item_text.pop_back();
+        if (key->code == Key::Backspace && !w.assign_item_caret.take_selection(w.assign_item_text, 0) &&
+            !w.assign_item_text.empty()) {
+            w.assign_item_text.pop_back();
+        }
     } else {
         std::optional<std::string> paste;
         const auto m = key->modifiers;

@@ -130,8 +130,10 @@ ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, b
             .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const HotkeysFeature& a) -> std::optional<kw::field::Selection> {
                                const auto& s = windows_of(a);
                                if (s.assign_focus != AssignFocus::Item) return std::nullopt;
+                               // The field may show the item's name for its id: what Tab selected is all of it.
                                const std::size_t end = assign_item_shown(s).size();
-                               return kw::field::Selection{end, end};
+                               const bool selected = s.assign_item_caret.selected(s.assign_item_text, 0).has_value();
+                               return kw::field::Selection{selected ? 0 : end, end};
                            }),
                            assign_msg(Kind::AssignItemMode))
             .named("item"),

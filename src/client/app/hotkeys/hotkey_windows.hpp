@@ -12,6 +12,7 @@
 
 #include "client/hotkey_model/hotkey.hpp"
 #include "client/hotkey_model/key_combo.hpp"
+#include "client/input_model/focused_field.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::hotkeys {
@@ -34,6 +35,8 @@ struct HotkeyWindows {
     kemu::ui::widgets::field::cursor::TextField assign_editor;
     bool assign_send = true;
     std::string assign_item_text;
+    // What of the item field is selected: its whole text once Tab came to it.
+    input_model::FieldCaret assign_item_caret;
     std::uint8_t assign_count = 1;
     AssignFocus assign_focus = AssignFocus::Say;
     hotkey_model::ItemUseMode assign_mode = hotkey_model::ItemUseMode::Use;

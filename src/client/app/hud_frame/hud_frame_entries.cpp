@@ -39,7 +39,7 @@ void HudFrameEntries::toggle_topbar_row(std::size_t row) {
 }
 
 void HudFrameEntries::apply_topmenu_toggle(ToggleId id) {
-    entries_core().feature<HudFrameFeature>().apply_topmenu_toggle(id);
+    entries_core().feature<HudFrameFeature>().toggles.apply(id);
 }
 
 bool HudFrameEntries::over_topmenu(float x, float y) const {

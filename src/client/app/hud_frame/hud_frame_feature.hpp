@@ -16,6 +16,7 @@
 #include "client/app/hud_frame/topbar.hpp"
 #include "client/app/hud_frame/topmenu_key.hpp"
 #include "client/app/hud_frame/topmenu_msg.hpp"
+#include "client/app/hud_frame/topmenu_toggles.hpp"
 #include "client/app/hud_frame/tracker_keys.hpp"
 #include "client/persist/records.hpp"
 #include "graphics/color.hpp"
@@ -35,7 +36,7 @@ namespace vandel::app::hud_frame {
 
 class HudFrameFeature final : public CoreFeature {
 public:
-    using CoreFeature::CoreFeature;
+    explicit HudFrameFeature(Core& core);
 
     // The top menu's toggles (app/hud_frame/topmenu_msg.hpp) come here.
     void routes(MessageRoutes& routes) override;
@@ -87,15 +88,15 @@ public:
     void save_topbar_prefs();
 
     // ---- The top menu (topmenu_app.cpp): its key, absent while the bar is not shown; the bar's and the in-game
-    //      roots kept in step; a toggle's "on" state and its effect.
+    //      roots kept in step; the panels' toggles, its own among the toggles' owners.
     std::optional<TopMenuKey> topmenu_key() const;
     void sync_topmenu_root(kemu::ui::tree::Ui& tree);
     // After the interface took an event: whether the overflow menu is open now. Never ends the steps that
     // follow the interface.
     bool note_more_menu(const kemu::platform::InputEvent& event);
-    bool topmenu_toggle_on(ToggleId id) const;
-    bool market_open_for_topmenu() const;
-    void apply_topmenu_toggle(ToggleId id);
+    // A panel's toggle: the live settings' flag of the panel, a docked panel fitted in again when it comes back.
+    bool panel_shown(ToggleId id) const;
+    void toggle_panel(ToggleId id);
     void apply(const TopMenuToggle& msg);
     // The rectangle of the top menu's root (or its overflow menu) holds the point.
     bool over_topmenu(float x, float y) const;
@@ -115,12 +116,14 @@ public:
     std::vector<std::pair<kemu::graphics::Rect, std::uint16_t>> bestiary_row_hits;
     // The key the top menu's root was last built from.
     std::optional<TopMenuKey> topmenu_root_key;
+    // Each toggle's owner: what shows its button pressed and what a click on it does.
+    TopMenuToggles toggles;
     // Whether the action bars show (the top menu's action bars toggle), and whether the top menu itself is hidden (its
     // shortcut; the map then shows the frame rate and ping labels itself).
     bool top_menu_action_bars = true;
     bool top_menu_hidden = false;
-    // The top menu's shortcut: the menu hides, or shows again.
-    void toggle_top_menu() { top_menu_hidden = !top_menu_hidden; }
+    // The top menu's shortcut: the menu hides, or shows again, its bar at once.
+    void toggle_top_menu();
     // The top menu's overflow menu is open.
     bool more_menu_open = false;
     // The window's minimum width last applied.

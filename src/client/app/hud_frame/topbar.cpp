@@ -54,6 +54,7 @@ std::size_t TopbarPrefs::shown() const { return static_cast<std::size_t>(std::ra
 
 TopbarPrefs TopbarPrefs::decode(std::string_view text, kemu::base::Decoded* lines) {
     TopbarPrefs prefs;
+    kemu::base::WrittenKeys written(row_keys);
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trim(text.substr(0, end));
@@ -62,11 +63,13 @@ TopbarPrefs TopbarPrefs::decode(std::string_view text, kemu::base::Decoded* line
         const auto eq = line.find('=');
         const std::string_view key = trim(line.substr(0, eq));
         const std::string_view value = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(eq + 1));
+        if (eq != std::string_view::npos) written.meet(key);
         const auto found = std::ranges::find(row_keys, key);
         const bool whole = eq != std::string_view::npos && found != row_keys.end() && (value == "1" || value == "0");
         if (lines != nullptr) lines->count(whole);
         if (whole) prefs.items[static_cast<std::size_t>(found - row_keys.begin())] = value == "1";
     }
+    written.count_missing(lines);
     return prefs;
 }
 

@@ -42,7 +42,8 @@ struct TopbarPrefs {
     std::array<bool, row_count> items{true, false, false, false, false, false, false, false, false};
     std::size_t shown() const;
     // "Key=1" / "Key=0" lines; unknown keys, other values and lines without "=" are skipped, later lines win.
-    // `lines`, when given, counts the lines taken and those skipped.
+    // `lines`, when given, counts the lines taken and those skipped, and as missing each row the text lacks
+    // (the writer writes all nine).
     static TopbarPrefs decode(std::string_view text, kemu::base::Decoded* lines = nullptr);
     std::string encode() const;
     bool operator==(const TopbarPrefs&) const = default;

@@ -1,21 +1,16 @@
 // The top menu in the client: its key (how many entries fit, which labels, the market), the bar's root and
-// the in-game root "hud" kept in step with it, what each of the sixteen toggles does, and whether a point lies
-// over the bar or its overflow menu. UI thread only.
+// the in-game root "hud" kept in step with it, what the panels' toggles do (each window's toggle is its own
+// feature's, in the table of `declare_topmenu_toggles`), and whether a point lies over the bar or its overflow
+// menu. UI thread only.
 
 #include <cmath>
 
 #include "client/app/core.hpp"
-#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/hud_frame/topmenu_root.hpp"
-#include "client/app/market/market_feature.hpp"
-#include "client/app/minimap/minimap.hpp"
-#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
-#include "client/app/quests/quests_feature.hpp"
-#include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
 #include "ui/tree/tree.hpp"
@@ -27,7 +22,7 @@ namespace {
 namespace ku = kemu::ui;
 constexpr std::string_view topmenu_id = "hud/topmenu", hud_id = "hud", more_menu_id = "hud/topmenu/more_menu";
 
-// The live panel flag a toggle switches, and the dock panel fitted when it comes back; none for windows.
+// The live panel flag a toggle switches, and the dock panel fitted when it comes back.
 struct PanelToggle {
     bool settings::PanelVisibility::*flag;
     std::optional<std::uint64_t> dock_panel;
@@ -52,32 +47,23 @@ std::optional<PanelToggle> panel_toggle(ToggleId id) {
 
 }  // namespace
 
-bool HudFrameFeature::topmenu_toggle_on(ToggleId id) const {
-    if (const auto panel = panel_toggle(id)) return core.live_panels.*(panel->flag);
-    const auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>().ui;
-    switch (id) {
-        case ToggleId::MagicalArchive: return cyclopedia.open && cyclopedia.tab == app::cyclopedia::CyclopediaTab::Archive;
-        case ToggleId::FullMap: return core.feature<minimap::MinimapFeature>().view.fullmap_open;
-        case ToggleId::Market: return market_open_for_topmenu();
-        case ToggleId::Cyclopedia: return cyclopedia.open;
-        case ToggleId::QuestLog: return core.feature<quests::QuestsFeature>().open();
-        default: return false;
-    }
-}
+HudFrameFeature::HudFrameFeature(Core& core) : CoreFeature(core), toggles(core.features) {}
 
-// The market the server opened; the entry leaves it.
-bool HudFrameFeature::market_open_for_topmenu() const { return core.game && core.game->trade->market; }
+bool HudFrameFeature::panel_shown(ToggleId id) const {
+    const auto panel = panel_toggle(id);
+    return panel && core.live_panels.*(panel->flag);
+}
 
 std::optional<app::hud_frame::TopMenuKey> HudFrameFeature::topmenu_key() const {
     if (core.screen != Screen::InGame || !core.in_world || top_menu_hidden ||
         core.feature<dialogs::modal_dialog::ModalDialogFeature>().dialog || core.dead ||
-        core.feature<minimap::MinimapFeature>().view.fullmap_open) {
+        toggles.on(ToggleId::FullMap)) {
         return std::nullopt;
     }
     app::hud_frame::TopMenuKey key;
     key.show_fps = core.settings.show_fps;
     key.show_ping = core.settings.show_ping;
-    key.market_open = market_open_for_topmenu();
+    key.market_open = toggles.on(ToggleId::Market);
     std::optional<std::pair<float, float>> widths;
     const auto& ui = core.ui;
     if (ui.state == ui_bridge::UiSlot::State::Ready && (key.show_fps || key.show_ping)) {
@@ -114,7 +100,7 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
     } else if (!(topmenu_root_key == key && tree.is_open(topmenu_id))) {
         if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
         app::hud_frame::TopMenuBindings bindings{
-            .toggle_on = [](ku::AppRef app, ToggleId id) { return app.get<HudFrameFeature>().topmenu_toggle_on(id); },
+            .toggle_on = [](ku::AppRef app, ToggleId id) { return app.get<HudFrameFeature>().toggles.on(id); },
             .options_open = [](ku::AppRef app) { return app.get<options::OptionsFeature>().window.open; },
             .fps = [](ku::AppRef app) { return app.get<Core>().frame_loop.frame_rate.rate; },
             .ping = [](ku::AppRef app) { return app.get<Core>().last_ping; },
@@ -127,33 +113,24 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
 
 void HudFrameFeature::routes(MessageRoutes& routes) { routes.add(*this, &HudFrameFeature::apply); }
 
-void HudFrameFeature::apply(const app::hud_frame::TopMenuToggle& msg) { apply_topmenu_toggle(msg.id); }
+void HudFrameFeature::apply(const app::hud_frame::TopMenuToggle& msg) { toggles.apply(msg.id); }
 
-void HudFrameFeature::apply_topmenu_toggle(ToggleId id) {
-    if (const auto panel = panel_toggle(id)) {
-        bool& flag = core.live_panels.*(panel->flag);
-        flag = !flag;
-        if (id == ToggleId::ActionBars) top_menu_action_bars = flag;
-        core.save_settings();
-        auto& docking = core.feature<dock::DockFeature>();
-        if (panel->dock_panel && docking.dock_kind_visible(dock_model::DockKind::panel(*panel->dock_panel))) {
-            docking.fit_docked_in(dock_model::DockKind::panel(*panel->dock_panel));
-        }
-        return;
+void HudFrameFeature::toggle_panel(ToggleId id) {
+    const auto panel = panel_toggle(id);
+    if (!panel) return;
+    bool& flag = core.live_panels.*(panel->flag);
+    flag = !flag;
+    if (id == ToggleId::ActionBars) top_menu_action_bars = flag;
+    core.save_settings();
+    auto& docking = core.feature<dock::DockFeature>();
+    if (panel->dock_panel && docking.dock_kind_visible(dock_model::DockKind::panel(*panel->dock_panel))) {
+        docking.fit_docked_in(dock_model::DockKind::panel(*panel->dock_panel));
     }
-    switch (id) {
-        case ToggleId::QuestLog: core.feature<quests::QuestsFeature>().toggle_log(); return;
-        case ToggleId::FullMap: return core.feature<minimap::MinimapFeature>().toggle_fullmap();
-        case ToggleId::MagicalArchive: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(true);
-        case ToggleId::Market: {
-            // Leaving the market: only while there is one to leave.
-            if (!core.game || !core.game->trade->market) return;
-            core.feature<market::MarketFeature>().leave();
-            return;
-        }
-        case ToggleId::Cyclopedia: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(false);
-        default: return;
-    }
+}
+
+void HudFrameFeature::toggle_top_menu() {
+    top_menu_hidden = !top_menu_hidden;
+    core.with_ui([this](ku::tree::Ui& tree) { sync_topmenu_root(tree); });
 }
 
 bool HudFrameFeature::over_topmenu(float x, float y) const {

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/hud_frame/hud_frame_feature.hpp"
-#include "client/app/reports/reports_feature.hpp"
 #include "client/input_model/shortcuts.hpp"
 
 namespace vandel::app::input {
@@ -36,50 +33,35 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::InputEvent&
     if (!shortcut) return TakerResult::NotTaken;
     // The full map's own shortcut still works while the full map is the open window.
     const auto exempt = *shortcut == CtrlShortcut::FullMap ? std::optional{ToggleId::FullMap} : std::nullopt;
-    if (app.modal_open_except(exempt) || app.feature<chat::ChatFeature>().chat_line_open()) return TakerResult::NotTaken;
-    // Logging out, the character list and the zoom act on every press, the platform's repeats included.
-    const bool repeats = *shortcut == CtrlShortcut::Logout || *shortcut == CtrlShortcut::CharacterList ||
-                         *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||
-                         *shortcut == CtrlShortcut::BugReport || *shortcut == CtrlShortcut::ZoomIn ||
-                         *shortcut == CtrlShortcut::ZoomOut;
-    if (*shortcut == CtrlShortcut::BugReport) {
-        app.feature<reports::ReportsFeature>().open_bug();
-        return TakerResult::Taken;
-    }
+    if (app.modal_open_except(exempt) || app.features.holds_ctrl_shortcuts()) return TakerResult::NotTaken;
+    // A repeat of a one-shot shortcut's held key is swallowed.
     const bool repeat = !app.held_keys.insert(key.code).second;
-    if (repeat && !repeats) return TakerResult::Taken;
-    auto& zoom = app.scene.map_zoom_level;
-    switch (*shortcut) {
-        case CtrlShortcut::Logout: app.safe_logout(); break;
-        case CtrlShortcut::CharacterList: app.open_char_window(); break;
-        case CtrlShortcut::FightMode: app.cycle_fight_mode(); break;
-        case CtrlShortcut::ChaseMode: app.toggle_chase_mode(); break;
-        case CtrlShortcut::BattleList: app.apply_topmenu_toggle(ToggleId::Battle); break;
-        case CtrlShortcut::VipList: app.apply_topmenu_toggle(ToggleId::Vip); break;
-        case CtrlShortcut::Minimap: app.apply_topmenu_toggle(ToggleId::MapView); break;
-        case CtrlShortcut::FullMap: app.apply_topmenu_toggle(ToggleId::FullMap); break;
-        case CtrlShortcut::Displays:
-            toggle_displays(app.settings);
-            app.save_settings();
-            break;
-        case CtrlShortcut::TopMenu:
-            app.feature<hud_frame::HudFrameFeature>().toggle_top_menu();
-            app.sync_hud_roots();
-            break;
-        case CtrlShortcut::Fullscreen:
-            app.settings.fullscreen = !app.settings.fullscreen;
-            app.save_settings();
-            break;
-        case CtrlShortcut::ClearTexts: app.clear_map_texts(); break;
-        case CtrlShortcut::ChannelList: app.open_channel_picker(); break;
-        case CtrlShortcut::ZoomIn: zoom = std::min<std::uint32_t>(zoom + 1, 3); break;
-        case CtrlShortcut::ZoomOut: zoom = zoom == 0 ? 0 : zoom - 1; break;
-        case CtrlShortcut::HelpChannel:
-            if (app.net) app.net->send(net::cmd::OpenChannel{7});
-            break;
-        default: break;
-    }
+    app.ctrl_shortcuts.fire(*shortcut, repeat);
     return TakerResult::Taken;
+}
+
+void log_out(ClientApp& app) { app.safe_logout(); }
+
+void cycle_displays(ClientApp& app) {
+    toggle_displays(app.settings);
+    app.save_settings();
+}
+
+void toggle_fullscreen(ClientApp& app) {
+    app.settings.fullscreen = !app.settings.fullscreen;
+    app.save_settings();
+}
+
+void clear_map_texts(ClientApp& app) { app.clear_map_texts(); }
+
+void zoom_in(ClientApp& app) {
+    auto& zoom = app.scene.map_zoom_level;
+    zoom = std::min<std::uint32_t>(zoom + 1, 3);
+}
+
+void zoom_out(ClientApp& app) {
+    auto& zoom = app.scene.map_zoom_level;
+    zoom = zoom == 0 ? 0 : zoom - 1;
 }
 
 }  // namespace vandel::app::input

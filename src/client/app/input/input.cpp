@@ -18,11 +18,9 @@
 
 #include <fmt/format.h>
 
-#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/input/field_keys.hpp"
 #include "client/app/input/world_steps.hpp"
-#include "client/app/login/login_feature.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "ui/tree/tree.hpp"
 
@@ -130,13 +128,10 @@ bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
     if (const auto r = app::input::offer_to_ui(*this, event, BandRange::all()); r != TakerResult::NotTaken) {
         return static_cast<std::uint8_t>(r) & 1;
     }
-    // An entry dialog stands over the login screens and swallows their keys.
+    // An entry dialog stands over the login screens and swallows their keys; else they are the screen's own
+    // (app/features.cpp), the screen shown when the event came.
     if (!entry_modals_wanted().empty()) return false;
-    if (noted == Screen::Login) {
-        feature<app::login::LoginFeature>().login_keys(event);
-    } else {
-        feature<app::charlist::CharListFeature>().char_list_keys(event);
-    }
+    login_side_keys.run(noted, event);
     return false;
 }
 

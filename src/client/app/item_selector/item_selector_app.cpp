@@ -141,7 +141,7 @@ std::vector<Element> id_row() {
                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ItemSelectorFeature& selector) -> std::optional<kw::field::Selection> {
                                         const auto* s = state_of(selector);
                                         if (!s || !s->id_focus) return std::nullopt;
-                                        return kw::field::Selection{s->id_text.size(), s->id_text.size()};
+                                        return s->id_caret.shown(s->id_text, 0);
                                     }),
                                     selector_msg(Kind::FocusId))
                      .named("id");
@@ -412,8 +412,9 @@ TakerResult ItemSelectorFeature::keys(const kemu::platform::InputEvent& event) {
     if (std::holds_alternative<in::MouseWheel>(event)) return TakerResult::Taken;
     if (const auto* typed = std::get_if<in::Text>(&event)) {
         if (s.id_focus) {
-            if (typed->c >= U'0' && typed->c <= U'9' && s.id_text.size() <= 4) {
-                s.id_text.push_back(static_cast<char>(typed->c));
+            if (typed->c >= U'0' && typed->c <= U'9') {
+                s.id_caret.take_selection(s.id_text, 0);
+                if (s.id_text.size() <= 4) s.id_text.push_back(static_cast<char>(typed->c));
                 s.reclamp_count();
             }
         } else {
@@ -427,14 +428,22 @@ TakerResult ItemSelectorFeature::keys(const kemu::platform::InputEvent& event) {
     if (!key) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
     switch (key->code) {
-        case Key::Tab: s.id_focus = !s.id_focus; break;
+        case Key::Tab:
+            // The other field has the keyboard, its text selected.
+            s.id_focus = !s.id_focus;
+            if (s.id_focus) {
+                s.id_caret.enter(s.id_text, 0);
+            } else {
+                s.search_field.select_all(s.search);
+            }
+            break;
         case Key::Up: step_item_selection(-1); break;
         case Key::Down: step_item_selection(1); break;
         case Key::Enter: confirm_item_selector(); break;
         case Key::Escape: close(); break;
         case Key::Backspace:
             if (s.id_focus) {
-                if (!s.id_text.empty()) s.id_text.pop_back();
+                if (!s.id_caret.take_selection(s.id_text, 0) && !s.id_text.empty()) s.id_text.pop_back();
                 s.reclamp_count();
             } else {
                 s.search_key(key->code, key->modifiers, std::nullopt);

@@ -419,17 +419,18 @@ void LoginFeature::type_char(char32_t c) {
     form.forget_field_error();
 }
 
-void LoginFeature::login_keys(const kemu::platform::InputEvent& event) {
+bool LoginFeature::login_keys(Screen shown, const kemu::platform::InputEvent& event) {
     namespace in = kemu::platform::input;
     using kemu::platform::Key;
+    if (shown != Screen::Login) return false;
     if (const auto* text = std::get_if<in::Text>(&event)) {
         // Refuses what the focused field does not take (a seventh digit or a letter in the two-factor code)
         // and clears an inline error when the text changed.
         type_char(text->c);
-        return;
+        return true;
     }
     const auto* key = std::get_if<in::Key>(&event);
-    if (!key || !key->pressed) return;
+    if (!key || !key->pressed) return true;
     if (key->code == Key::Enter) {
         submit_login();
     } else if (const auto back = input_model::tab_press(event)) {
@@ -444,6 +445,7 @@ void LoginFeature::login_keys(const kemu::platform::InputEvent& event) {
     } else if (auto copied = login_field_key(key->code, key->modifiers)) {
         core.copy_to_clipboard(*copied);
     }
+    return true;
 }
 
 void LoginFeature::on_login_failed(const std::string& reason) {

@@ -39,8 +39,8 @@ public:
     // The login screen's keys and typing, once no window took them: Enter submits, Tab moves the focus
     // through the account, password and two-factor fields and round again (Shift+Tab the other way), the
     // caret at the end of the field it moves to with nothing selected; any other key edits the focused field,
-    // and what it copies goes to the clipboard.
-    void login_keys(const kemu::platform::InputEvent& event);
+    // and what it copies goes to the clipboard. Taken while the login form is the screen `shown`.
+    bool login_keys(session::Screen shown, const kemu::platform::InputEvent& event);
     void on_login_failed(const std::string& reason);
     void login_failed(const std::string& reason) override;
     // The waiting list's place: the form stops waiting and the list shows (when one is held) with the countdown

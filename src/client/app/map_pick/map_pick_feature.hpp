@@ -85,6 +85,9 @@ public:
     // A dragged item released over the map lands on the square under the point, or falls through an empty one
     // to a floor below that shows through it.
     bool drop_on_map(LeftRelease& release);
+    // Where a drag from the point would start on the map: the square's thing a drag moves off it, its stack
+    // position held at most at 9; nothing off the map.
+    bool drag_origin_on_square(bool ctrl, float x, float y, std::optional<drag::ItemDragOrigin>& origin) const;
 
     // The use-with or trade-with waiting for its target click.
     Crosshair crosshair;

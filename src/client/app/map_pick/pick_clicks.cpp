@@ -1,7 +1,9 @@
 // The crosshair's and the map's steps in the mouse routes: a click carries out the crosshair, a right click
 // drops it, a left press under it waits for its release; Shift looks; a right click on the map greets, attacks
-// or uses what stands there, and a dragged item released over it lands there. UI thread.
+// or uses what stands there, a left press there may start carrying its top movable thing, and a dragged item
+// released over it lands there. UI thread.
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <variant>
@@ -103,6 +105,22 @@ bool MapPickFeature::press_under_crosshair(Modifiers, float x, float y) {
 bool MapPickFeature::release_resolves_crosshair(LeftRelease& release) {
     if (!std::exchange(core.routing.crosshair_press, false)) return false;
     resolve_use_with(release.x, release.y);
+    return true;
+}
+
+bool MapPickFeature::drag_origin_on_square(bool ctrl, float x, float y,
+                                           std::optional<drag::ItemDragOrigin>& origin) const {
+    const auto* state = core.game.get();
+    const auto* types = core.things.get();
+    const auto square = tile_at_screen(x, y);
+    if (!square || types == nullptr || state == nullptr || !state->world) return false;
+    const auto* tile = state->world->tile(*square);
+    if (tile == nullptr) return false;
+    const auto pick = top_move_thing(*tile, *types);
+    if (!pick) return false;
+    origin = drag::ItemDragOrigin{.kind = drag::OriginKind::MapSquare, .item_id = pick->id,
+                                  .count = drag::carried_count(types, pick->id, pick->count), .square = *square,
+                                  .stack = std::min<std::uint8_t>(wire_stack(pick->index), 9), .ctrl = ctrl};
     return true;
 }
 

@@ -29,6 +29,16 @@ constexpr std::uint8_t focus_price = 1, focus_amount = 2, focus_search = 3;
 // offer form's piece price and amount. The other pages show none.
 constexpr std::uint8_t offers_page_fields[] = {focus_search, focus_price, focus_amount};
 
+// The text of a field by its focus number; none for no field.
+std::string* field_text(market::MarketUi& ui, std::uint8_t focus) {
+    switch (focus) {
+        case focus_price: return &ui.price_text;
+        case focus_amount: return &ui.amount_text;
+        case focus_search: return &ui.search_text;
+        default: return nullptr;
+    }
+}
+
 const MarketOffer* find_offer(const std::vector<MarketOffer>& offers,
                               const std::optional<std::pair<std::uint32_t, std::uint16_t>>& id) {
     if (!id) return nullptr;
@@ -246,10 +256,7 @@ After Market::apply(const market::MarketMsg& msg, const MarketState& market, con
 }
 
 std::optional<input_model::FocusedField> Market::focused_field() {
-    std::string* text = ui.focus == focus_price    ? &ui.price_text
-                        : ui.focus == focus_amount ? &ui.amount_text
-                        : ui.focus == focus_search ? &ui.search_text
-                                                   : nullptr;
+    std::string* text = field_text(ui, ui.focus);
     if (text == nullptr) return std::nullopt;
     const bool search = ui.focus == focus_search;
     auto& edit = field_caret.on(*text, ui.focus);
@@ -289,14 +296,13 @@ KeyOutcome Market::key(const kemu::platform::InputEvent& event) {
         const std::span<const std::uint8_t> fields = ui.view == 0 ? std::span<const std::uint8_t>(offers_page_fields)
                                                                   : std::span<const std::uint8_t>();
         const auto focus = ui.focus == 0 ? std::nullopt : std::optional(ui.focus);
-        ui.focus = input_model::tab_focus(fields, focus, *back).value_or(0);
+        ui.focus = input_model::tab_enter(fields, focus, *back, [&](std::uint8_t field) {
+                       field_caret.enter(*field_text(ui, field), field);
+                   }).value_or(0);
         return KeyOutcome::Taken;
     }
     if (key->pressed && key->code == kemu::platform::Key::Backspace) {
-        std::string* text = ui.focus == focus_price    ? &ui.price_text
-                            : ui.focus == focus_amount ? &ui.amount_text
-                            : ui.focus == focus_search ? &ui.search_text
-                                                       : nullptr;
+        std::string* text = field_text(ui, ui.focus);
         if (text && !text->empty()) {
             text->erase(kemu::ui::widgets::field::cursor::prev_boundary(*text, text->size()));
         }

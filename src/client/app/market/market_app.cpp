@@ -97,6 +97,10 @@ bool MarketFeature::window_open() const { return open(); }
 
 bool MarketFeature::open() const { return core.game && core.game->trade->market; }
 
+void MarketFeature::leave_from_menu() {
+    if (open()) leave();
+}
+
 void MarketFeature::apply(const app::market::MarketMsg& msg) {
     if (!core.game || !core.game->trade->market) return;
     if (state.apply(msg, *core.game->trade->market, market_outlet(core), core.input_time()) == After::Leave) leave();

@@ -35,6 +35,10 @@ public:
     void apply(const MarketMsg& msg);
     // The leave command while connected; the market goes from the copy of the game state at once.
     void leave();
+    // The server opened a market and it is in the copy of the game state.
+    bool open() const;
+    // The top menu's Market entry: leaves the market, only while there is one to leave.
+    void leave_from_menu();
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
     // with it.
     input_model::TakerResult market_keys(const kemu::platform::InputEvent& event);
@@ -43,10 +47,6 @@ public:
     void sync_market_root(bool inert);
 
     Market state;
-
-private:
-    // The server opened a market and it is in the copy of the game state.
-    bool open() const;
 };
 
 }  // namespace vandel::app::market

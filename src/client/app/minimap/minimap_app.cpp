@@ -177,7 +177,7 @@ void MinimapFeature::close_fullmap() {
     auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>();
     if (!from_houses || cyclopedia.ui.open) return;
     cyclopedia.ui.tab = app::cyclopedia::CyclopediaTab::Houses;
-    cyclopedia.toggle_cyclopedia(false);
+    cyclopedia.toggle_cyclopedia();
 }
 
 bool MinimapFeature::open_map_mark_menu(float x, float y) {

@@ -103,6 +103,7 @@ public:
     // Closes the full map, or opens it following the player again (its zoom kept): the Map View's button and
     // the full map's shortcut.
     void toggle_fullmap();
+    bool fullmap_shown() const { return view.fullmap_open; }
     // A toolbar button (or its key): floor steps fix the centre on a floor, zoom doubles or halves within
     // 0.125..8, recentre follows the player again, close closes the map. Ignored while the full map is closed.
     void apply(const FullMapMsg& msg);

@@ -71,6 +71,12 @@ void PanelsFeature::stop_actions() {
     core.send_game_command(net::cmd::Stop{});
 }
 
+bool PanelsFeature::stop_key(const kemu::input::Action& action) {
+    if (!std::holds_alternative<kemu::input::action::Stop>(action)) return false;
+    stop_actions();
+    return true;
+}
+
 void PanelsFeature::poll_space_chase(kemu::base::SteadyTime now) {
     auto& routing = core.routing;
     if (!routing.space_press_at) return;

@@ -225,6 +225,19 @@ bool PanelsFeature::drop_on_equipment(LeftRelease& release) {
     return true;
 }
 
+bool PanelsFeature::drag_origin_in_slot(bool ctrl, float x, float y, std::optional<drag::ItemDragOrigin>& origin) const {
+    const auto slot = equipment_slot_at(x, y);
+    if (!slot) return false;
+    const auto* state = core.game.get();
+    if (state == nullptr) return true;
+    const auto held = std::ranges::find_if(state->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
+    if (held == state->belongings->inventory.end() || !held->item) return true;
+    origin = drag::ItemDragOrigin{.kind = drag::OriginKind::EquipmentSlot, .item_id = held->item->id,
+                                  .count = drag::carried_count(core.things.get(), held->item->id, held->item->count),
+                                  .slot = *slot, .ctrl = ctrl};
+    return true;
+}
+
 bool PanelsFeature::right_click_uses_equipment(kemu::platform::Modifiers, float x, float y) {
     const auto slot = equipment_slot_at(x, y);
     if (!slot) return false;

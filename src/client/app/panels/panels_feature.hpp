@@ -84,6 +84,9 @@ public:
     // slot it moves there.
     bool drop_on_loot_category(LeftRelease& release);
     bool drop_on_equipment(LeftRelease& release);
+    // Where a drag from the point would start: an equipment slot there decides, by the item it holds or by
+    // nothing.
+    bool drag_origin_in_slot(bool ctrl, float x, float y, std::optional<drag::ItemDragOrigin>& origin) const;
 
     // ---- Tooltips (panel_tooltips.cpp)
     // The tooltips of the skills, condition, vitals and loot panels under a point, in that order, and how
@@ -112,6 +115,8 @@ public:
     void poll_space_chase(kemu::base::SteadyTime now);
     // Forgets the attack and follow targets and tells the server to stop.
     void stop_actions();
+    // The mapper's stop key: stop_actions. True when the action was the stop key's.
+    bool stop_key(const kemu::input::Action& action);
 
     // The skills panel: the experience tracker, this frame's rows and the rows whose bar the player hid (for
     // the run, never saved).

@@ -1,6 +1,7 @@
 #include "client/app/shop/shop.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -200,16 +201,23 @@ void ShopUi::focus_search() {
     search_field.anchor.reset();
 }
 
-void ShopUi::tab(bool back) {
+bool ShopUi::amount_takes_text(World w) const { return listed_row(w) != nullptr && max_amount(w) > 0; }
+
+void ShopUi::tab(World w, bool back) {
     // The window's text fields in its order: the search over the list, the amount under it. The amount has the
-    // keyboard whenever the search does not.
+    // keyboard whenever the search does not; with no row to trade it is passed over.
     enum class Field : std::uint8_t { Search, Amount };
-    static constexpr Field fields[] = {Field::Search, Field::Amount};
-    if (input_model::tab_focus(fields, search_focused ? Field::Search : Field::Amount, back) == Field::Search) {
-        focus_search();
-    } else {
-        search_focused = false;
-    }
+    std::vector<Field> fields{Field::Search};
+    if (amount_takes_text(w)) fields.push_back(Field::Amount);
+    input_model::tab_enter(fields, search_focused ? Field::Search : Field::Amount, back, [&](Field field) {
+        if (field == Field::Search) {
+            search_focused = true;
+            search_field.select_all(search);
+        } else {
+            search_focused = false;
+            amount_caret.enter(std::to_string(shown_amount(w)), 0);
+        }
+    });
 }
 
 bool ShopUi::close(const Send& send) {
@@ -298,7 +306,8 @@ shop::ShopFace ShopUi::make_face(World w, std::vector<shop::ShopRow> rows) const
         f.listed = listed_row(w) != nullptr;
         // Without a listed row the amount shown is bounded by 1.
         f.amount = shown_amount(w);
-        f.amount_selection = amount_caret.selected(std::to_string(f.amount), 0);
+        // Only the field with the keyboard shows what is selected in it.
+        if (!search_focused) f.amount_selection = amount_caret.selected(std::to_string(f.amount), 0);
         f.max_offerable = max_offerable(w);
         f.total = total(w);
         f.backpack_line = backpack_line(w);

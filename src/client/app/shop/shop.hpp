@@ -104,8 +104,11 @@ struct ShopUi {
     void drop_hidden_selection(World w);
     // The search takes the keyboard, its caret at the end of its text with nothing selected.
     void focus_search();
-    // Tab (Shift+Tab with `back`): the keyboard goes from the search to the amount or back.
-    void tab(bool back);
+    // Whether the amount takes what is typed: a listed row is selected and at least one of it can be traded.
+    bool amount_takes_text(World w) const;
+    // Tab (Shift+Tab with `back`): the keyboard goes from the search to the amount or back, the text of the field
+    // it comes to selected; while the amount takes no text, the search keeps the keyboard.
+    void tab(World w, bool back);
     // A typed character or an editing key for the search; a changed text scrolls to the top and drops a
     // hidden selection.
     void type_search(World w, char32_t c);

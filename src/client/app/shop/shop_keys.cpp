@@ -32,7 +32,7 @@ TakerResult ShopFeature::search_keys(const kemu::platform::InputEvent& event) {
         return TakerResult::Taken;
     }
     if (const auto back = input_model::tab_press(event)) {
-        state.tab(*back);
+        state.tab(world(), *back);
         return TakerResult::Taken;
     }
     const auto m = key->modifiers;
@@ -59,7 +59,7 @@ TakerResult ShopFeature::amount_keys(const kemu::platform::InputEvent& event) {
         case Key::Down: state.bump_amount(world(), -1); break;
         case Key::Escape: shop_close(); break;
         case Key::Enter: shop_send_trade(); break;
-        case Key::Tab: state.tab(key->modifiers.shift); break;
+        case Key::Tab: state.tab(world(), key->modifiers.shift); break;
         default: break;
     }
     return TakerResult::Taken;

@@ -1,6 +1,7 @@
 #include "client/app/vip/vip_list.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -59,6 +60,9 @@ std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vecto
 std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, kemu::base::Decoded* lines) {
     bool hide = false;
     std::uint8_t sort = sort_status;
+    // The writer writes both every time.
+    static constexpr std::array<std::string_view, 2> keys = {"sort", "hide_offline"};
+    kemu::base::WrittenKeys written(keys);
     kemu::base::for_each_record_line(text, [&](std::string_view line) {
         line = trim(line);
         if (line.empty()) return;
@@ -66,6 +70,7 @@ std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, kemu::base:
         const auto key = line.substr(0, eq);
         const auto value = eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
         bool whole = false;
+        if (eq != std::string_view::npos) written.meet(key);
         if (eq == std::string_view::npos) {
             whole = false;
         } else if (key == "sort") {
@@ -82,6 +87,7 @@ std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, kemu::base:
         }
         if (lines != nullptr) lines->count(whole);
     });
+    written.count_missing(lines);
     return {hide, sort};
 }
 

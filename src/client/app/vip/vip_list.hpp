@@ -43,7 +43,8 @@ std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vecto
                                                                 const Markers& markers);
 
 // Record "vip": (hide_offline, sort), from the defaults (false, 1). `lines`, when given, counts the lines
-// taken and those skipped (a key it does not know, a value its writer never writes).
+// taken and those skipped (a key it does not know, a value its writer never writes), and as missing either
+// key the text lacks.
 std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text, kemu::base::Decoded* lines = nullptr);
 std::string vip_prefs_blob(bool hide_offline, std::uint8_t sort);
 // Record "vipinfo": "{id}\t{icon}\t{description}" lines. Both sides keep a marker as its line holds it: tabs,

@@ -32,7 +32,7 @@ input_model::TakerResult WalkFeature::letter_key_walking(input_model::GameEvent&
     return input_model::TakerResult::NotTaken;
 }
 
-void WalkFeature::key_turn(const kemu::input::Action& action) {
+bool WalkFeature::key_turn(const kemu::input::Action& action) {
     namespace act = kemu::input::action;
     const auto now = core.clock.now();
     auto turn = [&](kemu::input::Direction direction, bool repeat) {
@@ -54,7 +54,10 @@ void WalkFeature::key_turn(const kemu::input::Action& action) {
     } else if (std::holds_alternative<act::TurnRelease>(action)) {
         // Letting go of Ctrl while the arrow stays down must not walk at once.
         if (core.in_world) core.walk_pacing.turn_released(now);
+    } else {
+        return false;
     }
+    return true;
 }
 
 void WalkFeature::walk_by_keys(SteadyTime now) {

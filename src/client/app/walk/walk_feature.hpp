@@ -42,6 +42,8 @@ public:
     void replan_autowalk(SteadyTime now);
     // The auto-walk, the pending action and the walk lock go with the session that started them.
     void forget_walking();
+    // The character died: the auto-walk goes, with what it was to use on arrival.
+    void forget_autowalk() { state.reset_autowalk(); }
     // The way the player turned, or toward a step the server refused, while the creature still shows the
     // facing it had then.
     std::optional<std::uint8_t> player_facing(std::uint8_t shown) const override;
@@ -61,8 +63,8 @@ public:
     void walk_by_keys(SteadyTime now);
     // A turning key the mapper reports, in the game world (key_walk.cpp): the turn is sent and shown at once
     // where the pacing allows it; letting go of Ctrl while the arrow stays down holds the walk back a moment.
-    // Any other action changes nothing here.
-    void key_turn(const kemu::input::Action& action);
+    // Any other action changes nothing here. True when the action was a turning key's.
+    bool key_turn(const kemu::input::Action& action);
     // Among the game world's takers (app/features.cpp), before the mapper sees any event: walking with the
     // letter keys follows the settings, and in chat mode letters type instead. Never takes the event.
     input_model::TakerResult letter_key_walking(input_model::GameEvent& game);

@@ -1,5 +1,6 @@
 #include "client/app/world_merge/combat.hpp"
 
+#include <array>
 #include <charconv>
 #include <optional>
 
@@ -36,6 +37,9 @@ std::string encode_combat_modes(const CombatModes& modes) {
 }
 
 CombatModes parse_combat_modes(std::string_view text, kemu::base::Decoded* lines) {
+    // The writer writes all three every time.
+    static constexpr std::array<std::string_view, 3> keys = {"fight", "chase", "secure"};
+    kemu::base::WrittenKeys written(keys);
     CombatModes modes;
     while (!text.empty()) {
         const auto end = text.find('\n');
@@ -46,6 +50,7 @@ CombatModes parse_combat_modes(std::string_view text, kemu::base::Decoded* lines
         const auto eq = line.find('=');
         const auto key = eq == std::string_view::npos ? std::string_view{} : trim(line.substr(0, eq));
         const auto value = eq == std::string_view::npos ? std::nullopt : byte_value(trim(line.substr(eq + 1)));
+        if (eq != std::string_view::npos) written.meet(key);
         bool taken = false;
         if (value && key == "fight" && *value >= 1 && *value <= 3) {
             modes.fight = *value;
@@ -59,6 +64,7 @@ CombatModes parse_combat_modes(std::string_view text, kemu::base::Decoded* lines
         }
         if (lines != nullptr) lines->count(taken);
     }
+    written.count_missing(lines);
     return modes;
 }
 

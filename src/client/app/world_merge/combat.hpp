@@ -27,7 +27,7 @@ enum class CombatReconcile : std::uint8_t {
 // The record's text: "fight={}\nchase={}\nsecure={}\n".
 std::string encode_combat_modes(const CombatModes& modes);
 // Starts from the defaults; bad lines and values out of their range are skipped one by one, and counted in
-// `lines` when given.
+// `lines` when given, with each of the three modes the text lacks as missing.
 CombatModes parse_combat_modes(std::string_view text, kemu::base::Decoded* lines = nullptr);
 
 }  // namespace vandel::app::world_merge

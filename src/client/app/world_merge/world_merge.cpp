@@ -8,7 +8,6 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/walk/walk_feature.hpp"
 
 namespace vandel::app::world_merge {
 
@@ -178,12 +177,12 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     // 20-21. The server's information text.
     if (next.notice_text) show_information(*next.notice_text);
 
-    // 22. Death: walking stops, with the auto-walk and what it was to use on arrival, and the death dialog gets
-    //     its values.
+    // 22. Death: walking stops, then what the features declared to stop with it (the auto-walk and what it was
+    //     to use on arrival), and the death dialog gets its values.
     if (next.death && !dead) {
         scene.predicted_step.reset();
         scene.walk.motions.erase(player_id);
-        feature<app::walk::WalkFeature>().state.reset_autowalk();
+        death_steps.run();
         const auto now = clock.now();
         const auto& slot = screen_messages.at(ScreenZone::Zone1);
         if (!(slot && slot->showing(now))) {

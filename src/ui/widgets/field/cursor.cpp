@@ -142,6 +142,11 @@ void TextField::move_cursor(std::string_view text, std::size_t target, bool exte
     caret = clamp_offset(text, target);
 }
 
+void TextField::select_all(std::string_view text) {
+    anchor = 0;
+    caret = text.size();
+}
+
 void TextField::delete_selection(std::string& text) {
     if (const auto range = selection(text)) {
         text.erase(range->first, range->second - range->first);

@@ -50,6 +50,9 @@ struct TextField {
     void delete_selection(std::string& text);
     // Moves the caret to `target`; `extend` keeps or starts a selection, otherwise the anchor is dropped.
     void move_cursor(std::string_view text, std::size_t target, bool extend);
+    // Selects the whole text, the caret at its end (an empty text: the caret alone). What a field is left with
+    // when the keyboard comes to it by Tab, so that what is typed next replaces what it held.
+    void select_all(std::string_view text);
     // The clamped caret; nothing is stored.
     std::size_t cursor(std::string_view text) const;
     // The selected range [lower, higher), when the anchor is set and differs from the caret.

@@ -86,6 +86,8 @@ public:
     void paint(paint::PaintCx& cx, const graphics::Rect& r) override;
     std::uint8_t hit() const override { return input::Solid; }
     bool focusable() const override { return !app_edit && align != FieldAlign::Center; }
+    // Its whole text selected, so that typing replaces it.
+    void tab_entered() override { edit.select_all(text.get()); }
     std::optional<Msg> event(const input::WidgetEvent& e) override;
     std::optional<Msg> press(const graphics::Rect& r, const layout::MeasureCx& cx,
                              std::pair<float, float> pointer) override;

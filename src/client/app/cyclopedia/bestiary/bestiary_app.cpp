@@ -44,7 +44,7 @@ void CyclopediaFeature::ensure_bestiary_tracked() { bestiary::ensure_tracked(ui.
 void CyclopediaFeature::toggle_bestiary_track() { bestiary::toggle_track(ui.bestiary, page_env(core.clock.now())); }
 
 void CyclopediaFeature::toggle_bestiary_tracker() {
-    core.feature<app::hud_frame::HudFrameFeature>().apply_topmenu_toggle(ToggleId::BestiaryTracker);
+    core.feature<app::hud_frame::HudFrameFeature>().toggles.apply(ToggleId::BestiaryTracker);
 }
 
 bool CyclopediaFeature::bestiary_tracker_press(float x, float y) {

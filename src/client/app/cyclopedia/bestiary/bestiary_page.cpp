@@ -162,7 +162,7 @@ ku::tree::Element bestiary_page(const cyclopedia::BestiaryKey& key, const Cyclop
                                          [](const CyclopediaFeature& a) -> std::optional<kw::field::Selection> {
                                              const auto& s = a.ui.bestiary;
                                              if (!s.search_focus) return std::nullopt;
-                                             return kw::field::Selection{s.search.size(), s.search.size()};
+                                             return a.ui.search_caret.shown(s.search, static_cast<int>(CyclopediaTab::Bestiary));
                                          }),
                                      cyclopedia::cyc_msg(Tag::FocusBestiarySearch))
                       .search(cyclopedia::cyc_msg(Tag::ResetBestiary))

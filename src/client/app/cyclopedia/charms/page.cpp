@@ -311,7 +311,7 @@ Element assign_group(const cyclopedia::CharmsKey& key) {
                              .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const CyclopediaFeature& cyclopedia) -> std::optional<kw::field::Selection> {
                                                 const auto& ui = ui_of(cyclopedia);
                                                 if (!ui.search_focus) return std::nullopt;
-                                                return kw::field::Selection{ui.search.size(), ui.search.size()};
+                                                return cyclopedia.ui.search_caret.shown(ui.search, static_cast<int>(CyclopediaTab::Charms));
                                             }),
                                             msg(Tag::FocusCreatureSearch))
                              .search(msg(Tag::ClearCreatureSearch))

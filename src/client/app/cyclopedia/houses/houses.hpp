@@ -27,6 +27,7 @@
 #include "base/clock.hpp"
 #include "client/persist/records.hpp"
 #include "client/app/cyclopedia/journal.hpp"
+#include "client/input_model/focused_field.hpp"
 #include "client/settings/house_journal.hpp"
 #include "game/cyclopedia/houses/preview_scene.hpp"
 #include "game/cyclopedia/houses/records.hpp"
@@ -102,6 +103,8 @@ struct HousesUi {
     std::string price_text = "0";
     std::string date_text;
     std::optional<HouseFormField> editing_field;
+    // What of the field being edited is selected (by its HouseFormField): its whole text once Tab came to it.
+    input_model::FieldCaret form_caret;
 
     // The operation: terms asked, terms held (with their local deadline), the gold a refused bid needs, and
     // the operation sent and not yet resolved with the terms it confirms (restored from the journal), awaited

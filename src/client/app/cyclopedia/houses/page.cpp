@@ -224,8 +224,8 @@ Element field(std::string_view key, HouseFormField index, Text label, std::optio
                      }))
                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([=](const app::Core& core) -> std::optional<kw::field::Selection> {
                                         if (!editing(core)) return std::nullopt;
-                                        const auto n = text_of(ui_of(core)).size();
-                                        return kw::field::Selection{n, n};
+                                        const auto& ui = ui_of(core);
+                                        return ui.form_caret.shown(text_of(ui), static_cast<int>(index));
                                     }),
                                     msg(Tag::FocusHouseField, std::uint64_t{static_cast<std::uint8_t>(index)}))
                      .named("input");

@@ -54,12 +54,17 @@ bool type_house_field(HousesUi& ui, std::optional<char32_t> typed) {
     if (!ui.editing_field) return false;
     const HouseFormField f = *ui.editing_field;
     std::string& text = field_text(ui, f);
+    // What Tab selected (the field's whole text) is what Backspace or an accepted character replaces.
+    const int which = static_cast<int>(f);
     if (!typed) {
-        if (!text.empty()) text.erase(kemu::ui::widgets::field::cursor::prev_boundary(text, text.size()));
+        if (!ui.form_caret.take_selection(text, which) && !text.empty()) {
+            text.erase(kemu::ui::widgets::field::cursor::prev_boundary(text, text.size()));
+        }
     } else {
         const char32_t c = *typed;
         if (c < 32 || (c >= 127 && c <= 159)) return true;
         if (numeric(f) && (c < '0' || c > '9')) return true;
+        ui.form_caret.take_selection(text, which);
         if (text.size() >= (numeric(f) ? 19u : 64u)) return true;
         kemu::ui::widgets::field::cursor::TextField field;
         field.max_chars = 64;
@@ -89,8 +94,12 @@ void tab_house_field(app::Core& core, bool back) {
     auto& cyclopedia = core.feature<CyclopediaFeature>();
     const auto& key = cyclopedia.ui.window_key;
     if (!key || !key->houses || !house_enabled(core)) return;
-    auto& editing = cyclopedia.ui.houses.editing_field;
-    editing = input_model::tab_focus(shown_house_fields(*key->houses), editing, back);
+    auto& houses = cyclopedia.ui.houses;
+    houses.editing_field = input_model::tab_enter(shown_house_fields(*key->houses), houses.editing_field, back,
+                                                  [&](HouseFormField field) {
+                                                      houses.form_caret.enter(field_text(houses, field),
+                                                                              static_cast<int>(field));
+                                                  });
 }
 
 void show_house_on_map(app::Core& core) {

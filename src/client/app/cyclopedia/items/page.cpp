@@ -72,15 +72,16 @@ Element value_box(std::string_view name, float x, float y, F text) {
     return kw::placed(std::move(box), x, y, 120, 20);
 }
 
-// A field whose text the application edits, with its caret at the end while `focus` holds the keyboard.
+// A field whose text the application edits, with its caret at the end while `focus` holds the keyboard (and
+// its whole text selected once Tab brought the keyboard there).
 kw::field::Field app_field(std::string (*read)(const app::Core&), ItemTextFocus focus, Tag click) {
     return kw::field::Field{}
         .text(kw::bound<std::string>([read](const app::Core& a) { return read(a); }))
         .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
                            [read, focus](const app::Core& a) -> std::optional<kw::field::Selection> {
-                               if (a.feature<CyclopediaFeature>().ui.items.text_focus != focus) return std::nullopt;
-                               const std::size_t end = read(a).size();
-                               return kw::field::Selection{end, end};
+                               const auto& items = a.feature<CyclopediaFeature>().ui.items;
+                               if (items.text_focus != focus) return std::nullopt;
+                               return items.text_caret.shown(read(a), static_cast<int>(focus));
                            }),
                        cyclopedia::cyc_msg(click));
 }
@@ -89,12 +90,7 @@ std::string search_text(const app::Core& core) { return core.feature<CyclopediaF
 
 }  // namespace
 
-std::string own_value_text(const app::Core& core) {
-    const auto& items = core.feature<CyclopediaFeature>().ui.items;
-    if (!items.selected) return {};
-    const auto own = items.own_value(*items.selected);
-    return own ? std::to_string(*own) : std::string();
-}
+std::string own_value_text(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.items.own_value_text(); }
 
 cyclopedia::Shown<std::size_t> category_view(const app::Core& core) {
     std::vector<std::size_t> indexes(category_count);

@@ -68,9 +68,12 @@ std::vector<std::string> tracked_item_names(const ItemsUi& items, const kemu::ga
 bool set_own_item_value(ItemsUi& items, const PageEnv& env, std::optional<char32_t> typed, bool backspace) {
     if (!items.selected) return false;
     ensure_item_values(items);
-    const auto own = items.own_value(*items.selected);
-    const auto text = edit_own_value(own ? std::to_string(*own) : std::string(), typed, backspace);
+    // A value Tab selected whole is replaced by the digit typed, or erased by Backspace.
+    const std::string shown = items.own_value_text();
+    const bool selected = items.text_caret.selected(shown, static_cast<int>(ItemTextFocus::OwnValue)).has_value();
+    const auto text = edit_own_value(selected ? std::string() : shown, typed, backspace);
     if (!text) return false;
+    items.text_caret = {};  // nothing stays selected once the value changed
     // 1. The field's text as a number; an empty field removes the item's value.
     auto& values = *items.own_values;
     std::uint64_t value = 0;

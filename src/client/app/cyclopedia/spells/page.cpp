@@ -173,7 +173,7 @@ Element archive_page(const cyclopedia::ArchiveKey& key) {
                          .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](App a) -> std::optional<kw::field::Selection> {
                                             const auto& archive = a.ui.archive;
                                             if (!archive.search_focus) return std::nullopt;
-                                            return kw::field::Selection{archive.search.size(), archive.search.size()};
+                                            return a.ui.search_caret.shown(archive.search, static_cast<int>(CyclopediaTab::Archive));
                                         }),
                                         cyclopedia::cyc_msg(Tag::FocusSpellSearch))
                          .search(cyclopedia::cyc_msg(Tag::ClearSpellSearch))
