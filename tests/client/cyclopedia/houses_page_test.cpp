@@ -24,6 +24,7 @@
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel::testing::houses_page {
 namespace {
@@ -674,7 +675,8 @@ TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
     const auto window = tree.logical_rect("cyclopedia");
     ASSERT_TRUE(dialog && window);
     EXPECT_EQ(dialog->w, 340);
-    EXPECT_EQ(dialog->h, 2 * 16 + 92);
+    // Its title strip grows with the title's text, and the dialog with it.
+    EXPECT_FLOAT_EQ(dialog->h, 2 * 16 + 92 + kemu::ui::widgets::window::title_growth());
     const auto shown = texts("cyc_house_confirm");
     EXPECT_NE(std::ranges::find(shown, "Harbour Street 4 (Meadowbrook)"), shown.end());
     // An ineligible quote's confirm sends nothing; cancel drops the quote and the dialog closes.

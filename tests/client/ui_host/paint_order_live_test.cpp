@@ -243,7 +243,9 @@ TEST_P(PaintOrderLive, TheGhostLiesOverTheTradeAndTheItemPickerWhichHidesTheCell
     keyboard->move(5, 5);
     const auto sword = settled_screenshot(*window);
     ASSERT_NO_FATAL_FAILURE(open_picker());
-    ASSERT_NO_FATAL_FAILURE(carry_over(sword, {last.mid_x(), last.mid_y()}, {last.x + last.w - 3, last.mid_y()},
+    // A cell grown with its key label's text keeps its 32 px picture in its far corner, 2 px inside its edge.
+    const std::pair drawn{last.x + last.w - 2 - 16, last.y + last.h - 2 - 16};
+    ASSERT_NO_FATAL_FAILURE(carry_over(sword, drawn, {last.x + last.w - 3, last.mid_y()},
                                        list->x + list->w * 3 / 4, list->mid_y(), "item_picker"));
     keyboard->move(under->first + 40, under->second);
     keyboard->move(under->first, under->second);
