@@ -318,6 +318,12 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
          [&] { return switched_ok(false); }},
         {"keyed under a switch, built again since: seen", false, 2000, switched_again, true,
          [&] { return switched_ok(true); }},
+        // What a switch shows is built only when the new window is first bound, after the window was mounted
+        // again: it keeps the time of what stood in its place in the window before, keyed or not.
+        {"keyed under a switch, the window built again since: seen", false, 2000, [&] { ui->open(switched_ok(true)); },
+         true, [&] { return switched_ok(true); }},
+        {"unkeyed under a switch, the window built again since: seen", false, 2000,
+         [&] { ui->open(switched_ok(false)); }, true, [&] { return switched_ok(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -84,7 +84,9 @@ void Ui::reconcile(NodeId id, std::vector<Child> next) {
             children.push_back(it->second);
         } else {
             children.push_back(mount(std::move(*std::get<std::unique_ptr<Element>>(c.value)), id, base));
-            follow_shown(*this, children.back(), child_place(node(children.back()), place, children.size() - 1), shown);
+            const std::string at = child_place(node(children.back()), place, children.size() - 1);
+            follow_shown(*this, children.back(), at, shown);
+            follow_shown(*this, children.back(), at, m_replaced_shown);
         }
     }
     node_mut(id).children = std::move(children);

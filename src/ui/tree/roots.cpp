@@ -128,6 +128,7 @@ NodeId Ui::open_root(RootSpec spec, std::optional<NodeId> anchor) {
     const NodeId root_node = mount(std::move(spec.element), std::nullopt, base);
     follow_held_nodes(*this, held);
     follow_shown(*this, root_node, place_of(*this, root_node), shown);
+    for (auto& [place, seen] : shown) m_replaced_shown.insert_or_assign(place, std::move(seen));
     RootEntry entry{
         .key = key,
         .backdrop = std::move(spec.backdrop),
@@ -368,6 +369,8 @@ void Ui::presented(Instant at) {
         }
     }
     m_awaiting_present.clear();
+    // Every window built again before this frame was bound and painted into it.
+    m_replaced_shown.clear();
     // A window closed since the last presented frame is gone from the screen with this one. The rest are let
     // go once no press read late could still fall within their time.
     for (ClosedWindow& c : m_closed) {

@@ -498,6 +498,10 @@ private:
     bool m_presents = false;  // the host reports presented frames
     std::optional<Instant> m_last_present;  // when the last presented frame was handed over
     bool m_mounted_since_present = false;  // nodes were mounted since the last presented frame
+    // When the player first saw each node of the windows built again since the last presented frame, by place
+    // and kind (as held.hpp keeps them): what a switch or a list shows is built only when the new window is first
+    // bound, after it was mounted, and takes its time from here.
+    std::unordered_map<std::string, std::pair<std::string, Instant>> m_replaced_shown;
     std::vector<ClosedWindow> m_closed;
     // The last press, the tree's time when it was read and the root it landed on (none: beneath every root).
     struct Press {
