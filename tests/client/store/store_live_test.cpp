@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include <fmt/format.h>
@@ -234,24 +235,25 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
 TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
     // 1. The site: the purchase is answered only once the test has seen it told; the balance is refused once
     //    the player has bought.
-    std::atomic<bool> answer_purchase{false}, busy{false};
+    // The flags outlive the test's body: the site's threads may still read them while the fixture tears down.
+    const auto answer_purchase = std::make_shared<std::atomic<bool>>(false), busy = std::make_shared<std::atomic<bool>>(false);
     std::vector<HttpRoute> routes = {
         {"GET", "/shop.json", [](const std::string&) { return http_ok(rune_offers); }},
         {"POST", "/api/store/balance",
-         [&busy](const std::string&) { return http_ok(busy ? R"({"ok":false,"error":"Busy."})" : R"({"ok":true,"points":500})"); }},
+         [busy](const std::string&) { return http_ok(*busy ? R"({"ok":false,"error":"Busy."})" : R"({"ok":true,"points":500})"); }},
         {"POST", "/api/store/buy",
-         [&answer_purchase](const std::string&) {
+         [answer_purchase](const std::string&) {
              // The site is stuck until the test lets it go (or stops), later than the client waits.
              const auto until = std::chrono::steady_clock::now() + 60s;
-             while (!answer_purchase && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+             while (!*answer_purchase && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
              return http_ok(R"({"ok":true,"points":460})");
          }},
     };
     enter_with_site(std::move(routes));
     if (HasFailure()) return;
     struct Release {
-        std::atomic<bool>& flag;
-        ~Release() { flag = true; }
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { *flag = true; }
     } release{answer_purchase};
 
     // 2. The Mana Rune (its 100 charges) is bought from the Runes tab through the confirmation.
@@ -274,7 +276,7 @@ TEST_F(StoreLive, APurchaseLeftWithoutAnswerAtLogoutIsToldAtTheNextLogin) {
         return std::ranges::count_if(site->requests(), [](const std::string& r) { return r.starts_with("POST /api/store/buy "); });
     };
     ASSERT_TRUE(wait_for([&] { return bought() == 1; }, 15s)) << failure_log();
-    busy = true;
+    *busy = true;
 
     // 3. Log Out in the quit question leads to the character list; Escape there to the login form. Each key
     //    goes once the window it answers is on screen: before that it may find nothing to act on.

@@ -453,8 +453,7 @@ TEST_P(WindowsAtEachSizeLive, TheWindowsThatGiveWayToTheirTextsAtThisSize) {
         // The bestiary's undead (its tenth class) and the skeleton, the first of them, whose kills show its
         // resistances; then the charms, the first charm picked.
         {"bestiary_skeleton", [&] {
-             keyboard->click(32 + 24 * 14 + 10, 12);
-             ASSERT_TRUE(wait_log_count("cyclopedia: window shown tab=0 state=0", 0, 20s)) << failure_log();
+             ASSERT_TRUE(click_until(32 + 24 * 14 + 10, 12, "cyclopedia: window shown tab=0 state=0")) << failure_log();
              ASSERT_TRUE(wait_on_screen("cyclopedia: window shown")) << failure_log();
              show_tab(1);
              if (HasFatalFailure()) return;
