@@ -13,6 +13,7 @@
 #include "client/chrome/item_sprites.hpp"
 #include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
+#include "client/frame/walk_animator.hpp"
 #include "client/item_sprite/stack_sprite.hpp"
 #include "client/support/generated_items.hpp"
 #include "dat/spr.hpp"
@@ -83,6 +84,10 @@ TEST(StackSprite, CountsFluidsAndPhasesPickTheirCell) {
     EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 499), 1000);
     EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 1000), 1002);
     EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 1500), 1000);
+    // A cell drawn in a frame reads that frame's clock: 1250 ms is the third phase.
+    frame::set_item_cell_clock_ms(1250);
+    EXPECT_EQ(item_sprite::stack_sprite_id(animated, 1), 1002);
+    frame::set_item_cell_clock_ms(0);
     // No sprite ids, no sprite.
     ThingType empty = typed(1, 1, 1, 64);
     empty.sprites.clear();
