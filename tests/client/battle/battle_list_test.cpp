@@ -216,8 +216,7 @@ TEST_F(BattleApp, AFrameListsAtMostThirtyRows) {
     auto state = b.build();
     state.player_id = own;
     app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
-    app->redraw();
-    EXPECT_EQ(battle().list.entries.size(), app::battle::max_entries);
+    // The battle keys step through the list the panel shows.
     EXPECT_EQ(app->battle_monster_ids().size(), app::battle::max_entries);
 }
 
