@@ -486,7 +486,8 @@ TEST_P(WindowsAtEachSizeLive, TheWindowsThatGiveWayToTheirTextsAtThisSize) {
 // titles over their rules (and one collapsed to its title line), an action bar with the key labels of its
 // spells and of an item, the console's lines ("panels_bars_console"), a cyclopedia tab the pointer is over
 // ("cyclopedia_tab_hovered"), the houses list with the row picked at its foot whole in view ("houses_selected"),
-// the house bid's confirmation ("house_confirm") and a charm's ("charm_confirm").
+// the house bid's confirmation ("house_confirm"), a charm's unlock ("charm_confirm") and its assignment
+// ("charm_assign_confirm").
 TEST_P(WindowsAtEachSizeLive, WhatGrowsWithItsTextAtThisSize) {
     // The houses page tells where its parts stand at the debug level.
     client_env.push_back("SPDLOG_LEVEL=debug");
@@ -586,6 +587,25 @@ TEST_P(WindowsAtEachSizeLive, WhatGrowsWithItsTextAtThisSize) {
     ASSERT_TRUE(click_until(purchase->mid_x(), purchase->mid_y(), "charms: confirm shown")) << failure_log();
     ASSERT_TRUE(wait_on_screen("charms: confirm shown")) << failure_log();
     shot("charm_confirm");
+
+    // 7. The grade unlocked by the confirmation's Unlock, the first creature of the list picked and Assign
+    //    pressed: the assignment's question, ending in its "?" inside the dialog.
+    const auto unlock = logged_box(client_log(), "charms: confirm shown", "confirm");
+    ASSERT_TRUE(unlock) << failure_log();
+    ASSERT_TRUE(click_until(unlock->mid_x(), unlock->mid_y(), "charms: window parts")) << failure_log();
+    const auto creatures = logged_box(client_log(), "charms: window parts", "creatures");
+    const auto assign = logged_box(client_log(), "charms: window parts", "assign");
+    ASSERT_TRUE(creatures && assign) << failure_log();
+    // The list is built anew as the unlock's answer lands, and a press before its new rows were seen is refused:
+    // the row and Assign are pressed again until the question shows.
+    const std::size_t asked = log_count("charms: confirm shown");
+    ASSERT_TRUE(wait_for([&] {
+        keyboard->click(creatures->x + 40, creatures->y + 6);
+        keyboard->click(assign->mid_x(), assign->mid_y());
+        return wait_log_count("charms: confirm shown", asked, 5s);
+    }, 30s)) << failure_log();
+    ASSERT_TRUE(wait_on_screen("charms: confirm shown")) << failure_log();
+    shot("charm_assign_confirm");
     keyboard->tap(XK_Escape);
 }
 

@@ -416,10 +416,12 @@ Element charms_page(const cyclopedia::CharmsKey& key, const art_::CyclopediaArt&
 
 void log_window_parts(const ku::tree::Ui& tree) {
     using app::part_rect_text;
-    spdlog::info("charms: window parts tab={} card={} purchase={} retry={} notice={} grades={}", part_rect_text(tree, "cyclopedia", "tabs/strip/3"),
-                 part_rect_text(tree, "cyclopedia", "tabs/charms/cards/ember_brand"),
+    spdlog::info("charms: window parts tab={} card={} purchase={} retry={} notice={} grades={} creatures={} assign={}",
+                 part_rect_text(tree, "cyclopedia", "tabs/strip/3"), part_rect_text(tree, "cyclopedia", "tabs/charms/cards/ember_brand"),
                  part_rect_text(tree, "cyclopedia", "tabs/charms/detail/purchase"), part_rect_text(tree, "cyclopedia", "retry"),
-                 part_rect_text(tree, "cyclopedia", "notice"), part_rect_text(tree, "cyclopedia", "tabs/charms/detail/grades"));
+                 part_rect_text(tree, "cyclopedia", "notice"), part_rect_text(tree, "cyclopedia", "tabs/charms/detail/grades"),
+                 part_rect_text(tree, "cyclopedia", "tabs/charms/assign/creatures"),
+                 part_rect_text(tree, "cyclopedia", "tabs/charms/assign/assign"));
 }
 
 Element notice_label() {
