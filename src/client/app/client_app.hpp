@@ -32,7 +32,6 @@
 #include "client/app/outfit/outfit_entries.hpp"
 #include "client/app/panels/panels_entries.hpp"
 #include "client/app/quests/quests_entries.hpp"
-#include "client/app/reconnect/reconnect_entries.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/session/quit.hpp"
 #include "client/app/store/store_entries.hpp"
@@ -49,9 +48,6 @@ class DevicePreparation;
 }
 namespace kemu::ui::input {
 struct BandRange;
-}
-namespace vandel::app::render::light {
-struct LitTile;
 }
 namespace vandel::frame {
 class SpriteTarget;
@@ -83,7 +79,6 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::outfit::OutfitEntries,
                         public app::panels::PanelsEntries,
                         public app::quests::QuestsEntries,
-                        public app::reconnect::ReconnectEntries,
                         public app::reports::ReportsEntries,
                         public app::store::StoreEntries,
                         public app::update_gate::UpdateGateEntries,
@@ -177,10 +172,6 @@ public:
     void on_reconnect_failed(const std::string& reason);
     void on_session_end(const std::string& reason);
 
-    // ---- World scene (app/render/world_scene.cpp)
-    // The drawn tiles with lights or ground, for the light pass.
-    std::vector<app::render::light::LitTile> lit_tiles() const;
-
     // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp) and the one
     // dispatcher of UI messages (ui_host/dispatch.cpp)
     // Core::with_ui with the record handed to the operation beside the tree: `operation(app, ui)`.
@@ -243,8 +234,6 @@ public:
     void overlay_passes(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
     void overlay_passes_on(frame::OverlayTarget& target, frame::FrameCtx& ctx,
                            kemu::base::SteadyTime now);
-    // One pass of names, bars and marks over the frame's creatures; `second` is the pass of bars on top.
-    void overhead_pass(frame::FrameCtx& ctx, kemu::base::SteadyTime now, bool second);
     void overhead_pass_on(frame::OverlayTarget& target, const frame::FrameCtx& ctx,
                           kemu::base::SteadyTime now, bool second);
     // The "Clear map texts" shortcut: animated texts, speech and the single on-screen messages go; effects stay.

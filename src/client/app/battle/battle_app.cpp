@@ -32,10 +32,6 @@ void BattleEntries::ensure_battle_prefs() {
     entries_core().feature<BattleFeature>().ensure_battle_prefs();
 }
 
-void BattleEntries::edit_battle_prefs(const std::function<void(State&)>& change) {
-    entries_core().feature<BattleFeature>().edit_battle_prefs(change);
-}
-
 void BattleEntries::set_battle_sort(BattleSort sort) {
     entries_core().feature<BattleFeature>().set_battle_sort(sort);
 }

@@ -14,12 +14,9 @@ enum class BattleSort : std::uint8_t;
 
 namespace vandel::app::battle {
 
-struct State;
-
 class BattleEntries : public EntriesBase {
 public:
     void ensure_battle_prefs();
-    void edit_battle_prefs(const std::function<void(State&)>& change);
     void set_battle_sort(BattleSort sort);
     // The monsters the battle keys step through, in battle-list order.
     std::vector<std::uint32_t> battle_monster_ids();

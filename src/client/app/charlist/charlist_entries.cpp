@@ -7,15 +7,9 @@
 
 namespace vandel::app::charlist {
 
-std::optional<std::string> CharListEntries::on_char_list_with(kemu::protocol::login::CharacterList list) {
-    return entries_core().feature<CharListFeature>().on_char_list_with(std::move(list));
-}
-
 void CharListEntries::play_selected() { entries_core().feature<CharListFeature>().play_selected(); }
 
 void CharListEntries::char_list_escape() { entries_core().feature<CharListFeature>().char_list_escape(); }
-
-void CharListEntries::finish_pending_logout() { entries_core().feature<CharListFeature>().finish_pending_logout(); }
 
 void CharListEntries::back_to_char_list() { entries_core().feature<CharListFeature>().back_to_char_list(); }
 

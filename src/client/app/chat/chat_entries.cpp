@@ -28,23 +28,11 @@ std::optional<std::string> ChatEntries::chat_toggle_tooltip_at(float x, float y)
     return entries_core().feature<ChatFeature>().chat_toggle_tooltip_at(x, y);
 }
 
-void ChatEntries::open_channel_picker() { entries_core().feature<ChatFeature>().open_channel_picker(); }
-
 void ChatEntries::commit_channel_picker() { entries_core().feature<ChatFeature>().commit_channel_picker(); }
-
-void ChatEntries::invite_to_own_channel(std::string_view name) {
-    entries_core().feature<ChatFeature>().invite_to_own_channel(name);
-}
-
-void ChatEntries::exclude_from_own_channel(std::string_view name) {
-    entries_core().feature<ChatFeature>().exclude_from_own_channel(name);
-}
 
 void ChatEntries::set_player_ignored(std::string_view name, bool on) {
     entries_core().feature<ChatFeature>().set_player_ignored(name, on);
 }
-
-void ChatEntries::reopen_saved_channels() { entries_core().feature<ChatFeature>().reopen_saved_channels(); }
 
 void ChatEntries::save_chat_tab(chat_model::tabs::ChatTab tab) {
     entries_core().feature<ChatFeature>().save_chat_tab(tab);

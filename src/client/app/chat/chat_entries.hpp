@@ -28,12 +28,8 @@ public:
     std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
 
-    void open_channel_picker();
     void commit_channel_picker();
-    void invite_to_own_channel(std::string_view name);
-    void exclude_from_own_channel(std::string_view name);
     void set_player_ignored(std::string_view name, bool on);
-    void reopen_saved_channels();
 
     void save_chat_tab(chat_model::tabs::ChatTab tab);
 };

@@ -39,12 +39,4 @@ void ContainersEntries::mouse_forward_container_window(float x, float y) {
     entries_core().feature<ContainersFeature>().mouse_forward_container_window(x, y);
 }
 
-bool ContainersEntries::right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y) {
-    return entries_core().feature<ContainersFeature>().right_click_quick_loot(modifiers, x, y);
-}
-
-void ContainersEntries::tree_container_windows() {
-    entries_core().feature<ContainersFeature>().tree_container_windows();
-}
-
 }  // namespace vandel::app::containers

@@ -21,8 +21,6 @@ public:
     bool container_window_click_as(float x, float y, bool use);
     void mouse_back_container_window(float x, float y);
     void mouse_forward_container_window(float x, float y);
-    bool right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y);
-    void tree_container_windows();
 };
 
 }  // namespace vandel::app::containers

@@ -10,8 +10,6 @@ namespace vandel::app::dock {
 
 void DockEntries::persist_dock() { entries_core().feature<DockFeature>().persist_dock(); }
 
-void DockEntries::prune_hidden() { entries_core().feature<DockFeature>().prune_hidden(); }
-
 std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> DockEntries::canonical_cols() const {
     return entries_core().feature<DockFeature>().canonical_cols();
 }
@@ -32,8 +30,6 @@ void DockEntries::fit_docked_in(DockKind kind, bool may_move) {
     entries_core().feature<DockFeature>().fit_docked_in(kind, may_move);
 }
 
-void DockEntries::fit_dock_columns() { entries_core().feature<DockFeature>().fit_dock_columns(); }
-
 void DockEntries::adjust_cols(bool left_side, bool add) {
     entries_core().feature<DockFeature>().adjust_cols(left_side, add);
 }
@@ -42,32 +38,11 @@ std::optional<ItemFrame> DockEntries::dock_item_frame(DockKind kind) const {
     return entries_core().feature<DockFeature>().dock_item_frame(kind);
 }
 
-std::optional<DockKind> DockEntries::dock_resize_at(float x, float y) const {
-    return entries_core().feature<DockFeature>().dock_resize_at(x, y);
-}
-
-std::optional<std::uint64_t> DockEntries::floating_panel_at(float x, float y) const {
-    return entries_core().feature<DockFeature>().floating_panel_at(x, y);
-}
-
 std::optional<kemu::graphics::Rect> DockEntries::header_panel_rect(std::uint64_t panel) const {
     return entries_core().feature<DockFeature>().header_panel_rect(panel);
 }
 
-bool DockEntries::big_slot_accepts(DockKind kind, bool left_side) const {
-    return entries_core().feature<DockFeature>().big_slot_accepts(kind, left_side);
-}
-
 void DockEntries::toggle_collapsed(DockKind kind) { entries_core().feature<DockFeature>().toggle_collapsed(kind); }
-
-void DockEntries::sync_panel_roots(kemu::ui::tree::Ui& tree) {
-    entries_core().feature<DockFeature>().sync_panel_roots(tree);
-}
-
-std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>
-DockEntries::paint_panel_roots() const {
-    return entries_core().feature<DockFeature>().paint_panel_roots();
-}
 
 void DockEntries::refresh_panel_hits() { entries_core().feature<DockFeature>().refresh_panel_hits(); }
 

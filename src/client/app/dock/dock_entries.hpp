@@ -13,13 +13,6 @@
 #include "client/app/entries.hpp"
 #include "client/dock_model/layout.hpp"
 
-namespace kemu::graphics {
-struct Layer;
-}
-namespace kemu::ui::tree {
-class Ui;
-}
-
 namespace vandel::app::dock {
 
 // The dock's feature names its model's types (`DockKind`, `ItemFrame`, ...) as its own.
@@ -28,26 +21,18 @@ using namespace dock_model;
 class DockEntries : public EntriesBase {
 public:
     void persist_dock();
-    void prune_hidden();
 
     std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> canonical_cols() const;
     std::optional<kemu::graphics::Rect> extra_big_side_rect(bool left_side) const;
     std::optional<std::size_t> dock_index_of(DockKind kind) const;
     bool dock_kind_visible(DockKind kind) const;
     void fit_docked_in(DockKind kind, bool may_move = true);
-    void fit_dock_columns();
     void adjust_cols(bool left_side, bool add);
 
     std::optional<ItemFrame> dock_item_frame(DockKind kind) const;
-    std::optional<DockKind> dock_resize_at(float x, float y) const;
-    std::optional<std::uint64_t> floating_panel_at(float x, float y) const;
     std::optional<kemu::graphics::Rect> header_panel_rect(std::uint64_t panel) const;
-    bool big_slot_accepts(DockKind kind, bool left_side) const;
     void toggle_collapsed(DockKind kind);
 
-    void sync_panel_roots(kemu::ui::tree::Ui& tree);
-    std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>
-    paint_panel_roots() const;
     void refresh_panel_hits();
 };
 

@@ -15,12 +15,6 @@ bool HotkeysEntries::set_action_bar_cfg(std::size_t bar, actionbar::ActionBarCon
     return entries_core().feature<HotkeysFeature>().set_action_bar_cfg(bar, std::move(cfg));
 }
 
-bool HotkeysEntries::bars_locked_notice() { return entries_core().feature<HotkeysFeature>().bars_locked_notice(); }
-
-std::optional<CellRef> HotkeysEntries::free_bar_cell() {
-    return entries_core().feature<HotkeysFeature>().free_bar_cell();
-}
-
 bool HotkeysEntries::release_owner(const ComboCheck& check) {
     return entries_core().feature<HotkeysFeature>().release_owner(check);
 }
@@ -43,18 +37,6 @@ void HotkeysEntries::drop_hotkey_capture() { entries_core().feature<HotkeysFeatu
 
 void HotkeysEntries::refresh_action_drop() { entries_core().feature<HotkeysFeature>().refresh_action_drop(); }
 
-bool HotkeysEntries::dispatch_bound_combo(const hotkey_model::KeyCombo& press) {
-    return entries_core().feature<HotkeysFeature>().dispatch_bound_combo(press);
-}
-
-std::optional<CellRef> HotkeysEntries::bar_slot_for_combo(kemu::platform::Key key, kemu::platform::Modifiers flags) {
-    return entries_core().feature<HotkeysFeature>().bar_slot_for_combo(key, flags);
-}
-
-bool HotkeysEntries::bar_combo_fires_action(kemu::platform::Key key, kemu::platform::Modifiers flags) {
-    return entries_core().feature<HotkeysFeature>().bar_combo_fires_action(key, flags);
-}
-
 void HotkeysEntries::fire_bar_slot(std::size_t bar, std::size_t cell) {
     entries_core().feature<HotkeysFeature>().fire_bar_slot(bar, cell);
 }
@@ -75,30 +57,12 @@ void HotkeysEntries::use_item_by_id(std::uint16_t id, std::uint8_t count) {
     entries_core().feature<HotkeysFeature>().use_item_by_id(id, count);
 }
 
-bool HotkeysEntries::action_cell_open_at(float x, float y) const {
-    return entries_core().feature<HotkeysFeature>().action_cell_open_at(x, y);
-}
-
 void HotkeysEntries::open_hotkey_assign(std::size_t line) {
     entries_core().feature<HotkeysFeature>().open_hotkey_assign(line);
 }
 
 void HotkeysEntries::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
     entries_core().feature<HotkeysFeature>().open_action_text_assign_on(bar, slot);
-}
-
-input_model::TakerResult HotkeysEntries::action_key_capture_input(const kemu::platform::InputEvent& event) {
-    return entries_core().feature<HotkeysFeature>().action_key_capture_input(event);
-}
-
-input_model::TakerResult HotkeysEntries::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
-    return entries_core().feature<HotkeysFeature>().hotkey_add_capture_keys(event);
-}
-
-void HotkeysEntries::confirm_hotkey_assign() { entries_core().feature<HotkeysFeature>().confirm_hotkey_assign(); }
-
-void HotkeysEntries::resolve_select_object(float x, float y) {
-    entries_core().feature<HotkeysFeature>().resolve_select_object(x, y);
 }
 
 }  // namespace vandel::app::hotkeys

@@ -20,8 +20,6 @@ class HotkeysEntries : public EntriesBase {
 public:
     void ensure_action_bars();
     bool set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg);
-    bool bars_locked_notice();
-    std::optional<CellRef> free_bar_cell();
     bool release_owner(const ComboCheck& check);
     void edit_bar(std::size_t bar, std::size_t cell, const BarEdit& edit);
     ComboCheck check_combo(const hotkey_model::KeyCombo& combo, std::optional<std::size_t> skip_line,
@@ -30,23 +28,14 @@ public:
     void drop_hotkey_capture();
     void refresh_action_drop();
 
-    bool dispatch_bound_combo(const hotkey_model::KeyCombo& press);
-    std::optional<CellRef> bar_slot_for_combo(kemu::platform::Key key, kemu::platform::Modifiers flags);
-    bool bar_combo_fires_action(kemu::platform::Key key, kemu::platform::Modifiers flags);
     void fire_bar_slot(std::size_t bar, std::size_t cell);
     std::optional<std::chrono::milliseconds> held_spell_lock(const hotkey_model::KeyCombo& press);
     std::optional<actionbar::BattleAction> combo_battle_key(const hotkey_model::KeyCombo& press);
     void battle_key(actionbar::BattleAction action);
     void use_item_by_id(std::uint16_t id, std::uint8_t count);
 
-    bool action_cell_open_at(float x, float y) const;
-
     void open_hotkey_assign(std::size_t line);
     void open_action_text_assign_on(std::size_t bar, std::size_t slot);
-    input_model::TakerResult action_key_capture_input(const kemu::platform::InputEvent& event);
-    input_model::TakerResult hotkey_add_capture_keys(const kemu::platform::InputEvent& event);
-    void confirm_hotkey_assign();
-    void resolve_select_object(float x, float y);
 };
 
 }  // namespace vandel::app::hotkeys

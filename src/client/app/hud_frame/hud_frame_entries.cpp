@@ -7,19 +7,6 @@
 
 namespace vandel::app::hud_frame {
 
-void HudFrameEntries::render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style,
-                                 kemu::base::SteadyTime now) {
-    entries_core().feature<HudFrameFeature>().render_hud(ctx, style, now);
-}
-
-void HudFrameEntries::draw_bestiary_tracker(kemu::base::SteadyTime now) {
-    entries_core().feature<HudFrameFeature>().draw_bestiary_tracker(now);
-}
-
-void HudFrameEntries::close_tracker_root(std::string_view id) {
-    entries_core().feature<HudFrameFeature>().close_tracker_root(id);
-}
-
 std::vector<TrackerRow> HudFrameEntries::tracker_rows() const {
     return entries_core().feature<HudFrameFeature>().tracker_rows();
 }
@@ -40,10 +27,6 @@ void HudFrameEntries::toggle_topbar_row(std::size_t row) {
 
 void HudFrameEntries::apply_topmenu_toggle(ToggleId id) {
     entries_core().feature<HudFrameFeature>().toggles.apply(id);
-}
-
-bool HudFrameEntries::over_topmenu(float x, float y) const {
-    return entries_core().feature<HudFrameFeature>().over_topmenu(x, y);
 }
 
 }  // namespace vandel::app::hud_frame

@@ -17,30 +17,17 @@
 #include "client/app/toggle_id.hpp"
 #include "graphics/hud_layout.hpp"
 
-namespace kemu::ui::tokens {
-struct PanelStyle;
-}
-namespace vandel::frame {
-struct FrameCtx;
-}
-
 namespace vandel::app::hud_frame {
 
 class HudFrameEntries : public EntriesBase {
 public:
     kemu::graphics::HudLayout hud(float width, float height) const;
-    void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
-    // The bestiary tracker panel's step of the HUD pass, and the closing of a tracker panel's root by its key.
-    void draw_bestiary_tracker(kemu::base::SteadyTime now);
-    void close_tracker_root(std::string_view id);
     // The bestiary tracker's rows: the tracked creatures with their kills.
     std::vector<TrackerRow> tracker_rows() const;
     void ensure_topbar_prefs();
     std::optional<TopbarPrefs> current_topbar_prefs() const;
     void toggle_topbar_row(std::size_t row);
     void apply_topmenu_toggle(ToggleId id);
-    // The rectangle of the top menu's root (or its overflow menu) holds the point.
-    bool over_topmenu(float x, float y) const;
 };
 
 }  // namespace vandel::app::hud_frame

@@ -18,10 +18,6 @@ void LoginEntries::on_login_failed(const std::string& reason) {
     entries_core().feature<LoginFeature>().on_login_failed(reason);
 }
 
-void LoginEntries::on_login_wait(const std::string& message, std::uint8_t seconds) {
-    entries_core().feature<LoginFeature>().on_login_wait(message, seconds);
-}
-
 void LoginEntries::logout() { entries_core().feature<LoginFeature>().logout(); }
 
 void LoginEntries::open_site_page_with(std::string_view path) {

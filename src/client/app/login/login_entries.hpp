@@ -17,7 +17,6 @@ public:
     void submit_login();
     std::optional<std::string> login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
     void on_login_failed(const std::string& reason);
-    void on_login_wait(const std::string& message, std::uint8_t seconds);
     void logout();
     void open_site_page_with(std::string_view path);
 };

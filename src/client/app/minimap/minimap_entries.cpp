@@ -27,8 +27,4 @@ void MinimapEntries::step_fullmap_floor(std::int32_t step) {
     entries_core().feature<MinimapFeature>().step_fullmap_floor(step);
 }
 
-bool MinimapEntries::open_map_mark_menu(float x, float y) {
-    return entries_core().feature<MinimapFeature>().open_map_mark_menu(x, y);
-}
-
 }  // namespace vandel::app::minimap

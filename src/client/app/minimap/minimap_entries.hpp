@@ -22,7 +22,6 @@ public:
     std::optional<MinimapView> fullmap_view() const;
     void close_fullmap();
     void step_fullmap_floor(std::int32_t step);
-    bool open_map_mark_menu(float x, float y);
 };
 
 }  // namespace vandel::app::minimap

@@ -12,11 +12,8 @@ namespace vandel::app::panels {
 
 class PanelsEntries : public EntriesBase {
 public:
-    std::optional<std::uint8_t> equipment_slot_at(float x, float y) const;
     void cycle_fight_mode();
     void toggle_chase_mode();
-    std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
-    void stop_actions();
 };
 
 }  // namespace vandel::app::panels

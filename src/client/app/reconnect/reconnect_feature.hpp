@@ -1,7 +1,7 @@
 #pragma once
 // The reconnect under way as a feature of the application: the banner that shows it offers Cancel, which gives
 // the reconnect up. The reconnect itself is the session's (`reconnect_attempt`, set and cleared by the network
-// events). ClientApp's reconnect entry forwards here (reconnect_entries.hpp). UI thread only.
+// events). UI thread only.
 
 #include "client/app/feature.hpp"
 

@@ -178,12 +178,6 @@ void ClientApp::health_mana_circles_on(OverlayTarget& target, const FrameCtx& ct
     }
 }
 
-void ClientApp::overhead_pass(FrameCtx& ctx, kemu::base::SteadyTime now, bool second) {
-    if (!renderer) return;
-    frame::RendererOverlay target(*renderer);
-    overhead_pass_on(target, ctx, now, second);
-}
-
 void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kemu::base::SteadyTime now,
                                  bool second) {
     const auto* game = this->game.get();

@@ -28,12 +28,6 @@ void VipEntries::set_vip_sort(std::uint8_t sort) { entries_core().feature<VipFea
 
 void VipEntries::refresh_vip_rows() { entries_core().feature<VipFeature>().refresh_vip_rows(); }
 
-void VipEntries::remove_vip_row(std::uint32_t id) { entries_core().feature<VipFeature>().remove_vip_row(id); }
-
-void VipEntries::open_vip_conversation(std::uint32_t id) {
-    entries_core().feature<VipFeature>().open_vip_conversation(id);
-}
-
 namespace {
 
 constexpr auto double_click = std::chrono::milliseconds(399);

@@ -187,12 +187,6 @@ bool printable(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
 
 }  // namespace
 
-void VipEntries::commit_vip_add() { entries_core().feature<VipFeature>().commit_vip_add(); }
-
-void VipEntries::cancel_vip_add() { entries_core().feature<VipFeature>().cancel_vip_add(); }
-
-void VipEntries::commit_vip_edit() { entries_core().feature<VipFeature>().commit_vip_edit(); }
-
 void VipEntries::sync_vip_add_root() { entries_core().feature<VipFeature>().sync_vip_add_root(); }
 
 void VipEntries::sync_vip_edit_root() { entries_core().feature<VipFeature>().sync_vip_edit_root(); }

@@ -14,12 +14,7 @@ public:
     void set_vip_sort(std::uint8_t sort);
     // Run each frame before the panel roots.
     void refresh_vip_rows();
-    void remove_vip_row(std::uint32_t id);
-    void open_vip_conversation(std::uint32_t id);
 
-    void commit_vip_add();
-    void cancel_vip_add();
-    void commit_vip_edit();
     void sync_vip_add_root();
     void sync_vip_edit_root();
 };

@@ -9,8 +9,6 @@ namespace vandel::app::walk {
 
 void WalkEntries::autowalk_to(Position goal) { entries_core().feature<WalkFeature>().autowalk_to(goal); }
 
-void WalkEntries::route_autowalk(Position goal) { entries_core().feature<WalkFeature>().route_autowalk(goal); }
-
 bool WalkEntries::walk_then_use(Position target) { return entries_core().feature<WalkFeature>().walk_then_use(target); }
 
 std::optional<Position> WalkEntries::stand_beside(Position target) const {

@@ -15,7 +15,6 @@ namespace vandel::app::walk {
 class WalkEntries : public EntriesBase {
 public:
     void autowalk_to(kemu::game::world::Position goal);
-    void route_autowalk(kemu::game::world::Position goal);
     bool walk_then_use(kemu::game::world::Position target);
     std::optional<kemu::game::world::Position> stand_beside(kemu::game::world::Position target) const;
     void install_prewalk(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
