@@ -11,18 +11,6 @@ ReadResult<std::span<const std::uint8_t>> ByteReader::bytes(std::size_t n) {
     return view;
 }
 
-ReadResult<std::string> ByteReader::string_u16() {
-    const std::size_t start = m_pos;
-    auto len = u16();
-    if (!len) return std::unexpected(len.error());
-    auto raw = bytes(*len);
-    if (!raw) {
-        m_pos = start;
-        return std::unexpected(raw.error());
-    }
-    return std::string(raw->begin(), raw->end());
-}
-
 ReadResult<void> ByteReader::seek(std::size_t offset) {
     if (offset > m_data.size()) return std::unexpected(ReadError{offset, 0});
     m_pos = offset;

@@ -41,8 +41,6 @@ public:
     }
     // The next n bytes, viewed in place.
     ReadResult<std::span<const std::uint8_t>> bytes(std::size_t n);
-    // A u16 length followed by that many raw bytes.
-    ReadResult<std::string> string_u16();
     ReadResult<void> skip(std::size_t n) {
         if (remaining() < n) return std::unexpected(ReadError{m_pos, n});
         m_pos += n;

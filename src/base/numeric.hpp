@@ -38,14 +38,6 @@ constexpr std::optional<T> checked_add(T a, T b) {
     return r;
 }
 
-// a * b, or nothing when it overflows.
-template <std::integral T>
-constexpr std::optional<T> checked_mul(T a, T b) {
-    T r{};
-    if (__builtin_mul_overflow(a, b, &r)) return std::nullopt;
-    return r;
-}
-
 // A number from outside (a message, a file) held within [lo, hi], and lo when hi < lo; none when it is not a
 // finite number, so that it is refused rather than stored.
 inline std::optional<float> finite_clamped(float value, float lo, float hi) {

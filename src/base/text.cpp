@@ -112,18 +112,6 @@ std::string decode_utf8_lossy(std::string_view bytes) {
     return out;
 }
 
-std::string latin1_to_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) append_latin1(out, static_cast<std::uint8_t>(c));
-    return out;
-}
-
-std::optional<std::string> decode_utf8_strict(std::string_view bytes) {
-    if (!is_valid_utf8(bytes)) return std::nullopt;
-    return std::string(bytes);
-}
-
 bool WrittenKeys::meet(std::string_view key) {
     const auto at = std::find(m_keys.begin(), m_keys.end(), key);
     if (at == m_keys.end()) return false;

@@ -22,12 +22,6 @@ std::string decode_utf8_or_latin1(std::string_view bytes);
 // standard recommends (texts from the server and the type file).
 std::string decode_utf8_lossy(std::string_view bytes);
 
-// The whole text as Latin-1, byte for character (for readers that switch the whole file).
-std::string latin1_to_utf8(std::string_view bytes);
-
-// Strict UTF-8: the text itself, or nothing when it is not valid.
-std::optional<std::string> decode_utf8_strict(std::string_view bytes);
-
 // Trims ASCII white space at both ends.
 std::string_view trim(std::string_view s);
 

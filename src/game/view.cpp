@@ -336,10 +336,7 @@ std::tuple<std::size_t, std::size_t, std::size_t> item_pattern(world::Position p
     return {position.x % px, position.y % py, position.z % pz};
 }
 
-namespace {
-
-template <typename Things>
-std::uint16_t things_elevation(const Things& tile, const dat::Things& things) {
+std::uint16_t tile_elevation(const world::TileView& tile, const dat::Things& things) {
     std::uint32_t sum = 0;
     for (const world::Thing& thing : tile) {
         if (const auto* item = std::get_if<world::Item>(&thing)) {
@@ -348,11 +345,6 @@ std::uint16_t things_elevation(const Things& tile, const dat::Things& things) {
     }
     return static_cast<std::uint16_t>(sum);
 }
-
-}  // namespace
-
-std::uint16_t tile_elevation(const world::TileView& tile, const dat::Things& things) { return things_elevation(tile, things); }
-std::uint16_t tile_elevation(const world::Tile& tile, const dat::Things& things) { return things_elevation(tile, things); }
 
 std::vector<std::size_t> outfit_addon_rows(std::uint8_t rows, std::uint8_t addons) {
     std::vector<std::size_t> out;

@@ -126,9 +126,8 @@ std::tuple<std::size_t, std::size_t, std::size_t> item_pattern(world::Position p
                                                                const dat::ThingType& type, bool hook_south,
                                                                bool hook_east);
 
-// The summed elevation of the tile's items, at most 24; a square of the map or a tile value.
+// The summed elevation of the square's items, at most 24.
 std::uint16_t tile_elevation(const world::TileView& tile, const dat::Things& things);
-std::uint16_t tile_elevation(const world::Tile& tile, const dat::Things& things);
 
 // The outfit pattern rows to draw: row 0, and row r (1 to 8) when bit r - 1 of the addon mask is set.
 std::vector<std::size_t> outfit_addon_rows(std::uint8_t rows, std::uint8_t addons);

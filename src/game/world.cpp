@@ -83,6 +83,10 @@ StackEntry own_record(StackEntry e) {
     return StackEntry::of_record(copy, e.kind());
 }
 
+// Where a thing stands in its tile's stack: 0 grounds and borders, 1 items drawn at the bottom or on top,
+// 2 creatures and creature turns, 3 every other item (and items without a type).
+constexpr std::uint8_t creature_class = 2;
+
 std::uint8_t item_class(std::uint16_t id, const dat::Things& things) {
     const dat::ThingType* type = things.get(dat::ThingCategory::Item, id);
     if (type == nullptr) return 3;
@@ -91,7 +95,9 @@ std::uint8_t item_class(std::uint16_t id, const dat::Things& things) {
     return 3;
 }
 
-std::uint8_t entry_class(StackEntry e, const dat::Things& things) { return e.is_item() ? item_class(e.item().id, things) : 2; }
+std::uint8_t entry_class(StackEntry e, const dat::Things& things) {
+    return e.is_item() ? item_class(e.item().id, things) : creature_class;
+}
 
 bool same_thing(StackEntry a, const Thing& b) {
     if (!a.is_item()) return a.record()->thing == b;
@@ -469,8 +475,6 @@ WorldMap& WorldMap::operator=(WorldMap&& other) noexcept {
 
 WorldMap::~WorldMap() { Table::release(m_table); }
 
-WorldMap WorldMap::share() const { return *this; }
-
 std::span<const WorldMap::Slot> WorldMap::slots() const {
     if (m_table == nullptr) return {};
     return {m_table->slot_data(), m_table->slot_count};
@@ -706,11 +710,6 @@ void WorldMap::edit_tile(Position p, const std::function<void(Tile&)>& edit) {
     set_tile(p, t);
 }
 
-std::uint8_t stack_class(const Thing& thing, const dat::Things& things) {
-    const auto* item = std::get_if<Item>(&thing);
-    return item == nullptr ? 2 : item_class(item->id, things);
-}
-
 FloorRange floor_range(std::uint8_t centre_floor) {
     if (centre_floor <= 7) return {0, 7};
     return {centre_floor - 2, std::min(centre_floor + 2, int{last_floor})};
@@ -722,11 +721,6 @@ std::optional<Cell> screen_tile_at(Position centre, Position p) {
     const int row = int{p.y} - int{centre.y} + d + 6;
     if (column < 0 || column >= view_columns || row < 0 || row >= view_rows) return std::nullopt;
     return Cell{column, row};
-}
-
-bool in_aware_area(Position centre, Position p) {
-    const FloorRange floors = floor_range(centre.z);
-    return int{p.z} >= floors.lo && int{p.z} <= floors.hi && screen_tile_at(centre, p).has_value();
 }
 
 std::size_t WorldMap::tile_count() const {
@@ -808,11 +802,6 @@ std::size_t count_lower(const TileView* tile, std::uint8_t cls, const dat::Thing
 
 }  // namespace
 
-void WorldMap::insert_ordered(Position p, Thing thing, const dat::Things& things) {
-    const std::size_t lower = count_lower(tile(p), stack_class(thing, things), things);
-    insert_entry(p, lower, make_entry(std::move(thing)));
-}
-
 std::optional<Thing> WorldMap::remove_thing(Position p, std::size_t index) {
     const TileView* existing = tile(p);
     if (existing == nullptr || index >= existing->size()) return std::nullopt;
@@ -832,7 +821,7 @@ bool WorldMap::move_creature(Position from, std::size_t index, Position to, std:
         e = own_record(e);
         std::get<Creature>(e.record()->thing).direction = *direction;
     }
-    insert_entry(to, count_lower(tile(to), 2, things), e, Copies::stay);
+    insert_entry(to, count_lower(tile(to), creature_class, things), e, Copies::stay);
     return true;
 }
 

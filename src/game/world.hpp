@@ -256,10 +256,6 @@ private:
     std::uint32_t m_size;
 };
 
-// Where a thing goes in its tile's stack: 0 grounds and borders, 1 items drawn at the bottom or on
-// top, 2 creatures and creature turns, 3 every other item (and items without a type).
-std::uint8_t stack_class(const Thing& thing, const dat::Things& things);
-
 // The floors described around a centre floor: 0..7 above ground, else cz - 2 ..= min(cz + 2, 15).
 // `lo` exceeds `hi` for a centre floor past 17, which has no floor range.
 struct FloorRange {
@@ -278,13 +274,11 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 std::optional<Cell> screen_tile_at(Position centre, Position p);
-// The squares described around the centre on every floor of its range.
-bool in_aware_area(Position centre, Position p);
 
 // The known squares and the map's centre. A position without a tile is unknown; a kept tile is never
 // empty. Copies share unchanged chunks (see the file comment); a copy behaves as an independent value.
 //
-// The visitors of `for_each_tile`, `find_tile` and `edit_tiles_if` take each square as a
+// The visitors of `for_each_tile` and `find_tile` take each square as a
 // `const TileView&`; one written for a `const Tile&` gets the square as a value instead (a copy each).
 class WorldMap {
 public:
@@ -331,10 +325,6 @@ public:
     // Lets `edit` change the square's things as a value, starting empty when the square has no tile,
     // and stores the result; a tile left empty is removed afterwards.
     void edit_tile(Position p, const std::function<void(Tile&)>& edit);
-    // Every tile for which `wanted` holds is handed to `edit`, in iteration order; only the chunks of
-    // those tiles are unshared. Tiles left empty are removed.
-    template <typename Wanted>
-    void edit_tiles_if(Wanted&& wanted, const std::function<void(Position, Tile&)>& edit);
     // In the map's iteration order, which is stable: by floor, then by 8 x 8 chunk (column, then row),
     // then by square inside the chunk (x, then y).
     template <typename Visit>
@@ -346,12 +336,12 @@ public:
 
     // Inserts at min(index, length), creating the tile when absent.
     void add_thing(Position p, std::size_t index, Thing thing);
-    // Inserts above every thing of a lower stack class and below those of its own class and higher.
-    void insert_ordered(Position p, Thing thing, const dat::Things& things);
     // Nothing when the square has no tile or the index is past its end; an emptied tile is removed.
     std::optional<Thing> remove_thing(Position p, std::size_t index);
-    // Moves the creature at (from, index) to `to` by `insert_ordered`, facing `direction` when given;
-    // its record moves along, nothing is copied. False, and no change, when no creature is there.
+    // Moves the creature at (from, index) to `to`, facing `direction` when given: it goes above the
+    // grounds, borders and items drawn at the bottom or on top there, below the creatures and other items
+    // (items without a type count as other items). Its record moves along, nothing is copied. False, and
+    // no change, when no creature is there.
     bool move_creature(Position from, std::size_t index, Position to, std::optional<std::uint8_t> direction,
                        const dat::Things& things);
     // The first copy of the creature on the square turns; failing that, the first on the map.
@@ -371,10 +361,6 @@ public:
     void remove_unaware_creatures(Position centre);
     // Drops tiles more than 32 squares from the map's centre in x or y, or off its floor range.
     void prune();
-
-    // A copy that shares every chunk with this map; from now on neither side changes those chunks in
-    // place. Costs one pointer, whatever the map holds (the same as copying).
-    WorldMap share() const;
 
     bool operator==(const WorldMap& other) const;
 
@@ -558,16 +544,6 @@ std::optional<Position> WorldMap::find_tile(Wanted&& wanted) const {
         }
     }
     return std::nullopt;
-}
-
-template <typename Wanted>
-void WorldMap::edit_tiles_if(Wanted&& wanted, const std::function<void(Position, Tile&)>& edit) {
-    // Collected first: editing may unshare chunks or drop emptied ones, which moves the slots.
-    std::vector<Position> chosen;
-    for_each_tile([&](Position p, const TileView& t) {
-        if (detail::visit_tile(wanted, p, t)) chosen.push_back(p);
-    });
-    for (Position p : chosen) edit_tile(p, [&](Tile& t) { edit(p, t); });
 }
 
 }  // namespace kemu::game::world

@@ -73,13 +73,6 @@ std::unique_ptr<Font> Font::from_face(gpu::Device* device, std::shared_ptr<FontF
     return std::unique_ptr<Font>(new Font(std::move(face), device));
 }
 
-std::expected<std::unique_ptr<Font>, FontError> Font::from_bytes(gpu::Device* device,
-                                                                 base::ByteBuffer bytes) {
-    auto face = FontFace::from_bytes(std::move(bytes));
-    if (!face) return std::unexpected(face.error());
-    return from_face(device, std::move(*face));
-}
-
 std::expected<std::unique_ptr<Font>, FontError> Font::from_file(gpu::Device* device,
                                                                 const std::filesystem::path& path) {
     auto face = FontFace::from_file(path);

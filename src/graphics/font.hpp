@@ -50,10 +50,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Without a device the font lays out and packs glyphs without uploading them.
-    static std::expected<std::unique_ptr<Font>, FontError> from_bytes(gpu::Device* device,
-                                                                      base::ByteBuffer bytes);
-    // Reads the whole file; a read failure is Missing with the error's text.
+    // Reads the whole file; a read failure is Missing with the error's text. Without a device (for each of these)
+    // the font lays out and packs glyphs without uploading them.
     static std::expected<std::unique_ptr<Font>, FontError> from_file(gpu::Device* device,
                                                                      const std::filesystem::path& path);
     // The path resolved under the assets directory; the face is shared with this thread's other users of it.

@@ -23,10 +23,6 @@ FontFace::~FontFace() {
     if (m_library != nullptr) FT_Done_FreeType(m_library);
 }
 
-std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_bytes(base::ByteBuffer bytes) {
-    return from_file_bytes(dat::FileBytes(std::move(bytes)));
-}
-
 std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_file_bytes(dat::FileBytes bytes) {
     std::shared_ptr<FontFace> face(new FontFace());
     face->m_bytes = std::move(bytes);

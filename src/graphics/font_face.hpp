@@ -15,7 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/byte_buffer.hpp"
 #include "dat/file_bytes.hpp"
 
 struct FT_FaceRec_;
@@ -46,7 +45,6 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    static std::expected<std::shared_ptr<FontFace>, FontError> from_bytes(base::ByteBuffer bytes);
     // The face of a whole file, mapped rather than copied (only the tables and glyphs used are ever read); a
     // read failure is Missing with the system's error text.
     static std::expected<std::shared_ptr<FontFace>, FontError> from_file(const std::filesystem::path& path);

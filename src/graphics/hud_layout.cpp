@@ -137,11 +137,6 @@ HudLayout hud_layout_strips(std::uint64_t left_cols, std::uint64_t right_cols, c
     return out;
 }
 
-HudLayout hud_layout_cols(std::uint64_t left_cols, std::uint64_t right_cols, float width, float height,
-                          float console_height) {
-    return hud_layout_strips(left_cols, right_cols, HudStrips{}, width, height, console_height);
-}
-
 float hud_min_width(std::uint64_t left_cols, std::uint64_t right_cols, const HudStrips& strips) {
     const float a = static_cast<float>(left_cols);
     const float b = static_cast<float>(right_cols);

@@ -54,10 +54,6 @@ struct HudLayout {
 HudLayout hud_layout_strips(std::uint64_t left_cols, std::uint64_t right_cols, const HudStrips& strips, float width,
                             float height, float console_height);
 
-// The same with every strip setting at its default.
-HudLayout hud_layout_cols(std::uint64_t left_cols, std::uint64_t right_cols, float width, float height,
-                          float console_height);
-
 // The smallest window width that holds these columns and side bars; a column fits when width >= the result.
 float hud_min_width(std::uint64_t left_cols, std::uint64_t right_cols, const HudStrips& strips);
 

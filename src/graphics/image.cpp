@@ -1,11 +1,16 @@
 #include "graphics/image.hpp"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 
 namespace kemu::graphics {
@@ -173,18 +178,46 @@ std::expected<RgbaImage, std::string> load_image_fitted(const std::filesystem::p
     return image;
 }
 
-std::expected<void, std::string> write_png(const std::filesystem::path& path, const RgbaImage& image) {
+namespace {
+
+std::string os_error(const std::filesystem::path& what, int err) {
+    return what.string() + ": " + std::generic_category().message(err);
+}
+
+}  // namespace
+
+std::expected<void, std::string> write_png(const std::filesystem::path& path, std::span<const std::uint8_t> rgba,
+                                           std::uint32_t width, std::uint32_t height) {
+    if (rgba.size() / 4 / std::max<std::size_t>(width, 1) < height) {
+        return std::unexpected(std::string("fewer pixels than the picture's size"));
+    }
+    // A link planted at the path is never followed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return std::unexpected(os_error(path, errno));
+    FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        return std::unexpected(os_error(path, err));
+    }
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    png.width = image.width;
-    png.height = image.height;
+    png.width = width;
+    png.height = height;
     png.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) == 0) {
-        std::string message = png.message;
-        png_image_free(&png);
-        return std::unexpected(message);
-    }
+    const bool encoded = png_image_write_to_stdio(&png, file, 0, rgba.data(), 0, nullptr) != 0;
+    const std::string message = png.message;
+    png_image_free(&png);
+    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!encoded) return std::unexpected(path.string() + ": " + message);
+    if (!flushed || !closed) return std::unexpected(os_error(path, err));
     return {};
+}
+
+std::expected<void, std::string> write_png(const std::filesystem::path& path, const RgbaImage& image) {
+    return write_png(path, image.pixels, image.width, image.height);
 }
 
 }  // namespace kemu::graphics

@@ -51,7 +51,11 @@ std::expected<RgbaImage, std::string> load_image_file(const std::filesystem::pat
 // Touches no GPU, so it may run on any thread.
 std::expected<RgbaImage, std::string> load_image_fitted(const std::filesystem::path& path, std::uint32_t max_side);
 
-// Writes RGBA pixels as a PNG file.
+// Encodes width x height RGBA pixels (rows top first) as a PNG file at `path`, flushed to disk; a link at the
+// path is never followed. Pixels that do not cover the size are refused before anything is written.
+std::expected<void, std::string> write_png(const std::filesystem::path& path, std::span<const std::uint8_t> rgba,
+                                           std::uint32_t width, std::uint32_t height);
+// The same for a decoded picture.
 std::expected<void, std::string> write_png(const std::filesystem::path& path, const RgbaImage& image);
 
 }  // namespace kemu::graphics

@@ -16,16 +16,6 @@ std::size_t queue_index(Layer layer) {
     return 0;
 }
 
-std::array<Layer, layer_count> paint_order() {
-    std::array<Layer, layer_count> order{};
-    order[0] = Layer::base0();
-    order[1] = Layer::base1();
-    for (std::uint8_t n = 0; n < 32; ++n) order[2 + n] = Layer::window(n);
-    order[34] = Layer::overlay();
-    order[35] = Layer::top();
-    return order;
-}
-
 namespace {
 // max and min that ignore a NaN operand and take the other.
 float max_ignoring_nan(float a, float b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b); }

@@ -36,8 +36,6 @@ inline constexpr std::size_t layer_count = 36;
 // The queue index, which is also the painting position.
 std::size_t queue_index(Layer layer);
 
-// The 36 layers in painting order: Base0, Base1, Window(0) to Window(31), Overlay, Top.
-std::array<Layer, layer_count> paint_order();
 
 struct FillEntry {
     Rect area;

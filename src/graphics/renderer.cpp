@@ -642,10 +642,6 @@ std::optional<std::uint64_t> Renderer::image_tag(std::uint64_t key) const {
     return found->second.first;
 }
 
-bool Renderer::load_background(const std::filesystem::path& path) {
-    return set_background(path, load_image_fitted(path, background_max_side));
-}
-
 bool Renderer::set_background(const std::filesystem::path& path, std::expected<RgbaImage, std::string> image) {
     if (!image) {
         spdlog::warn("background image load failed e={} path={}", image.error(), path.string());

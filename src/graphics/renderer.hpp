@@ -172,10 +172,9 @@ public:
     void set_image(std::uint64_t key, std::uint64_t tag, std::uint32_t width, std::uint32_t height,
                    std::span<const std::uint8_t> pixels);
     std::optional<std::uint64_t> image_tag(std::uint64_t key) const;
-    // Loads, fits inside 2048 x 2048 and uploads the picture shown behind everything while show_background is set.
-    bool load_background(const std::filesystem::path& path);
-    // The second half of load_background: uploads a picture already read by load_image_fitted(path,
-    // background_max_side) (which needs no renderer and may run meanwhile on another thread), or logs its error.
+    // Uploads the picture shown behind everything while show_background is set, already read and fitted inside
+    // 2048 x 2048 by load_image_fitted(path, background_max_side) (which needs no renderer and may run meanwhile on
+    // another thread), or logs its error.
     bool set_background(const std::filesystem::path& path, std::expected<RgbaImage, std::string> image);
     bool has_background() const;
 

@@ -1,10 +1,7 @@
 #include "graphics/screenshot.hpp"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <png.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +14,7 @@
 
 #include "base/files.hpp"
 #include "graphics/gpu/gpu.hpp"
+#include "graphics/image.hpp"
 
 namespace kemu::graphics {
 namespace {
@@ -49,33 +47,6 @@ private:
 
 std::string os_error(const std::string& what, int err) {
     return what + ": " + std::generic_category().message(err);
-}
-
-std::expected<void, std::string> write_png_file(const std::string& path, std::span<const std::uint8_t> rgba,
-                                                std::uint32_t width, std::uint32_t height) {
-    // A link planted at the temporary name is never followed.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return std::unexpected(os_error(path, errno));
-    FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int err = errno;
-        ::close(fd);
-        return std::unexpected(os_error(path, err));
-    }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = width;
-    png.height = height;
-    png.format = PNG_FORMAT_RGBA;
-    const bool encoded = png_image_write_to_stdio(&png, file, 0, rgba.data(), 0, nullptr) != 0;
-    const std::string message = png.message;
-    png_image_free(&png);
-    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    const int err = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded) return std::unexpected(path + ": " + message);
-    if (!flushed || !closed) return std::unexpected(os_error(path, err));
-    return {};
 }
 
 }  // namespace
@@ -113,11 +84,8 @@ std::vector<std::uint8_t> readback_to_rgba(std::span<const std::uint8_t> mapped,
 std::expected<void, std::string> save_capture_png(const std::filesystem::path& path,
                                                   std::span<const std::uint8_t> rgba, std::uint32_t width,
                                                   std::uint32_t height) {
-    if (rgba.size() / 4 / std::max<std::size_t>(width, 1) < height) {
-        return std::unexpected(std::string("fewer pixels than the picture's size"));
-    }
     const std::string temporary = path.string() + ".part.png";
-    if (auto written = write_png_file(temporary, rgba, width, height); !written) {
+    if (auto written = write_png(temporary, rgba, width, height); !written) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         return written;

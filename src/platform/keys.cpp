@@ -46,13 +46,6 @@ std::string_view key_text(Key key) {
     return index < kKeyNames.size() ? kKeyNames[index] : kKeyNames.back();
 }
 
-std::optional<Key> key_from_text(std::string_view name) {
-    for (int i = 0; i < kKeyCount; ++i) {
-        if (kKeyNames[static_cast<std::size_t>(i)] == name) return key_at(i);
-    }
-    return std::nullopt;
-}
-
 Key translate_key(std::string_view code) {
     if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
         return key_at(static_cast<int>(Key::A) + (code[3] - 'A'));

@@ -29,8 +29,6 @@ enum class Key : std::uint8_t {
 inline constexpr int kKeyCount = static_cast<int>(Key::Unknown) + 1;
 
 std::string_view key_text(Key key);
-// The inverse of key_text; none for a text that names no key.
-std::optional<Key> key_from_text(std::string_view name);
 
 struct Modifiers {
     bool ctrl = false;

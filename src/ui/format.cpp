@@ -55,14 +55,6 @@ std::string date_time(const Date& d, std::uint8_t hour, std::uint8_t minute) {
     return fmt::format("{} {:02}:{:02}", date(d), hour, minute);
 }
 
-std::string_view to_string(DateError error) {
-    switch (error) {
-        case DateError::Malformed: return "not a DD/MM/YYYY date";
-        case DateError::NoSuchDate: return "no such date";
-    }
-    return "not a DD/MM/YYYY date";
-}
-
 namespace {
 
 // The value of a piece of exactly `width` ASCII digits; none otherwise (a Unicode digit is not one).

@@ -42,12 +42,11 @@ std::string date(const Date& d);
 // "05/03/2026 09:05".
 std::string date_time(const Date& d, std::uint8_t hour, std::uint8_t minute);
 
-// Callers treat both kinds alike; they are told apart for tests and logs.
+// Callers treat both kinds alike; they are told apart for tests.
 enum class DateError : std::uint8_t {
     Malformed = 0,   // not DD/MM/YYYY in ASCII digits
     NoSuchDate = 1,  // the form is right but the day does not exist
 };
-std::string_view to_string(DateError error);
 
 // DD/MM/YYYY with white space allowed around it.
 std::expected<Date, DateError> parse_date(std::string_view text);

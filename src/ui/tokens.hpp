@@ -18,9 +18,6 @@ struct Srgb8 {
         return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
                 static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
     }
-    constexpr std::uint32_t word() const {
-        return std::uint32_t{r} | std::uint32_t{g} << 8 | std::uint32_t{b} << 16 | std::uint32_t{a} << 24;
-    }
 
     // The same colour with alpha round(clamp(a, 0, 1) x 255); not-a-number counts as 0.
     Srgb8 with_alpha(float alpha) const;

@@ -22,16 +22,6 @@ TEST(ByteReader, ReadsLittleEndianAndReportsWhereAReadDidNotFit) {
     EXPECT_FALSE(r.u8().has_value());
 }
 
-TEST(ByteReader, StringWhoseLengthPassesTheEndFailsWithoutMoving) {
-    const std::vector<std::uint8_t> data{0x05, 0x00, 'a', 'b'};
-    ByteReader r(data);
-    EXPECT_EQ(r.string_u16().error(), (ReadError{2, 5}));
-    EXPECT_EQ(r.position(), 0u);
-    const std::vector<std::uint8_t> ok{0x02, 0x00, 'h', 'i'};
-    ByteReader r2(ok);
-    EXPECT_EQ(r2.string_u16().value(), "hi");
-}
-
 TEST(ByteReader, SkipAndSeekAreBounded) {
     const std::vector<std::uint8_t> data(4);
     ByteReader r(data);

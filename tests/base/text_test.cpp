@@ -26,10 +26,24 @@ TEST(DecodeUtf8OrLatin1, KeepsValidSequencesAndMapsOnlyInvalidBytes) {
     }
 }
 
-TEST(DecodeUtf8Strict, RefusesInvalidText) {
-    EXPECT_EQ(decode_utf8_strict("ok \xC3\xA9").value(), "ok \xC3\xA9");
-    EXPECT_FALSE(decode_utf8_strict("bad \xE9").has_value());
-    EXPECT_EQ(latin1_to_utf8("\xE9\x41"), "\xC3\xA9" "A");
+TEST(IsValidUtf8, RefusesEveryIllFormedSequence) {
+    struct Case {
+        std::string in;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"ok \xC3\xA9", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF, the last code point
+        {"bad \xE9", false},            // a Latin-1 byte
+        {"\xC0\xAF", false},            // overlong
+        {"\xED\xA0\x80", false},        // surrogate
+        {"\xF4\x90\x80\x80", false},    // past U+10FFFF
+        {"\xE2\x82", false},            // cut off at the end
+        {"\x80", false},                // a lone continuation byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.in), c.valid) << c.in;
 }
 
 TEST(TextHelpers, TrimAndStripControl) {

@@ -146,7 +146,6 @@ TEST(CyclopediaJson, RecordFieldsFollowTheirRuleForARepeatedName) {
     const Value seven = *parse(R"([7])");  // the fields point into the value they were read from
     const auto short_array = Fields::of(seven, names, Duplicates::Refuse);
     ASSERT_TRUE(short_array);
-    EXPECT_TRUE(short_array->from_array());
     EXPECT_EQ(*short_array->get(0), Value::integer(7));
     EXPECT_EQ(short_array->get(1), nullptr);
     EXPECT_FALSE(Fields::of(*parse(R"([1,"a",3])"), names, Duplicates::Refuse));

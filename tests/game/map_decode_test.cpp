@@ -49,13 +49,19 @@ ServerMap grounds_around(int cx, int cy) {
 
 Tile ground_at(int x, int y, int z) { return Tile{Item{item::stackable, std::uint8_t((x * 7 + y * 3 + z) & 0xFF)}}; }
 
+// The squares described around the centre, square by square: on a floor of its range, in the 18 x 14 cells.
+bool in_aware_area(Position centre, Position p) {
+    const world::FloorRange floors = world::floor_range(centre.z);
+    return int{p.z} >= floors.lo && int{p.z} <= floors.hi && world::screen_tile_at(centre, p).has_value();
+}
+
 // The client map the server map should become around a centre: every aware square it has.
 WorldMap expected_map(const ServerMap& server, Position centre) {
     WorldMap map(centre);
     for (const auto& [key, square] : server.squares) {
         const auto [x, y, z] = key;
         const Position p{std::uint16_t(x), std::uint16_t(y), std::uint8_t(z)};
-        if (world::in_aware_area(centre, p) && !square.empty()) map.insert_tile(p, client_tile(square));
+        if (in_aware_area(centre, p) && !square.empty()) map.insert_tile(p, client_tile(square));
     }
     return map;
 }
@@ -180,7 +186,7 @@ TEST(MapDescription, SquaresDescribedAgainAsTheyAreStayAndEveryDifferenceIsStore
         SCOPED_TRACE(c.name);
         BlockRun r;
         for (int y = 0; y < 6; ++y) r.map.insert_tile({50, std::uint16_t(y), 7}, client_tile(old[std::size_t(y)]));
-        const WorldMap held = r.map.share();
+        const WorldMap held = r.map;
         ServerMap server;
         std::vector<mw::WireSquare> described = old;
         for (const auto& [y, square] : c.changed) described[std::size_t(y)] = square;

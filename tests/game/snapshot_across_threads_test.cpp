@@ -213,7 +213,7 @@ TEST(SnapshotAcrossThreads, SnapshotsDroppedOutOfOrderOnAnotherThreadKeepWhatThe
                 default: map.remove_thing(p, map.tile(p) != nullptr ? map.tile(p)->size() - 1 : 0); break;
             }
         }
-        Taken taken{map.share(), {}};
+        Taken taken{WorldMap(map), {}};
         taken.shown = deep_copy(taken.map);
         {
             const std::lock_guard hold(lock);

@@ -153,8 +153,9 @@ TEST(DrawOrder, ElevationAddsUpToTheCap) {
                                   "creature 7 at 8,6 z7 +24",
                               }));
     EXPECT_EQ(tile_elevation(*map.tile(centre), things()), 24);
-    EXPECT_EQ(tile_elevation(Tile{Item{raise8, 0}, Item{9999, 0}, creature(3)}, things()), 8);  // 9999 has no type
-    EXPECT_EQ(tile_elevation(Tile{}, things()), 0);
+    const Position beside{101, 100, 7};
+    map.insert_tile(beside, Tile{Item{raise8, 0}, Item{9999, 0}, creature(3)});
+    EXPECT_EQ(tile_elevation(*map.tile(beside), things()), 8);  // 9999 has no type
 }
 
 // A small scene with every kind of entry: a floor below and a floor above the centre, grounds, a border,

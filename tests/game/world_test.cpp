@@ -52,26 +52,6 @@ TEST(WorldMap, IteratesByFloorThenChunkThenSquare) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST(WorldMap, EditTilesIfChangesOnlyTheChosenTilesAndDropsEmptiedOnes) {
-    WorldMap map;
-    Creature goblin;
-    goblin.id = 5;
-    map.insert_tile({10, 10, 7}, Tile{Item{100, 0}, goblin});
-    map.insert_tile({40, 40, 7}, Tile{goblin});
-    map.insert_tile({60, 40, 7}, Tile{Item{101, 0}});
-    const WorldMap before = map.share();
-    map.edit_tiles_if(
-        [](Position, const Tile& t) {
-            return std::ranges::any_of(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); });
-        },
-        [](Position, Tile& t) { std::erase_if(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); }); });
-    EXPECT_EQ(map.tile_count(), 2u);
-    EXPECT_EQ(*map.tile({10, 10, 7}), (Tile{Item{100, 0}}));
-    EXPECT_EQ(map.tile({40, 40, 7}), nullptr);
-    EXPECT_EQ(map.tile({60, 40, 7}), before.tile({60, 40, 7})) << "a tile nobody chose stays shared";
-    EXPECT_EQ(before.tile_count(), 3u) << "the shared copy is untouched";
-}
-
 // A plain copy must be independent even of chunks the original was still changing in place.
 TEST(WorldMap, CopiesAreIndependentValuesBothWays) {
     WorldMap original;
@@ -82,7 +62,7 @@ TEST(WorldMap, CopiesAreIndependentValuesBothWays) {
     EXPECT_EQ(*copy.tile({1, 1, 7}), ground(1));
     EXPECT_EQ(copy.tile({2, 1, 7}), nullptr);
 
-    WorldMap shared = original.share();
+    WorldMap shared = original;
     shared.insert_tile({1, 1, 7}, ground(9));
     EXPECT_EQ(*original.tile({1, 1, 7}), ground(2)) << "changing a shared copy must not reach the original";
     EXPECT_NE(shared, original);
@@ -163,7 +143,7 @@ TEST(WorldMap, SnapshotsStayValuesHoweverTheyAreTakenAndLetGoOf) {
             }
         }
         ASSERT_EQ(plain(map), expected) << "round " << r;
-        held.push_back({map.share(), expected});
+        held.push_back({WorldMap(map), expected});
         // A square no round touches lies in the same place in the map and its newest snapshot.
         map.add_thing({81, 81, 8}, 0, Item{300, 1});
         map.remove_tile({81, 81, 8});
@@ -177,27 +157,39 @@ TEST(WorldMap, SnapshotsStayValuesHoweverTheyAreTakenAndLetGoOf) {
     }
 }
 
-TEST(WorldMap, StackClassesOrderInsertedThings) {
+TEST(WorldMap, AMovedCreatureStandsAboveGroundsAndBottomItemsAndBelowCreaturesAndOtherItems) {
     namespace item = testing::item;
-    const std::vector<std::pair<Thing, int>> classes{
-        {Item{item::ground, 0}, 0},      {Item{wall_id, 0}, 1},   {creature(1), 2},
-        {CreatureTurn{1, 2}, 2},         {Item{item::stackable, 3}, 3}, {Item{past_id, 0}, 3},
-        {Item{item::placeholder, 0}, 3},
+    const Position from{10, 10, 7}, to{11, 10, 7};
+    struct Case {
+        Item below_or_above;
+        bool below;  // the item stays under the creature
     };
-    for (const auto& [thing, cls] : classes) EXPECT_EQ(stack_class(thing, things()), cls) << thing.index();
+    const Case cases[] = {
+        {Item{item::ground, 0}, true},       {Item{wall_id, 0}, true},           // ground; drawn at the bottom
+        {Item{item::stackable, 5}, false},   {Item{past_id, 0}, false},          // a plain item; no type at all
+        {Item{item::placeholder, 0}, false},                                      // a placeholder type
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below_or_above.id);
+        WorldMap map;
+        map.insert_tile(from, Tile{creature(1)});
+        map.insert_tile(to, Tile{c.below_or_above});
+        ASSERT_TRUE(map.move_creature(from, 0, to, std::nullopt, things()));
+        EXPECT_EQ(*map.tile(to), c.below ? (Tile{c.below_or_above, creature(1)}) : (Tile{creature(1), c.below_or_above}));
+        EXPECT_EQ(map.tile(from), nullptr);
+    }
 
+    // On a full square: above the ground and the wall, below the creature already there.
     WorldMap map;
-    const Position p{10, 10, 7};
-    map.insert_ordered(p, creature(1), things());
-    EXPECT_EQ(*map.tile(p), (Tile{creature(1)})) << "an empty square gets a tile of its own";
-    map.insert_ordered(p, Item{item::ground, 0}, things());
-    map.insert_ordered(p, Item{item::stackable, 5}, things());
-    map.insert_ordered(p, creature(2), things());  // above the ground, below the older creature
-    map.insert_ordered(p, Item{past_id, 0}, things());  // with the other plain items, newest lowest
-    map.insert_ordered(p, Item{wall_id, 0}, things());
-    const Tile expected{Item{item::ground, 0}, Item{wall_id, 0}, creature(2), creature(1), Item{past_id, 0},
+    map.insert_tile(from, Tile{Item{item::ground, 0}, creature(1)});
+    map.insert_tile(to, Tile{Item{item::ground, 0}, Item{wall_id, 0}, creature(2), Item{past_id, 0}, Item{item::stackable, 5}});
+    ASSERT_TRUE(map.move_creature(from, 1, to, std::nullopt, things()));
+    const Tile expected{Item{item::ground, 0}, Item{wall_id, 0}, creature(1), creature(2), Item{past_id, 0},
                         Item{item::stackable, 5}};
-    EXPECT_EQ(*map.tile(p), expected);
+    EXPECT_EQ(*map.tile(to), expected);
+    map.insert_tile(from, std::nullopt);
+    ASSERT_TRUE(map.move_creature(to, 2, from, std::nullopt, things()));
+    EXPECT_EQ(*map.tile(from), (Tile{creature(1)})) << "an empty square gets a tile of its own";
 }
 
 TEST(WorldMap, AddAndRemoveByStackIndex) {
@@ -252,7 +244,7 @@ TEST(WorldMap, KnowsWhichCreaturesItHolds) {
     map.insert_tile({200, 200, 7}, Tile{creature(2)});  // in a chunk that pruning drops whole
     map.insert_tile({133, 100, 7}, Tile{creature(3)});  // in a chunk across the edge
     map.insert_tile({101, 100, 8}, Tile{creature(4)});  // off the floor range
-    WorldMap copy = map.share();
+    WorldMap copy = map;
     map.prune();
     EXPECT_TRUE(map.has_creature(1));
     for (std::uint32_t gone : {2u, 3u, 4u}) EXPECT_FALSE(map.has_creature(gone)) << gone;
@@ -284,9 +276,10 @@ TEST(WorldMap, FindsEachCreatureWhereverItCameAndNothingWhereItLeft) {
              m.adopt_square(a, entries);
          }, a},
         {"added on top", [&](WorldMap& m) { m.insert_tile(a, Tile{item}); m.add_thing(a, 1, creature(7)); }, a},
-        {"ordered under an older creature", [&](WorldMap& m) {
+        {"moved under an older creature", [&](WorldMap& m) {
              m.insert_tile(a, Tile{item, creature(8)});
-             m.insert_ordered(a, creature(7), things());
+             m.insert_tile(c, Tile{creature(7)});
+             m.move_creature(c, 0, a, std::nullopt, things());
          }, a},
         {"edited in", [&](WorldMap& m) { m.edit_tile(a, [](Tile& t) { t.push_back(creature(7)); }); }, a},
         {"moved in its chunk", [&](WorldMap& m) {
@@ -347,7 +340,7 @@ TEST(WorldMap, FindsEachCreatureWhereverItCameAndNothingWhereItLeft) {
         SCOPED_TRACE(k.name);
         WorldMap map({100, 100, 7});
         k.steps(map);
-        WorldMap kept = map.share();  // a snapshot taken before the changes below sees none of them
+        WorldMap kept = map;  // a snapshot taken before the changes below sees none of them
         map.set_creature_speed(7, 300);
         EXPECT_EQ(map.has_creature(7), k.at.has_value());
         for (const Position p : {a, b, c}) EXPECT_EQ(holds_7(map.tile(p)), k.at == p) << to_string(p);
@@ -411,7 +404,7 @@ TEST(WorldMap, PruneFollowsTheCentreAsItWalksAway) {
         map.centre = {cx, 100, 7};
         map.insert_tile({std::uint16_t(cx + 9), 100, 7}, ground(102));
         map.prune();
-        held = map.share();
+        held = map;
         map.for_each_tile([&](Position p, const TileView&) {
             EXPECT_LE(std::abs(int{p.x} - int{cx}), 32) << "centre " << cx << " keeps " << to_string(p);
         });
@@ -430,9 +423,9 @@ TEST(WorldMap, ClonedAndDroppedChunksKeepEveryRecordTheyHold) {
     map.insert_tile({97, 99, 7}, Tile{Item{100, 0}, creature(8)});
     map.insert_tile({98, 97, 7}, Tile{creature(9), Item{101, 0}, CreatureTurn{9, 2}, creature(10)});
     map.insert_tile({103, 102, 7}, Tile{Item{102, 0}, CreatureTurn{11, 3}});
-    WorldMap first = map.share();
+    WorldMap first = map;
     map.add_thing({99, 99, 7}, 0, Item{103, 0});  // clones the chunk of (96..103, 96..103)
-    WorldMap second = map.share();
+    WorldMap second = map;
     map.remove_tile({96, 96, 7});
     map.remove_creature(9);
     const Tile turn_alone{CreatureTurn{7, 1}};
@@ -596,7 +589,7 @@ TEST(WorldMap, ReadsBackAsAPlainTableThroughChangesCopiesAndTallStacks) {
                 break;
         }
         ASSERT_TRUE(matches(map, table)) << "step " << step;
-        if (step % 97 == 0) copies.emplace_back(step % 2 == 0 ? map.share() : WorldMap(map), table);
+        if (step % 97 == 0) copies.emplace_back(WorldMap(map), table);
     }
     for (std::size_t i = 0; i < copies.size(); ++i) EXPECT_TRUE(matches(copies[i].first, copies[i].second)) << "copy " << i;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,14 @@ TEST(Font, LoadFailuresCarryTheirTexts) {
     EXPECT_EQ(missing.error().kind, FontError::Kind::Missing);
     EXPECT_EQ(to_string(missing.error()), "font asset not found: No such file or directory");
 
-    auto garbage = Font::from_bytes(nullptr, {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    testing::AssetsFixture assets;
+    const auto garbage_path = assets.dir() / "garbage.ttf";
+    std::ofstream(garbage_path) << "not a font";
+    auto garbage = Font::from_file(nullptr, garbage_path);
     ASSERT_FALSE(garbage.has_value());
     EXPECT_EQ(garbage.error().kind, FontError::Kind::Invalid);
     EXPECT_EQ(to_string(garbage.error()).rfind("failed to parse font: ", 0), 0u);
 
-    testing::AssetsFixture assets;
     EXPECT_TRUE(Font::from_asset(nullptr, font_file(FontStyle::Bold)).has_value());
 }
 

@@ -55,7 +55,7 @@ TEST(HudLayout, PlacesEveryRegionForTheDefaultStrips) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " cols " + std::to_string(c.left_cols));
-        const HudLayout l = hud_layout_cols(c.left_cols, c.right_cols, c.width, c.height, c.console);
+        const HudLayout l = hud_layout_strips(c.left_cols, c.right_cols, HudStrips{}, c.width, c.height, c.console);
         check({{"map", l.map, c.map},
                {"top bar", l.top_bar, c.top_bar},
                {"console", l.console, c.console_rect},
@@ -73,7 +73,7 @@ TEST(HudLayout, PlacesEveryRegionForTheDefaultStrips) {
 
 TEST(HudLayout, ConsoleStopsWhereTheMapWouldShrinkBelowItsMinimum) {
     // Available height for 1280 x 800: 800 - 8 - 32 - 19 - 8 - 8 - 120 = 605.
-    const HudLayout l = hud_layout_cols(1, 1, 1280, 800, 5000);
+    const HudLayout l = hud_layout_strips(1, 1, HudStrips{}, 1280, 800, 5000);
     EXPECT_EQ(l.console, (Rect{200, 187, 880, 605}));
     EXPECT_EQ(l.map.h, 120.0f);
 }
@@ -153,9 +153,9 @@ TEST(HudLayout, TopStripsMoveEverythingBelowThem) {
 TEST(HudLayout, NonFiniteSizesLayOutAsTheSmallestWindow) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const HudLayout smallest = hud_layout_cols(1, 1, 0, 0, 90);
+    const HudLayout smallest = hud_layout_strips(1, 1, HudStrips{}, 0, 0, 90);
     for (const auto& [w, h, console] : {std::tuple{nan, nan, nan}, std::tuple{inf, -inf, inf}, std::tuple{0.0f, 0.0f, nan}}) {
-        const HudLayout l = hud_layout_cols(1, 1, w, h, console);
+        const HudLayout l = hud_layout_strips(1, 1, HudStrips{}, w, h, console);
         EXPECT_EQ(l.map, smallest.map);
         EXPECT_EQ(l.console, smallest.console);
         EXPECT_EQ(l.right, smallest.right);
@@ -163,7 +163,7 @@ TEST(HudLayout, NonFiniteSizesLayOutAsTheSmallestWindow) {
 }
 
 TEST(HudLayout, ColumnQueriesStepTowardsTheCentreAndSnap) {
-    HudLayout l = hud_layout_cols(2, 2, 1600, 900, 150);
+    HudLayout l = hud_layout_strips(2, 2, HudStrips{}, 1600, 900, 150);
     check({{"left 1", l.left_column(1), {200, 32, 184, 860}},
            {"right 1", l.right_column(1), {1216, 32, 184, 860}},
            {"left 0", l.left_column(0), l.left}});

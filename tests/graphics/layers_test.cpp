@@ -22,11 +22,6 @@ TEST(Layers, QueueIndexesAndPaintingOrder) {
         {Layer::top(), 35},
     };
     for (const Case& c : cases) EXPECT_EQ(queue_index(c.layer), c.index);
-
-    const auto order = paint_order();
-    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(queue_index(order[i]), i);
-    EXPECT_EQ(order[2], Layer::window(0));
-    EXPECT_EQ(order[35], Layer::top());
 }
 
 TEST(Layers, ClipStackIntersectsAndAlwaysPairsPushesWithPops) {

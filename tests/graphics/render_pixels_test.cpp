@@ -303,7 +303,7 @@ TEST_F(RenderPixels, BackgroundShowsBehindEverythingWhileItsFlagIsSet) {
         }
         const auto path = assets->dir() / "login-bg.png";
         ASSERT_TRUE(write_png(path, picture).has_value());
-        ASSERT_TRUE(renderer->load_background(path));
+        ASSERT_TRUE(testing::load_background(*renderer, path));
 
         renderer->show_background = true;
         renderer->queue_fill({40, 30, 10, 10}, Color::from_srgb8(255, 255, 255, 1));
@@ -335,7 +335,7 @@ TEST_F(RenderPixels, BackgroundEdgesShowThePicturesOwnLastTexels) {
         }
         const auto path = assets->dir() / "odd-bg.png";
         ASSERT_TRUE(write_png(path, picture).has_value());
-        ASSERT_TRUE(renderer->load_background(path));
+        ASSERT_TRUE(testing::load_background(*renderer, path));
         renderer->show_background = true;
         render_frame();
         EXPECT_EQ(pixel(95, 0), colours[0][2]);
@@ -352,9 +352,9 @@ TEST_F(RenderPixels, CorruptBackgroundKeepsThePreviousOne) {
         const auto bad = assets->dir() / "bad.png";
         ASSERT_TRUE(write_png(good, picture).has_value());
         std::ofstream(bad) << "not a picture";
-        ASSERT_TRUE(renderer->load_background(good));
-        EXPECT_FALSE(renderer->load_background(bad));
-        EXPECT_FALSE(renderer->load_background(assets->dir() / "missing.png"));
+        ASSERT_TRUE(testing::load_background(*renderer, good));
+        EXPECT_FALSE(testing::load_background(*renderer, bad));
+        EXPECT_FALSE(testing::load_background(*renderer, assets->dir() / "missing.png"));
         renderer->show_background = true;
         render_frame();
         EXPECT_EQ(pixel(50, 50), (Pixel{255, 255, 255, 255}));

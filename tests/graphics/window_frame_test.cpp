@@ -62,7 +62,7 @@ void queue_busy_scene(Renderer& r, const std::filesystem::path& background) {
         sprite[i * 4 + 3] = static_cast<std::uint8_t>(i % 5 == 0 ? 0 : 255);
     }
     ASSERT_TRUE(r.upload_sprite(1, sprite).has_value());
-    ASSERT_TRUE(r.load_background(background));
+    ASSERT_TRUE(testing::load_background(r, background));
     r.show_background = true;
     r.show_sprite(1, {3, 5, 32, 32}, 1.0f);
     r.show_sprite(1, {40, 20, 32, 32}, 0.5f);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -271,10 +272,13 @@ TEST(SmallWorldAnswers, TheServerProgramEchoesEveryPing) {
     config.ping_interval = std::chrono::milliseconds(50);
     Ui ui(config, generated_things());
     ASSERT_TRUE(program.enter(ui));
+    // The world goes on sending its updates whether the echoes come or not: the wait for them has an end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int pings = 0;
     while (pings < 3) {
         const auto event = ui.next();
-        ASSERT_TRUE(event) << "the echo of ping " << pings + 1 << " never came";
+        ASSERT_TRUE(event && std::chrono::steady_clock::now() < deadline)
+            << "the echo of ping " << pings + 1 << " never came";
         if (const auto* ping = std::get_if<ev::Ping>(&*event)) {
             EXPECT_LT(ping->ms, 5000);
             ++pings;

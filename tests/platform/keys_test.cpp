@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "platform/keys.hpp"
 
 namespace kemu::platform {
@@ -27,14 +30,15 @@ TEST(TranslateKey, MapsEveryPhysicalKeyOfTheTableAndNothingElse) {
     for (const auto& c : cases) EXPECT_EQ(translate_key(c.code), c.key) << c.code;
 }
 
-TEST(TranslateKey, NamesRoundTripForAllSeventyFiveKeys) {
+TEST(TranslateKey, EachOfTheSeventyFiveKeysHasANameOfItsOwn) {
     EXPECT_EQ(kKeyCount, 75);
+    std::set<std::string_view> names;
     for (int i = 0; i < kKeyCount; ++i) {
-        const auto key = static_cast<Key>(i);
-        EXPECT_EQ(key_from_text(key_text(key)), key) << i;
+        const std::string_view name = key_text(static_cast<Key>(i));
+        EXPECT_FALSE(name.empty()) << i;
+        EXPECT_TRUE(names.insert(name).second) << i << " shares the name " << name;
     }
     EXPECT_EQ(key_text(Key::Numpad5), "Numpad5");
-    EXPECT_EQ(key_from_text("numpad5"), std::nullopt);
 }
 
 TEST(TranslateKeyEvent, NumpadDigitsActAsMainRowDigitsOnlyWhileTheyTypeADigit) {

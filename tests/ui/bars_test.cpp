@@ -67,6 +67,7 @@ TEST(Bars, SegmentsAndACentredLabel) {
     for (const Fill& f : h.fills())
         if (f.colour == token(0)) separators.push_back(f.area);
     EXPECT_EQ(separators, (std::vector<Rect>{{44, 0, 1, 6}, {69, 0, 1, 6}, {94, 0, 1, 6}}));
+    EXPECT_EQ(h.canvas.lines, separators) << "the dividers are painted as lines";
 
     ASSERT_EQ(h.band().texts.size(), 1u);
     const auto& t = h.band().texts[0];

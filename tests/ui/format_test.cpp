@@ -112,7 +112,6 @@ TEST(Format, ParseDateReadsDayMonthYear) {
             EXPECT_EQ(*parsed, *Date::make(c.year, c.month, c.day));
         }
     }
-    EXPECT_NE(to_string(DateError::Malformed), to_string(DateError::NoSuchDate));
 }
 
 }  // namespace

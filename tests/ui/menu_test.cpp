@@ -67,6 +67,7 @@ TEST_F(MenuTest, RowsAreKeyedByTheirPlaceAmongTheRowsAndSeparatorsAreFivePixelsH
     // The frame's 1 px bevel and the separator's line 2 px below its top, both in token 1.
     const auto lines = areas_of(1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), Rect{4, 22, 42, 1}), lines.end());
+    EXPECT_EQ(canvas.lines, (std::vector<Rect>{{4, 22, 42, 1}})) << "only the separator is painted as a line";
     // Clicking the second item sends its message.
     EXPECT_EQ(click(10, 30), std::vector<std::string>{"2nd"});
 }
@@ -149,6 +150,7 @@ TEST_F(MenuTest, ToolbarSeparatorsAreFivePixelsWideWithALineTwoIn) {
     EXPECT_EQ(ui->logical_rect("m/b")->x, 2 + 16 + 5);
     paint();
     EXPECT_EQ(areas_of(52), (std::vector<Rect>{{2 + 16 + 2, 2, 1, 20}}));
+    EXPECT_EQ(canvas.lines, areas_of(52)) << "the separator is painted as a line";
     EXPECT_EQ(areas_of(0), (std::vector<Rect>{{0, 0, 100, 24}}));
     EXPECT_EQ(ui->node(*ui->find("m")).widget->kind(), "toolbar");
 }

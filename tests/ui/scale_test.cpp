@@ -83,7 +83,6 @@ TEST(Srgb8, WithAlphaRoundsTheClampedFraction) {
 
 TEST(Srgb8, PacksRedLowAndAlphaHigh) {
     const tokens::Srgb8 c{0x11, 0x22, 0x33, 0x44};
-    EXPECT_EQ(c.word(), 0x44332211u);
     EXPECT_EQ(tokens::Srgb8::from_word(0x44332211u), c);
     const graphics::Color linear = tokens::Srgb8{255, 0, 128, 51}.to_color();
     EXPECT_EQ(linear, graphics::Color::from_srgb8(255, 0, 128, 51.0f / 255.0f));

@@ -34,9 +34,7 @@
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/session/quit.hpp"
-#include "client/app/shop/shop_entries.hpp"
 #include "client/app/store/store_entries.hpp"
-#include "client/app/trade/trade_entries.hpp"
 #include "client/app/update_gate/update_gate_entries.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/walk/walk_entries.hpp"
@@ -82,9 +80,7 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::panels::PanelsEntries,
                         public app::quests::QuestsEntries,
                         public app::reports::ReportsEntries,
-                        public app::shop::ShopEntries,
                         public app::store::StoreEntries,
-                        public app::trade::TradeEntries,
                         public app::update_gate::UpdateGateEntries,
                         public app::vip::VipEntries,
                         public app::walk::WalkEntries {

@@ -365,7 +365,6 @@ void declare_housekeeping(HousekeepingSteps& steps) {
     steps.step("progress-bar art", &minimap::MinimapFeature::lend_progressbar_art);
     // A container item dragged from a slot can be dropped on a loot category row.
     steps.step("loot drop rows", &panels::PanelsFeature::offer_loot_drop);
-    steps.step("console text zoom", &render::console_zoom);
     steps.step("no creatures to pick", &render::forget_creature_hits);
     // The dock keeps to the window before the window's minimum width is taken from the HUD it holds.
     steps.step("dock fitted to the window", &dock::DockFeature::fit_to_window);

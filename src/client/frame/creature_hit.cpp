@@ -30,12 +30,4 @@ bool CreatureHit::covers(const kemu::dat::spr::Sprites& sprites, float x, float 
     return false;
 }
 
-std::optional<kemu::graphics::Rect> CreatureHit::base_cell() const {
-    std::optional<kemu::graphics::Rect> best;
-    for (const DrawnCell& cell : cells) {
-        if (!best || cell.rect.x + cell.rect.y >= best->x + best->y) best = cell.rect;
-    }
-    return best;
-}
-
 }  // namespace vandel::frame

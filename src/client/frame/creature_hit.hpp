@@ -3,7 +3,6 @@
 // be tested against the creature's opaque pixels rather than its square.
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "graphics/color.hpp"
@@ -27,8 +26,6 @@ struct CreatureHit {
     // Some cell holds the point and its sprite's pixel there is not transparent; an empty or undecodable
     // sprite is transparent.
     bool covers(const kemu::dat::spr::Sprites& sprites, float x, float y) const;
-    // The cell on the creature's own square: the greatest x + y, the later one on ties.
-    std::optional<kemu::graphics::Rect> base_cell() const;
 
     bool operator==(const CreatureHit&) const = default;
 };

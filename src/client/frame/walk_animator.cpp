@@ -224,9 +224,5 @@ thread_local std::uint64_t item_cell_clock = 0;
 
 std::uint64_t item_cell_clock_ms() { return item_cell_clock; }
 void set_item_cell_clock_ms(std::uint64_t ms) { item_cell_clock = ms; }
-std::uint32_t item_cell_phase(std::uint8_t phases) {
-    if (phases < 2) return 0;
-    return static_cast<std::uint32_t>((item_cell_clock / 500) % phases);
-}
 
 }  // namespace vandel::frame

@@ -100,8 +100,6 @@ struct FootClock {
 // first thing every frame, read by the HUD and window cells to animate items like the map does.
 std::uint64_t item_cell_clock_ms();
 void set_item_cell_clock_ms(std::uint64_t ms);
-// The phase a HUD cell shows for an item of `phases` phases at the current frame's clock.
-std::uint32_t item_cell_phase(std::uint8_t phases);
 
 // Seconds as a 32-bit float, whole seconds and nanoseconds converted apart; negative durations count as 0.
 float seconds_f32(Nanos d);

@@ -240,7 +240,6 @@ std::expected<Fields, Error> Fields::of(const Value& v, std::span<const std::str
     if (!array || !array_form) return std::unexpected(Error("expected an object"));
     if (array->size() > names.size()) return std::unexpected(Error("array longer than the record"));
     for (std::size_t i = 0; i < array->size(); ++i) f.m_values[i] = &(*array)[i];
-    f.m_from_array = true;
     return f;
 }
 

@@ -156,7 +156,6 @@ public:
 
     // The value of field i, or null when it is absent (a missing member, or past the end of a short array).
     const Value* get(std::size_t i) const { return i < m_values.size() ? m_values[i] : nullptr; }
-    bool from_array() const { return m_from_array; }
 
     // A required field: absent or null fails; else `read` decides.
     template <class Read>
@@ -178,7 +177,6 @@ public:
 
 private:
     std::vector<const Value*> m_values;
-    bool m_from_array = false;
 };
 
 // Every element of an array read by `read`; anything but an array, or one bad element, fails.

@@ -85,7 +85,7 @@ void BarWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     if (segments >= 2) {
         for (std::uint32_t k = 1; k < segments; ++k) {
             const float x = std::round(r.w * static_cast<float>(k) / static_cast<float>(segments)) + r.x - 1;
-            cx.fill({x, r.y, 1, r.h}, cx.theme[SEPARATOR]);
+            cx.rule_v(cx.theme[SEPARATOR], x, r.y, r.h);
         }
     }
     const std::string* text = label ? label->last() : nullptr;

@@ -13,7 +13,6 @@ namespace kemu::ui::widgets::list {
 namespace {
 
 // Theme tokens.
-constexpr std::size_t LIST_FILL = 3;
 constexpr std::size_t SELECTED_FILL = 56, HOVER_FILL = 55, SELECTED_INK = 57;
 constexpr std::size_t HEADER_RULE = 52, HEADER_INK = 54;
 constexpr std::size_t GROUP_FILL = 52, GROUP_TITLE = 89, GROUP_DETAIL = 88;
@@ -78,9 +77,8 @@ std::pair<float, float> ListWidget::measure(const layout::MeasureCx&) const {
     return {0, static_cast<float>(std::min(count, cap_rows)) * *row_height};
 }
 
-void ListWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
+void ListWidget::paint(paint::PaintCx&, const graphics::Rect& r) {
     view_height = r.h;
-    if (filled) cx.fill(r, cx.theme[LIST_FILL]);
 }
 
 void ListWidget::paint_over(paint::PaintCx& cx, const graphics::Rect& r) {

@@ -43,7 +43,6 @@ struct ListWidget final : tree::Widget {
     std::size_t count = 0;  // items seen by the last structure pass
     std::function<std::size_t(AppRef)> scroll_to;  // present: decides the first row, and the wheel does nothing
     float view_height = 0;                         // the height at the last paint
-    bool filled = false;
     // A virtualised list whose height is automatic is as high as min(items, cap_rows) rows; the cap comes from
     // the list's maximum height.
     bool auto_height = false;
@@ -109,10 +108,6 @@ struct List : Builder<List> {
     List scroll_to(F f) && {
         using A = app_arg_t<F>;
         widget.scroll_to = [f = std::move(f)](AppRef app) -> std::size_t { return f(app.get<A>()); };
-        return std::move(*this);
-    }
-    List filled() && {
-        widget.filled = true;
         return std::move(*this);
     }
 

@@ -73,7 +73,7 @@ std::optional<Msg> Row::event(const input::WidgetEvent& e) {
     return std::nullopt;
 }
 
-void Sep::paint(paint::PaintCx& cx, const graphics::Rect& r) { cx.fill({r.x, r.y + 2, r.w, 1}, cx.theme[1]); }
+void Sep::paint(paint::PaintCx& cx, const graphics::Rect& r) { cx.rule(cx.theme[1], r.x, r.y + 2, r.w); }
 
 Element Menu::build() && {
     layout::Layout& l = common.layout;

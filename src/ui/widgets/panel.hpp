@@ -97,11 +97,6 @@ struct Panel : Builder<Panel> {
         body = std::move(b);
         return std::move(*this);
     }
-    Panel with_icon(Element i, float inset) && {
-        icon = std::move(i);
-        icon_inset = inset;
-        return std::move(*this);
-    }
     Panel extra(Element e) && {
         extras.push_back(std::move(e));
         return std::move(*this);

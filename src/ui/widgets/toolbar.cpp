@@ -7,7 +7,7 @@ void ToolbarWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     cx.bevel(r, false, cx.theme[1], cx.theme[2], 2);
 }
 
-void SepWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) { cx.fill({r.x + 2, r.y, 1, r.h}, cx.theme[52]); }
+void SepWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) { cx.rule_v(cx.theme[52], r.x + 2, r.y, r.h); }
 
 Toolbar Toolbar::sep() && {
     tree::Common c;

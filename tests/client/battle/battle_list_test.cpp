@@ -161,15 +161,6 @@ TEST(BattleList, SortsWithTiesAndDirection) {
     }
 }
 
-TEST(BattleList, AtMostThirtyRows) {
-    testing::SnapshotBuilder b(here, own);
-    for (std::uint32_t i = 0; i < 40; ++i) {
-        b.creature({static_cast<std::uint16_t>(93 + i % 15), static_cast<std::uint16_t>(95 + i / 15), 7},
-                   creature(0x40000100 + i, "Rat"));
-    }
-    app::battle::Ages ages;
-    EXPECT_EQ(app::battle::battle_list_aged(b.world(), here, own, {}, ages, 1).size(), app::battle::max_entries);
-}
 
 TEST(BattleList, RecordReadsOnlyWhatItWrote) {
     app::battle::BattleFilters all{1, 1, 1, 1, 1, 1, app::battle::BattleSort::ScreenAge};
@@ -214,6 +205,20 @@ protected:
         (void)fake_net.commands();
     }
 };
+
+TEST_F(BattleApp, AFrameListsAtMostThirtyRows) {
+    testing::SnapshotBuilder b(here, own);
+    b.creature(here, creature(own, "Me"));
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        b.creature({static_cast<std::uint16_t>(93 + i % 15), static_cast<std::uint16_t>(95 + i / 15), 7},
+                   creature(0x40000100 + i, "Rat"));
+    }
+    auto state = b.build();
+    state.player_id = own;
+    app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
+    // The battle keys step through the list the panel shows.
+    EXPECT_EQ(app->battle_monster_ids().size(), app::battle::max_entries);
+}
 
 TEST_F(BattleApp, RowClicksLookFollowAndAttack) {
     battle().refresh_list();

@@ -15,7 +15,7 @@
 namespace vandel {
 namespace {
 
-using chat_model::console::console_save_contents;
+using chat_model::console::append_console_save;
 using chat_model::console::console_save_file_name;
 
 TEST(ConsoleSaveFileName, ForbiddenAndControlCharactersBecomeUnderscores) {
@@ -39,20 +39,33 @@ TEST(ConsoleSaveFileName, ForbiddenAndControlCharactersBecomeUnderscores) {
     EXPECT_NE(static_cast<unsigned char>(name[name.size() - 5]), 0xC3u);
 }
 
-TEST(ConsoleSaveContents, AFirstSaveStartsWithAnEmptyLineAndALaterOneLeavesOneBetween) {
+TEST(ConsoleSaveFile, AFirstSaveStartsWithAnEmptyLineAndALaterOneLeavesOneBetween) {
     struct Case {
         const char* name;
-        std::optional<std::string> earlier;
+        std::optional<std::string> earlier;  // the file before the save; none: no file yet
         std::vector<std::string> lines;
         std::string contents;
     };
     const Case cases[] = {
         {"first save", std::nullopt, {"a", "b"}, "\nChannel saved at T\na\nb"},
         {"no lines", std::nullopt, {}, "\nChannel saved at T"},
+        {"an empty file", "", {"a"}, "\nChannel saved at T\na"},
         {"second save", "\nChannel saved at S\na", {"a", "b"}, "\nChannel saved at S\na\n\nChannel saved at T\na\nb"},
         {"earlier contents ending in a line feed", "x\n", {"a"}, "x\n\n\nChannel saved at T\na"},
     };
-    for (const auto& c : cases) EXPECT_EQ(console_save_contents(c.earlier, "T", c.lines), c.contents) << c.name;
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "console_save_file";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const auto& c : cases) {
+        const auto file = dir / c.name;
+        if (c.earlier) std::ofstream(file, std::ios::binary) << *c.earlier;
+        ASSERT_TRUE(append_console_save(file, "T", c.lines)) << c.name;
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        EXPECT_EQ(s.str(), c.contents) << c.name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 class SaveMessages : public testing::AppFixture {

@@ -124,7 +124,7 @@ protected:
         EXPECT_TRUE(steady_map_view()) << failure_log();
         const RgbaImage start = screenshot(*window);
         const auto width = static_cast<float>(start.width), height = static_cast<float>(start.height);
-        ConsoleArea area{kemu::graphics::hud_layout_cols(1, 1, width, height, 140), {}, 0, {}};
+        ConsoleArea area{kemu::graphics::hud_layout_strips(1, 1, {}, width, height, 140), {}, 0, {}};
         const Rect console = area.layout.console;
         area.rows = Rect{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
         save_screenshot(*window, "console_in_game.png");
@@ -281,8 +281,8 @@ TEST_F(LiveConsole, ALongWordSaidIsBrokenOverTheConsolesRowsAndOverLinesAboveThe
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << failure_log();
     const RgbaImage start = settled_screenshot(*window);
-    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(start.width),
-                                                        static_cast<float>(start.height), 140);
+    const auto layout = kemu::graphics::hud_layout_strips(1, 1, {}, static_cast<float>(start.width),
+                                                          static_cast<float>(start.height), 140);
     const Rect console = layout.console;
     const Rect rows{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
     const float pitch = console_row_pitch();
@@ -341,8 +341,8 @@ TEST_F(LiveConsole, DraggingTheScrollbarsThumbScrollsTheRowsWithoutSelectingThem
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << failure_log();
     const RgbaImage start = settled_screenshot(*window);
-    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(start.width),
-                                                        static_cast<float>(start.height), 140);
+    const auto layout = kemu::graphics::hud_layout_strips(1, 1, {}, static_cast<float>(start.width),
+                                                          static_cast<float>(start.height), 140);
     const Rect console = layout.console;
     const Rect rows{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
     const float pitch = console_row_pitch();

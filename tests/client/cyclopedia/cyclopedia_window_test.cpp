@@ -354,8 +354,8 @@ TEST(CyclopediaWell, TheWheelAndTheScrollbarBecomeTheirMessages) {
         return std::pair{c.tag, std::get<float>(c.payload)};
     };
     app::cyclopedia::CycWell well;
-    well.scroll = [](float d) { return ku::Msg(ui_bridge::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScroll(d)}); };
-    well.scroll_to = [](float o) { return ku::Msg(ui_bridge::UiMsg{app::cyclopedia::CyclopediaMsg::ItemsScrollTo(o)}); };
+    well.scroll = [](float d) { return app::cyclopedia::cyc_msg(Tag::ItemsScroll, d); };
+    well.scroll_to = [](float o) { return app::cyclopedia::cyc_msg(Tag::ItemsScrollTo, o); };
     const Rect r{100, 50, 200, 172};
     const auto press = [&](float x, float y) { return well.event(Event{Event::Held{{x, y}, r}}); };
     EXPECT_FALSE(well.event(Event{Event::Wheel{0, 0}}));
@@ -376,6 +376,34 @@ TEST(CyclopediaWell, TheWheelAndTheScrollbarBecomeTheirMessages) {
     const auto m = scroll_of(well.event(Event{Event::Held{{19, 9}, tiny}}));
     ASSERT_TRUE(m);
     EXPECT_TRUE(std::isfinite(m->second));
+}
+
+TEST(CyclopediaScroll, EachListHasARelativeAndAnAbsoluteMessage) {
+    using M = app::cyclopedia::CyclopediaMsg;
+    struct Case {
+        Tag tag;
+        int number;
+    };
+    const Case cases[] = {
+        {Tag::CategoryScroll, 5},           {Tag::CategoryScrollTo, 6},
+        {Tag::ItemsScroll, 12},             {Tag::ItemsScrollTo, 13},
+        {Tag::SpellsScroll, 23},            {Tag::SpellsScrollTo, 24},
+        {Tag::BestiaryLootScroll, 38},      {Tag::BestiaryLootScrollTo, 39},
+        {Tag::BestiaryLocationsScroll, 40}, {Tag::BestiaryLocationsScrollTo, 41},
+        {Tag::CharmCardsScroll, 56},        {Tag::CharmCardsScrollTo, 57},
+        {Tag::CharmDescriptionScroll, 58},  {Tag::CharmDescriptionScrollTo, 59},
+        {Tag::CharmCreaturesScroll, 60},    {Tag::CharmCreaturesScrollTo, 61},
+        {Tag::HouseListScroll, 67},         {Tag::HouseListScrollTo, 68},
+    };
+    for (const auto& c : cases) {
+        const auto msg = app::cyclopedia::cyc_msg(c.tag, 1.5f);
+        const auto* ui = std::any_cast<ui_bridge::UiMsg>(&msg);
+        ASSERT_TRUE(ui) << c.number;
+        const auto* m = ui->get<M>();
+        ASSERT_TRUE(m) << c.number;
+        EXPECT_EQ(static_cast<int>(m->tag), c.number);
+        EXPECT_EQ(m->payload, M::Payload(1.5f)) << c.number;
+    }
 }
 
 TEST(CyclopediaClassLabel, KeysBecomeLabels) {

@@ -189,9 +189,12 @@ TEST_F(HousesController, AJournalAnotherClientHoldsBlocksHouseChanges) {
     app->ensure_house_journal();
     EXPECT_FALSE(ui().blocked);
     EXPECT_TRUE(ui().journal.locked());
-    // The lock is held: a second taker is refused.
-    EXPECT_FALSE(settings::JournalLock::take(
-        settings::journal_lock_path(persist::char_blob_path("Aurel", "Cid", settings::house_journal_record))));
+    // The lock is held: a second taker is refused; leaving the game lets it go.
+    const auto cid_lock = settings::journal_lock_path(persist::char_blob_path("Aurel", "Cid", settings::house_journal_record));
+    EXPECT_FALSE(settings::JournalLock::take(cid_lock));
+    app->leave_game();
+    EXPECT_FALSE(ui().journal.locked());
+    EXPECT_TRUE(settings::JournalLock::take(cid_lock));
 }
 
 // ---- The operation flow, with the fake clock: a bid from its terms to its result.

@@ -99,8 +99,8 @@ TEST_F(JournalTest, AnEntryItsReaderWouldRefuseIsNeverWritten) {
     ASSERT_TRUE(journal.write(bea, records, std::nullopt));
     EXPECT_EQ(persist::load_blob_from(path()), "Aurel/Bea=");
 
-    // Closed, the lock is free for another client.
-    journal.close();
+    // Replaced by a fresh journal, as leaving the game does, the lock is free for another client.
+    journal = Journal<std::string>(codec);
     EXPECT_FALSE(journal.identity());
     EXPECT_TRUE(settings::JournalLock::take(settings::journal_lock_path(path())));
 }

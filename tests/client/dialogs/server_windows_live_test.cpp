@@ -81,8 +81,8 @@ TEST_F(ServerWindowsLive, TheInformationTextALongTextAndAChestTwoSquaresAway) {
     ASSERT_TRUE(wait_for([&] { return texts().size() == 1; }, 10s)) << failure_log();
     const auto text = texts().front();
     const RgbaImage opened = screenshot(*window);
-    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(opened.width),
-                                                        static_cast<float>(opened.height), 140);
+    const auto layout = kemu::graphics::hud_layout_strips(1, 1, {}, static_cast<float>(opened.width),
+                                                          static_cast<float>(opened.height), 140);
     EXPECT_NEAR(text.x + text.w / 2, layout.map.x + layout.map.w / 2, 2.0f);
     const RgbaImage before = settled_screenshot(*window);
     keyboard->wheel(static_cast<int>(text.x + text.w / 2), static_cast<int>(text.y + text.h / 2), -5);

@@ -294,7 +294,7 @@ TEST_F(MarketMessages, ASpendingActionTakesNoOtherClickUntilTheMarketAnswered) {
     online = false;
     ready(Kind::BuySelected);
     apply(of(Kind::BuySelected));
-    EXPECT_FALSE(market.requests.busy(Spend::Buy, now));
+    EXPECT_EQ(market.requests.hold(Spend::Buy, now), Hold::Free);
     online = true;
     apply(of(Kind::BuySelected));
     EXPECT_EQ(sent.size(), 4u);

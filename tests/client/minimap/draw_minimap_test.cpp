@@ -26,6 +26,18 @@ kemu::game::minimap::Minimap map_of(std::initializer_list<std::pair<Position, st
     return m;
 }
 
+// The drawing's two steps, each into a list of its own.
+std::vector<TileFill> fills_of(const kemu::game::minimap::Minimap& m, std::int32_t cx, std::int32_t cy,
+                               std::uint8_t floor, const Rect& rect, float zoom, CellScan scan = CellScan::Automatic) {
+    std::vector<TileFill> out;
+    gather_tile_fills(out, m, cx, cy, floor, rect, zoom, scan);
+    return out;
+}
+std::vector<TileFill> runs_of(std::vector<TileFill> fills) {
+    merge_runs(fills);
+    return fills;
+}
+
 TEST(DrawMinimap, EmptyMapDrawsOnlyTheCross) {
     RecordingCanvas canvas;
     draw_minimap(canvas, {}, {100, 100, 7}, 7, {0, 0, 100, 60}, 0, 4, 0, nullptr, std::nullopt, {}, nullptr);
@@ -43,24 +55,24 @@ TEST(DrawMinimap, EmptyMapDrawsOnlyTheCross) {
 TEST(DrawMinimap, SquaresAtZoomOneAndAbove) {
     const auto m = map_of({{{100, 100, 7}, 5}, {{101, 100, 7}, 5}, {{102, 100, 7}, 0}, {{88, 100, 7}, 9}});
     // At zoom 4 a 98 x 60 rectangle reaches 13 columns and 8 rows each way; the outermost are cut.
-    const auto fills = gather_tile_fills(m, 100, 100, 7, {0, 0, 98, 60}, 4);
+    const auto fills = fills_of(m, 100, 100, 7, {0, 0, 98, 60}, 4);
     ASSERT_EQ(fills.size(), 4u);
     EXPECT_EQ(fills[0].rect.x, 0);  // x 88 is 12 west: its square [-1, 3) is cut at the left edge
     EXPECT_EQ(fills[0].rect.w, 3);
     EXPECT_EQ(fills[3].colour, 0);  // a known square of colour 0 is drawn from zoom 1
     // Like neighbours merge into one run.
-    const auto merged = merge_runs(fills);
+    const auto merged = runs_of(fills);
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[1].rect.x, 47);
     EXPECT_EQ(merged[1].rect.w, 8);
     // Rows off the map are never looked up.
-    EXPECT_TRUE(gather_tile_fills(map_of({{{0, 0, 7}, 5}}), 0, 65535, 7, {0, 0, 10, 10}, 1).empty());
+    EXPECT_TRUE(fills_of(map_of({{{0, 0, 7}, 5}}), 0, 65535, 7, {0, 0, 10, 10}, 1).empty());
 }
 
 TEST(DrawMinimap, CellsBelowZoomOneTakeTheirFirstColouredSquare) {
     const auto m = map_of({{{11, 21, 7}, 3}, {{10, 21, 7}, 4}, {{12, 20, 7}, 0}, {{13, 21, 7}, 0}});
     for (const auto scan : {CellScan::Positions, CellScan::Squares}) {
-        const auto fills = gather_tile_fills(m, 10, 20, 7, {0, 0, 20, 20}, 0.5f, scan);
+        const auto fills = fills_of(m, 10, 20, 7, {0, 0, 20, 20}, 0.5f, scan);
         // Cell (10..11, 20..21) takes (10, 21); cell (12..13, 20..21) holds only colour 0 and is not drawn.
         ASSERT_EQ(fills.size(), 1u) << static_cast<int>(scan);
         EXPECT_EQ(fills[0].colour, 4);
@@ -84,8 +96,8 @@ TEST(DrawMinimap, BothCellScansGiveTheSameFillsOnRandomMaps) {
         const float zoom = std::array{0.5f, 0.25f, 0.125f, 0.3f, 0.0625f}[round % 5];
         const auto cx = std::uniform_int_distribution<int>(-5, 65)(random), cy = std::uniform_int_distribution<int>(-5, 65)(random);
         const Rect rect{3, 5, static_cast<float>(std::uniform_int_distribution<int>(1, 40)(random)), 17};
-        EXPECT_EQ(gather_tile_fills(m, cx, cy, 7, rect, zoom, CellScan::Positions),
-                  gather_tile_fills(m, cx, cy, 7, rect, zoom, CellScan::Squares))
+        EXPECT_EQ(fills_of(m, cx, cy, 7, rect, zoom, CellScan::Positions),
+                  fills_of(m, cx, cy, 7, rect, zoom, CellScan::Squares))
             << round;
     }
 }
@@ -131,7 +143,7 @@ TEST(DrawMinimap, SquaresMatchALookupPerPositionOnRandomMaps) {
             const std::int32_t cx = coordinate(), cy = coordinate();
             const Rect rect{3, 5, static_cast<float>(std::uniform_int_distribution<int>(1, 90)(random)),
                             static_cast<float>(std::uniform_int_distribution<int>(1, 90)(random))};
-            EXPECT_EQ(gather_tile_fills(m, cx, cy, 7, rect, c.zoom), looked_up_squares(m, cx, cy, rect, c.zoom))
+            EXPECT_EQ(fills_of(m, cx, cy, 7, rect, c.zoom), looked_up_squares(m, cx, cy, rect, c.zoom))
                 << c.lo << " zoom " << c.zoom << " round " << round;
         }
     }

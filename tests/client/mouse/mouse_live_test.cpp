@@ -177,8 +177,8 @@ TEST_F(MouseLive, RightClickGreetsTheNpcAndHerConsoleLinesMenuMessagesHer) {
     EXPECT_TRUE(sent(0xA1).empty()) << "the NPC was attacked";
 
     // 2. Her answer comes to the front in the NPCs' tab; a right click on it opens the line's menu.
-    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(quiet.width),
-                                                        static_cast<float>(quiet.height), 140);
+    const auto layout = kemu::graphics::hud_layout_strips(1, 1, {}, static_cast<float>(quiet.width),
+                                                          static_cast<float>(quiet.height), 140);
     const auto& console = layout.console;
     const int bottom_row_y = static_cast<int>(console.y + 38 + console.h - 68 - 6);
     EXPECT_TRUE(wait_changed(*window, quiet, static_cast<int>(console.x + 60), bottom_row_y, 6)) << "no answer";

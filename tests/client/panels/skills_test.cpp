@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/panels/skills.hpp"
+#include "client/app/panels/skills_panel.hpp"
 #include "game/game_state.hpp"
 
 namespace {
@@ -145,11 +146,13 @@ TEST(SkillLayout, RowHeightsFollowTheShownBars) {
     auto game = with_stats();
     const auto rows = vandel::app::panels::rows_for(game, {});
     vandel::app::panels::HiddenBars hidden{{1, 0}};
-    const auto rects = vandel::app::panels::row_layout(rows, hidden, 0, 10, 100);
+    // The usual text size: rows of 21 px with their bar, 15 px without.
+    const vandel::app::panels::RowMetrics usual{};
+    const auto rects = vandel::app::panels::row_layout(rows, hidden, 0, 10, 100, usual);
     EXPECT_EQ(rects[1].h, 15);  // level, bar hidden
     EXPECT_EQ(rects[7].h, 21);  // magic level, bar shown
     EXPECT_EQ(rects[2].y, 10 + 15 + 15);
-    EXPECT_EQ(vandel::app::panels::content_height(rows, hidden), 4 + 7 * 15 + 21);
+    EXPECT_EQ(vandel::app::panels::content_height(rows, hidden, usual), 4 + 7 * 15 + 21);
     const auto clipped = vandel::app::panels::row_rects(rects, 20, 40);
     EXPECT_EQ(clipped[0], (kemu::graphics::Rect{0, 20, 100, 5}));
     EXPECT_EQ(clipped[5].h, 0);

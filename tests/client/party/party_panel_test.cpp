@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/hud_frame/invite_banner.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/party/party_panel.hpp"
 #include "client/support/app_fixture.hpp"
@@ -162,7 +163,7 @@ TEST_F(PartyApp, InvitationsBecomeBannerLinesAndJoinSendsTheLeader) {
     state.social.edit().parties[5] = inviting;
     app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
     app->feature<app::party::PartyFeature>().refresh_panel();
-    EXPECT_EQ(app->feature<app::party::PartyFeature>().invite_lines(),
+    EXPECT_EQ(app::hud_frame::invite_banner_lines(*app->game, app->game->player_id),
               std::vector<std::string>{"Kara invited you to a party"});
     (void)fake_net.commands();
     app->feature<app::dock::DockFeature>().party_invite_hits = {{{10, 10, 48, 16}, 0x10000005}};

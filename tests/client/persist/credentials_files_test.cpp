@@ -41,6 +41,8 @@ TEST_F(Credentials, ReadsTheKeyFormAndTheOlderForm) {
         {"save_account=1\nsave_password=true\naccount=\n", SavedLogin{"", Secret(""), true, false}},
         {"  42  \n  secret \n", SavedLogin{"42", Secret("secret"), true, true}},
         {"42", SavedLogin{"42", Secret(""), true, true}},
+        // The key form cut inside its first key is no account of the older form.
+        {"save_acc", std::nullopt},
         {"   \npw\n", std::nullopt},
         {"", std::nullopt},
     };

@@ -121,7 +121,7 @@ std::vector<Row> rows() {
                        r.written = chat_model::ignore::IgnoreList::loaded(std::string(text), "Bea", &r.lines).encode();
                        return r;
                    },
-                   {.area = "blob", .empty_valid = false}, ignore_text.find("ignore=")});
+                   {.area = "blob", .empty_valid = false}, ignore_text.find("\nignore=") + 1});
 
     out.push_back({"VIP list", app::vip::vip_prefs_blob(true, app::vip::sort_type), [](std::string_view text) {
                        Read r;

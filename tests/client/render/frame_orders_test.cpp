@@ -33,7 +33,7 @@ TEST_F(FrameOrders, EachListFollowsItsTable) {
     const std::vector<Row> rows = {
         {"housekeeping",
          declared<app::HousekeepingSteps>(*app, app::declare_housekeeping),
-         {"item clock", "progress-bar art", "loot drop rows", "console text zoom", "no creatures to pick",
+         {"item clock", "progress-bar art", "loot drop rows", "no creatures to pick",
           "dock fitted to the window", "window's minimum width",
           "console's pending members and expired overlay texts", "skills panel rows",
           "minimap view on the player"}},

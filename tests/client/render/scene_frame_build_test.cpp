@@ -16,7 +16,6 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/render/world.hpp"
-#include "client/chat_model/console/panel.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"
@@ -694,18 +693,6 @@ TEST_F(FrameBuild, TheWindowsMinimumSizeFollowsTheHudOnlyWhenItChanges) {
     app->build_frame(clock.now());
     ASSERT_EQ(window->sizes.size(), 3u);
     EXPECT_EQ(window->sizes[2].width, 800u);
-}
-
-TEST_F(FrameBuild, TheConsoleZoomFollowsTheInterfaceScale) {
-    const struct {
-        std::uint8_t scale;
-        float zoom;
-    } cases[] = {{0, 1.0f}, {1, 1.25f}, {2, 1.5f}, {7, 1.5f}};
-    for (const auto& c : cases) {
-        app->settings.ui_scale = c.scale;
-        app->build_frame(clock.now());
-        EXPECT_FLOAT_EQ(chat_model::console::chat_zoom(), c.zoom) << int(c.scale);
-    }
 }
 
 }  // namespace

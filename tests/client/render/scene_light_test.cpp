@@ -53,7 +53,13 @@ TEST(TileLights, ItemsCreaturesPlayerAndSkulls) {
         {"turn marker", {kemu::game::world::CreatureTurn{7, 1}}, false, {}},
     };
     for (const auto& c : cases) {
-        const auto [has_ground, lights] = tile_lights(c.things, player, types);
+        // The stack as the light pass reads it: a square of the map.
+        const kemu::game::world::Position at{100, 100, 7};
+        kemu::game::world::WorldMap map(at);
+        auto things = c.things;
+        map.set_tile(at, things);
+        ASSERT_NE(map.tile(at), nullptr) << c.what;
+        const auto [has_ground, lights] = tile_lights(*map.tile(at), player, types);
         EXPECT_EQ(has_ground, c.ground) << c.what;
         EXPECT_EQ(lights, c.lights) << c.what;
     }

@@ -176,8 +176,6 @@ TEST(CreatureHit, CoversOnlyOpaquePixels) {
     EXPECT_TRUE(hit.covers(sprites, 40, 110));    // ... the other cell's opaque pixel
     EXPECT_FALSE(hit.covers(sprites, 164, 100));  // right edge is outside
     EXPECT_FALSE((CreatureHit{7, {{{0, 0, 64, 64}, 9}}}).covers(sprites, 1, 1));  // no such sprite
-    EXPECT_EQ(hit.base_cell(), (Rect{100, 100, 64, 64}));
-    EXPECT_FALSE(CreatureHit{}.base_cell());
 }
 
 TEST(PlayerView, EffectivePositionAndFacing) {

@@ -42,8 +42,8 @@ TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return client_log().find("Mind the stairs") != std::string::npos || sent(0x96).size() == 1; }, 10s));
     const RgbaImage shot = screenshot(*window);
-    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(shot.width),
-                                                        static_cast<float>(shot.height), 140);
+    const auto layout = kemu::graphics::hud_layout_strips(1, 1, {}, static_cast<float>(shot.width),
+                                                          static_cast<float>(shot.height), 140);
     const Rect rows{layout.console.x + 6, layout.console.y + 38, layout.console.w - 12, layout.console.h - 68};
     const int line_x = static_cast<int>(rows.x + 40), line_y = static_cast<int>(rows.y + rows.h - 6);
 

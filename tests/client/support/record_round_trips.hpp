@@ -36,7 +36,10 @@ namespace vandel::testing {
 // What a reader is handed for a file's bytes: records and list files are read as UTF-8 with stray bytes
 // as Latin-1; settings.cfg and the dock file must be UTF-8 and are otherwise set aside (no text at all).
 inline std::string as_text(std::string_view bytes) { return kemu::base::decode_utf8_or_latin1(bytes); }
-inline std::optional<std::string> as_strict_text(std::string_view bytes) { return kemu::base::decode_utf8_strict(bytes); }
+inline std::optional<std::string> as_strict_text(std::string_view bytes) {
+    if (!kemu::base::is_valid_utf8(bytes)) return std::nullopt;
+    return std::string(bytes);
+}
 
 // load(save(load(bytes))) == load(bytes): `load` takes a file's bytes, `save` gives the bytes it writes.
 using RoundTrip = std::function<bool(std::string_view)>;

@@ -1,6 +1,5 @@
 // The application's item painter: the packed item reference, the sprite chosen for a stack count or a fluid,
-// items of the generated type table drawn at their rectangle with their alpha, recoloured torches, and the
-// cyclopedia's scroll messages.
+// items of the generated type table drawn at their rectangle with their alpha, and recoloured torches.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +8,10 @@
 #include <vector>
 
 #include "assetgen/ids.hpp"
-#include "client/app/cyclopedia/cyclopedia_msg.hpp"
 #include "client/chrome/item_sprites.hpp"
 #include "client/chrome/torch.hpp"
 #include "client/frame/sprite_cells.hpp"
+#include "client/frame/walk_animator.hpp"
 #include "client/item_sprite/stack_sprite.hpp"
 #include "client/support/generated_items.hpp"
 #include "dat/spr.hpp"
@@ -83,6 +82,10 @@ TEST(StackSprite, CountsFluidsAndPhasesPickTheirCell) {
     EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 499), 1000);
     EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 1000), 1002);
     EXPECT_EQ(item_sprite::stack_sprite_id_at(animated, 1, 1500), 1000);
+    // A cell drawn in a frame reads that frame's clock: 1250 ms is the third phase.
+    frame::set_item_cell_clock_ms(1250);
+    EXPECT_EQ(item_sprite::stack_sprite_id(animated, 1), 1002);
+    frame::set_item_cell_clock_ms(0);
     // No sprite ids, no sprite.
     ThingType empty = typed(1, 1, 1, 64);
     empty.sprites.clear();
@@ -205,32 +208,6 @@ TEST(TorchFlame, RecolouringTouchesOnlyFlamePixelsAndScalesByTheirGreen) {
     EXPECT_EQ(pixels[1], 0);
     EXPECT_EQ(pixels[2], 0);
     EXPECT_TRUE(std::equal(before.begin() + 8, before.end(), pixels.begin() + 8));
-}
-
-TEST(CyclopediaScroll, EachListHasARelativeAndAnAbsoluteMessage) {
-    using M = app::cyclopedia::CyclopediaMsg;
-    struct Case {
-        M msg;
-        int tag;
-    };
-    const Case cases[] = {
-        {M::CategoryScroll(1.5f), 5},           {M::CategoryScrollTo(1.5f), 6},
-        {M::ItemsScroll(1.5f), 12},             {M::ItemsScrollTo(1.5f), 13},
-        {M::SpellsScroll(1.5f), 23},            {M::SpellsScrollTo(1.5f), 24},
-        {M::BestiaryLootScroll(1.5f), 38},      {M::BestiaryLootScrollTo(1.5f), 39},
-        {M::BestiaryLocationsScroll(1.5f), 40}, {M::BestiaryLocationsScrollTo(1.5f), 41},
-        {M::CharmCardsScroll(1.5f), 56},        {M::CharmCardsScrollTo(1.5f), 57},
-        {M::CharmDescriptionScroll(1.5f), 58},  {M::CharmDescriptionScrollTo(1.5f), 59},
-        {M::CharmCreaturesScroll(1.5f), 60},    {M::CharmCreaturesScrollTo(1.5f), 61},
-        {M::HouseListScroll(1.5f), 67},         {M::HouseListScrollTo(1.5f), 68},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(static_cast<int>(c.msg.tag), c.tag);
-        EXPECT_EQ(c.msg.payload, M::Payload(1.5f)) << c.tag;
-    }
-    const M to = M::HouseListScrollTo(120.0f);
-    EXPECT_EQ(static_cast<int>(to.tag), 68);
-    EXPECT_EQ(std::get<float>(to.payload), 120.0f);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
+#include "ui/scale.hpp"
 #include "ui/tree/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
@@ -116,6 +117,21 @@ TEST_F(UiHost, TheTreeIsMadeByTheFirstFrameAndKeptAfterwards) {
     EXPECT_TRUE(app->with_ui([&](ClientApp& a, ku::tree::Ui&) { inner_ran = a.with_ui([](ClientApp&, ku::tree::Ui&) {}); }));
     EXPECT_FALSE(inner_ran);
     EXPECT_EQ(app->ui.state, State::Ready);
+}
+
+TEST_F(UiHost, EachFrameSetsTheTextZoomFromTheTextSize) {
+    const struct {
+        std::uint8_t scale;
+        float zoom;
+    } cases[] = {{0, 1.0f}, {1, 1.25f}, {2, 1.5f}, {7, 1.5f}};
+    for (const auto& c : cases) {
+        app->settings.ui_scale = c.scale;
+        app->redraw();
+        EXPECT_FLOAT_EQ(ku::scale::text_zoom(), c.zoom) << int(c.scale);
+        // The console's text size 10 is measured and drawn at that zoom.
+        EXPECT_FLOAT_EQ(ku::scale::TextSize{10}.px(), 10 * c.zoom) << int(c.scale);
+    }
+    ku::scale::set_text_zoom(1.0f);
 }
 
 // Ticks once with a message that focuses the login form's third field.

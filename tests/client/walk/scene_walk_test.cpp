@@ -146,9 +146,6 @@ TEST(WalkAnimator, ItemPhaseChangesEvery500Ms) {
                  {1499ms, 3, 2}, {1500ms, 3, 0}, {1500ms, 1, 0}, {1500ms, 0, 0}};
     for (const auto& c : cases) EXPECT_EQ(walk.item_phase(c.phases, t0 + c.at), c.phase) << c.at.count();
     EXPECT_EQ(walk.item_phase(3, t0 - 600ms), 0u);
-
-    vandel::frame::set_item_cell_clock_ms(walk.elapsed_ms(t0 + 1250ms));
-    EXPECT_EQ(vandel::frame::item_cell_phase(3), 2u);
 }
 
 TEST(FootClock, WalkingFramesCycleAndHoldBetweenSteps) {

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "graphics/image.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
@@ -22,6 +24,11 @@ using Pixel = std::array<std::uint8_t, 4>;
 // Both blend in linear light and store sRGB, but each driver converts to and from sRGB and interpolates
 // filtered samples with its own rounding, which moves a channel by at most one of its 256 steps.
 inline constexpr int backend_tolerance = 1;
+
+// The picture behind everything, as the login screen installs it: read and fitted, then uploaded.
+inline bool load_background(Renderer& renderer, const std::filesystem::path& path) {
+    return renderer.set_background(path, load_image_fitted(path, background_max_side));
+}
 // The same for frames that place a linearly filtered picture of sharp edges at a fractional position (the
 // composed map of a walking player, scaled to the screen's squares): the rasteriser snaps the quad's corners to
 // its sub-pixel grid counted from the frame's top on Vulkan and from its bottom on GL's window, so a texture

@@ -53,6 +53,7 @@ void WidgetHarness::paint() {
     queues.clear_fills();
     queues.clear_texts();
     sprites.items.clear();
+    canvas.lines.clear();
     ui->now = at_ms(now_ms);
     ui->paint(canvas, sprites);
 }

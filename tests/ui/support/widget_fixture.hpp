@@ -38,10 +38,39 @@ inline layout::Layout sized(float w, float h) {
 inline const platform::MouseButton LEFT{platform::MouseButton::Kind::Left, 0};
 inline const platform::MouseButton RIGHT{platform::MouseButton::Kind::Right, 0};
 
+// Bare queues that also keep the areas painted as lines (rules, underlines, separators), which a canvas
+// that looks at what is painted tells from other fills.
+class LineKeepingCanvas final : public paint::Canvas {
+public:
+    explicit LineKeepingCanvas(graphics::DrawQueues& queues) : m_queues(queues) {}
+    std::vector<Rect> lines;
+
+    void fill(const Rect& area, const graphics::Color& color) override { m_queues.fill(area, color); }
+    void line(const Rect& area, const graphics::Color& color) override {
+        lines.push_back(area);
+        m_queues.fill(area, color);
+    }
+    void text(std::string_view text, graphics::FontStyle style, const graphics::Color& color, float x, float y,
+              float size) override {
+        m_queues.text(text, style, color, x, y, size);
+    }
+    void outlined_text(std::string_view text, graphics::FontStyle style, const graphics::Color& color,
+                       const graphics::Color& outline, float x, float y, float size) override {
+        m_queues.outlined_text(text, style, color, outline, x, y, size);
+    }
+    void push_clip(const Rect& r) override { m_queues.push_clip(r); }
+    void pop_clip() override { m_queues.pop_clip(); }
+    graphics::Layer layer() const override { return m_queues.layer(); }
+    void set_layer(graphics::Layer layer) override { m_queues.set_layer(layer); }
+
+private:
+    paint::QueueCanvas m_queues;
+};
+
 struct WidgetHarness {
     std::unique_ptr<Ui> ui = make_ui();
     graphics::DrawQueues queues;
-    paint::QueueCanvas canvas{queues};
+    LineKeepingCanvas canvas{queues};
     SpriteLog sprites;
     int now_ms = 0;
 
@@ -67,7 +96,7 @@ struct WidgetHarness {
     std::vector<Msg> click(float x, float y, platform::MouseButton b = LEFT, AppRef app = NoApp{});
     input::Outcome wheel(float x, float y, float dx, float dy, AppRef app = NoApp{});
 
-    // Clears the queues and the sprite log, and paints every root.
+    // Clears the queues, the lines and the sprite log, and paints every root.
     void paint();
     const graphics::Band& band(graphics::Layer l = graphics::Layer::window(1)) const {
         return queues.band(graphics::queue_index(l));

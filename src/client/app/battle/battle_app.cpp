@@ -89,7 +89,8 @@ std::optional<ListSource> BattleFeature::list_source() {
 }
 
 std::vector<battle::BattleEntry> BattleFeature::list_from(const ListSource& source) {
-    // The steps of battle::battle_list_aged, each done again only when what it reads changed.
+    // The list of a frame: gathered, aged, sorted and cut to battle::max_entries, each step done again only
+    // when what it reads changed.
     const auto& game = *source.game;
     if (!list.gathered_from || list.gathered_from->game != source.game ||
         list.gathered_from->filters != source.filters) {

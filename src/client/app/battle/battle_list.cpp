@@ -117,15 +117,6 @@ void sort_entries(std::vector<BattleEntry>& entries, const BattleFilters& filter
     if (filters.order == 1) std::ranges::reverse(entries);
 }
 
-std::vector<BattleEntry> battle_list_aged(const world::WorldMap& map, world::Position player, std::uint32_t own_id,
-                                          const BattleFilters& filters, Ages& ages, std::uint64_t now_ms) {
-    auto entries = gather_entries(map, player, own_id, filters);
-    update_ages(ages, entries, now_ms);
-    sort_entries(entries, filters, ages);
-    if (entries.size() > max_entries) entries.resize(max_entries);
-    return entries;
-}
-
 std::string battle_prefs_blob(const BattleFilters& f, bool hide_filters) {
     std::string out;
     for (const auto& toggle : FILTERS) out += fmt::format("{}={}\n", toggle.record, f.*toggle.field ? 1 : 0);

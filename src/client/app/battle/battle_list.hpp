@@ -106,11 +106,6 @@ void update_ages(Ages& ages, const std::vector<BattleEntry>& entries, std::uint6
 // Algorithm 3: the stable sort by the filters' order, ties by sequence number, then reversed when descending.
 void sort_entries(std::vector<BattleEntry>& entries, const BattleFilters& filters, const Ages& ages);
 
-// The whole list of a frame: gathered, aged, sorted and cut to 30.
-std::vector<BattleEntry> battle_list_aged(const kemu::game::world::WorldMap& map, kemu::game::world::Position player,
-                                          std::uint32_t own_id, const BattleFilters& filters, Ages& ages,
-                                          std::uint64_t now_ms);
-
 // The record "battle": eight lines; reading starts from the defaults and skips what it does not know.
 // `lines`, when given, counts the lines taken and those skipped (a key it does not know, a value its writer
 // never writes), and as missing each of the eight keys the text lacks.

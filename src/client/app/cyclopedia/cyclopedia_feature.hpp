@@ -136,33 +136,25 @@ public:
     // once; the tracked drops whenever the character changed.
     void ensure_cyclopedia_values();
     void ensure_cyclopedia_tracked();
-    void toggle_cyclopedia_tracked();
     // The cached item list's names of the tracked items, in list order, for the console's loot lines.
     std::vector<std::string> cyclopedia_tracked_names() const;
     // A typed character or Backspace on the own value field; false when it changed nothing (the event goes on).
     bool set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace);
-    void select_cyclopedia_item(std::uint16_t id);
-    void toggle_cyclopedia_skip();
     void cyclopedia_manage_containers();
     std::optional<std::uint64_t> cyclopedia_resulting() const;
-    // The spells archive (spells/): a click on a row, through its controller, and the footer's
-    // assign to Action Bar 1 (spells_app.cpp).
-    void click_cyclopedia_spell_row(std::uint16_t id);
+    // The spells archive (spells/): the footer's assign to Action Bar 1 (spells_app.cpp).
     void assign_cyclopedia_spell();
     // A click on the disabled assign: the status line says why it cannot act.
     void refuse_cyclopedia_spell_assign();
 
     // ---- Bestiary (bestiary/): its controller's entries, and the tracker panel's clicks and
     //      grips (bestiary_app.cpp).
-    std::size_t bestiary_page(bool forward);
-    float bestiary_scroll(bool loot, float delta);
     float bestiary_loot_content_h() const;
     float bestiary_locations_content_h() const;
     BestiaryKey bestiary_key() const;
     // The creature page's charm button (0 major, 1 minor) for the creature shown.
     void bestiary_charm(std::uint8_t category);
     void ensure_bestiary_tracked();
-    void toggle_bestiary_track();
     void toggle_bestiary_tracker();
     // The tracker panel's share of the left press and of the click; true when the panel took it.
     bool bestiary_tracker_press(float x, float y);
@@ -186,8 +178,6 @@ public:
     bool bestiary_tracker_resize_grip_at(float x, float y) const;
     // The charm controller's entries (charms/): what it works with this frame, and its steps.
     charms::CharmEnv charm_env(kemu::base::SteadyTime now);
-    void begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action);
-    void confirm_charm_action();
     void absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message);
     void ensure_charm_journal();
     std::expected<void, std::string> save_charm_pending(const std::optional<kemu::game::cyclopedia::charms::CharmMutation>& mutation);

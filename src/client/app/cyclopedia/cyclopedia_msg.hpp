@@ -37,27 +37,6 @@ struct CyclopediaMsg {
     using Payload = std::variant<std::monostate, std::uint64_t, float, bool, std::string>;
     Tag tag = Tag::CloseWindow;
     Payload payload;
-
-    // The scrolling lists' messages, a pair per list: a relative amount (the wheel's delta), then an absolute
-    // offset in pixels (a scrollbar drag).
-    static CyclopediaMsg CategoryScroll(float v) { return {Tag::CategoryScroll, v}; }
-    static CyclopediaMsg CategoryScrollTo(float v) { return {Tag::CategoryScrollTo, v}; }
-    static CyclopediaMsg ItemsScroll(float v) { return {Tag::ItemsScroll, v}; }
-    static CyclopediaMsg ItemsScrollTo(float v) { return {Tag::ItemsScrollTo, v}; }
-    static CyclopediaMsg SpellsScroll(float v) { return {Tag::SpellsScroll, v}; }
-    static CyclopediaMsg SpellsScrollTo(float v) { return {Tag::SpellsScrollTo, v}; }
-    static CyclopediaMsg BestiaryLootScroll(float v) { return {Tag::BestiaryLootScroll, v}; }
-    static CyclopediaMsg BestiaryLootScrollTo(float v) { return {Tag::BestiaryLootScrollTo, v}; }
-    static CyclopediaMsg BestiaryLocationsScroll(float v) { return {Tag::BestiaryLocationsScroll, v}; }
-    static CyclopediaMsg BestiaryLocationsScrollTo(float v) { return {Tag::BestiaryLocationsScrollTo, v}; }
-    static CyclopediaMsg CharmCardsScroll(float v) { return {Tag::CharmCardsScroll, v}; }
-    static CyclopediaMsg CharmCardsScrollTo(float v) { return {Tag::CharmCardsScrollTo, v}; }
-    static CyclopediaMsg CharmDescriptionScroll(float v) { return {Tag::CharmDescriptionScroll, v}; }
-    static CyclopediaMsg CharmDescriptionScrollTo(float v) { return {Tag::CharmDescriptionScrollTo, v}; }
-    static CyclopediaMsg CharmCreaturesScroll(float v) { return {Tag::CharmCreaturesScroll, v}; }
-    static CyclopediaMsg CharmCreaturesScrollTo(float v) { return {Tag::CharmCreaturesScrollTo, v}; }
-    static CyclopediaMsg HouseListScroll(float v) { return {Tag::HouseListScroll, v}; }
-    static CyclopediaMsg HouseListScrollTo(float v) { return {Tag::HouseListScrollTo, v}; }
 };
 inline constexpr std::uint8_t cyclopedia_tag_count = 76;
 

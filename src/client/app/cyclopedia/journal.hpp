@@ -83,12 +83,6 @@ public:
         return opened;
     }
 
-    // Forgets the character and drops the lock.
-    void close() {
-        m_lock.reset();
-        m_identity.reset();
-    }
-
     // The record of `who` holding `entry`, or why it may not be written: no character, the codec's refusal, or a
     // text its own reader would refuse (past its size limit, say), which would block the character's changes at
     // the next start while the server may have taken the change.

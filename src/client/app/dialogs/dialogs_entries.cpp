@@ -5,10 +5,8 @@
 #include <utility>
 
 #include "client/app/core.hpp"
-#include "client/app/dialogs/loot_help/loot_help_feature.hpp"
 #include "client/app/dialogs/map_mark/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog/modal_dialog_feature.hpp"
-#include "client/app/dialogs/move_dialog/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows/text_windows_feature.hpp"
 #include "client/app/dialogs/undo/undo_feature.hpp"
 
@@ -18,33 +16,13 @@ void DialogsEntries::confirm_modal_dialog(std::uint8_t button) {
     entries_core().feature<modal_dialog::ModalDialogFeature>().confirm_modal_dialog(button);
 }
 
-void DialogsEntries::scroll_modal_choices_to_focus() {
-    entries_core().feature<modal_dialog::ModalDialogFeature>().scroll_modal_choices_to_focus();
-}
-
-void DialogsEntries::sync_modal_dialog_root(bool inert) {
-    entries_core().feature<modal_dialog::ModalDialogFeature>().sync_modal_dialog_root(inert);
-}
-
-void DialogsEntries::close_loot_help() { entries_core().feature<loot_help::LootHelpFeature>().close_loot_help(); }
-
 void DialogsEntries::open_text_window(text_windows::TextWindowRequest request) {
     entries_core().feature<text_windows::TextWindowsFeature>().open_text_window(std::move(request));
-}
-
-void DialogsEntries::close_text_window() { entries_core().feature<text_windows::TextWindowsFeature>().close_text_window(); }
-
-bool DialogsEntries::send_text_window(const text_windows::TextWindowUi& window) {
-    return entries_core().feature<text_windows::TextWindowsFeature>().send_text_window(window);
 }
 
 void DialogsEntries::sync_text_roots(bool wheel) {
     entries_core().feature<text_windows::TextWindowsFeature>().sync_text_roots(wheel);
 }
-
-void DialogsEntries::confirm_move_dialog() { entries_core().feature<move_dialog::MoveDialogFeature>().confirm_move_dialog(); }
-
-void DialogsEntries::sync_move_root() { entries_core().feature<move_dialog::MoveDialogFeature>().sync_move_root(); }
 
 void DialogsEntries::sync_map_mark_root() { entries_core().feature<map_mark::MapMarkFeature>().sync_map_mark_root(); }
 

@@ -1,8 +1,7 @@
 #pragma once
-// ClientApp's names for the entries of the dialogs: the server's modal dialog, the text windows, the move amount
-// dialog, the map-mark dialog, the undo banner and the loot help window. The record inherits them; each forwards
-// to the method of the same name of its dialog's feature (the *_feature.hpp beside this file), which the feature
-// host owns. UI thread only.
+// ClientApp's names for the entries of the dialogs: the server's modal dialog, the text windows, the map-mark
+// dialog and the undo banner. The record inherits them; each forwards to the method of the same name of its
+// dialog's feature (the *_feature.hpp beside this file), which the feature host owns. UI thread only.
 
 #include <cstdint>
 
@@ -13,28 +12,16 @@ namespace vandel::app::dialogs {
 
 namespace text_windows {
 struct TextWindowRequest;
-struct TextWindowUi;
 }  // namespace text_windows
 
 class DialogsEntries : public EntriesBase {
 public:
     // The server's modal dialog.
     void confirm_modal_dialog(std::uint8_t button);
-    void scroll_modal_choices_to_focus();
-    void sync_modal_dialog_root(bool inert);
-
-    // The loot help window.
-    void close_loot_help();
 
     // The text windows.
     void open_text_window(text_windows::TextWindowRequest request);
-    void close_text_window();
-    bool send_text_window(const text_windows::TextWindowUi& window);
     void sync_text_roots(bool wheel = false);
-
-    // The move dialog.
-    void confirm_move_dialog();
-    void sync_move_root();
 
     // The map-mark dialog's window "map_mark", and storing its mark.
     void sync_map_mark_root();

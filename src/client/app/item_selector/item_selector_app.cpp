@@ -280,18 +280,6 @@ void ItemSelectorEntries::open_item_selector_on(std::size_t bar, std::size_t cel
     entries_core().feature<ItemSelectorFeature>().open_item_selector_on(bar, cell);
 }
 
-void ItemSelectorEntries::confirm_item_selector() {
-    entries_core().feature<ItemSelectorFeature>().confirm_item_selector();
-}
-
-void ItemSelectorEntries::step_item_selection(int delta) {
-    entries_core().feature<ItemSelectorFeature>().step_item_selection(delta);
-}
-
-void ItemSelectorEntries::sync_item_select_root(bool inert) {
-    entries_core().feature<ItemSelectorFeature>().sync_item_select_root(inert);
-}
-
 // The item selector's part in the core's loops, and its entries.
 
 void ItemSelectorFeature::sync_roots(const SyncPass& pass) { sync_item_select_root(pass.keyboard); }

@@ -12,9 +12,6 @@ namespace vandel::app::item_selector {
 class ItemSelectorEntries : public EntriesBase {
 public:
     void open_item_selector_on(std::size_t bar, std::size_t cell);
-    void confirm_item_selector();
-    void step_item_selection(int delta);
-    void sync_item_select_root(bool inert);
 };
 
 }  // namespace vandel::app::item_selector

@@ -71,8 +71,6 @@ struct Requests {
     std::array<std::optional<Sent>, spend_count> sent;
 
     Hold hold(Spend s, kemu::base::SteadyTime at) const;
-    // Whether the action takes no click made at `at`.
-    bool busy(Spend s, kemu::base::SteadyTime at) const { return hold(s, at) != Hold::Free; }
     // Whether it waits for the market's answer to a click made at `at`.
     bool waiting(Spend s, kemu::base::SteadyTime at) const { return hold(s, at) == Hold::Waiting; }
     void start(Spend s, kemu::base::SteadyTime at) { sent[static_cast<std::size_t>(s)] = Sent{at}; }

@@ -17,10 +17,6 @@
 
 namespace vandel::app::market {
 
-void MarketEntries::sync_market_root(bool inert) {
-    entries_core().feature<MarketFeature>().sync_market_root(inert);
-}
-
 input_model::TakerResult MarketEntries::market_keys(const kemu::platform::InputEvent& event) {
     return entries_core().feature<MarketFeature>().market_keys(event);
 }

@@ -10,7 +10,6 @@ namespace vandel::app::market {
 
 class MarketEntries : public EntriesBase {
 public:
-    void sync_market_root(bool inert);
     input_model::TakerResult market_keys(const kemu::platform::InputEvent& event);
 };
 

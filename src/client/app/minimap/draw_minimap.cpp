@@ -91,9 +91,10 @@ private:
     std::vector<const TileStore::Block*> m_blocks;
 };
 
-// Appends the fills of step 1 to `out`.
-void gather_into(std::vector<TileFill>& out, const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
-                 std::int32_t cy, std::uint8_t floor, const Rect& rect, float zoom, CellScan scan) {
+}  // namespace
+
+void gather_tile_fills(std::vector<TileFill>& out, const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
+                       std::int32_t cy, std::uint8_t floor, const Rect& rect, float zoom, CellScan scan) {
     const float px0 = rect.x + rect.w * 0.5f, py0 = rect.y + rect.h * 0.5f;
     const std::int64_t hc = reach(rect.w, zoom), hr = reach(rect.h, zoom);
     if (zoom >= 1) {
@@ -190,8 +191,8 @@ void gather_into(std::vector<TileFill>& out, const kemu::game::minimap::Minimap&
     }
 }
 
-// Step 2 in place: each fill either extends the last one kept or is kept after it.
-void merge_in_place(std::vector<TileFill>& fills) {
+// Each fill either extends the last one kept or is kept after it.
+void merge_runs(std::vector<TileFill>& fills) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < fills.size(); ++i) {
         const TileFill f = fills[i];
@@ -208,22 +209,6 @@ void merge_in_place(std::vector<TileFill>& fills) {
     fills.resize(kept);
 }
 
-}  // namespace
-
-std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
-                                        std::int32_t cy, std::uint8_t floor, const Rect& rect, float zoom,
-                                        CellScan scan) {
-    std::vector<TileFill> out;
-    gather_into(out, minimap, cx, cy, floor, rect, zoom, scan);
-    return out;
-}
-
-std::vector<TileFill> merge_runs(const std::vector<TileFill>& fills) {
-    std::vector<TileFill> out = fills;
-    merge_in_place(out);
-    return out;
-}
-
 void draw_minimap(kemu::ui::paint::Canvas& canvas, const kemu::game::minimap::Minimap& minimap,
                   world::Position position, std::uint8_t floor, const Rect& rect, std::int32_t pan_x, float zoom,
                   std::int32_t pan_y, const kemu::game::PartyState* party, std::optional<world::Position> pin,
@@ -233,8 +218,8 @@ void draw_minimap(kemu::ui::paint::Canvas& canvas, const kemu::game::minimap::Mi
     // 1.-2. The squares, merged into runs; clipped by arithmetic already.
     auto& fills = fill_buffer();
     fills.clear();
-    gather_into(fills, minimap, cx, cy, floor, rect, zoom, CellScan::Automatic);
-    merge_in_place(fills);
+    gather_tile_fills(fills, minimap, cx, cy, floor, rect, zoom);
+    merge_runs(fills);
     for (const auto& f : fills) canvas.fill(f.rect, Color::from_minimap8(f.colour));
 
     // 3. Marks, pin and the player's cross, inside the rectangle.

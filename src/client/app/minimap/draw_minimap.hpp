@@ -32,12 +32,12 @@ struct TileFill {
 // floor's known squares block by block; both give the same cells. Automatic picks the cheaper.
 enum class CellScan : std::uint8_t { Automatic, Positions, Squares };
 
-// Step 1: the squares' (or cells') fills in drawing order.
-std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
-                                        std::int32_t cy, std::uint8_t floor, const kemu::graphics::Rect& rect,
-                                        float zoom, CellScan scan = CellScan::Automatic);
-// Step 2: neighbours of one colour on one row become one fill.
-std::vector<TileFill> merge_runs(const std::vector<TileFill>& fills);
+// Step 1: appends the squares' (or cells') fills to `out` in drawing order.
+void gather_tile_fills(std::vector<TileFill>& out, const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
+                       std::int32_t cy, std::uint8_t floor, const kemu::graphics::Rect& rect, float zoom,
+                       CellScan scan = CellScan::Automatic);
+// Step 2, in place: neighbours of one colour on one row become one fill.
+void merge_runs(std::vector<TileFill>& fills);
 
 void draw_minimap(kemu::ui::paint::Canvas& canvas, const kemu::game::minimap::Minimap& minimap,
                   kemu::game::world::Position position, std::uint8_t floor, const kemu::graphics::Rect& rect,

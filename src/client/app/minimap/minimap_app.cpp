@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -15,6 +14,7 @@
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/minimap/mapview_root.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/minimap/minimap_view.hpp"
 #include "client/chrome/chrome.hpp"
@@ -27,13 +27,6 @@
 namespace vandel::app::minimap {
 
 namespace {
-
-// Logical to physical pixels at scale 1.0: every edge snapped down.
-kemu::graphics::Rect snapped(kemu::graphics::Rect r) {
-    const float x0 = std::floor(r.x + 0.001f), y0 = std::floor(r.y + 0.001f);
-    const float x1 = std::floor(r.x + r.w + 0.001f), y1 = std::floor(r.y + r.h + 0.001f);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 
 // A failed save is logged; the zoom in use stays.
 void save_minimap_record(Core& core, float zoom) {
@@ -141,7 +134,7 @@ std::optional<app::minimap::MinimapView> MinimapFeature::map_view_at(float x, fl
         if (core.modal_open() || !core.live_panels.minimap) return std::nullopt;
         const auto panel = core.feature<dock::DockFeature>().header_panel_rect(dock_model::map_view_panel);
         if (!panel) return std::nullopt;
-        const auto rect = snapped({panel->x + 8, panel->y + 22, panel->w - 16, panel->h - 46});
+        const auto rect = app::minimap::mapview_well_at_scale(*panel, 1);
         if (!inside_inclusive(rect, x, y)) return std::nullopt;
         const auto& player = core.game->world->centre;
         const int floor = std::clamp(int{player.z} + view.floor_offset, 0, 15);

@@ -38,17 +38,9 @@ bool edit_field(std::string& text, const in::Key* key, const in::Text* typed) {
 
 }  // namespace
 
-void OutfitEntries::apply_outfit() { entries_core().feature<OutfitFeature>().apply_outfit(); }
-
 void OutfitEntries::ensure_outfit_presets() {
     entries_core().feature<OutfitFeature>().ensure_outfit_presets();
 }
-
-void OutfitEntries::outfit_preset_rename_commit() {
-    entries_core().feature<OutfitFeature>().outfit_preset_rename_commit();
-}
-
-void OutfitEntries::sync_outfit_root() { entries_core().feature<OutfitFeature>().sync_outfit_root(); }
 
 // The outfit dialog's part in the core's loops, and its logic.
 

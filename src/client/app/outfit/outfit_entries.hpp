@@ -8,10 +8,7 @@ namespace vandel::app::outfit {
 
 class OutfitEntries : public EntriesBase {
 public:
-    void apply_outfit();
     void ensure_outfit_presets();
-    void outfit_preset_rename_commit();
-    void sync_outfit_root();
 };
 
 }  // namespace vandel::app::outfit

@@ -144,13 +144,4 @@ float content_height(const std::vector<SkillRow>& rows, const HiddenBars& hidden
     return h;
 }
 
-std::vector<Rect> row_layout(const std::vector<SkillRow>& rows, const HiddenBars& hidden, float x, float top,
-                             float width) {
-    return row_layout(rows, hidden, x, top, width, RowMetrics{});
-}
-
-float content_height(const std::vector<SkillRow>& rows, const HiddenBars& hidden) {
-    return content_height(rows, hidden, RowMetrics{});
-}
-
 }  // namespace vandel::app::panels

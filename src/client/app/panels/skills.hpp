@@ -73,12 +73,7 @@ std::vector<SkillRow> rows_for(const kemu::game::GameState& game, const ExpTrack
 
 // Whether a row's bar shows: it has a tone and the player did not hide it.
 bool bar_shown(const SkillRow& row, const HiddenBars& hidden);
-// One rectangle per row, stacked from `top`: 21 px for a row whose bar shows, 15 px otherwise.
-std::vector<Rect> row_layout(const std::vector<SkillRow>& rows, const HiddenBars& hidden, float x, float top,
-                             float width);
 // The rectangles clipped vertically to the band.
 std::vector<Rect> row_rects(const std::vector<Rect>& rects, float band_top, float band_bottom);
-// The rows' height plus 4 px.
-float content_height(const std::vector<SkillRow>& rows, const HiddenBars& hidden);
 
 }  // namespace vandel::app::panels

@@ -129,10 +129,6 @@ bool PartyFeature::click_join(float x, float y) {
     return false;
 }
 
-std::vector<std::string> PartyFeature::invite_lines() const {
-    return party::invite_banner_lines(view ? view->sections : std::vector<party::InviteSection>{});
-}
-
 std::vector<party::RingArrow> PartyFeature::ring_arrows() const {
     const auto* game = core.in_world ? core.game.get() : nullptr;
     if (game == nullptr || !game->world) return {};

@@ -42,8 +42,6 @@ public:
     bool click_join(float x, float y);
     // Its step in the left click's route (app/features.cpp).
     bool click_on_invitation(kemu::platform::Modifiers modifiers, float x, float y);
-    // "{leader} invited you to a party", one per invitation, for the HUD pass's banner.
-    std::vector<std::string> invite_lines() const;
     // The darts around the player towards far members, for the HUD pass.
     std::vector<RingArrow> ring_arrows() const;
 

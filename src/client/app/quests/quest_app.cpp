@@ -33,16 +33,8 @@ void QuestsEntries::request_quest_line(std::uint16_t quest) {
     entries_core().feature<QuestsFeature>().request_quest_line(quest);
 }
 
-void QuestsEntries::sync_quest_roots(bool inert) {
-    entries_core().feature<QuestsFeature>().sync_quest_roots(inert);
-}
-
 void QuestsEntries::ensure_quest_tracker() {
     entries_core().feature<QuestsFeature>().ensure_quest_tracker();
-}
-
-void QuestsEntries::sync_quest_tracker_dock() {
-    entries_core().feature<QuestsFeature>().sync_quest_tracker_dock();
 }
 
 namespace {

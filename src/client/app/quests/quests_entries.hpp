@@ -12,9 +12,7 @@ namespace vandel::app::quests {
 class QuestsEntries : public EntriesBase {
 public:
     void request_quest_line(std::uint16_t quest);
-    void sync_quest_roots(bool inert);
     void ensure_quest_tracker();
-    void sync_quest_tracker_dock();
 };
 
 }  // namespace vandel::app::quests

@@ -16,8 +16,6 @@ namespace vandel::app::render {
 // ---- Housekeeping
 // The item clock of the HUD and window cells of this frame.
 void item_clock(ClientApp& app, kemu::base::SteadyTime now);
-// The console's text zoom, from the settings' text size.
-void console_zoom(ClientApp& app, kemu::base::SteadyTime now);
 // A frame that draws no world leaves no creatures to pick.
 void forget_creature_hits(ClientApp& app, kemu::base::SteadyTime now);
 

@@ -5,7 +5,6 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/render/frame_steps.hpp"
-#include "client/chat_model/console/panel.hpp"
 #include "client/frame/walk_animator.hpp"
 
 namespace vandel {
@@ -18,10 +17,6 @@ namespace vandel::app::render {
 
 void item_clock(ClientApp& app, kemu::base::SteadyTime now) {
     frame::set_item_cell_clock_ms(app.scene.walk.elapsed_ms(now));
-}
-
-void console_zoom(ClientApp& app, kemu::base::SteadyTime) {
-    chat_model::console::set_chat_zoom(chat_model::console::chat_zoom_for(app.settings.ui_scale));
 }
 
 void forget_creature_hits(ClientApp& app, kemu::base::SteadyTime) { app.scene.creature_hits.clear(); }

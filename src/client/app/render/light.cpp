@@ -38,11 +38,8 @@ std::pair<std::int64_t, std::int64_t> grid_cell(world::Position p, world::Positi
     return {std::int64_t{p.x} - centre.x + dz + view::centre_column, std::int64_t{p.y} - centre.y + dz + view::centre_row};
 }
 
-namespace {
-
-template <typename Things>
-std::pair<bool, std::vector<LightPair>> things_lights(const Things& things, std::uint32_t player_id,
-                                                      const kemu::dat::Things& types) {
+std::pair<bool, std::vector<LightPair>> tile_lights(const world::TileView& things, std::uint32_t player_id,
+                                                    const kemu::dat::Things& types) {
     const auto type_of = [&](const world::Thing& t) -> const kemu::dat::ThingType* {
         const auto* item = std::get_if<world::Item>(&t);
         return item ? types.get(kemu::dat::ThingCategory::Item, item->id) : nullptr;
@@ -77,18 +74,6 @@ std::pair<bool, std::vector<LightPair>> things_lights(const Things& things, std:
         }
     }
     return {has_ground, std::move(lights)};
-}
-
-}  // namespace
-
-std::pair<bool, std::vector<LightPair>> tile_lights(std::span<const world::Thing> things, std::uint32_t player_id,
-                                                    const kemu::dat::Things& types) {
-    return things_lights(things, player_id, types);
-}
-
-std::pair<bool, std::vector<LightPair>> tile_lights(const world::TileView& things, std::uint32_t player_id,
-                                                    const kemu::dat::Things& types) {
-    return things_lights(things, player_id, types);
 }
 
 std::vector<LitTile> lit_tiles(const world::WorldMap& map, std::uint8_t first_visible, world::Position centre,

@@ -53,9 +53,7 @@ struct GatheredLights {
     std::vector<std::uint64_t> player_floor_start;  // row-major, columns x rows
 };
 
-// (the tile starts with a ground, its lights in stack order).
-std::pair<bool, std::vector<LightPair>> tile_lights(std::span<const kemu::game::world::Thing> things,
-                                                    std::uint32_t player_id, const kemu::dat::Things& types);
+// Whether the square's stack starts with a ground, and its lights in stack order.
 std::pair<bool, std::vector<LightPair>> tile_lights(const kemu::game::world::TileView& things, std::uint32_t player_id,
                                                     const kemu::dat::Things& types);
 

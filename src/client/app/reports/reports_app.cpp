@@ -102,14 +102,6 @@ bool report_can_go(app::Core& core, std::string_view text) {
 
 }  // namespace
 
-void ReportsEntries::send_rule_violation() {
-    entries_core().feature<ReportsFeature>().send_rule_violation();
-}
-
-void ReportsEntries::refuse_second_rule_violation() {
-    entries_core().feature<ReportsFeature>().refuse_second_rule_violation();
-}
-
 void ReportsEntries::sync_report_roots() { entries_core().feature<ReportsFeature>().sync_report_roots(); }
 
 

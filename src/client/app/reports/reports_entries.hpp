@@ -8,8 +8,6 @@ namespace vandel::app::reports {
 
 class ReportsEntries : public EntriesBase {
 public:
-    void send_rule_violation();
-    void refuse_second_rule_violation();
     void sync_report_roots();
 };
 

@@ -1,6 +1,5 @@
 // The merchant shop in the application: the window "shop" kept in step with the shop and its client state,
-// the window's messages, which the host hands here, and the commands they send; ClientApp's names for the
-// shop's entries forward to the feature. UI thread only.
+// the window's messages, which the host hands here, and the commands they send. UI thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -8,7 +7,6 @@
 #include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/keyed_root.hpp"
-#include "client/app/shop/shop_entries.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/app/shop/shop_header.hpp"
 #include "client/app/shop/shop_window.hpp"
@@ -16,16 +14,6 @@
 #include "ui/tree/tree.hpp"
 
 namespace vandel::app::shop {
-
-void ShopEntries::sync_shop_root(bool inert) { entries_core().feature<ShopFeature>().sync_shop_root(inert); }
-
-void ShopEntries::shop_close() { entries_core().feature<ShopFeature>().shop_close(); }
-
-void ShopEntries::shop_send_trade() { entries_core().feature<ShopFeature>().shop_send_trade(); }
-
-void ShopEntries::shop_sell_all(bool paced, kemu::base::SteadyTime now) {
-    entries_core().feature<ShopFeature>().shop_sell_all(paced, now);
-}
 
 namespace {
 
@@ -124,9 +112,5 @@ void ShopFeature::shop_close() {
 }
 
 void ShopFeature::shop_send_trade() { state.send_trade(world(), sender(core)); }
-
-void ShopFeature::shop_sell_all(bool paced, kemu::base::SteadyTime now) {
-    state.sell_all(world(), paced, now, sender(core));
-}
 
 }  // namespace vandel::app::shop

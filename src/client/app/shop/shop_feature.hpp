@@ -44,7 +44,6 @@ public:
     // Sends the close, forgets the shop and the goods at once and starts the client state over.
     void shop_close();
     void shop_send_trade();
-    void shop_sell_all(bool paced, kemu::base::SteadyTime now);
 
     // ---- Its keys among the keys of open windows (shop_keys.cpp)
     // The search field while it has the focus and no modal dialog is open: typing and its editing keys, Enter

@@ -20,24 +20,9 @@ void StoreEntries::buy_store_offer(const StoreOffer& offer) {
     entries_core().feature<StoreFeature>().buy_store_offer(offer);
 }
 
-void StoreEntries::open_store_session(const std::string& site, const std::string& account,
-                                      const kemu::base::Secret& password, const kemu::base::Secret& code) {
-    entries_core().feature<StoreFeature>().open_store_session(site, account, password, code);
-}
-
 void StoreEntries::poll_store() { entries_core().feature<StoreFeature>().poll_store(); }
 
-void StoreEntries::apply_store_msg(const StoreMsg& msg) {
-    entries_core().feature<StoreFeature>().apply_store_msg(msg);
-}
-
-void StoreEntries::show_store_inbox() { entries_core().feature<StoreFeature>().show_store_inbox(); }
-
 void StoreEntries::sync_store_root() { entries_core().feature<StoreFeature>().sync_store_root(); }
-
-void StoreEntries::paint_store_root(kemu::base::SteadyTime now) {
-    entries_core().feature<StoreFeature>().paint_store_root(now);
-}
 
 void StoreFeature::band_step(kemu::base::SteadyTime now) {
     if (!window.open) return;
@@ -70,18 +55,11 @@ void StoreFeature::toggle_store() { window.toggle(core.services); }
 
 void StoreFeature::buy_store_offer(const StoreOffer& offer) { window.buy(core.services, offer); }
 
-void StoreFeature::open_store_session(const std::string& site, const std::string& account,
-                                      const kemu::base::Secret& password, const kemu::base::Secret& code) {
-    window.open_session(core.services, site, account, password, code);
-}
-
 void StoreFeature::poll_store() {
     // A purchase that may have gone through unseen: the Store Inbox shows what arrived.
     if (window.poll(core.services).ask_inbox) core.send_game_command(net::cmd::OpenStoreInbox{});
 }
 
 void StoreFeature::apply_store_msg(const StoreMsg& msg) { window.apply(core.services, msg); }
-
-void StoreFeature::show_store_inbox() { window.show_inbox(); }
 
 }  // namespace vandel::app::store

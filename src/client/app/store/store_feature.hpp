@@ -4,10 +4,8 @@
 // host; ClientApp's store entries forward here; other features use this interface. UI thread only.
 
 #include <optional>
-#include <string>
 
 #include "base/clock.hpp"
-#include "base/secret.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/store/store.hpp"
 #include "client/app/store/store_msg.hpp"
@@ -39,12 +37,9 @@ public:
     void toggle_store();
     // Starts the purchase of an entry once its checks pass.
     void buy_store_offer(const StoreOffer& offer);
-    void open_store_session(const std::string& site, const std::string& account, const kemu::base::Secret& password,
-                            const kemu::base::Secret& code);
     // The workers' answers; a purchase that may have gone through unseen asks for the Store Inbox.
     void poll_store();
     void apply_store_msg(const StoreMsg& msg);
-    void show_store_inbox();
     // The window and its confirmation dialog follow the store (store_root.cpp).
     void sync_store_root();
     // The window painted with the store's own painter (store_root.cpp).

@@ -1,6 +1,6 @@
 // The player trade in the application: the window "trade" kept in step with the game state's trade sides,
 // the window's messages, which the host hands here, sent as trade commands, and the trade's end with the
-// connection it ran on; ClientApp's name for the window's step forwards to the feature. UI thread only.
+// connection it ran on. UI thread only.
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -8,7 +8,6 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/core.hpp"
 #include "client/app/keyed_root.hpp"
-#include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "client/ui_bridge/roots.hpp"
 #include "game/game_state.hpp"
@@ -16,10 +15,6 @@
 #include "ui/widgets/panel.hpp"
 
 namespace vandel::app::trade {
-
-void TradeEntries::sync_trade_root(bool inert) {
-    entries_core().feature<TradeFeature>().sync_trade_root(inert);
-}
 
 namespace {
 

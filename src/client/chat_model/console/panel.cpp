@@ -186,11 +186,4 @@ std::optional<std::size_t> thumb_scroll_offset(const ConsoleScrollbar& bar, floa
     return static_cast<std::size_t>(std::lround((1.0f - fraction) * static_cast<float>(bar.max_offset)));
 }
 
-namespace {
-thread_local float frame_zoom = 1.0f;
-}
-float chat_zoom() { return frame_zoom; }
-void set_chat_zoom(float z) { frame_zoom = z; }
-float chat_zoom_for(std::uint8_t ui_scale) { return ui_scale == 0 ? 1.0f : ui_scale == 1 ? 1.25f : 1.5f; }
-
 }  // namespace vandel::chat_model::console

@@ -108,9 +108,4 @@ std::optional<std::size_t> thumb_scroll_offset(const ConsoleScrollbar& bar, floa
 // A linear colour as packed 8-bit sRGB (alpha stays linear).
 std::uint32_t packed_srgb8(const kemu::graphics::Color& c);
 
-// The console's text zoom for this frame (1.0, 1.25 or 1.5 by the interface scale), set by the frame build.
-float chat_zoom();
-void set_chat_zoom(float zoom);
-float chat_zoom_for(std::uint8_t ui_scale);
-
 }  // namespace vandel::chat_model::console

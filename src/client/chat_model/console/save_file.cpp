@@ -38,11 +38,6 @@ std::string console_save_chunk(bool file_has_contents, std::string_view time_tex
     return out;
 }
 
-std::string console_save_contents(const std::optional<std::string>& earlier, std::string_view time_text,
-                                  const std::vector<std::string>& lines) {
-    return earlier.value_or("") + console_save_chunk(earlier.has_value(), time_text, lines);
-}
-
 std::expected<void, std::error_code> append_console_save(const std::filesystem::path& path,
                                                          std::string_view time_text,
                                                          const std::vector<std::string>& lines) {

@@ -5,7 +5,6 @@
 
 #include <expected>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -22,9 +21,6 @@ std::string console_save_file_name(std::string_view world, std::string_view char
 // "\nChannel saved at {time}" and the tab's lines, joined by line feeds, no line feed at the end.
 std::string console_save_chunk(bool file_has_contents, std::string_view time_text,
                                const std::vector<std::string>& lines);
-// The whole file after a save over `earlier` (none: no file yet).
-std::string console_save_contents(const std::optional<std::string>& earlier, std::string_view time_text,
-                                  const std::vector<std::string>& lines);
 
 // Appends one save to `path` (its directory must exist): the file is made 0600 and never followed through a link.
 std::expected<void, std::error_code> append_console_save(const std::filesystem::path& path,

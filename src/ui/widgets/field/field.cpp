@@ -86,7 +86,7 @@ std::uint8_t FieldWidget::bind(AppRef app) {
 }
 
 std::pair<float, float> FieldWidget::measure(const layout::MeasureCx& cx) const {
-    const float height = large ? 28.0f : 20.0f;
+    const float height = 20.0f;
     if (!cx.metrics) return {2 * pad(), height};
     // A password is measured as its stars: the plain text's glyph widths are never revealed. An empty field is
     // as wide as the placeholder it shows.

@@ -73,7 +73,6 @@ public:
     std::function<std::optional<Msg>(const std::string&)> on_edit;
     // Application mode: a press becomes a caret-placement message with the byte offset.
     std::function<std::optional<Msg>(std::size_t)> place_caret;
-    bool large = false;
     // Shows one "*" per character, and measures and places by those stars; copy and cut are refused.
     bool password = false;
     FieldAlign align = FieldAlign::Left;
@@ -102,8 +101,8 @@ public:
     std::optional<Msg> edited(std::string next);
 
 private:
-    scale::TextSize text_size() const { return {static_cast<std::int8_t>(large ? 14 : 10)}; }
-    float pad() const { return large ? 10.0f : 6.0f; }
+    static constexpr scale::TextSize text_size() { return {10}; }
+    static constexpr float pad() { return 6.0f; }
     // The left edge of the shown text in the rectangle (alignment and caret scrolling).
     float text_left(const text::TextMetrics& metrics, const graphics::Rect& r, const ShownLine& shown) const;
     bool focus_look(bool toolkit_focus) const;
@@ -131,7 +130,6 @@ public:
     Field placeholder(strings::Text t) && { widget.placeholder = std::move(t); return std::move(*this); }
     Field max_chars(std::size_t n) && { widget.edit.max_chars = n; return std::move(*this); }
     Field password(bool on = true) && { widget.password = on; return std::move(*this); }
-    Field large(bool on = true) && { widget.large = on; return std::move(*this); }
     Field align(FieldAlign a) && { widget.align = a; return std::move(*this); }
     Field notice_source(bind::Prop<std::optional<strings::Text>> p) && {
         widget.notice_source = std::move(p);

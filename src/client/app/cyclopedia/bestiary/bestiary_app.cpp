@@ -25,10 +25,6 @@ bool under_window(const app::Core& core, float x, float y) {
 
 }  // namespace
 
-std::size_t CyclopediaFeature::bestiary_page(bool forward) { return bestiary::turn_page(ui.bestiary, cache, forward); }
-
-float CyclopediaFeature::bestiary_scroll(bool loot, float delta) { return bestiary::scroll_list(ui.bestiary, loot, delta); }
-
 float CyclopediaFeature::bestiary_loot_content_h() const { return bestiary::loot_content_h(ui.bestiary); }
 
 float CyclopediaFeature::bestiary_locations_content_h() const { return bestiary::locations_content_h(ui.bestiary); }
@@ -40,8 +36,6 @@ void CyclopediaFeature::bestiary_charm(std::uint8_t category) {
 }
 
 void CyclopediaFeature::ensure_bestiary_tracked() { bestiary::ensure_tracked(ui.bestiary, page_env(core.clock.now())); }
-
-void CyclopediaFeature::toggle_bestiary_track() { bestiary::toggle_track(ui.bestiary, page_env(core.clock.now())); }
 
 void CyclopediaFeature::toggle_bestiary_tracker() {
     core.feature<app::hud_frame::HudFrameFeature>().toggles.apply(ToggleId::BestiaryTracker);

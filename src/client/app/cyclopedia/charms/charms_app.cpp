@@ -21,16 +21,6 @@ void CyclopediaFeature::request_charms() {
     charms::request_charms(ui.charms, env);
 }
 
-void CyclopediaFeature::begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action) {
-    auto env = charm_env(core.clock.now());
-    charms::begin_charm_action(ui.charms, env, std::move(action));
-}
-
-void CyclopediaFeature::confirm_charm_action() {
-    auto env = charm_env(core.clock.now());
-    charms::confirm_charm_action(ui.charms, env);
-}
-
 void CyclopediaFeature::absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message) {
     auto env = charm_env(core.batch_time.value_or(core.clock.now()));
     charms::absorb_charms(ui.charms, env, message);

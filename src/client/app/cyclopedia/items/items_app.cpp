@@ -14,8 +14,6 @@ void CyclopediaFeature::ensure_cyclopedia_values() { items::ensure_item_values(u
 
 void CyclopediaFeature::ensure_cyclopedia_tracked() { items::ensure_item_tracked(ui.items, page_env(core.clock.now())); }
 
-void CyclopediaFeature::toggle_cyclopedia_tracked() { items::toggle_item_tracked(ui.items, page_env(core.clock.now())); }
-
 std::vector<std::string> CyclopediaFeature::cyclopedia_tracked_names() const {
     return items::tracked_item_names(ui.items, cache);
 }
@@ -23,10 +21,6 @@ std::vector<std::string> CyclopediaFeature::cyclopedia_tracked_names() const {
 bool CyclopediaFeature::set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace) {
     return items::set_own_item_value(ui.items, page_env(core.clock.now()), typed, backspace);
 }
-
-void CyclopediaFeature::select_cyclopedia_item(std::uint16_t id) { items::select_item(ui, page_env(core.clock.now()), id); }
-
-void CyclopediaFeature::toggle_cyclopedia_skip() { items::toggle_item_skip(ui, page_env(core.clock.now())); }
 
 std::optional<std::uint64_t> CyclopediaFeature::cyclopedia_resulting() const {
     return items::selected_resulting(ui, core.settings.cyclopedia_loot_source_market);

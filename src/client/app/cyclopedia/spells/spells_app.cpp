@@ -12,8 +12,6 @@
 
 namespace vandel::app::cyclopedia {
 
-void CyclopediaFeature::click_cyclopedia_spell_row(std::uint16_t id) { spells::click_spell_row(ui, page_env(core.clock.now()), id); }
-
 void CyclopediaFeature::refuse_cyclopedia_spell_assign() {
     if (const auto why = spells::assign_refusal(ui.archive, cache)) core.status_message(*why);
 }
